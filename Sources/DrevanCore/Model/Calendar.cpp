@@ -1,0 +1,301 @@
+#include "DrevanCore/Model/Calendar.h"
+
+#include "DrevanCore/Model/DrevanError.h"
+
+#include <date/date.h>
+#include <date/iso_week.h>
+#include <date/tz.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace drevan {
+
+namespace {
+
+using SysSeconds = date::sys_seconds;
+
+constexpr std::string_view kUTCIdentifier = "UTC";
+constexpr std::string_view kZoneInfoMarker = "zoneinfo/";
+
+// The OS tz database loader lists every file below /usr/share/zoneinfo; "localtime" there is a link to
+// /etc/localtime, the host's setting, not a zone of the database.
+bool isListedName(std::string_view name) {
+    return name != "localtime";
+}
+
+// Identifiers of the tz database are made of these characters only; anything else cannot be a zone and
+// is refused before the list is even searched.
+bool hasIdentifierShape(std::string_view id) {
+    if (id.empty() || id.size() > 128 || id.front() == '/' || id.front() == '.')
+        return false;
+    for (char c : id) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                        c == '/' || c == '_' || c == '-' || c == '+' || c == '.';
+        if (!ok)
+            return false;
+    }
+    return id.find("..") == std::string_view::npos && id.find("//") == std::string_view::npos;
+}
+
+const date::time_zone* findListedZone(std::string_view id) noexcept {
+    try {
+        const auto& zones = date::get_tzdb().zones;
+        const auto it =
+            std::lower_bound(zones.begin(), zones.end(), id,
+                             [](const date::time_zone& z, std::string_view key) { return z.name() < key; });
+        if (it != zones.end() && it->name() == id)
+            return &*it;
+        // The list is sorted by the loader; fall back to a scan should that ever change.
+        const auto found = std::find_if(zones.begin(), zones.end(),
+                                        [id](const date::time_zone& z) { return z.name() == id; });
+        return found == zones.end() ? nullptr : &*found;
+    } catch (...) {
+        // No readable tz data: only the built-in UTC is known.
+        return nullptr;
+    }
+}
+
+[[noreturn]] void throwUnsupported() {
+    throw DrevanError::database(std::string(kUnsupportedInstantMessage));
+}
+
+// The whole second at or before the instant. The range check comes first, so the conversion to an
+// integer is always defined.
+SysSeconds floorSeconds(Instant instant) {
+    if (!isSupportedInstant(instant))
+        throwUnsupported();
+    return SysSeconds{std::chrono::seconds{static_cast<std::int64_t>(std::floor(instant))}};
+}
+
+Instant toInstant(SysSeconds s) {
+    return static_cast<double>(s.time_since_epoch().count());
+}
+
+date::year_month_day toYMD(const LocalDate& d) {
+    return date::year{d.year} / date::month{d.month} / date::day{d.day};
+}
+
+LocalDate fromYMD(const date::year_month_day& ymd) {
+    return LocalDate{static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                     static_cast<unsigned>(ymd.day())};
+}
+
+date::sys_days checkedDays(const LocalDate& d) {
+    if (!isValid(d))
+        throw DrevanError::database("The date " + dayKey(d) + " does not exist.");
+    return date::sys_days{toYMD(d)};
+}
+
+date::local_seconds localSeconds(SysSeconds s, const TimeZone& zone) {
+    if (const auto* tz = zone.tzdbZone())
+        return tz->to_local(s);
+    return date::local_seconds{s.time_since_epoch()};
+}
+
+SysSeconds firstInstantOf(date::local_days day, const TimeZone& zone) {
+    const date::local_seconds midnight{day};
+    if (const auto* tz = zone.tzdbZone()) {
+        // `earliest` maps a nonexistent midnight to the transition instant, which is the first instant
+        // of that local day, and an ambiguous one to its first occurrence.
+        return tz->to_sys(midnight, date::choose::earliest);
+    }
+    return SysSeconds{midnight.time_since_epoch()};
+}
+
+std::optional<std::string> readZoneLink(const char* path) {
+    std::array<char, 4096> buffer{};
+    const ssize_t n = ::readlink(path, buffer.data(), buffer.size() - 1);
+    if (n <= 0)
+        return std::nullopt;
+    return std::string(buffer.data(), static_cast<std::size_t>(n));
+}
+
+void appendPadded(std::string& out, std::uint32_t value, int width) {
+    std::array<char, 16> digits{};
+    auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    (void)ec;
+    const auto length = static_cast<int>(end - digits.data());
+    for (int i = length; i < width; ++i)
+        out.push_back('0');
+    out.append(digits.data(), end);
+}
+
+std::optional<std::uint32_t> readDigits(std::string_view text) {
+    if (text.empty())
+        return std::nullopt;
+    std::uint32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<TimeZone> TimeZone::named(std::string_view identifier) {
+    if (identifier == kUTCIdentifier)
+        return utc();
+    if (!hasIdentifierShape(identifier) || !isListedName(identifier))
+        return std::nullopt;
+    if (const auto* zone = findListedZone(identifier))
+        return TimeZone(std::string(identifier), zone);
+    return std::nullopt;
+}
+
+TimeZone TimeZone::utc() {
+    return TimeZone(std::string(kUTCIdentifier), findListedZone(kUTCIdentifier));
+}
+
+TimeZone TimeZone::current() {
+    if (const char* tz = std::getenv("TZ")) {
+        std::string_view id(tz);
+        if (!id.empty() && id.front() == ':')
+            id.remove_prefix(1);
+        if (auto zone = named(id))
+            return *zone;
+    }
+    if (const auto target = readZoneLink("/etc/localtime")) {
+        const auto marker = target->rfind(kZoneInfoMarker);
+        if (marker != std::string::npos) {
+            if (auto zone = named(std::string_view(*target).substr(marker + kZoneInfoMarker.size())))
+                return *zone;
+        }
+    }
+    return utc();
+}
+
+std::int64_t TimeZone::secondsFromGMT(Instant instant) const {
+    const auto s = floorSeconds(instant);
+    if (!zone_)
+        return 0;
+    return zone_->get_info(s).offset.count();
+}
+
+bool isSupportedInstant(Instant instant) noexcept {
+    return std::isfinite(instant) && instant >= kEarliestSupportedInstant &&
+           instant < kLatestSupportedInstantExclusive;
+}
+
+Instant checkedInstant(Instant instant) {
+    if (!isSupportedInstant(instant))
+        throwUnsupported();
+    return instant;
+}
+
+bool isValid(const LocalDate& date) noexcept {
+    if (date.year < -32767 || date.year > 32767 || date.month < 1 || date.month > 12 || date.day < 1 ||
+        date.day > 31)
+        return false;
+    return toYMD(date).ok();
+}
+
+LocalDate localDate(Instant instant, const TimeZone& zone) {
+    const auto local = localSeconds(floorSeconds(instant), zone);
+    return fromYMD(date::year_month_day{date::floor<date::days>(local)});
+}
+
+Instant startOfDay(const LocalDate& date, const TimeZone& zone) {
+    const auto days = checkedDays(date);
+    // Keep away from the ends of the library's year range, where a zone offset could overflow it.
+    if (!isSupportedInstant(toInstant(SysSeconds{days})) &&
+        !isSupportedInstant(toInstant(SysSeconds{days + date::days{1}})))
+        throwUnsupported();
+    return toInstant(firstInstantOf(date::local_days{days.time_since_epoch()}, zone));
+}
+
+Instant startOfDay(Instant instant, const TimeZone& zone) {
+    return startOfDay(localDate(instant, zone), zone);
+}
+
+Instant startOfNextDay(Instant instant, const TimeZone& zone) {
+    return startOfDay(addingDays(localDate(instant, zone), 1), zone);
+}
+
+DayBounds dayBounds(const LocalDate& date, const TimeZone& zone) {
+    return DayBounds{startOfDay(date, zone), startOfDay(addingDays(date, 1), zone)};
+}
+
+DayBounds dayBounds(Instant instant, const TimeZone& zone) {
+    return dayBounds(localDate(instant, zone), zone);
+}
+
+LocalDate addingDays(const LocalDate& date, std::int64_t days) {
+    const auto start = checkedDays(date);
+    // Both ends of the library's year range lie within about 24 million days of 1970.
+    constexpr std::int64_t kLimit = 24'000'000;
+    if (days < -kLimit || days > kLimit)
+        throw DrevanError::database(std::string(kUnsupportedInstantMessage));
+    const LocalDate result = fromYMD(date::year_month_day{start + date::days{days}});
+    if (!isValid(result))
+        throw DrevanError::database(std::string(kUnsupportedInstantMessage));
+    return result;
+}
+
+unsigned isoWeekday(const LocalDate& date) {
+    return date::weekday{checkedDays(date)}.iso_encoding();
+}
+
+ISOWeek isoWeek(const LocalDate& date) {
+    const iso_week::year_weeknum_weekday week{checkedDays(date)};
+    return ISOWeek{static_cast<int>(week.year()), static_cast<unsigned>(week.weeknum())};
+}
+
+ISOWeek isoWeek(Instant instant, const TimeZone& zone) {
+    return isoWeek(localDate(instant, zone));
+}
+
+LocalDate startOfISOWeekDate(const LocalDate& date) {
+    return addingDays(date, -static_cast<std::int64_t>(isoWeekday(date) - 1));
+}
+
+Instant startOfISOWeek(Instant instant, const TimeZone& zone) {
+    return startOfDay(startOfISOWeekDate(localDate(instant, zone)), zone);
+}
+
+std::string dayKey(const LocalDate& date) {
+    std::string key;
+    key.reserve(12);
+    if (date.year < 0)
+        key.push_back('-');
+    const auto magnitude = static_cast<std::uint32_t>(date.year < 0 ? -static_cast<std::int64_t>(date.year)
+                                                                    : static_cast<std::int64_t>(date.year));
+    appendPadded(key, magnitude, 4);
+    key.push_back('-');
+    appendPadded(key, date.month, 2);
+    key.push_back('-');
+    appendPadded(key, date.day, 2);
+    return key;
+}
+
+std::string dayKey(Instant instant, const TimeZone& zone) {
+    return dayKey(localDate(instant, zone));
+}
+
+std::optional<LocalDate> parseDayKey(std::string_view key) {
+    // The year may have a fifth digit: the last instants of year 9999 fall on 10000-01-01 east of UTC.
+    if (key.size() != 10 && key.size() != 11)
+        return std::nullopt;
+    const std::size_t yearLength = key.size() - 6;
+    if (key[yearLength] != '-' || key[yearLength + 3] != '-')
+        return std::nullopt;
+    const auto year = readDigits(key.substr(0, yearLength));
+    const auto month = readDigits(key.substr(yearLength + 1, 2));
+    const auto day = readDigits(key.substr(yearLength + 4, 2));
+    if (!year || !month || !day || *year > 32767 || (yearLength == 5 && *year < 10000))
+        return std::nullopt;
+    const LocalDate date{static_cast<std::int32_t>(*year), *month, *day};
+    if (!isValid(date))
+        return std::nullopt;
+    return date;
+}
+
+} // namespace drevan
