@@ -1,0 +1,132 @@
+#include "DrevanCore/Store/SQLite.h"
+
+#include "DrevanCore/Model/DrevanError.h"
+#include "DrevanCore/Model/StoredText.h"
+
+#include <sqlite3.h>
+
+#include <limits>
+
+namespace drevan {
+
+void SQLiteConnectionCloser::operator()(sqlite3* connection) const noexcept {
+    sqlite3_close(connection);
+}
+
+std::string sqliteMessage(sqlite3* connection) {
+    const char* message = sqlite3_errmsg(connection);
+    return message ? std::string(message) : std::string();
+}
+
+void checkSQLite(sqlite3* connection, int resultCode) {
+    if (resultCode != SQLITE_OK)
+        throw DrevanError::database(sqliteMessage(connection));
+}
+
+void executeSQL(sqlite3* connection, const char* sql) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(connection, sql, nullptr, nullptr, &message);
+    if (rc == SQLITE_OK)
+        return;
+    std::string text = message ? std::string(message) : sqliteMessage(connection);
+    sqlite3_free(message);
+    throw DrevanError::database(std::move(text));
+}
+
+void SQLiteStatement::Finalizer::operator()(sqlite3_stmt* statement) const noexcept {
+    sqlite3_finalize(statement);
+}
+
+SQLiteStatement::SQLiteStatement(sqlite3* connection, const std::string& sql) : connection_(connection) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(connection, sql.c_str(), -1, &raw, nullptr);
+    statement_.reset(raw);
+    if (rc != SQLITE_OK || raw == nullptr)
+        throw DrevanError::database(sqliteMessage(connection));
+}
+
+int SQLiteStatement::stepResult() {
+    return sqlite3_step(statement_.get());
+}
+
+bool SQLiteStatement::step() {
+    const int rc = sqlite3_step(statement_.get());
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    throw DrevanError::database(sqliteMessage(connection_));
+}
+
+bool RowReader::isNull(int column) const noexcept {
+    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+std::int64_t RowReader::int64(int column) const noexcept {
+    return sqlite3_column_int64(statement_, column);
+}
+
+std::int32_t RowReader::int32(int column) const noexcept {
+    return sqlite3_column_int(statement_, column);
+}
+
+double RowReader::real(int column) const noexcept {
+    return sqlite3_column_double(statement_, column);
+}
+
+bool RowReader::boolean(int column) const noexcept {
+    return sqlite3_column_int64(statement_, column) != 0;
+}
+
+std::string RowReader::text(int column) const {
+    const auto* bytes = sqlite3_column_text(statement_, column);
+    if (bytes == nullptr)
+        return {};
+    const int length = sqlite3_column_bytes(statement_, column);
+    return storedText(bytes, static_cast<std::size_t>(length));
+}
+
+std::optional<std::string> RowReader::optionalText(int column) const {
+    if (isNull(column))
+        return std::nullopt;
+    return text(column);
+}
+
+std::optional<double> RowReader::optionalReal(int column) const noexcept {
+    if (isNull(column))
+        return std::nullopt;
+    return real(column);
+}
+
+std::optional<std::int64_t> RowReader::optionalInt64(int column) const noexcept {
+    if (isNull(column))
+        return std::nullopt;
+    return int64(column);
+}
+
+std::optional<UUID> RowReader::uuid(int column) const {
+    if (isNull(column))
+        return std::nullopt;
+    const auto* bytes = sqlite3_column_text(statement_, column);
+    if (bytes == nullptr)
+        return std::nullopt;
+    const int length = sqlite3_column_bytes(statement_, column);
+    return UUID::parse(
+        std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)));
+}
+
+SQLiteTransaction::SQLiteTransaction(sqlite3* connection, const char* beginSQL) : connection_(connection) {
+    executeSQL(connection_, beginSQL);
+}
+
+SQLiteTransaction::~SQLiteTransaction() {
+    if (open_)
+        sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void SQLiteTransaction::commit() {
+    executeSQL(connection_, "COMMIT");
+    open_ = false;
+}
+
+} // namespace drevan

@@ -1,0 +1,136 @@
+#include "DrevanCore/Store/SQLiteStore.h"
+
+#include <sqlite3.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace drevan {
+
+namespace {
+
+constexpr const char* kInMemoryPath = ":memory:";
+constexpr int kReadWriteFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+constexpr int kReadOnlyFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX;
+
+// SQLite copies a text parameter before the bind returns.
+const sqlite3_destructor_type kTransient = SQLITE_TRANSIENT;
+
+// MCP clients start the server with a minimal environment, so the home folder comes from HOME and never
+// from XDG_DATA_HOME: the app and every server must reach the same file.
+std::filesystem::path homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    int rc = 0;
+    while ((rc = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    if (rc != 0 || found == nullptr || found->pw_dir == nullptr || *found->pw_dir == '\0')
+        throw std::filesystem::filesystem_error(
+            "Could not find the home folder",
+            std::error_code(rc != 0 ? rc : ENOENT, std::generic_category()));
+    return found->pw_dir;
+}
+
+} // namespace
+
+std::string SQLiteStore::defaultDatabasePath() {
+    const auto folder = homeFolder() / ".local" / "share" / "tarnwick";
+    std::filesystem::create_directories(folder);
+    return (folder / "tarnwick.sqlite3").string();
+}
+
+SQLiteStore::SQLiteStore(SQLiteAccessMode accessMode) : SQLiteStore(defaultDatabasePath(), accessMode) {}
+
+SQLiteStore::SQLiteStore(std::string path, SQLiteAccessMode accessMode)
+    : path_(std::move(path)), accessMode_(accessMode) {
+    const bool inMemory = path_ == kInMemoryPath;
+    if (accessMode_ == SQLiteAccessMode::readWrite && !inMemory) {
+        const auto folder = std::filesystem::path(path_).parent_path();
+        if (!folder.empty())
+            std::filesystem::create_directories(folder);
+    }
+
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(
+        path_.c_str(), &raw, accessMode_ == SQLiteAccessMode::readWrite ? kReadWriteFlags : kReadOnlyFlags,
+        nullptr);
+    SQLiteConnection connection(raw);
+    if (rc != SQLITE_OK || raw == nullptr)
+        throw DrevanError::database(raw ? sqliteMessage(raw) : std::string("Unable to open SQLite."));
+    connection_ = std::move(connection);
+
+    // On a failure from here on the member closes the connection as the exception leaves the constructor.
+    execute("PRAGMA foreign_keys = ON");
+    execute("PRAGMA busy_timeout = 5000");
+    if (accessMode_ == SQLiteAccessMode::readOnly) {
+        execute("PRAGMA query_only = ON");
+        validateReadableSchema();
+    } else {
+        migrateIfNeeded();
+        if (!inMemory)
+            execute("PRAGMA journal_mode = WAL");
+    }
+}
+
+SQLiteStore::~SQLiteStore() = default;
+
+void SQLiteStore::execute(const std::string& sql) {
+    executeSQL(connection_.get(), sql.c_str());
+}
+
+SQLiteStatement SQLiteStore::prepare(const std::string& sql) {
+    return SQLiteStatement(connection_.get(), sql);
+}
+
+void SQLiteStore::bind(const DatabaseValue& value, int index, SQLiteStatement& statement) {
+    sqlite3_stmt* handle = statement.handle();
+    const int rc = std::visit(
+        [&](const auto& payload) -> int {
+            using T = std::decay_t<decltype(payload)>;
+            if constexpr (std::is_same_v<T, DatabaseValue::Int> || std::is_same_v<T, DatabaseValue::Int64>)
+                return sqlite3_bind_int64(handle, index, payload.value);
+            else if constexpr (std::is_same_v<T, double>)
+                return sqlite3_bind_double(handle, index, payload);
+            else if constexpr (std::is_same_v<T, std::string>)
+                return sqlite3_bind_text(handle, index, payload.c_str(), -1, kTransient);
+            else if constexpr (std::is_same_v<T, DatabaseValue::Bool>)
+                return sqlite3_bind_int(handle, index, payload.value ? 1 : 0);
+            else
+                return sqlite3_bind_null(handle, index);
+        },
+        value.storage());
+    checkSQLite(connection_.get(), rc);
+}
+
+void SQLiteStore::runSQL(const std::string& sql, const std::vector<DatabaseValue>& values) {
+    auto statement = prepare(sql);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        bind(values[i], static_cast<int>(i + 1), statement);
+    if (statement.stepResult() != SQLITE_DONE)
+        throw DrevanError::database(sqliteMessage(connection_.get()));
+}
+
+void SQLiteStore::forEachRow(const std::string& sql, const std::vector<DatabaseValue>& values,
+                             const std::function<void(const RowReader&)>& visit) {
+    auto statement = prepare(sql);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        bind(values[i], static_cast<int>(i + 1), statement);
+    const RowReader row(statement.handle());
+    while (statement.step())
+        visit(row);
+}
+
+std::int64_t SQLiteStore::changedRows() const noexcept {
+    return sqlite3_changes64(connection_.get());
+}
+
+} // namespace drevan

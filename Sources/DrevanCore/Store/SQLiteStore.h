@@ -1,0 +1,270 @@
+#pragma once
+
+#include "DrevanCore/Model/DrevanError.h"
+#include "DrevanCore/Model/FocusModels.h"
+#include "DrevanCore/Model/Models.h"
+#include "DrevanCore/Model/Time.h"
+#include "DrevanCore/Model/TimerSettings.h"
+#include "DrevanCore/Model/UUID.h"
+#include "DrevanCore/Store/SQLite.h"
+#include "DrevanCore/Store/UpdateInstallationGate.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace drevan {
+
+enum class SQLiteAccessMode { readWrite, readOnly };
+
+// The one gateway to the database file that the app and every MCP server share. Every operation runs in
+// one of three brackets: under the store's recursive lock, a read transaction ("BEGIN") or a write
+// transaction ("BEGIN IMMEDIATE"); a failing body rolls its transaction back. Transactions never nest:
+// operations called from inside another's bracket open none of their own.
+class SQLiteStore final {
+public:
+    static constexpr std::int32_t currentSchemaVersion = 5;
+
+    // One bound SQL parameter.
+    class DatabaseValue final {
+    public:
+        struct Null final {
+            friend bool operator==(Null, Null) = default;
+        };
+        struct Int final {
+            std::int64_t value;
+            friend bool operator==(Int, Int) = default;
+        };
+        struct Int64 final {
+            std::int64_t value;
+            friend bool operator==(Int64, Int64) = default;
+        };
+        struct Bool final {
+            bool value;
+            friend bool operator==(Bool, Bool) = default;
+        };
+        using Storage = std::variant<Int, Int64, double, std::string, Bool, Null>;
+
+        static DatabaseValue integer(std::int64_t value) { return DatabaseValue(Int{value}); }
+        static DatabaseValue int64(std::int64_t value) { return DatabaseValue(Int64{value}); }
+        static DatabaseValue real(double value) { return DatabaseValue(value); }
+        static DatabaseValue text(std::string value) { return DatabaseValue(std::move(value)); }
+        static DatabaseValue boolean(bool value) { return DatabaseValue(Bool{value}); }
+        static DatabaseValue null() { return DatabaseValue(Null{}); }
+        // Conveniences for the stored forms: identifiers as lower-case text, absent values as NULL.
+        static DatabaseValue uuid(const UUID& id) { return text(id.lowercased()); }
+        static DatabaseValue optionalUUID(const std::optional<UUID>& id) { return id ? uuid(*id) : null(); }
+        static DatabaseValue optionalText(const std::optional<std::string>& value) {
+            return value ? text(*value) : null();
+        }
+        static DatabaseValue optionalReal(const std::optional<double>& value) {
+            return value ? real(*value) : null();
+        }
+        static DatabaseValue optionalInt64(const std::optional<std::int64_t>& value) {
+            return value ? int64(*value) : null();
+        }
+
+        const Storage& storage() const noexcept { return storage_; }
+        friend bool operator==(const DatabaseValue&, const DatabaseValue&) = default;
+
+    private:
+        explicit DatabaseValue(Storage storage) : storage_(std::move(storage)) {}
+        Storage storage_;
+    };
+
+    // Opens or creates the database at `path` (":memory:" for an in-memory one) and makes it ready:
+    // read-write opens migrate to the current schema, then switch a file to WAL; read-only opens check the
+    // schema. Throws DrevanError (database, migration) or std::filesystem::filesystem_error when its folder
+    // cannot be made.
+    SQLiteStore(std::string path, SQLiteAccessMode accessMode);
+    // The same at `defaultDatabasePath()`.
+    explicit SQLiteStore(SQLiteAccessMode accessMode);
+    ~SQLiteStore();
+    SQLiteStore(const SQLiteStore&) = delete;
+    SQLiteStore& operator=(const SQLiteStore&) = delete;
+
+    // `$HOME/.local/share/tarnwick/tarnwick.sqlite3` (the account's home from the user database when HOME is
+    // unset or empty); creates the folder. Throws std::filesystem::filesystem_error.
+    static std::string defaultDatabasePath();
+
+    const std::string& path() const noexcept { return path_; }
+    SQLiteAccessMode accessMode() const noexcept { return accessMode_; }
+
+    // ---- Statements: used by the store's own units; none of them takes the lock. ----
+
+    // Runs a text of one or more statements separated by semicolons. Throws DrevanError::database.
+    void execute(const std::string& sql);
+    // Compiles the first statement of `sql`; finalised when the result goes. Throws DrevanError::database.
+    SQLiteStatement prepare(const std::string& sql);
+    // Binds one parameter (index from 1). Text is bound up to its first NUL. Throws DrevanError::database.
+    void bind(const DatabaseValue& value, int index, SQLiteStatement& statement);
+    // One statement that returns no rows. Throws DrevanError::database (also when it yields a row).
+    void runSQL(const std::string& sql, const std::vector<DatabaseValue>& values);
+    // One query; each row becomes a T through `decode(const RowReader&)`. Throws DrevanError::database.
+    template <class T, class Decode>
+    std::vector<T> readRows(const std::string& sql, const std::vector<DatabaseValue>& values,
+                            Decode&& decode) {
+        std::vector<T> rows;
+        forEachRow(sql, values, [&](const RowReader& row) { rows.push_back(decode(row)); });
+        return rows;
+    }
+    // Rows changed by the last finished INSERT, UPDATE or DELETE of this connection.
+    std::int64_t changedRows() const noexcept;
+
+    // ---- Brackets ----
+
+    // Runs `body` under the store's recursive lock.
+    template <class F> std::invoke_result_t<F&> withLock(F&& body) {
+        std::lock_guard<std::recursive_mutex> guard(lock_);
+        return body();
+    }
+    // Runs `body` under the lock inside "BEGIN" … "COMMIT"; rolls back on any exception and rethrows it.
+    // Throws what `body` throws, or DrevanError::database when BEGIN or COMMIT fails.
+    template <class F> std::invoke_result_t<F&> readTransaction(F&& body) {
+        return transaction("BEGIN", body);
+    }
+    // The same with "BEGIN IMMEDIATE", which takes the write lock at once (waiting up to the busy timeout).
+    template <class F> std::invoke_result_t<F&> writeTransaction(F&& body) {
+        return transaction("BEGIN IMMEDIATE", body);
+    }
+
+    // ---- Settings, sessions, project labels, history (SQLiteStoreSessions.cpp) ----
+
+    // Largest page `sessions(query)` accepts.
+    static constexpr std::int64_t maximumSessionPage = 1000;
+    // The columns every session query selects, in the order `decodeSession` reads them.
+    static constexpr const char* sessionColumns =
+        "id, timer_id, phase, started_at, ended_at, planned_duration_seconds, "
+        "actual_duration_seconds, status, project_label, created_at,goal_id,"
+        "goal_title,project_id";
+
+    // The settings row, under the lock. Throws DrevanError::database.
+    TimerSettings settings();
+    // Validates, then writes the settings row in a write transaction.
+    // Throws DrevanError::invalidSettings (nothing written) or DrevanError::database.
+    void updateSettings(const TimerSettings& settings);
+    // One session, or nullopt when no row has that id. Throws DrevanError::database.
+    std::optional<SessionRecord> session(const UUID& id);
+    // A filtered page ordered by start, ties by id text in the same direction.
+    // Throws DrevanError::invalidQuery (limit 1 ... 1000, offset >= 0, from <= to) or DrevanError::database.
+    std::vector<SessionRecord> sessions(const SessionQuery& query);
+    // The whole history oldest first, as one consistent snapshot. Throws DrevanError::database.
+    std::vector<SessionRecord> allSessions();
+    // Most recently used labels first (ties by name, ignoring case). Throws DrevanError::invalidQuery
+    // ("Project-label limit must be between 1 and 100.") or DrevanError::database.
+    std::vector<ProjectLabel> recentProjectLabels(std::int64_t limit);
+    // Normalises and records a label, and returns it as stored (first spelling kept).
+    // Throws DrevanError::invalidProjectLabel or DrevanError::database.
+    ProjectLabel saveProjectLabel(std::string_view label, Instant at);
+    // Normalises and deletes a label (ASCII case ignored); a missing label is fine.
+    // Throws DrevanError::invalidProjectLabel or DrevanError::database.
+    void deleteProjectLabel(std::string_view label);
+    // The trimmed label: 1 ... 48 user-perceived characters, no line break or ASCII control.
+    // Throws DrevanError::invalidProjectLabel.
+    static std::string normalizeProjectLabel(std::string_view label);
+    // Deletes the sessions and everything derived from them; keeps the timer row, settings, labels, goals,
+    // projects, preferences and daily-goal settings. Throws DrevanError::database.
+    void clearHistory();
+
+    // ---- Timer row (SQLiteStoreTimerRow.cpp) ----
+
+    // The timer row as stored, read at `at` (remaining seconds computed then); never finishes an expired
+    // run. Under the lock. Throws DrevanError::database.
+    TimerStatus timerStatus(Instant at);
+    // The exclusive update gate for this database, refused while the timer row is running.
+    // Throws DrevanError::invalidTransition ("Update available after your session", or the gate's own
+    // refusal) or DrevanError::database.
+    std::unique_ptr<UpdateInstallationGate> acquireUpdateInstallationGate();
+
+    // ---- Goal, project and preference rows (SQLiteStoreRows.cpp) ----
+
+    // The goal columns, in the order `decodeGoal` reads them.
+    static constexpr const char* goalColumns =
+        "id,title,estimated_sessions,project_id,planned_local_date,done_at,archived_at,created_at,updated_at";
+    // The project columns, in the order `decodeProject` reads them.
+    static constexpr const char* projectColumns = "id,name,color,archived_at,created_at,updated_at";
+
+    // One goal, or nullopt. Takes the lock (re-entrant). Throws DrevanError::database ("Invalid goal ID.").
+    std::optional<FocusGoal> goal(const UUID& id);
+    // One project, or nullopt. Takes the lock (re-entrant). Throws DrevanError::database ("Invalid
+    // project.").
+    std::optional<FocusProject> project(const UUID& id);
+    // The preferences row, under the lock. Throws DrevanError::database ("Preferences unavailable.").
+    AppPreferences preferences();
+    // The one rule for typed goal titles (limit 200) and project names (limit 48): the trimmed text, not
+    // empty, at most `limit` user-perceived characters, no control or format character.
+    // Throws DrevanError::invalidQuery ("Enter 1–<limit> characters without control characters.").
+    static std::string validTitle(std::string_view title, std::int64_t limit);
+
+    // ---- Goals, run context, timer-panel goal actions (FocusStore.cpp) ----
+
+    // ---- Projects, preferences, session-goal assignment (FocusStoreProjects.cpp) ----
+
+    // ---- Progress, ranks, reports (ProgressionService.cpp) ----
+
+    // ---- Daily goals (DailyGoalService.cpp) ----
+
+    // ---- Timer transitions (TimerStore.cpp) ----
+
+private:
+    template <class F> std::invoke_result_t<F&> transaction(const char* beginSQL, F& body) {
+        std::lock_guard<std::recursive_mutex> guard(lock_);
+        SQLiteTransaction transaction(connection_.get(), beginSQL);
+        if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
+            body();
+            transaction.commit();
+        } else {
+            auto result = body();
+            transaction.commit();
+            return result;
+        }
+    }
+
+    void forEachRow(const std::string& sql, const std::vector<DatabaseValue>& values,
+                    const std::function<void(const RowReader&)>& visit);
+
+    friend struct SQLiteStoreTestAccess;
+
+    // Called inside their caller's bracket: they take no transaction of their own.
+    TimerSettings loadSettings();
+    std::vector<SessionRecord> sessionSnapshot();
+    void upsertProjectLabel(const std::string& normalizedName, Instant at);
+    // Throws DrevanError::database ("Stored session contains invalid enum or identifier data.").
+    static SessionRecord decodeSession(const RowReader& row);
+    TimerStatus loadTimerStatus(Instant at);
+    void writeRunningState(const UUID& id, TimerPhase phase, Instant startedAt, Instant plannedEndAt,
+                           std::int64_t durationSeconds, const std::optional<std::string>& projectLabel,
+                           std::int64_t cycleFocusCount, std::int64_t version,
+                           const std::optional<UUID>& goalID, const std::optional<std::string>& goalTitle,
+                           const std::optional<UUID>& projectID,
+                           const std::optional<UUID>& continuationGoalID,
+                           const std::optional<UUID>& continuationProjectID);
+    void writeIdleState(std::int64_t cycleFocusCount, std::int64_t version);
+    // nullopt for no id; throws DrevanError::invalidQuery ("Choose an available project.") for a missing or
+    // archived project.
+    std::optional<FocusProject> availableProject(const std::optional<UUID>& projectID);
+    AppPreferences loadPreferences();
+    static FocusGoal decodeGoal(const RowReader& row);
+    static FocusProject decodeProject(const RowReader& row);
+
+    // Schema (SQLiteStoreMigration.cpp).
+    void migrateIfNeeded();
+    void validateReadableSchema();
+    std::int32_t scalarInt(const std::string& sql);
+    void backupBeforeMigration(std::int32_t fromVersion);
+
+    SQLiteConnection connection_;
+    std::recursive_mutex lock_;
+    std::string path_;
+    SQLiteAccessMode accessMode_;
+};
+
+} // namespace drevan

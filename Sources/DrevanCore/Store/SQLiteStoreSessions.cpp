@@ -1,0 +1,220 @@
+#include "DrevanCore/Model/TextRules.h"
+#include "DrevanCore/Store/SQLiteStore.h"
+
+namespace drevan {
+
+namespace {
+
+using Value = SQLiteStore::DatabaseValue;
+
+constexpr std::size_t kMaximumLabelCharacters = 48;
+constexpr std::int64_t kMaximumLabelListing = 100;
+
+bool isRefusedLabelCharacter(std::string_view cluster) {
+    const std::u32string points = text::codePoints(cluster);
+    if (points.empty())
+        return false;
+    const char32_t first = points.front();
+    if ((first >= 0x0A && first <= 0x0D) || first == 0x85 || first == 0x2028 || first == 0x2029)
+        return true;
+    return points.size() == 1 && first < 0x20;
+}
+
+} // namespace
+
+// ---- Settings ----
+
+TimerSettings SQLiteStore::loadSettings() {
+    auto statement =
+        prepare("SELECT focus_duration_seconds, short_break_duration_seconds, long_break_duration_seconds, "
+                "long_break_cadence, stop_after_break, menu_bar_countdown, launch_at_login, appearance, "
+                "sound_enabled, sound_name, volume FROM settings WHERE singleton_id = 1");
+    if (!statement.step())
+        throw DrevanError::database("Stored timer settings are missing.");
+    const RowReader row(statement.handle());
+    const auto appearance = fromRawValue<AppearancePreference>(row.text(7));
+    if (!appearance || row.isNull(7))
+        throw DrevanError::database("Stored appearance preference is invalid.");
+    TimerSettings settings;
+    settings.focusDurationSeconds = row.int64(0);
+    settings.shortBreakDurationSeconds = row.int64(1);
+    settings.longBreakDurationSeconds = row.int64(2);
+    settings.longBreakCadence = row.int64(3);
+    settings.stopAfterBreak = row.boolean(4);
+    settings.menuBarCountdown = row.boolean(5);
+    settings.launchAtLogin = row.boolean(6);
+    settings.appearance = *appearance;
+    settings.soundEnabled = row.boolean(8);
+    settings.soundName = row.optionalText(9);
+    settings.volume = row.real(10);
+    return settings;
+}
+
+TimerSettings SQLiteStore::settings() {
+    return withLock([&] { return loadSettings(); });
+}
+
+void SQLiteStore::updateSettings(const TimerSettings& proposed) {
+    const TimerSettings settings = proposed.validated();
+    writeTransaction([&] {
+        runSQL(
+            "UPDATE settings SET focus_duration_seconds = ?, short_break_duration_seconds = ?, "
+            "long_break_duration_seconds = ?, long_break_cadence = ?, stop_after_break = ?, "
+            "menu_bar_countdown = ?, launch_at_login = ?, appearance = ?, sound_enabled = ?, sound_name = ?, "
+            "volume = ? WHERE singleton_id = 1",
+            {Value::int64(settings.focusDurationSeconds), Value::int64(settings.shortBreakDurationSeconds),
+             Value::int64(settings.longBreakDurationSeconds), Value::int64(settings.longBreakCadence),
+             Value::boolean(settings.stopAfterBreak), Value::boolean(settings.menuBarCountdown),
+             Value::boolean(settings.launchAtLogin), Value::text(std::string(rawValue(settings.appearance))),
+             Value::boolean(settings.soundEnabled), Value::optionalText(settings.soundName),
+             Value::real(settings.volume)});
+        // An update that reaches no row has stored nothing; saying so beats reporting success.
+        if (changedRows() == 0)
+            throw DrevanError::database("Stored timer settings are missing.");
+    });
+}
+
+// ---- Sessions ----
+
+SessionRecord SQLiteStore::decodeSession(const RowReader& row) {
+    const auto id = row.uuid(0);
+    const auto timerId = row.uuid(1);
+    const auto phase = row.isNull(2) ? std::nullopt : fromRawValue<TimerPhase>(row.text(2));
+    const auto status = row.isNull(7) ? std::nullopt : fromRawValue<SessionStatus>(row.text(7));
+    if (!id || !timerId || !phase || !status)
+        throw DrevanError::database("Stored session contains invalid enum or identifier data.");
+    SessionRecord session;
+    session.id = *id;
+    session.timerId = *timerId;
+    session.phase = *phase;
+    session.startedAt = row.real(3);
+    session.endedAt = row.real(4);
+    session.plannedDurationSeconds = row.int64(5);
+    session.actualDurationSeconds = row.int64(6);
+    session.status = *status;
+    session.projectLabel = row.optionalText(8);
+    session.createdAt = row.real(9);
+    session.goalID = row.uuid(10);
+    session.goalTitle = row.optionalText(11);
+    session.projectID = row.uuid(12);
+    return session;
+}
+
+std::optional<SessionRecord> SQLiteStore::session(const UUID& id) {
+    return withLock([&]() -> std::optional<SessionRecord> {
+        auto rows =
+            readRows<SessionRecord>(std::string("SELECT ") + sessionColumns + " FROM sessions WHERE id = ?",
+                                    {Value::uuid(id)}, decodeSession);
+        if (rows.empty())
+            return std::nullopt;
+        return std::move(rows.front());
+    });
+}
+
+std::vector<SessionRecord> SQLiteStore::sessions(const SessionQuery& proposed) {
+    const SessionQuery query = proposed.validated(maximumSessionPage);
+    // The statement is built only from fixed fragments; every value the caller passed is bound.
+    std::vector<std::string> conditions;
+    std::vector<DatabaseValue> values;
+    if (query.from) {
+        conditions.emplace_back("started_at >= ?");
+        values.push_back(Value::real(*query.from));
+    }
+    if (query.to) {
+        conditions.emplace_back("started_at < ?");
+        values.push_back(Value::real(*query.to));
+    }
+    if (query.phase) {
+        conditions.emplace_back("phase = ?");
+        values.push_back(Value::text(std::string(rawValue(*query.phase))));
+    }
+    if (query.status) {
+        conditions.emplace_back("status = ?");
+        values.push_back(Value::text(std::string(rawValue(*query.status))));
+    }
+    if (query.projectLabel) {
+        conditions.emplace_back("project_label = ?");
+        values.push_back(Value::text(*query.projectLabel));
+    }
+    const std::string direction = query.sort == SessionSort::oldestFirst ? "ASC" : "DESC";
+    std::string sql = std::string("SELECT ") + sessionColumns + " FROM sessions";
+    for (std::size_t i = 0; i < conditions.size(); ++i)
+        sql += (i == 0 ? " WHERE " : " AND ") + conditions[i];
+    sql += " ORDER BY started_at " + direction + ", id " + direction + " LIMIT ? OFFSET ?";
+    values.push_back(Value::int64(query.limit));
+    values.push_back(Value::int64(query.offset));
+    return withLock([&] { return readRows<SessionRecord>(sql, values, decodeSession); });
+}
+
+std::vector<SessionRecord> SQLiteStore::sessionSnapshot() {
+    return readRows<SessionRecord>(std::string("SELECT ") + sessionColumns +
+                                       " FROM sessions ORDER BY started_at ASC,id ASC",
+                                   {}, decodeSession);
+}
+
+std::vector<SessionRecord> SQLiteStore::allSessions() {
+    return readTransaction([&] { return sessionSnapshot(); });
+}
+
+// ---- Project labels ----
+
+std::string SQLiteStore::normalizeProjectLabel(std::string_view label) {
+    std::string trimmed = text::trimWhiteSpace(label);
+    if (trimmed.empty())
+        throw DrevanError::invalidProjectLabel("Project label cannot be empty.");
+    const auto clusters = text::graphemeClusters(trimmed);
+    if (clusters.size() > kMaximumLabelCharacters)
+        throw DrevanError::invalidProjectLabel("Project label cannot exceed 48 characters.");
+    for (const auto cluster : clusters)
+        if (isRefusedLabelCharacter(cluster))
+            throw DrevanError::invalidProjectLabel("Project label contains unsupported control characters.");
+    return trimmed;
+}
+
+std::vector<ProjectLabel> SQLiteStore::recentProjectLabels(std::int64_t limit) {
+    if (limit < 1 || limit > kMaximumLabelListing)
+        throw DrevanError::invalidQuery("Project-label limit must be between 1 and 100.");
+    return withLock([&] {
+        return readRows<ProjectLabel>("SELECT name, created_at, last_used_at FROM project_labels ORDER BY "
+                                      "last_used_at DESC, name COLLATE "
+                                      "NOCASE ASC LIMIT ?",
+                                      {Value::int64(limit)}, [](const RowReader& row) {
+                                          return ProjectLabel{row.text(0), row.real(1), row.real(2)};
+                                      });
+    });
+}
+
+void SQLiteStore::upsertProjectLabel(const std::string& normalizedName, Instant at) {
+    runSQL("INSERT INTO project_labels(name, created_at, last_used_at) VALUES (?, ?, ?) ON CONFLICT(name) DO "
+           "UPDATE "
+           "SET last_used_at=excluded.last_used_at",
+           {Value::text(normalizedName), Value::real(at), Value::real(at)});
+}
+
+ProjectLabel SQLiteStore::saveProjectLabel(std::string_view label, Instant at) {
+    const std::string name = normalizeProjectLabel(label);
+    writeTransaction([&] { upsertProjectLabel(name, at); });
+    for (auto& stored : recentProjectLabels(kMaximumLabelListing))
+        if (text::equalIgnoringCaseAndDiacritics(stored.name, name))
+            return std::move(stored);
+    throw DrevanError::database("Saved project label could not be read back.");
+}
+
+void SQLiteStore::deleteProjectLabel(std::string_view label) {
+    const std::string name = normalizeProjectLabel(label);
+    writeTransaction([&] { runSQL("DELETE FROM project_labels WHERE name = ?", {Value::text(name)}); });
+}
+
+// ---- History ----
+
+void SQLiteStore::clearHistory() {
+    writeTransaction([&] {
+        execute(
+            "DELETE FROM sessions; DELETE FROM earned_achievements; DELETE FROM feedback_state; DELETE FROM "
+            "rank_state; DELETE FROM rank_processed_sessions; DELETE FROM weekly_target_records; DELETE FROM "
+            "daily_goal_credits; DELETE FROM daily_goal_days; DELETE FROM daily_goal_changes; UPDATE "
+            "daily_goal_settings SET observed_at=NULL;");
+    });
+}
+
+} // namespace drevan

@@ -1,0 +1,183 @@
+#include "DrevanCore/Store/SQLiteStore.h"
+
+#include "Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace drevan {
+namespace {
+
+using Value = SQLiteStore::DatabaseValue;
+using testing::TemporaryFolder;
+
+template <class F> DrevanError captureError(F&& f) {
+    try {
+        f();
+    } catch (const DrevanError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "no DrevanError thrown";
+    return DrevanError::database("<none>");
+}
+
+std::int64_t countRows(SQLiteStore& store, const std::string& sql) {
+    return store.readRows<std::int64_t>(sql, {}, [](const RowReader& row) { return row.int64(0); }).at(0);
+}
+
+TEST(SQLiteStoreTest, InMemoryStoreMigratesAndKeepsItsJournalMode) {
+    SQLiteStore store(":memory:", SQLiteAccessMode::readWrite);
+    EXPECT_EQ(store.path(), ":memory:");
+    EXPECT_EQ(countRows(store, "PRAGMA user_version"), 5);
+    const auto mode =
+        store.readRows<std::string>("PRAGMA journal_mode", {}, [](const RowReader& r) { return r.text(0); });
+    EXPECT_EQ(mode.at(0), "memory");
+    EXPECT_EQ(countRows(store, "PRAGMA foreign_keys"), 1);
+    EXPECT_EQ(countRows(store, "PRAGMA busy_timeout"), 5000);
+}
+
+TEST(SQLiteStoreTest, ReadWriteOpenCreatesMissingFolders) {
+    TemporaryFolder folder;
+    const auto path = folder.file("a/b/tarnwick.sqlite3");
+    SQLiteStore store(path, SQLiteAccessMode::readWrite);
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST(SQLiteStoreTest, ReadOnlyOpenOfMissingFileFailsWithTheEnginesMessage) {
+    TemporaryFolder folder;
+    const auto error =
+        captureError([&] { SQLiteStore(folder.file("none.sqlite3"), SQLiteAccessMode::readOnly); });
+    EXPECT_EQ(error.kind(), DrevanError::Kind::database);
+    EXPECT_EQ(error.errorDescription(), "unable to open database file");
+}
+
+TEST(SQLiteStoreTest, ReadOnlyStoreRefusesWrites) {
+    TemporaryFolder folder;
+    const auto path = folder.file("tarnwick.sqlite3");
+    { SQLiteStore create(path, SQLiteAccessMode::readWrite); }
+    SQLiteStore store(path, SQLiteAccessMode::readOnly);
+    const auto error = captureError([&] { store.runSQL("DELETE FROM sessions", {}); });
+    EXPECT_EQ(error.errorDescription(), "attempt to write a readonly database");
+}
+
+TEST(SQLiteStoreTest, StatementsFailWithTheEnginesMessage) {
+    SQLiteStore store(":memory:", SQLiteAccessMode::readWrite);
+    EXPECT_EQ(captureError([&] { store.prepare(""); }).kind(), DrevanError::Kind::database);
+    EXPECT_EQ(captureError([&] { store.prepare("  -- nothing"); }).kind(), DrevanError::Kind::database);
+    EXPECT_EQ(captureError([&] { store.execute("SELECT * FROM nowhere"); }).errorDescription(),
+              "no such table: nowhere");
+    // A statement that yields a row is not a command.
+    EXPECT_EQ(captureError([&] { store.runSQL("SELECT 1", {}); }).kind(), DrevanError::Kind::database);
+    EXPECT_EQ(captureError([&] {
+                  store.runSQL("SELECT ?", {Value::integer(1), Value::integer(2)});
+              }).errorDescription(),
+              "column index out of range");
+}
+
+TEST(SQLiteStoreTest, BindsEveryKindOfValue) {
+    SQLiteStore store(":memory:", SQLiteAccessMode::readWrite);
+    struct Row {
+        std::string types;
+        std::string text;
+    };
+    const auto rows =
+        store.readRows<Row>("SELECT typeof(?1)||typeof(?2)||typeof(?3)||typeof(?4)||typeof(?5)||typeof(?6), "
+                            "?1||'|'||?2||'|'||?3||'|'||?4||'|'||?5",
+                            {Value::integer(7), Value::int64(1LL << 40), Value::real(0.5),
+                             Value::text(std::string("a\0b", 3)), Value::boolean(true), Value::null()},
+                            [](const RowReader& row) {
+                                return Row{row.text(0), row.text(1)};
+                            });
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].types, "integerintegerrealtextintegernull");
+    // Text is bound up to its first NUL.
+    EXPECT_EQ(rows[0].text, "7|1099511627776|0.5|a|1");
+}
+
+TEST(SQLiteStoreTest, RowReaderDecodesStoredTextAndOptionalColumns) {
+    SQLiteStore store(":memory:", SQLiteAccessMode::readWrite);
+    struct Row {
+        std::string broken;
+        std::optional<std::string> missing;
+        std::optional<UUID> upper, bad, null;
+        std::optional<double> real;
+        std::optional<std::int64_t> integer;
+    };
+    const auto rows =
+        store.readRows<Row>("SELECT CAST(X'61FF6200' || X'63' AS TEXT), NULL, "
+                            "'0F8FAD5B-D9CB-469F-A165-70867728950E', 'nope', NULL, 2.5, 3",
+                            {}, [](const RowReader& r) {
+                                return Row{r.text(0), r.optionalText(1), r.uuid(2),         r.uuid(3),
+                                           r.uuid(4), r.optionalReal(5), r.optionalInt64(6)};
+                            });
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].broken, "a\xEF\xBF\xBD"
+                              "b");
+    EXPECT_FALSE(rows[0].missing);
+    EXPECT_EQ(rows[0].upper->lowercased(), "0f8fad5b-d9cb-469f-a165-70867728950e");
+    EXPECT_FALSE(rows[0].bad);
+    EXPECT_FALSE(rows[0].null);
+    EXPECT_EQ(rows[0].real, 2.5);
+    EXPECT_EQ(rows[0].integer, 3);
+}
+
+TEST(SQLiteStoreTest, WriteTransactionRollsBackWhenTheBodyFails) {
+    SQLiteStore store(":memory:", SQLiteAccessMode::readWrite);
+    EXPECT_THROW(store.writeTransaction([&] {
+        store.runSQL("INSERT INTO feedback_state(id, value) VALUES ('a', 'b')", {});
+        throw std::runtime_error("body failed");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(countRows(store, "SELECT COUNT(*) FROM feedback_state"), 0);
+    // The connection is usable and outside any transaction afterwards.
+    const int value = store.writeTransaction([&] {
+        store.runSQL("INSERT INTO feedback_state(id, value) VALUES ('a', 'b')", {});
+        return 42;
+    });
+    EXPECT_EQ(value, 42);
+    EXPECT_EQ(countRows(store, "SELECT COUNT(*) FROM feedback_state"), 1);
+}
+
+TEST(SQLiteStoreTest, FailedCommitRollsBackAndReportsTheCommitError) {
+    SQLiteStore store(":memory:", SQLiteAccessMode::readWrite);
+    store.execute(
+        "CREATE TABLE parent(id INTEGER PRIMARY KEY);"
+        "CREATE TABLE child(parent_id INTEGER REFERENCES parent(id) DEFERRABLE INITIALLY DEFERRED)");
+    const auto error = captureError([&] {
+        store.writeTransaction([&] { store.runSQL("INSERT INTO child(parent_id) VALUES (9)", {}); });
+    });
+    EXPECT_EQ(error.errorDescription(), "FOREIGN KEY constraint failed");
+    EXPECT_EQ(countRows(store, "SELECT COUNT(*) FROM child"), 0);
+    EXPECT_NO_THROW(store.readTransaction([&] { return countRows(store, "SELECT COUNT(*) FROM child"); }));
+}
+
+TEST(SQLiteStoreTest, NestedTransactionFailsAtItsBeginAndTheOuterOneRollsBack) {
+    SQLiteStore store(":memory:", SQLiteAccessMode::readWrite);
+    const auto error = captureError([&] {
+        store.writeTransaction([&] {
+            store.runSQL("INSERT INTO feedback_state(id, value) VALUES ('a', 'b')", {});
+            store.readTransaction([] {});
+        });
+    });
+    EXPECT_EQ(error.errorDescription(), "cannot start a transaction within a transaction");
+    EXPECT_EQ(countRows(store, "SELECT COUNT(*) FROM feedback_state"), 0);
+}
+
+TEST(SQLiteStoreTest, DefaultPathFollowsHome) {
+    TemporaryFolder folder;
+    const char* saved = std::getenv("HOME");
+    const std::string previous = saved ? saved : "";
+    setenv("HOME", folder.path().c_str(), 1);
+    const auto path = SQLiteStore::defaultDatabasePath();
+    if (saved)
+        setenv("HOME", previous.c_str(), 1);
+    else
+        unsetenv("HOME");
+    EXPECT_EQ(path, (folder.path() / ".local/share/tarnwick/tarnwick.sqlite3").string());
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path() / ".local/share/tarnwick"));
+}
+
+} // namespace
+} // namespace drevan
