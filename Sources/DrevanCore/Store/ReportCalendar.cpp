@@ -1,0 +1,94 @@
+#include "DrevanCore/Store/ReportCalendar.h"
+
+#include "DrevanCore/Model/DrevanError.h"
+
+#include <cmath>
+
+namespace drevan {
+
+namespace {
+
+std::int64_t daysSinceEpoch(const LocalDate& date) {
+    // Days from 1970-01-01 (civil-from-days inverse, Howard Hinnant's algorithm).
+    const std::int64_t y = static_cast<std::int64_t>(date.year) - (date.month <= 2 ? 1 : 0);
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t m = date.month;
+    const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + date.day - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+} // namespace
+
+std::optional<DayBounds> ReportCalendar::day(Instant instant) {
+    if (last_ && instant >= last_->start && instant < last_->end)
+        return last_;
+    if (!isSupportedInstant(instant))
+        return std::nullopt;
+    try {
+        const DayBounds bounds = dayBounds(instant, zone_);
+        if (!(bounds.end > bounds.start))
+            return std::nullopt;
+        last_ = bounds;
+        return bounds;
+    } catch (const DrevanError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<Instant> ReportCalendar::startOfDayMoved(Instant instant, std::int64_t days) {
+    if (!isSupportedInstant(instant))
+        return std::nullopt;
+    try {
+        return startOfDay(addingDays(localDate(instant, zone_), days), zone_);
+    } catch (const DrevanError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::pair<std::int64_t, double>> ReportCalendar::wallClock(Instant instant) {
+    if (auto it = dayStartClocks_.find(instant); it != dayStartClocks_.end())
+        return it->second;
+    if (!isSupportedInstant(instant))
+        return std::nullopt;
+    try {
+        const std::int64_t date = daysSinceEpoch(localDate(instant, zone_));
+        const double clock = instant + static_cast<double>(zone_.secondsFromGMT(instant)) -
+                             static_cast<double>(date) * 86400.0;
+        std::pair<std::int64_t, double> result{date, clock};
+        if (const auto bounds = day(instant); bounds && bounds->start == instant)
+            dayStartClocks_.emplace(instant, result);
+        return result;
+    } catch (const DrevanError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::int64_t> ReportCalendar::dayDifference(Instant from, Instant to) {
+    const auto a = wallClock(from);
+    const auto b = wallClock(to);
+    if (!a || !b)
+        return std::nullopt;
+    // Whole days on the wall clock, so that a 23- or 25-hour day, or a day that starts at 01:00, counts
+    // as a calendar counts it.
+    std::int64_t days = b->first - a->first;
+    if (days > 0 && b->second < a->second)
+        --days;
+    else if (days < 0 && b->second > a->second)
+        ++days;
+    return days;
+}
+
+std::optional<DayBounds> ReportCalendar::week(Instant instant) {
+    if (!isSupportedInstant(instant))
+        return std::nullopt;
+    try {
+        const LocalDate monday = startOfISOWeekDate(localDate(instant, zone_));
+        return DayBounds{startOfDay(monday, zone_), startOfDay(addingDays(monday, 7), zone_)};
+    } catch (const DrevanError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace drevan

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "DrevanCore/Model/Calendar.h"
+#include "DrevanCore/Model/Models.h"
+#include "DrevanCore/Model/UUID.h"
+
+#include <date/date.h>
+#include <date/tz.h>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace drevan::testing {
+
+inline TimeZone zoneNamed(const std::string& id) {
+    auto zone = TimeZone::named(id);
+    if (!zone)
+        throw std::runtime_error("unknown zone " + id);
+    return *zone;
+}
+
+// The instant of a wall-clock time in a zone (the earlier one when it occurs twice).
+inline Instant localInstant(const TimeZone& zone, int year, unsigned month, unsigned day, int hour = 0,
+                            int minute = 0, int second = 0) {
+    using namespace std::chrono;
+    const date::local_seconds local =
+        date::local_days{date::year{year} / month / day} + hours{hour} + minutes{minute} + seconds{second};
+    const auto* tz = zone.tzdbZone();
+    const auto sys =
+        tz ? tz->to_sys(local, date::choose::earliest) : date::sys_seconds{local.time_since_epoch()};
+    return static_cast<double>(sys.time_since_epoch().count());
+}
+
+// A predictable identifier: the number in the last bytes.
+inline UUID idNumber(std::uint32_t n, std::uint8_t family = 0x51) {
+    UUID::Bytes bytes{};
+    bytes[0] = family;
+    bytes[6] = 0x40;
+    bytes[8] = 0x80;
+    bytes[12] = static_cast<std::uint8_t>(n >> 24);
+    bytes[13] = static_cast<std::uint8_t>(n >> 16);
+    bytes[14] = static_cast<std::uint8_t>(n >> 8);
+    bytes[15] = static_cast<std::uint8_t>(n);
+    return UUID(bytes);
+}
+
+struct SessionSpec final {
+    Instant start = 0;
+    std::int64_t planned = 1500;
+    std::optional<UUID> project;
+    TimerPhase phase = TimerPhase::focus;
+    SessionStatus status = SessionStatus::completed;
+    std::optional<Instant> end; // start + planned when absent
+
+    SessionSpec withProject(std::optional<UUID> id) const {
+        SessionSpec s = *this;
+        s.project = id;
+        return s;
+    }
+    SessionSpec cancelled() const {
+        SessionSpec s = *this;
+        s.status = SessionStatus::cancelled;
+        return s;
+    }
+    SessionSpec asPhase(TimerPhase p) const {
+        SessionSpec s = *this;
+        s.phase = p;
+        return s;
+    }
+    SessionSpec endingAt(Instant t) const {
+        SessionSpec s = *this;
+        s.end = t;
+        return s;
+    }
+};
+
+// A completed focus session of `planned` seconds that ends on plan.
+inline SessionSpec focusAt(Instant start, std::int64_t planned = 1500) {
+    SessionSpec s;
+    s.start = start;
+    s.planned = planned;
+    return s;
+}
+
+inline SessionRecord makeSession(std::uint32_t number, const SessionSpec& spec) {
+    SessionRecord s;
+    s.id = idNumber(number);
+    s.timerId = idNumber(number, 0x7e);
+    s.phase = spec.phase;
+    s.startedAt = spec.start;
+    s.endedAt = spec.end.value_or(spec.start + static_cast<double>(spec.planned));
+    s.plannedDurationSeconds = spec.planned;
+    s.actualDurationSeconds = static_cast<std::int64_t>(s.endedAt - s.startedAt);
+    s.status = spec.status;
+    s.createdAt = s.endedAt;
+    s.projectID = spec.project;
+    if (spec.project)
+        s.projectLabel = "label";
+    return s;
+}
+
+} // namespace drevan::testing
