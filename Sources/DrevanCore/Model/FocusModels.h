@@ -24,10 +24,10 @@ inline constexpr std::array<ProjectColor, 6> kAllProjectColors = allCasesOf<Proj
 
 // A project that groups goals and focus sessions: a row of the projects table.
 struct FocusProject final {
-    UUID id;
-    std::string name; // trimmed display name
+    UUID id{};
+    std::string name{}; // trimmed display name
     ProjectColor color = ProjectColor::blue;
-    std::optional<Instant> archivedAt;
+    std::optional<Instant> archivedAt{};
     Instant createdAt = 0;
     Instant updatedAt = 0;
 
@@ -38,13 +38,13 @@ struct FocusProject final {
 
 // A goal planned for a calendar day: a row of the goals table.
 struct FocusGoal final {
-    UUID id;
-    std::string title;                             // trimmed
-    std::optional<std::int64_t> estimatedSessions; // 1 ... 99 when present
-    std::optional<UUID> projectID;
-    std::string plannedLocalDate; // a day key, "yyyy-MM-dd"
-    std::optional<Instant> doneAt;
-    std::optional<Instant> archivedAt;
+    UUID id{};
+    std::string title{};                             // trimmed
+    std::optional<std::int64_t> estimatedSessions{}; // 1 ... 99 when present
+    std::optional<UUID> projectID{};
+    std::string plannedLocalDate{}; // a day key, "yyyy-MM-dd"
+    std::optional<Instant> doneAt{};
+    std::optional<Instant> archivedAt{};
     Instant createdAt = 0;
     Instant updatedAt = 0;
 
@@ -59,11 +59,11 @@ struct FocusGoal final {
 
 // The application's preferences: the one row of the app_preferences table.
 struct AppPreferences final {
-    std::optional<UUID> selectedGoalID;
-    std::optional<UUID> standaloneProjectID;
+    std::optional<UUID> selectedGoalID{};
+    std::optional<UUID> standaloneProjectID{};
     bool rewardMoments = true;
     bool rewardSound = false;
-    std::optional<double> weeklyTargetHours;
+    std::optional<double> weeklyTargetHours{};
 
     // The preferences unchanged when the weekly target is absent or 0.5 ... 168 hours in half-hour
     // steps. Throws DrevanError::invalidSettings otherwise.

@@ -51,22 +51,22 @@ inline constexpr std::array<SessionStatus, 2> kAllSessionStatuses = allCasesOf<S
 // The timer row as read at one instant. When idle only `state`, `cycleFocusCount` and `version` carry
 // meaning; when running, `id` and `phase` through `remainingSeconds` are present.
 struct TimerStatus final {
-    std::optional<UUID> id;
+    std::optional<UUID> id{};
     TimerRunState state = TimerRunState::idle;
-    std::optional<TimerPhase> phase;
-    std::optional<Instant> startedAt;
-    std::optional<Instant> plannedEndAt;
-    std::optional<std::int64_t> plannedDurationSeconds;
-    std::optional<std::int64_t> remainingSeconds;
-    std::optional<std::string> projectLabel;
+    std::optional<TimerPhase> phase{};
+    std::optional<Instant> startedAt{};
+    std::optional<Instant> plannedEndAt{};
+    std::optional<std::int64_t> plannedDurationSeconds{};
+    std::optional<std::int64_t> remainingSeconds{};
+    std::optional<std::string> projectLabel{};
     std::int64_t cycleFocusCount = 0;
     std::int64_t version = 0;
-    std::optional<UUID> goalID;
-    std::optional<std::string> goalTitle;
-    std::optional<UUID> projectID;
+    std::optional<UUID> goalID{};
+    std::optional<std::string> goalTitle{};
+    std::optional<UUID> projectID{};
     // The goal and project a focus run holds, carried through the break that follows it.
-    std::optional<UUID> continuationGoalID;
-    std::optional<UUID> continuationProjectID;
+    std::optional<UUID> continuationGoalID{};
+    std::optional<UUID> continuationProjectID{};
 
     bool isRunning() const noexcept { return state == TimerRunState::running; }
 
@@ -75,19 +75,19 @@ struct TimerStatus final {
 
 // One finished run: a row of the sessions table.
 struct SessionRecord final {
-    UUID id;
-    UUID timerId;
+    UUID id{};
+    UUID timerId{};
     TimerPhase phase = TimerPhase::focus;
     Instant startedAt = 0;
     Instant endedAt = 0;
     std::int64_t plannedDurationSeconds = 0;
     std::int64_t actualDurationSeconds = 0;
     SessionStatus status = SessionStatus::completed;
-    std::optional<std::string> projectLabel;
+    std::optional<std::string> projectLabel{};
     Instant createdAt = 0;
-    std::optional<UUID> goalID;
-    std::optional<std::string> goalTitle;
-    std::optional<UUID> projectID;
+    std::optional<UUID> goalID{};
+    std::optional<std::string> goalTitle{};
+    std::optional<UUID> projectID{};
 
     // The focus time the session credits: the planned length of a completed focus session, else 0.
     std::int64_t creditedSeconds() const noexcept {
@@ -100,15 +100,15 @@ struct SessionRecord final {
 // The result of a timer operation that may finish a run.
 struct TimerTransition final {
     TransitionOutcome outcome = TransitionOutcome::unchanged;
-    TimerStatus status;
-    std::optional<SessionRecord> finalizedSession;
+    TimerStatus status{};
+    std::optional<SessionRecord> finalizedSession{};
 
     friend bool operator==(const TimerTransition&, const TimerTransition&) = default;
 };
 
 // A recently used free-text project label; `name` is its identity.
 struct ProjectLabel final {
-    std::string name;
+    std::string name{};
     Instant createdAt = 0;
     Instant lastUsedAt = 0;
 
@@ -119,11 +119,11 @@ struct ProjectLabel final {
 
 // Filter, page and order of a session listing.
 struct SessionQuery final {
-    std::optional<Instant> from; // sessions that started at or after this instant
-    std::optional<Instant> to;   // sessions that started before this instant
-    std::optional<TimerPhase> phase;
-    std::optional<SessionStatus> status;
-    std::optional<std::string> projectLabel;
+    std::optional<Instant> from{}; // sessions that started at or after this instant
+    std::optional<Instant> to{};   // sessions that started before this instant
+    std::optional<TimerPhase> phase{};
+    std::optional<SessionStatus> status{};
+    std::optional<std::string> projectLabel{};
     std::int64_t limit = 0;
     std::int64_t offset = 0;
     SessionSort sort = SessionSort::oldestFirst;

@@ -30,7 +30,7 @@ struct TimerSettings final {
     bool launchAtLogin = false;
     AppearancePreference appearance = AppearancePreference::dark;
     bool soundEnabled = true;
-    std::optional<std::string> soundName; // absent: the application plays its default sound "Glass"
+    std::optional<std::string> soundName{}; // absent: the application plays its default sound "Glass"
     double volume = 0.8;
 
     // The settings a new database starts with, the same in both programs. Never throws.

@@ -1,0 +1,17 @@
+# Fails when a source of the core library or the MCP server includes a Qt header: both programs must
+# build and run without Qt. Run with -DROOTS="<dir>;<dir>".
+set(pattern "#[ \t]*include[ \t]*[<\"](Qt[A-Za-z0-9]*/|Q[A-Z][A-Za-z0-9]*[>\"]|q[a-z0-9_]*\\.h[>\"])")
+set(offenders "")
+foreach(root IN LISTS ROOTS)
+  file(GLOB_RECURSE sources "${root}/*.h" "${root}/*.hpp" "${root}/*.cpp" "${root}/*.cc")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" lines REGEX "${pattern}")
+    foreach(line IN LISTS lines)
+      list(APPEND offenders "${source}: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+if(offenders)
+  list(JOIN offenders "\n" report)
+  message(FATAL_ERROR "Qt headers included where Qt must not be used:\n${report}")
+endif()
