@@ -6,6 +6,7 @@
 #include "DrevanCore/Model/Time.h"
 #include "DrevanCore/Model/TimerSettings.h"
 #include "DrevanCore/Model/UUID.h"
+#include "DrevanCore/Store/DailyGoal.h"
 #include "DrevanCore/Store/SQLite.h"
 #include "DrevanCore/Store/UpdateInstallationGate.h"
 
@@ -17,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -206,11 +208,109 @@ public:
 
     // ---- Goals, run context, timer-panel goal actions (FocusStore.cpp) ----
 
+    // What a focus run is for, resolved from the current goal and project rows.
+    struct RunContext final {
+        std::optional<std::string> title; // the goal's title
+        std::optional<UUID> projectID;    // an existing, active project only
+        std::optional<std::string> label; // the active project's name, or a free-text label
+
+        friend bool operator==(const RunContext&, const RunContext&) = default;
+    };
+
+    // Goals in list order: numbered goals by `display_order`, then the rest; ties by creation, then id text.
+    // Under the lock. Throws DrevanError::database ("Invalid goal ID.").
+    std::vector<FocusGoal> goals(bool includeArchived);
+    // A new goal planned for the day of `at` in the process's zone; with `selectWhenIdle` it becomes the
+    // selected goal. Throws DrevanError::invalidQuery (title, estimate, project), ::invalidTransition
+    // ("Finish the current timer before choosing a goal.") or ::database.
+    FocusGoal createGoal(const std::string& title, std::optional<std::int64_t> estimatedSessions,
+                         std::optional<UUID> projectID, Instant at, bool selectWhenIdle);
+    // Saves the record's title, estimate and project, stamped with `now()`.
+    // Throws DrevanError::invalidQuery (title, estimate, "Goal not found.", project) or ::database.
+    FocusGoal updateGoal(const FocusGoal& goal, const Clock& now = systemNow);
+    // Marks done (clearing the selection of this goal) or reopens for today; a goal already in that state
+    // is returned unchanged. Throws DrevanError::invalidQuery ("Goal not found.") or ::database.
+    FocusGoal setGoalDone(const UUID& id, bool done, Instant at);
+    // Throws DrevanError::invalidQuery ("Goal not found.") or ::database.
+    FocusGoal archiveGoal(const UUID& id, Instant at);
+    // Throws DrevanError::invalidQuery ("Goal not found.") or ::database.
+    FocusGoal restoreGoal(const UUID& id, Instant at);
+    // Plans an unfinished, available goal for today in its own write transaction.
+    // Throws DrevanError::invalidQuery ("Choose an unfinished, available goal.") or ::database.
+    FocusGoal bringGoalToToday(const UUID& id, Instant at);
+    // The same inside the caller's write transaction (the timer's start). Throws as `bringGoalToToday`.
+    void moveGoalToToday(const UUID& id, Instant at);
+    // Places `id` just before or after `relativeTo` and numbers every goal of the table from 0.
+    // Throws DrevanError::invalidQuery ("Choose unfinished, available goals to reorder.") or ::database.
+    void moveGoal(const UUID& id, const UUID& relativeTo, bool after);
+    // Completed focus sessions per goal; goals without one have no entry.
+    // Throws DrevanError::database ("Invalid goal ID in history.").
+    std::unordered_map<UUID, std::int64_t> goalSessionCounts();
+
+    // The context of a new focus run; inside the caller's transaction. Throws DrevanError::invalidTransition
+    // ("Choose an unfinished, available goal."), ::invalidQuery ("Choose an available project."),
+    // ::invalidProjectLabel or ::database.
+    RunContext focusContext(const std::optional<UUID>& goalID, const std::optional<UUID>& projectID,
+                            const std::optional<std::string>& legacyLabel);
+    // What follows the ending break; nullopt when no focus run may follow. Inside the caller's transaction.
+    // Throws DrevanError::database.
+    std::optional<RunContext> continuationContext(const TimerStatus& status);
+
+    // Marks the goal the timer panel shows as done and selects today's next open goal.
+    // Throws DrevanError::invalidTransition ("Finish or stop focus before marking the goal done.", "The
+    // selected goal changed. Try again."), ::invalidQuery ("This goal is no longer available.") or ::database.
+    void completePopoverGoal(const UUID& id, std::int64_t expectedTimerVersion, Instant at);
+    // Changes an open goal's estimate when it still is `expectedEstimate`, stamped with `now()`.
+    // Throws DrevanError::invalidQuery (estimate range, "This goal is no longer available.", "The estimate
+    // changed elsewhere. Cancel editing and try again."), ::invalidTransition or ::database.
+    void updateGoalEstimate(const UUID& id, std::optional<std::int64_t> estimate,
+                            std::optional<std::int64_t> expectedEstimate, const Clock& now = systemNow);
+
+private:
+    // Throws DrevanError::invalidQuery ("Estimate must be 1–99 sessions or empty.").
+    static void checkGoalEstimate(const std::optional<std::int64_t>& estimate);
+    // The goal read back after a change. Throws DrevanError::invalidQuery ("Goal not found.") or ::database.
+    FocusGoal storedGoal(const UUID& id);
+
+public:
+
     // ---- Projects, preferences, session-goal assignment (FocusStoreProjects.cpp) ----
 
     // ---- Progress, ranks, reports (ProgressionService.cpp) ----
 
     // ---- Daily goals (DailyGoalService.cpp) ----
+
+    // The daily goal's settings (the defaults if its row is gone). Under the lock. Throws DrevanError::database.
+    DailyGoalSettings dailyGoalSettings();
+    // Saves the settings after materialising every day up to now under the old ones; today's record takes
+    // them unless it is already met. `onboardingComplete` absent keeps the stored flag.
+    // Throws DrevanError::invalidSettings ("Enter a whole number from 1 to 99.", nothing written) or ::database.
+    void setDailyGoal(bool enabled, std::int64_t sessions, std::optional<bool> onboardingComplete, Instant at,
+                      const TimeZone& timeZone);
+    // Materialises and credits every day from the last observed one up to `at`, then records the
+    // observation. Runs inside the caller's write transaction only (the timer's, right after it stored a
+    // session, with that session as `trigger` when it is a completed focus session).
+    // Throws DrevanError::database.
+    void reconcileDailyGoals(Instant at, const TimeZone& timeZone, const std::optional<UUID>& trigger);
+    // Reconciles, then reads every day with today and both streaks. Throws DrevanError::database.
+    DailyGoalProgress dailyGoalProgress(Instant at, const TimeZone& timeZone);
+    // True once for the session that met a day when it was the trigger of that reconciliation.
+    // Throws DrevanError::database.
+    bool consumeDailyGoalNotification(const UUID& sessionID);
+    // Marks every met day's announcement as delivered. Throws DrevanError::database.
+    void suppressDailyGoalNotifications();
+    // The key of the calendar day before `key`, counted in UTC; nullopt when `key` has no three numbers
+    // or lies outside years 1 ... 9999. Never throws.
+    static std::optional<std::string> previousDayKey(std::string_view key);
+
+private:
+    // Inside the caller's bracket. Throw DrevanError::database.
+    DailyGoalSettings loadDailyGoalSettings();
+    std::optional<DailyGoalObservation> dailyObservation();
+    void materializeDailyGoal(Instant start, Instant end, const TimeZone& zone, const DailyGoalSettings& settings,
+                              Instant at, const std::optional<UUID>& trigger);
+
+public:
 
     // ---- Timer transitions (TimerStore.cpp) ----
 

@@ -1,0 +1,331 @@
+// Goals: the user's plan of work, one row per goal, listed in the hand-made order and then by creation.
+#include "DrevanCore/Model/Calendar.h"
+#include "DrevanCore/Model/FocusModels.h"
+#include "DrevanCore/Store/ReusableStatement.h"
+#include "DrevanCore/Store/SQLiteStore.h"
+
+#include <algorithm>
+#include <string>
+
+namespace drevan {
+
+namespace {
+
+using Value = SQLiteStore::DatabaseValue;
+
+constexpr std::int64_t kGoalTitleLimit = 200;
+constexpr const char* kEstimateMessage = "Estimate must be 1–99 sessions or empty.";
+constexpr const char* kGoalNotFound = "Goal not found.";
+constexpr const char* kUnavailableGoal = "Choose an unfinished, available goal.";
+constexpr const char* kClearSelectionSQL =
+    "UPDATE app_preferences SET selected_goal_id=NULL WHERE selected_goal_id=?";
+
+bool isUnfinishedAndAvailable(const FocusGoal& goal) {
+    return !goal.isDone() && !goal.isArchived();
+}
+
+// "Today" for goals is the day of the action in the zone the process has at the moment of the call.
+std::string todayKey(Instant at) {
+    return PlanningDay::key(at, TimeZone::current());
+}
+
+} // namespace
+
+void SQLiteStore::checkGoalEstimate(const std::optional<std::int64_t>& estimate) {
+    if (estimate && (*estimate < 1 || *estimate > 99))
+        throw DrevanError::invalidQuery(kEstimateMessage);
+}
+
+std::vector<FocusGoal> SQLiteStore::goals(bool includeArchived) {
+    return withLock([&] {
+        std::string sql = std::string("SELECT ") + SQLiteStore::goalColumns + " FROM goals ";
+        if (!includeArchived)
+            sql += "WHERE archived_at IS NULL";
+        sql += " ORDER BY display_order IS NULL,display_order,created_at,id";
+        return readRows<FocusGoal>(sql, {}, [](const RowReader& row) { return decodeGoal(row); });
+    });
+}
+
+FocusGoal SQLiteStore::createGoal(const std::string& title, std::optional<std::int64_t> estimatedSessions,
+                                  std::optional<UUID> projectID, Instant at, bool selectWhenIdle) {
+    const std::string trimmed = validTitle(title, kGoalTitleLimit);
+    checkGoalEstimate(estimatedSessions);
+    return writeTransaction([&] {
+        if (selectWhenIdle && loadTimerStatus(at).isRunning())
+            throw DrevanError::invalidTransition("Finish the current timer before choosing a goal.");
+        availableProject(projectID);
+
+        FocusGoal goal;
+        goal.id = UUID::random();
+        goal.title = trimmed;
+        goal.estimatedSessions = estimatedSessions;
+        goal.projectID = projectID;
+        goal.plannedLocalDate = todayKey(at);
+        goal.createdAt = at;
+        goal.updatedAt = at;
+        runSQL(std::string("INSERT INTO goals(") + SQLiteStore::goalColumns +
+                   ") VALUES(?,?,?,?,?,NULL,NULL,?,?)",
+               {Value::uuid(goal.id), Value::text(goal.title), Value::optionalInt64(goal.estimatedSessions),
+                Value::optionalUUID(goal.projectID), Value::text(goal.plannedLocalDate),
+                Value::real(goal.createdAt), Value::real(goal.updatedAt)});
+        if (selectWhenIdle)
+            runSQL("UPDATE app_preferences SET selected_goal_id=? WHERE singleton_id=1",
+                   {Value::uuid(goal.id)});
+        return goal;
+    });
+}
+
+FocusGoal SQLiteStore::updateGoal(const FocusGoal& goal, const Clock& now) {
+    const std::string trimmed = validTitle(goal.title, kGoalTitleLimit);
+    checkGoalEstimate(goal.estimatedSessions);
+    return writeTransaction([&] {
+        if (!this->goal(goal.id))
+            throw DrevanError::invalidQuery(kGoalNotFound);
+        // A goal whose project was archived since can be saved only once its project changes.
+        availableProject(goal.projectID);
+        runSQL("UPDATE goals SET title=?,estimated_sessions=?,project_id=?,updated_at=? WHERE id=?",
+               {Value::text(trimmed), Value::optionalInt64(goal.estimatedSessions),
+                Value::optionalUUID(goal.projectID), Value::real(now()), Value::uuid(goal.id)});
+        return storedGoal(goal.id);
+    });
+}
+
+FocusGoal SQLiteStore::setGoalDone(const UUID& id, bool done, Instant at) {
+    return writeTransaction([&] {
+        const std::optional<FocusGoal> stored = goal(id);
+        if (!stored)
+            throw DrevanError::invalidQuery(kGoalNotFound);
+        if (stored->isDone() == done)
+            return *stored;
+        // A reopened goal is planned for today; a finished one keeps the day it was planned for.
+        runSQL("UPDATE goals SET done_at=?,planned_local_date=?,updated_at=? WHERE id=?",
+               {done ? Value::real(at) : Value::null(),
+                Value::text(done ? stored->plannedLocalDate : todayKey(at)), Value::real(at),
+                Value::uuid(id)});
+        if (done)
+            runSQL(kClearSelectionSQL, {Value::uuid(id)});
+        return storedGoal(id);
+    });
+}
+
+FocusGoal SQLiteStore::archiveGoal(const UUID& id, Instant at) {
+    return writeTransaction([&] {
+        const std::optional<FocusGoal> stored = goal(id);
+        if (!stored)
+            throw DrevanError::invalidQuery(kGoalNotFound);
+        // An archived goal keeps its first archive time.
+        if (!stored->isArchived())
+            runSQL("UPDATE goals SET archived_at=?,updated_at=? WHERE id=?",
+                   {Value::real(at), Value::real(at), Value::uuid(id)});
+        runSQL(kClearSelectionSQL, {Value::uuid(id)});
+        return storedGoal(id);
+    });
+}
+
+FocusGoal SQLiteStore::restoreGoal(const UUID& id, Instant at) {
+    return writeTransaction([&] {
+        if (!goal(id))
+            throw DrevanError::invalidQuery(kGoalNotFound);
+        runSQL("UPDATE goals SET archived_at=NULL,updated_at=? WHERE id=?",
+               {Value::real(at), Value::uuid(id)});
+        return storedGoal(id);
+    });
+}
+
+void SQLiteStore::moveGoalToToday(const UUID& id, Instant at) {
+    withLock([&] {
+        const std::optional<FocusGoal> stored = goal(id);
+        if (!stored || !isUnfinishedAndAvailable(*stored))
+            throw DrevanError::invalidQuery(kUnavailableGoal);
+        runSQL("UPDATE goals SET planned_local_date=?,updated_at=? WHERE id=?",
+               {Value::text(todayKey(at)), Value::real(at), Value::uuid(id)});
+    });
+}
+
+FocusGoal SQLiteStore::bringGoalToToday(const UUID& id, Instant at) {
+    return writeTransaction([&] {
+        moveGoalToToday(id, at);
+        return storedGoal(id);
+    });
+}
+
+void SQLiteStore::moveGoal(const UUID& id, const UUID& relativeTo, bool after) {
+    writeTransaction([&] {
+        std::vector<FocusGoal> list = goals(true);
+        const auto find = [&](const UUID& wanted) {
+            return std::find_if(list.begin(), list.end(),
+                                [&](const FocusGoal& goal) { return goal.id == wanted; });
+        };
+        const auto moving = find(id);
+        const auto target = find(relativeTo);
+        if (moving == list.end() || target == list.end() || !isUnfinishedAndAvailable(*moving) ||
+            !isUnfinishedAndAvailable(*target))
+            throw DrevanError::invalidQuery("Choose unfinished, available goals to reorder.");
+        if (id == relativeTo)
+            return;
+
+        FocusGoal moved = *moving;
+        list.erase(moving);
+        const auto position = std::find_if(list.begin(), list.end(),
+                                           [&](const FocusGoal& goal) { return goal.id == relativeTo; });
+        list.insert(after ? position + 1 : position, std::move(moved));
+
+        // Every goal of the table is numbered, whatever its day or state, so later moves compare numbers
+        // only.
+        ReusableStatement renumber(*this, "UPDATE goals SET display_order=? WHERE id=?");
+        for (std::size_t order = 0; order < list.size(); ++order)
+            renumber.run({Value::integer(static_cast<std::int64_t>(order)), Value::uuid(list[order].id)});
+    });
+}
+
+std::unordered_map<UUID, std::int64_t> SQLiteStore::goalSessionCounts() {
+    return withLock([&] {
+        std::unordered_map<UUID, std::int64_t> counts;
+        const auto rows = readRows<std::pair<std::string, std::int64_t>>(
+            "SELECT goal_id,COUNT(*) FROM sessions WHERE phase='focus' AND status='completed' AND goal_id IS "
+            "NOT "
+            "NULL GROUP BY goal_id",
+            {}, [](const RowReader& row) { return std::pair(row.text(0), row.int64(1)); });
+        for (const auto& [text, count] : rows) {
+            const std::optional<UUID> id = UUID::parse(text);
+            if (!id)
+                throw DrevanError::database("Invalid goal ID in history.");
+            // Texts differing only in letter case name one goal; their counts add up.
+            counts[*id] += count;
+        }
+        return counts;
+    });
+}
+
+FocusGoal SQLiteStore::storedGoal(const UUID& id) {
+    std::optional<FocusGoal> stored = goal(id);
+    if (!stored)
+        throw DrevanError::invalidQuery(kGoalNotFound);
+    return std::move(*stored);
+}
+
+// ---- Run context: what a focus run is for, resolved from the current goal and project rows ----
+
+SQLiteStore::RunContext SQLiteStore::focusContext(const std::optional<UUID>& goalID,
+                                                  const std::optional<UUID>& projectID,
+                                                  const std::optional<std::string>& legacyLabel) {
+    return withLock([&] {
+        if (!goalID) {
+            const std::optional<FocusProject> project = availableProject(projectID);
+            RunContext context;
+            if (project) {
+                context.projectID = project->id;
+                context.label = project->name;
+            } else if (legacyLabel) {
+                context.label = normalizeProjectLabel(*legacyLabel);
+            }
+            return context;
+        }
+
+        // With a goal, the goal's own project counts and the given project and label are ignored.
+        const std::optional<FocusGoal> stored = goal(*goalID);
+        if (!stored || !isUnfinishedAndAvailable(*stored))
+            throw DrevanError::invalidTransition(kUnavailableGoal);
+        RunContext context;
+        context.title = stored->title;
+        if (stored->projectID) {
+            // A project archived or gone since is dropped, not an error.
+            const std::optional<FocusProject> project = this->project(*stored->projectID);
+            if (project && !project->isArchived()) {
+                context.projectID = project->id;
+                context.label = project->name;
+            }
+        }
+        return context;
+    });
+}
+
+std::optional<SQLiteStore::RunContext> SQLiteStore::continuationContext(const TimerStatus& status) {
+    return withLock([&]() -> std::optional<RunContext> {
+        if (status.continuationGoalID) {
+            // A goal finished or archived during the break ends the cycle.
+            const std::optional<FocusGoal> stored = goal(*status.continuationGoalID);
+            if (!stored || !isUnfinishedAndAvailable(*stored))
+                return std::nullopt;
+            return focusContext(status.continuationGoalID, std::nullopt, std::nullopt);
+        }
+
+        const auto rows = readRows<std::optional<UUID>>(
+            "SELECT continuation_project_id FROM timer_state WHERE singleton_id=1", {},
+            [](const RowReader& row) { return row.uuid(0); });
+        const std::optional<UUID> projectID = rows.empty() ? std::nullopt : rows.front();
+        // A run without goal or project always continues, with the label its break carried.
+        if (!projectID)
+            return RunContext{std::nullopt, std::nullopt, status.projectLabel};
+        const std::optional<FocusProject> project = this->project(*projectID);
+        if (!project || project->isArchived())
+            return RunContext{};
+        return RunContext{std::nullopt, project->id, project->name};
+    });
+}
+
+// ---- Goal actions of the timer panel, guarded by what the panel last showed ----
+
+void SQLiteStore::completePopoverGoal(const UUID& id, std::int64_t expectedTimerVersion, Instant at) {
+    writeTransaction([&] {
+        // The timer checks come first: with a stale version the user sees the timer's message.
+        const TimerStatus status = loadTimerStatus(at);
+        if (status.version != expectedTimerVersion ||
+            (status.isRunning() && status.phase == TimerPhase::focus))
+            throw DrevanError::invalidTransition("Finish or stop focus before marking the goal done.");
+        const std::optional<FocusGoal> stored = goal(id);
+        if (!stored || stored->isArchived())
+            throw DrevanError::invalidQuery("This goal is no longer available.");
+        if (stored->isDone())
+            return;
+
+        const AppPreferences preferences = loadPreferences();
+        // During a break the panel shows the run's goal while it is still open; otherwise the selection.
+        std::optional<UUID> shown;
+        if (status.isRunning()) {
+            const std::optional<UUID> runGoalID = status.goalID ? status.goalID : status.continuationGoalID;
+            if (runGoalID) {
+                const std::optional<FocusGoal> runGoal = goal(*runGoalID);
+                if (runGoal && isUnfinishedAndAvailable(*runGoal))
+                    shown = runGoal->id;
+            }
+        }
+        if (!shown)
+            shown = preferences.selectedGoalID;
+        if (!shown || *shown != id)
+            throw DrevanError::invalidTransition("The selected goal changed. Try again.");
+
+        runSQL("UPDATE goals SET done_at=?,updated_at=? WHERE id=?",
+               {Value::real(at), Value::real(at), Value::uuid(id)});
+
+        // The selection moves on to the next open goal of today, never to another day's goal.
+        const std::string today = todayKey(at);
+        std::optional<UUID> next;
+        for (const FocusGoal& candidate : goals(false)) {
+            if (isUnfinishedAndAvailable(candidate) && candidate.plannedLocalDate == today) {
+                next = candidate.id;
+                break;
+            }
+        }
+        runSQL("UPDATE app_preferences SET selected_goal_id=? WHERE singleton_id=1",
+               {Value::optionalUUID(next)});
+    });
+}
+
+void SQLiteStore::updateGoalEstimate(const UUID& id, std::optional<std::int64_t> estimate,
+                                     std::optional<std::int64_t> expectedEstimate, const Clock& now) {
+    checkGoalEstimate(estimate);
+    writeTransaction([&] {
+        if (loadTimerStatus(now()).isRunning())
+            throw DrevanError::invalidTransition("Finish or stop the session before editing the estimate.");
+        const std::optional<FocusGoal> stored = goal(id);
+        if (!stored || !isUnfinishedAndAvailable(*stored))
+            throw DrevanError::invalidQuery("This goal is no longer available.");
+        if (stored->estimatedSessions != expectedEstimate)
+            throw DrevanError::invalidQuery("The estimate changed elsewhere. Cancel editing and try again.");
+        runSQL("UPDATE goals SET estimated_sessions=?,updated_at=? WHERE id=?",
+               {Value::optionalInt64(estimate), Value::real(now()), Value::uuid(id)});
+    });
+}
+
+} // namespace drevan
