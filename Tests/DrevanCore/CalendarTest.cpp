@@ -168,6 +168,11 @@ TEST(CalendarTest, RefusesInstantsItCannotRepresent) {
     EXPECT_EQ(dayKey(kLatestSupportedInstantExclusive - 1, utc), "9999-12-31");
     EXPECT_EQ(dayKey(kLatestSupportedInstantExclusive - 1, zone("Asia/Tokyo")), "10000-01-01");
     EXPECT_EQ(parseDayKey("10000-01-01"), (LocalDate{10000, 1, 1}));
+    EXPECT_EQ(startOfDay(LocalDate{10000, 1, 1}, zone("Asia/Tokyo")),
+              kLatestSupportedInstantExclusive - 9 * 3600);
+    EXPECT_THROW((void)startOfDay(LocalDate{20000, 1, 1}, utc), DrevanError);
+    EXPECT_THROW((void)startOfDay(LocalDate{-5, 1, 1}, utc), DrevanError);
+    EXPECT_THROW((void)startOfDay(LocalDate{2023, 2, 29}, utc), DrevanError);
 }
 
 TEST(CalendarTest, ZonesAreLookedUpByNameOnly) {

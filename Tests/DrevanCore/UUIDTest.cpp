@@ -33,3 +33,16 @@ TEST(UUIDTest, RandomIsVersionFourAndDistinct) {
     }
     EXPECT_EQ(seen.size(), 1000u);
 }
+
+TEST(UUIDTest, MixedCaseNilAndMaxRoundTrip) {
+    const auto mixed = UUID::parse("0F8fad5B-d9CB-469f-A165-70867728950e");
+    ASSERT_TRUE(mixed);
+    EXPECT_EQ(mixed->lowercased(), "0f8fad5b-d9cb-469f-a165-70867728950e");
+    EXPECT_EQ(UUID::parse("00000000-0000-0000-0000-000000000000"), UUID());
+    const auto max = UUID::parse("ffffffff-ffff-ffff-ffff-ffffffffffff");
+    ASSERT_TRUE(max);
+    EXPECT_EQ(max->uppercased(), "FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF");
+    EXPECT_EQ(UUID::parse(max->uppercased()), max);
+    // A braced or URN form is not the standard text.
+    EXPECT_FALSE(UUID::parse("urn:uuid:0f8fad5b-d9cb-469f-a165-70867728950e"));
+}

@@ -205,9 +205,11 @@ LocalDate localDate(Instant instant, const TimeZone& zone) {
 
 Instant startOfDay(const LocalDate& date, const TimeZone& zone) {
     const auto days = checkedDays(date);
-    // Keep away from the ends of the library's year range, where a zone offset could overflow it.
-    if (!isSupportedInstant(toInstant(SysSeconds{days})) &&
-        !isSupportedInstant(toInstant(SysSeconds{days + date::days{1}})))
+    // Local days at the edges of the supported range may start up to a day outside it (zone offsets
+    // stay below 26 hours); anything further out is refused like an unsupported instant.
+    constexpr double kMargin = 2 * 86400.0;
+    const Instant naive = toInstant(SysSeconds{days});
+    if (naive < kEarliestSupportedInstant - kMargin || naive >= kLatestSupportedInstantExclusive + kMargin)
         throwUnsupported();
     return toInstant(firstInstantOf(date::local_days{days.time_since_epoch()}, zone));
 }
