@@ -1,0 +1,73 @@
+#pragma once
+
+#include "DrevanCore/Model/Time.h"
+#include "DrevanMCP/JSONValue.h"
+#include "DrevanMCP/ToolHandler.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace drevan {
+
+class MCPPresenceReporter;
+
+// The stdio MCP server: reads newline-delimited JSON-RPC requests, answers each with at most one line, in
+// order, on one thread.
+class MCPServer final {
+public:
+    static constexpr std::size_t readSize = 8192;
+    // A request may hold at most this many bytes; only more is over the limit.
+    static constexpr std::size_t requestLimit = 1'048'576;
+    static constexpr std::string_view protocolVersion = "2025-06-18";
+
+    // `tools` may be null: `tools/call` is then an unknown method. `presence` may be null, or must outlive
+    // the server.
+    MCPServer(std::unique_ptr<ToolHandler> tools, Clock now, MCPPresenceReporter* presence);
+
+    // Serves `input` until end of input, a failed read or a failed write, then stops the presence
+    // reporter. Never throws.
+    void run(int input, int output) noexcept;
+
+    // One request line (without its LF) to the bytes of its reply; nothing for a notification or a reply
+    // that has no JSON text. Throws std::bad_alloc only.
+    std::optional<std::string> responseForLine(std::string_view line);
+
+    // The reply envelope of one request whose envelope passed every check. `params` is null when absent.
+    JSONValue handleRequest(const JSONValue& id, const std::string& method, const JSONValue* params);
+
+    // Writes the reply and an LF whole. On failure marks the output failed, stops the presence reporter
+    // and writes the "stdout write failed: " diagnostic. Returns whether the write succeeded.
+    bool write(std::string_view reply, int output) noexcept;
+
+    // The compact wire text of a value; nothing when it holds a non-finite number.
+    static std::optional<std::string> encode(const JSONValue& value);
+    static void diagnostic(std::string_view message) noexcept;
+    static JSONValue errorResponse(JSONValue id, std::int64_t code, std::string message);
+
+    // The four tool definitions, built once.
+    static const std::vector<JSONValue>& toolDefinitions();
+    static JSONValue tool(std::string name, std::string description, JSONValue::Object properties,
+                          const std::vector<std::string>& required);
+    static JSONValue integerSchema(std::int64_t minimum, std::int64_t maximum, std::int64_t defaultValue);
+
+    bool initialized() const noexcept { return initialized_; }
+    bool outputFailed() const noexcept { return outputFailed_; }
+    Instant now() const { return now_(); }
+
+private:
+    JSONValue initialize(const JSONValue& id, const JSONValue* params);
+    void stopPresence() noexcept;
+
+    std::unique_ptr<ToolHandler> tools_;
+    Clock now_;
+    bool initialized_ = false;
+    MCPPresenceReporter* presence_;
+    bool outputFailed_ = false;
+};
+
+} // namespace drevan

@@ -1,0 +1,59 @@
+#include "DrevanCore/Store/MCPPresence.h"
+#include "DrevanCore/Store/MCPPresenceReporter.h"
+#include "DrevanCore/Store/SQLiteStore.h"
+#include "DrevanMCP/Diagnostics.h"
+#include "DrevanMCP/CoreDataSource.h"
+#include "DrevanMCP/MCPServer.h"
+#include "DrevanMCP/ToolCalls.h"
+
+#include <cerrno>
+#include <csignal>
+#include <exception>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// A client may start the server with a standard descriptor closed. Filling the gaps with /dev/null before
+// anything else is opened keeps the database or a presence file from becoming descriptor 1 and receiving
+// replies.
+void occupyStandardDescriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            const int opened = ::open("/dev/null", O_RDWR);
+            if (opened >= 0 && opened != fd) // cannot happen while fd is the lowest free descriptor
+                ::close(opened);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** /*argv*/) {
+    occupyStandardDescriptors();
+    std::signal(SIGPIPE, SIG_IGN);
+    if (argc > 1) {
+        drevan::diagnostic("usage: DrevanMCP");
+        return 64;
+    }
+
+    std::string databasePath;
+    std::unique_ptr<drevan::SQLiteStore> store;
+    try {
+        databasePath = drevan::SQLiteStore::defaultDatabasePath();
+        store = std::make_unique<drevan::SQLiteStore>(databasePath, drevan::SQLiteAccessMode::readWrite);
+    } catch (const std::exception& error) {
+        drevan::diagnostic("could not open tarnwick's local data store: " + drevan::errorDescription(error));
+        return 1;
+    }
+
+    drevan::MCPPresenceReporter presence(drevan::MCPPresence::directoryBeside(databasePath));
+    {
+        drevan::MCPServer server(
+            std::make_unique<drevan::ToolCalls>(std::make_unique<drevan::CoreDataSource>(*store)),
+            drevan::systemNow, &presence);
+        server.run(STDIN_FILENO, STDOUT_FILENO);
+    }
+    return 0;
+}

@@ -1,0 +1,7 @@
+// libFuzzer entry for the request-line handler; built only with TARNWICK_BUILD_FUZZERS.
+#include "LineFuzzing.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    drevan::testing::checkLine(data, size);
+    return 0;
+}
