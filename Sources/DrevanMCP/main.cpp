@@ -1,8 +1,8 @@
 #include "DrevanCore/Store/MCPPresence.h"
 #include "DrevanCore/Store/MCPPresenceReporter.h"
 #include "DrevanCore/Store/SQLiteStore.h"
-#include "DrevanMCP/Diagnostics.h"
 #include "DrevanMCP/CoreDataSource.h"
+#include "DrevanMCP/Diagnostics.h"
 #include "DrevanMCP/MCPServer.h"
 #include "DrevanMCP/ToolCalls.h"
 
