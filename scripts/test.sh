@@ -4,5 +4,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
 scripts/build.sh
+# The MCP SDK client of the interoperability test, pinned by its lockfile; installed only when missing or
+# older than the lockfile.
+interop=Tests/Interop
+if [ ! -f "$interop/node_modules/.package-lock.json" ] ||
+  [ "$interop/package-lock.json" -nt "$interop/node_modules/.package-lock.json" ]; then
+  (cd "$interop" && npm ci --no-audit --no-fund)
+fi
 build_dir=${BUILD_DIR:-build}
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300 </dev/null
