@@ -2,7 +2,9 @@
 
 #include "DrevanCore/Model/Calendar.h"
 #include "DrevanCore/Model/Models.h"
+#include "DrevanCore/Model/RawValue.h"
 #include "DrevanCore/Model/UUID.h"
+#include "DrevanCore/Store/SQLiteStore.h"
 
 #include <date/date.h>
 #include <date/tz.h>
@@ -99,6 +101,27 @@ inline SessionRecord makeSession(std::uint32_t number, const SessionSpec& spec) 
     if (spec.project)
         s.projectLabel = "label";
     return s;
+}
+
+// Stores a finished session directly, as the timer would.
+inline void insertSession(SQLiteStore& store, const SessionRecord& s) {
+    using V = SQLiteStore::DatabaseValue;
+    store.runSQL("INSERT INTO sessions(id,timer_id,phase,started_at,ended_at,planned_duration_seconds,"
+                 "actual_duration_seconds,status,project_label,created_at,goal_id,goal_title,project_id) "
+                 "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                 {V::uuid(s.id), V::uuid(s.timerId), V::text(std::string(rawValue(s.phase))),
+                  V::real(s.startedAt), V::real(s.endedAt), V::int64(s.plannedDurationSeconds),
+                  V::int64(s.actualDurationSeconds), V::text(std::string(rawValue(s.status))),
+                  V::optionalText(s.projectLabel), V::real(s.createdAt), V::optionalUUID(s.goalID),
+                  V::optionalText(s.goalTitle), V::optionalUUID(s.projectID)});
+}
+
+inline std::optional<std::string> singleText(SQLiteStore& store, const std::string& sql) {
+    auto rows = store.readRows<std::optional<std::string>>(
+        sql, {}, [](const RowReader& row) { return row.optionalText(0); });
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front();
 }
 
 } // namespace drevan::testing

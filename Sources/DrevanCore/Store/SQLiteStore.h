@@ -276,7 +276,60 @@ public:
 
     // ---- Projects, preferences, session-goal assignment (FocusStoreProjects.cpp) ----
 
+    // Projects by name (ASCII letters folded), ties by id text; archived ones only when asked.
+    // Under the lock. Throws DrevanError::database ("Invalid project.").
+    std::vector<FocusProject> projects(bool includeArchived);
+    // A new active project, or the active project whose name already folds to the same text (then nothing
+    // is written). Throws DrevanError::invalidQuery ("Enter 1–48 characters without control characters.")
+    // or ::database.
+    FocusProject createProject(std::string_view name, ProjectColor color, Instant at);
+    // Renames and recolours by id, stamped with `now()`; never archives or restores.
+    // Throws DrevanError::invalidQuery (name, "Project not found.", name taken) or ::database.
+    FocusProject updateProject(const FocusProject& project, const Clock& now = systemNow);
+    // Archives, detaches the project's unfinished goals and stops it being the next run's project.
+    // Throws DrevanError::invalidQuery ("Project not found.") or ::database.
+    FocusProject archiveProject(const UUID& id, Instant at);
+    // Throws DrevanError::invalidQuery ("Project not found.", name taken) or ::database.
+    FocusProject restoreProject(const UUID& id, Instant at);
+    // Validates and saves the preferences, then records this week's target in the same transaction.
+    // Throws DrevanError::invalidSettings (weekly target), ::invalidQuery (goal, project) or ::database.
+    void updatePreferences(const AppPreferences& preferences, Instant at, const TimeZone& timeZone);
+    // Gives a focus session another goal (or none), taking the goal's project and its name as label.
+    // `session` is the record as the caller last read it. Throws DrevanError::invalidQuery ("This session
+    // changed. Refresh and try again.", "Only focus sessions can be assigned a goal.", "Choose an available
+    // goal.", "Choose an available project.") or ::database.
+    SessionRecord assignSessionGoal(const SessionRecord& session, const std::optional<UUID>& goalID);
+    // The key under which two project names collide once compared as canonically equivalent text.
+    static std::string normalizedProjectName(std::string_view trimmedName);
+
     // ---- Progress, ranks, reports (ProgressionService.cpp) ----
+
+    // The progress types live in "DrevanCore/Store/ProgressModels.h" and "DrevanCore/Store/FocusRank.h".
+
+    // Evaluates and stores progress as of `at` in one write transaction: the rank (in the zone pinned by the
+    // first evaluation), met weekly targets and newly earned achievements. Reports use `timeZone`.
+    // Throws DrevanError::database (also "Invalid rank state.", "Invalid progression timezone." and, for an
+    // instant outside the calendar's range, "A date is outside the supported range.").
+    struct FocusProgress progress(const TimeZone& timeZone, Instant at);
+    // Evaluates like `progress`, then hands out what was not celebrated yet and records it; with
+    // `baselineOnly` records everything and returns nullopt. Throws as `progress`.
+    std::optional<struct RewardFeedback> consumeRewardFeedback(bool baselineOnly, const TimeZone& timeZone,
+                                                               Instant at);
+    // Records `hours` as the target of the week holding `at` (in the pinned zone); an already met week keeps
+    // its target. Inside the caller's lock and write transaction. Throws DrevanError::database.
+    void recordWeeklyTarget(std::optional<double> hours, Instant at, const TimeZone& timeZone);
+    // The zone of the stored rank state, else of the earliest weekly-target record, else `preferred`.
+    // Inside the caller's bracket. Throws DrevanError::database ("Invalid rank state.", "Invalid
+    // progression timezone.").
+    TimeZone progressionTimeZone(const TimeZone& preferred);
+
+private:
+    struct RankEvaluation;
+    struct FocusProgress evaluateProgress(const TimeZone& timeZone, Instant at);
+    RankEvaluation evaluateRank(const std::vector<SessionRecord>& sessions, const TimeZone& timeZone, Instant at);
+    std::vector<SessionRecord> creditedSessionSnapshot();
+
+public:
 
     // ---- Daily goals (DailyGoalService.cpp) ----
 

@@ -1,0 +1,220 @@
+#include "DrevanCore/Model/DrevanError.h"
+#include "DrevanCore/Store/AchievementCatalogue.h"
+#include "DrevanCore/Store/ProgressModels.h"
+#include "DrevanCore/Store/RankEvaluation.h"
+#include "DrevanCore/Store/ReportCalendar.h"
+#include "DrevanCore/Store/ReportingService.h"
+#include "DrevanCore/Store/SQLiteStore.h"
+
+#include <charconv>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace drevan {
+
+namespace {
+
+using Value = SQLiteStore::DatabaseValue;
+
+struct OpenWeek final {
+    Instant weekStart = 0;
+    std::string timeZone;
+    double targetHours = 0;
+};
+
+// The stored "rank" value read as a whole decimal number, as the platform parses one: an optional sign and
+// digits, nothing else; anything else counts as 0.
+std::int64_t parsedIndex(const std::string& text) {
+    std::string_view digits(text);
+    if (!digits.empty() && digits.front() == '+')
+        digits.remove_prefix(1);
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || digits.empty())
+        return 0;
+    return value;
+}
+
+} // namespace
+
+std::vector<SessionRecord> SQLiteStore::creditedSessionSnapshot() {
+    // The credited sessions of the whole history in snapshot order. Filtering in the query gives the same
+    // list as filtering the snapshot, without decoding every break and cancelled run.
+    return readRows<SessionRecord>(std::string("SELECT ") + sessionColumns +
+                                       " FROM sessions WHERE phase='focus' AND status='completed' AND "
+                                       "planned_duration_seconds>=1 ORDER BY started_at ASC,id ASC",
+                                   {}, decodeSession);
+}
+
+FocusProgress SQLiteStore::progress(const TimeZone& timeZone, Instant at) {
+    return writeTransaction([&] { return evaluateProgress(timeZone, at); });
+}
+
+void SQLiteStore::recordWeeklyTarget(std::optional<double> hours, Instant at, const TimeZone& timeZone) {
+    // Without a target nothing is written, so the pinned zone need not be looked up: saving preferences
+    // must not depend on a readable rank state when no target is recorded.
+    if (!hours)
+        return;
+    const TimeZone zone = progressionTimeZone(timeZone);
+    const DateInterval week = ReportingService::weekInterval(at, zone);
+    runSQL("INSERT INTO weekly_target_records(week_start,time_zone,target_hours) VALUES(?,?,?) "
+           "ON CONFLICT(week_start) DO UPDATE SET target_hours=excluded.target_hours "
+           "WHERE weekly_target_records.achieved_at IS NULL",
+           {Value::real(week.start), Value::text(zone.identifier()), Value::real(*hours)});
+}
+
+FocusProgress SQLiteStore::evaluateProgress(const TimeZone& timeZone, Instant at) {
+    // Stored instants must stay readable: an instant the calendar cannot place would end up in the rank
+    // state and the weekly records.
+    checkedInstant(at);
+    const std::vector<SessionRecord> sessions = creditedSessionSnapshot();
+    const SessionTimeline timeline(sessions);
+
+    const RankEvaluation rank = evaluateRank(sessions, timeZone, at);
+
+    std::int64_t total = 0;
+    for (const SessionRecord& session : sessions)
+        total += session.creditedSeconds();
+
+    const FocusReport allTime =
+        ReportingService::report(sessions, kDistantPast, kDistantFuture, std::nullopt, timeZone);
+    const AppPreferences preferences = withLock([&] { return loadPreferences(); });
+
+    const auto rankZone = TimeZone::named(rank.progress.timeZoneID);
+    if (!rankZone)
+        throw DrevanError::database("Invalid progression timezone.");
+    const DateInterval week = ReportingService::weekInterval(at, *rankZone);
+    const double weeklySeconds = ReportingService::report(timeline.candidates(week.start, week.end),
+                                                          week.start, week.end, std::nullopt, *rankZone)
+                                     .creditedSeconds;
+
+    recordWeeklyTarget(preferences.weeklyTargetHours, at, timeZone);
+
+    if (preferences.weeklyTargetHours) {
+        const auto open = readRows<OpenWeek>(
+            "SELECT week_start,time_zone,target_hours FROM weekly_target_records WHERE achieved_at IS NULL",
+            {}, [](const RowReader& row) {
+                return OpenWeek{row.real(0), row.text(1), row.real(2)};
+            });
+        for (const OpenWeek& row : open) {
+            if (row.weekStart > at)
+                continue;
+            const TimeZone zone = TimeZone::named(row.timeZone).value_or(timeZone);
+            ReportCalendar calendar(zone);
+            // A record whose start no calendar can place can never be judged; it stays open.
+            const auto recorded = calendar.week(row.weekStart);
+            if (!recorded)
+                continue;
+            const Instant end = at < recorded->end ? at : recorded->end;
+            const double seconds = ReportingService::report(timeline.candidates(recorded->start, end),
+                                                            recorded->start, end, std::nullopt, zone)
+                                       .creditedSeconds;
+            if (seconds >= row.targetHours * 3600)
+                runSQL("UPDATE weekly_target_records SET achieved_at=? WHERE week_start=?",
+                       {Value::real(at), Value::real(row.weekStart)});
+        }
+    }
+
+    const auto metWeeks =
+        readRows<std::int64_t>("SELECT COUNT(*) FROM weekly_target_records WHERE achieved_at IS NOT NULL", {},
+                               [](const RowReader& row) { return row.int64(0); });
+    const std::int64_t targetWeeks = metWeeks.empty() ? 0 : metWeeks.front();
+
+    const std::vector<AchievementSpec> specs =
+        AchievementCatalogue::evaluate(sessions, allTime, rank.progress, rank.state, targetWeeks, timeZone);
+    for (const AchievementSpec& spec : specs) {
+        if (spec.current >= spec.target)
+            runSQL("INSERT OR IGNORE INTO earned_achievements(achievement_id,earned_at,project_id) "
+                   "VALUES(?,?,?)",
+                   {Value::text(spec.id), Value::real(at), Value::optionalUUID(spec.projectID)});
+    }
+
+    struct Earned final {
+        Instant at = 0;
+        std::optional<UUID> projectID;
+    };
+    std::unordered_map<std::string, Earned> earned;
+    forEachRow("SELECT achievement_id,earned_at,project_id FROM earned_achievements", {},
+               [&](const RowReader& row) {
+                   earned[row.text(0)] = Earned{row.real(1), row.uuid(2)};
+               });
+
+    FocusProgress progress;
+    progress.xp = total / 60;
+    progress.level = total / 6000 + 1;
+    progress.rank = rank.progress.currentRank.name;
+    progress.levelXP = (total / 60) % 100;
+    progress.nextLevelXP = 100;
+    progress.achievements.reserve(specs.size());
+    for (const AchievementSpec& spec : specs) {
+        AchievementProgress item{spec.id,      spec.title,       spec.current, spec.target,
+                                 std::nullopt, spec.requirement, spec.detail,  spec.projectID};
+        if (auto it = earned.find(spec.id); it != earned.end()) {
+            item.earnedAt = it->second.at;
+            if (it->second.projectID)
+                item.projectID = it->second.projectID;
+        }
+        progress.achievements.push_back(std::move(item));
+    }
+    progress.weeklyCreditedSeconds = weeklySeconds;
+    progress.weeklyTargetHours = preferences.weeklyTargetHours;
+    progress.rankProgress = rank.progress;
+    return progress;
+}
+
+std::optional<RewardFeedback> SQLiteStore::consumeRewardFeedback(bool baselineOnly, const TimeZone& timeZone,
+                                                                 Instant at) {
+    return writeTransaction([&]() -> std::optional<RewardFeedback> {
+        const FocusProgress progress = evaluateProgress(timeZone, at);
+
+        std::unordered_map<std::string, std::string> given;
+        forEachRow("SELECT id,value FROM feedback_state", {},
+                   [&](const RowReader& row) { given.emplace(row.text(0), row.text(1)); });
+
+        std::vector<std::string> titles;
+        for (const AchievementProgress& achievement : progress.achievements) {
+            if (!achievement.isEarned())
+                continue;
+            const std::string key = "achievement:" + achievement.id;
+            if (!given.contains(key)) {
+                titles.push_back(achievement.title);
+                runSQL("INSERT OR IGNORE INTO feedback_state(id,value) VALUES(?,?)",
+                       {Value::text(key), Value::text("1")});
+            }
+        }
+
+        const auto storedRank = given.find("rank");
+        const std::int64_t storedIndex = storedRank == given.end() ? 0 : parsedIndex(storedRank->second);
+        const std::int64_t currentIndex = progress.rankProgress.currentRank.index;
+        const std::string currentText = std::to_string(currentIndex);
+        if (storedRank == given.end() || storedRank->second != currentText)
+            runSQL("INSERT OR REPLACE INTO feedback_state(id,value) VALUES('rank',?)",
+                   {Value::text(currentText)});
+
+        const auto rankZone = TimeZone::named(progress.rankProgress.timeZoneID);
+        if (!rankZone)
+            throw DrevanError::database("Invalid progression timezone.");
+        const DateInterval week = ReportingService::weekInterval(at, *rankZone);
+        const std::string weeklyKey = "weekly:" + PlanningDay::key(week.start, *rankZone);
+        const bool reached = progress.weeklyTargetHours &&
+                             progress.weeklyCreditedSeconds >= *progress.weeklyTargetHours * 3600;
+        bool newlyReached = false;
+        if (reached && !given.contains(weeklyKey)) {
+            runSQL("INSERT OR IGNORE INTO feedback_state(id,value) VALUES(?,?)",
+                   {Value::text(weeklyKey), Value::text("1")});
+            newlyReached = true;
+        }
+
+        if (baselineOnly)
+            return std::nullopt;
+        if (storedIndex < currentIndex)
+            return RewardFeedback{std::nullopt, std::move(titles), newlyReached,
+                                  progress.rankProgress.currentRank.name, currentIndex};
+        if (titles.empty() && !newlyReached)
+            return std::nullopt;
+        return RewardFeedback{std::nullopt, std::move(titles), newlyReached, std::nullopt, std::nullopt};
+    });
+}
+
+} // namespace drevan

@@ -1,0 +1,220 @@
+#include "DrevanCore/Store/RankEvaluation.h"
+
+#include "DrevanCore/Model/DrevanError.h"
+#include "DrevanCore/Store/ReportCalendar.h"
+#include "DrevanCore/Store/ReportingService.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace drevan {
+
+namespace {
+
+using Value = SQLiteStore::DatabaseValue;
+
+constexpr const char* kReadState = "SELECT payload FROM rank_state WHERE singleton_id=1";
+constexpr const char* kMarkProcessed = "INSERT OR IGNORE INTO rank_processed_sessions(session_id) VALUES(?)";
+
+// Marks sessions as replayed with one statement, reset between rows: a first evaluation may mark a whole
+// history at once.
+class ProcessedMarker final {
+public:
+    explicit ProcessedMarker(SQLiteStore& store) : store_(store), statement_(store.prepare(kMarkProcessed)) {}
+
+    void mark(const UUID& sessionID) {
+        sqlite3_reset(statement_.handle());
+        store_.bind(Value::uuid(sessionID), 1, statement_);
+        if (statement_.step())
+            throw DrevanError::database(sqliteMessage(statement_.connection()));
+    }
+
+private:
+    SQLiteStore& store_;
+    SQLiteStatement statement_;
+};
+
+bool isLowerCaseUUIDText(const std::string& text) {
+    if (text.size() != 36)
+        return false;
+    return std::none_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+struct Event final {
+    Instant date = 0;
+    const SessionRecord* session = nullptr; // absent for a day close
+};
+
+std::vector<std::int64_t> indexesUpTo(std::int64_t top) {
+    std::vector<std::int64_t> indexes;
+    for (std::int64_t i = 0; i <= top; ++i)
+        indexes.push_back(i);
+    return indexes;
+}
+
+} // namespace
+
+double rankWindowSeconds(const SessionTimeline& sessions, Instant endingAt, const TimeZone& zone,
+                         bool closedDay) {
+    ReportCalendar calendar(zone);
+    const auto start = calendar.startOfDayMoved(endingAt, closedDay ? -7 : -6);
+    if (!start)
+        return 0;
+    return ReportingService::creditedSeconds(sessions.candidates(*start, endingAt), *start, endingAt,
+                                             endingAt, zone);
+}
+
+TimeZone SQLiteStore::progressionTimeZone(const TimeZone& preferred) {
+    const auto payloads =
+        readRows<std::string>(kReadState, {}, [](const RowReader& row) { return row.text(0); });
+    if (!payloads.empty()) {
+        const PersistedRank state = PersistedRank::decode(payloads.front());
+        if (auto zone = TimeZone::named(state.timeZoneID))
+            return *zone;
+        throw DrevanError::database("Invalid progression timezone.");
+    }
+    const auto recorded =
+        readRows<std::string>("SELECT time_zone FROM weekly_target_records ORDER BY week_start LIMIT 1", {},
+                              [](const RowReader& row) { return row.text(0); });
+    if (!recorded.empty()) {
+        if (auto zone = TimeZone::named(recorded.front()))
+            return *zone;
+    }
+    return preferred;
+}
+
+SQLiteStore::RankEvaluation SQLiteStore::evaluateRank(const std::vector<SessionRecord>& sessions,
+                                                      const TimeZone& timeZone, Instant at) {
+    const SessionTimeline timeline(sessions);
+    const auto& ladder = FocusRank::allCases();
+    const auto payloads =
+        readRows<std::string>(kReadState, {}, [](const RowReader& row) { return row.text(0); });
+
+    PersistedRank state;
+    std::optional<TimeZone> zone;
+    const bool firstRun = payloads.empty();
+    if (firstRun) {
+        zone = progressionTimeZone(timeZone);
+        const std::int64_t initial =
+            FocusRank::supported(rankWindowSeconds(timeline, at, *zone, false)).index;
+        state.timeZoneID = zone->identifier();
+        state.evaluatedThrough = at;
+        state.current = initial;
+        state.highest = initial;
+        for (auto index : indexesUpTo(initial))
+            state.discovered.insert(index);
+        ProcessedMarker marker(*this);
+        for (const SessionRecord& session : sessions) {
+            if (session.endedAt <= at)
+                marker.mark(session.id);
+        }
+    } else {
+        state = PersistedRank::decode(payloads.front());
+        // An instant the calendar cannot place would leave no midnight to replay, or endlessly many.
+        if (!state.isValid() || !isSupportedInstant(state.evaluatedThrough))
+            throw DrevanError::database(std::string(kInvalidRankStateMessage));
+        zone = TimeZone::named(state.timeZoneID);
+    }
+
+    const Instant storedThrough = state.evaluatedThrough;
+    const Instant through = std::max(storedThrough, at);
+
+    if (!firstRun) {
+        std::unordered_set<UUID> processed;
+        forEachRow("SELECT session_id FROM rank_processed_sessions", {}, [&](const RowReader& row) {
+            // Only the lower-case text the evaluation writes can match a session's id.
+            const std::string text = row.text(0);
+            if (isLowerCaseUUIDText(text)) {
+                if (auto id = UUID::parse(text))
+                    processed.insert(*id);
+            }
+        });
+
+        std::vector<const SessionRecord*> fresh;
+        for (const SessionRecord& session : sessions) {
+            if (session.endedAt <= through && !processed.contains(session.id))
+                fresh.push_back(&session);
+        }
+        std::stable_sort(fresh.begin(), fresh.end(), [](const SessionRecord* a, const SessionRecord* b) {
+            return a->endedAt < b->endedAt;
+        });
+
+        // Sessions in end order and midnights in time order, merged; a session goes before a midnight at
+        // the same instant.
+        std::vector<Event> events;
+        events.reserve(fresh.size());
+        ReportCalendar calendar(*zone);
+        std::vector<Instant> midnights;
+        for (auto day = calendar.day(storedThrough); day && day->end <= through; day = calendar.day(day->end))
+            midnights.push_back(day->end);
+        std::size_t m = 0;
+        for (const SessionRecord* session : fresh) {
+            const Instant date = std::max(storedThrough, session->endedAt);
+            while (m < midnights.size() && midnights[m] < date)
+                events.push_back(Event{midnights[m++], nullptr});
+            events.push_back(Event{date, session});
+        }
+        while (m < midnights.size())
+            events.push_back(Event{midnights[m++], nullptr});
+
+        std::optional<ProcessedMarker> marker;
+        for (const Event& event : events) {
+            const bool closedDay = event.session == nullptr;
+            const std::int64_t supported =
+                FocusRank::supported(rankWindowSeconds(timeline, event.date, *zone, closedDay)).index;
+            if (!closedDay) {
+                if (supported > state.current) {
+                    if (state.demotedFrom) {
+                        if (state.current < state.highest && state.current < supported)
+                            state.regainedRank = true;
+                        if (state.highest >= 1 && supported >= state.highest) {
+                            state.regainedHighest = true;
+                            state.demotedFrom.reset();
+                        }
+                    }
+                    state.current = supported;
+                    state.highest = std::max(state.highest, supported);
+                    for (auto index : indexesUpTo(supported))
+                        state.discovered.insert(index);
+                    state.belowDays = 0;
+                } else if (supported == state.current) {
+                    state.belowDays = 0;
+                }
+                if (!marker)
+                    marker.emplace(*this);
+                marker->mark(event.session->id);
+            } else if (supported < state.current) {
+                state.belowDays += 1;
+                if (state.belowDays >= 3) {
+                    state.demotedFrom = std::max(state.demotedFrom.value_or(0), state.current);
+                    state.current = supported;
+                    state.belowDays = 0;
+                    runSQL("UPDATE feedback_state SET value=? WHERE id='rank'",
+                           {Value::text(std::to_string(supported))});
+                }
+            } else {
+                state.belowDays = 0;
+            }
+        }
+    }
+
+    state.evaluatedThrough = through;
+    const std::string text = state.encoded();
+    if (firstRun || text != payloads.front())
+        runSQL("INSERT OR REPLACE INTO rank_state(singleton_id,payload) VALUES(1,?)", {Value::text(text)});
+
+    RankProgress progress;
+    progress.currentRank = ladder[static_cast<std::size_t>(state.current)];
+    progress.highestRank = ladder[static_cast<std::size_t>(state.highest)];
+    for (auto index : state.discovered)
+        progress.discoveredRankIDs.insert(ladder[static_cast<std::size_t>(index)].id);
+    progress.dailyAverageMinutes = rankWindowSeconds(timeline, through, *zone, false) / 420.0;
+    progress.timeZoneID = state.timeZoneID;
+    return RankEvaluation{std::move(progress), std::move(state)};
+}
+
+} // namespace drevan
