@@ -110,6 +110,7 @@ inline void insertProject(SQLiteStore& store, const UUID& id, const std::string&
         {Value::uuid(id), Value::text(name), Value::text(name), archived ? Value::real(10) : Value::null()});
 }
 
+// A running row; the fields a test leaves alone keep these values.
 struct RunningTimer final {
     std::string phase = "focus";
     std::int64_t version = 1;
@@ -118,6 +119,13 @@ struct RunningTimer final {
     std::optional<UUID> continuationProjectID;
     std::optional<std::string> label;
 };
+
+inline RunningTimer runningPhase(std::string phase, std::int64_t version = 1) {
+    RunningTimer timer;
+    timer.phase = std::move(phase);
+    timer.version = version;
+    return timer;
+}
 
 inline void setRunning(SQLiteStore& store, const RunningTimer& timer) {
     store.runSQL("UPDATE timer_state SET state='running',run_id=?,phase=?,started_at=0,planned_end_at=1500,"
