@@ -367,6 +367,35 @@ public:
 
     // ---- Timer transitions (TimerStore.cpp) ----
 
+    // The store side of the timer state machine; `TimerService` is its only caller.
+private:
+    friend class TimerService;
+
+    // The explicit start: takes the shared update gate, then one write transaction that checks the expected
+    // version and the idle row, resolves the run context, plans the goal for today, records the selection
+    // and the label, and writes the running row. Throws DrevanError (conflict, invalidTransition,
+    // invalidQuery, invalidProjectLabel, database).
+    TimerStatus startRun(TimerPhase phase, std::int64_t durationSeconds,
+                         const std::optional<std::string>& projectLabel, std::int64_t cycleFocusCount,
+                         std::optional<std::int64_t> expectedVersion, Instant now, const UUID& id,
+                         const std::optional<UUID>& goalID, const std::optional<UUID>& projectID);
+    // Bodies that run inside the caller's write transaction. Throw DrevanError (conflict, invalidTransition,
+    // database, and the run context's errors when a break ends).
+    TimerTransition stopRun(std::optional<std::int64_t> expectedVersion, Instant now, const UUID& sessionId);
+    TimerTransition skipBreak(std::optional<std::int64_t> expectedVersion, Instant now, const UUID& sessionId,
+                              const UUID& nextTimerId);
+    TimerTransition reconcileRun(Instant now, const UUID& sessionId, const UUID& nextTimerId);
+    // The focus run that follows a break, with the break's continuation goal and the resolved context.
+    void continueIntoFocus(const TimerStatus& breakRow, const RunContext& context, const TimerSettings& settings,
+                           std::int64_t cycleFocusCount, Instant now, const UUID& nextTimerId);
+    // Stores the session once per run and, when it is new, reconciles the daily goal in the same
+    // transaction; otherwise returns the session already stored for the run. Throws DrevanError::database.
+    SessionRecord insertSessionIfAbsent(const SessionRecord& session);
+    // The session stored for a run, or nullopt. Throws DrevanError::database.
+    std::optional<SessionRecord> sessionForTimer(const UUID& timerId);
+
+public:
+
 private:
     template <class F> std::invoke_result_t<F&> transaction(const char* beginSQL, F& body) {
         std::lock_guard<std::recursive_mutex> guard(lock_);

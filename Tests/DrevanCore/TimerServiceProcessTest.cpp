@@ -1,0 +1,186 @@
+// The timer across processes: real helper processes act on one database file, as the application and the
+// MCP servers do.
+
+#include "DrevanCore/Store/SQLiteStore.h"
+#include "DrevanCore/Store/TimerService.h"
+
+#include "Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace drevan {
+namespace {
+
+using testing::TemporaryFolder;
+
+constexpr Instant kStart = 1'800'000'000.0;
+
+// A running helper with pipes on its standard input and output. Closing its input ends any wait of it; the
+// destructor reaps it.
+class HelperProcess final {
+public:
+    explicit HelperProcess(const std::vector<std::string>& arguments) {
+        int input[2];
+        int output[2];
+        if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe2 failed");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        std::vector<std::string> args{TARNWICK_TIMER_PROBE};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(input[0]);
+        close(output[1]);
+        input_ = input[1];
+        output_ = fdopen(output[0], "r");
+        if (rc != 0 || !output_)
+            throw std::runtime_error("could not start the helper");
+    }
+    ~HelperProcess() {
+        closeInput();
+        if (output_)
+            std::fclose(output_);
+        int status = 0;
+        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    HelperProcess(const HelperProcess&) = delete;
+    HelperProcess& operator=(const HelperProcess&) = delete;
+
+    // The next line the helper printed, without its line feed; "" at end of output.
+    std::string readLine() {
+        std::string line;
+        for (int c = std::fgetc(output_); c != EOF && c != '\n'; c = std::fgetc(output_))
+            line.push_back(static_cast<char>(c));
+        return line;
+    }
+    void send(const std::string& line) {
+        const std::string text = line + "\n";
+        if (write(input_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            throw std::runtime_error("write to the helper failed");
+    }
+    void closeInput() {
+        if (input_ >= 0)
+            close(input_);
+        input_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int input_ = -1;
+    FILE* output_ = nullptr;
+};
+
+std::string instantText(Instant instant) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17g", instant);
+    return buffer;
+}
+
+// Starts every helper, waits until each has opened the store, then lets them all act at once and collects
+// the one line each prints.
+std::vector<std::string> runTogether(const std::vector<std::vector<std::string>>& commands) {
+    std::vector<std::unique_ptr<HelperProcess>> helpers;
+    for (const auto& command : commands)
+        helpers.push_back(std::make_unique<HelperProcess>(command));
+    std::vector<HelperProcess*> ready;
+    for (auto& helper : helpers) {
+        const std::string line = helper->readLine();
+        EXPECT_EQ(line, "ready");
+        if (line == "ready")
+            ready.push_back(helper.get());
+    }
+    for (HelperProcess* helper : ready)
+        helper->send("go");
+    std::vector<std::string> lines;
+    for (auto& helper : helpers)
+        lines.push_back(helper->readLine());
+    return lines;
+}
+
+class TimerServiceProcessTest : public ::testing::Test {
+protected:
+    TemporaryFolder folder;
+    std::string path = folder.file("tarnwick.sqlite3");
+    SQLiteStore store{path, SQLiteAccessMode::readWrite};
+    Instant now = kStart;
+    TimerService timer{store, [this] { return now; }};
+};
+
+TEST_F(TimerServiceProcessTest, EightProcessesFinishOneExpiredRunOnce) {
+    const TimerStatus started = timer.startFocus();
+    const Instant withinGrace = *started.plannedEndAt + 30;
+
+    const std::vector<std::vector<std::string>> commands(8, {"reconcile", path, instantText(withinGrace)});
+    const std::vector<std::string> outcomes = runTogether(commands);
+
+    EXPECT_EQ(std::count(outcomes.begin(), outcomes.end(), "completed"), 1);
+    EXPECT_EQ(std::count(outcomes.begin(), outcomes.end(), "unchanged"), 7);
+    const std::vector<SessionRecord> sessions = store.allSessions();
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].timerId, *started.id);
+    EXPECT_EQ(sessions[0].status, SessionStatus::completed);
+    const TimerStatus after = store.timerStatus(withinGrace);
+    EXPECT_EQ(after.version, started.version + 1);
+    EXPECT_EQ(after.phase, TimerPhase::shortBreak);
+}
+
+TEST_F(TimerServiceProcessTest, TwoStartsOnOneVersionLeaveOneRun) {
+    const std::int64_t version = store.timerStatus(now).version;
+    const std::vector<std::string> command{"start", path, instantText(now), std::to_string(version)};
+
+    const std::vector<std::string> results = runTogether({command, command});
+
+    EXPECT_EQ(std::count(results.begin(), results.end(), "started"), 1);
+    const auto refused =
+        std::find_if(results.begin(), results.end(), [](const auto& r) { return r != "started"; });
+    ASSERT_NE(refused, results.end());
+    const std::string conflict = "error: " + DrevanError::conflict(version, version + 1).errorDescription();
+    EXPECT_TRUE(*refused == conflict || *refused == "error: A timer is already running.") << *refused;
+    const TimerStatus after = store.timerStatus(now);
+    EXPECT_TRUE(after.isRunning());
+    EXPECT_EQ(after.version, version + 1);
+}
+
+TEST_F(TimerServiceProcessTest, StartIsRefusedWhileAnotherProcessInstallsAnUpdate) {
+    {
+        HelperProcess installer({"hold-update-lock", path});
+        ASSERT_EQ(installer.readLine(), "held");
+        try {
+            timer.startFocus();
+            ADD_FAILURE() << "the start went through";
+        } catch (const DrevanError& error) {
+            EXPECT_EQ(error, DrevanError::invalidTransition(
+                                 "An update is in progress. Finish or cancel it before starting a session."));
+        }
+        EXPECT_FALSE(store.timerStatus(now).isRunning());
+        EXPECT_EQ(store.timerStatus(now).version, 0);
+    }
+    // The installer has ended, and with it its lock.
+    EXPECT_TRUE(timer.startFocus().isRunning());
+}
+
+} // namespace
+} // namespace drevan
