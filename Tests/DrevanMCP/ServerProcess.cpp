@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
@@ -156,6 +157,17 @@ int ServerProcess::finish(bool keepInput) {
     }
     status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return *status_;
+}
+
+long ServerProcess::peakResidentKiB() const {
+    // Read from the child itself: the rusage of a spawned child also counts its parent's memory from
+    // before the exec.
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return 0;
 }
 
 ServerRun runServer(const std::string& home, std::string_view input, std::vector<std::string> arguments) {

@@ -36,6 +36,8 @@ public:
     int finish(bool keepInput = false);
 
     const std::string& output() const noexcept { return stdout_; }
+    // The running child's peak resident memory so far in KiB (VmHWM); 0 when it cannot be read.
+    long peakResidentKiB() const;
     const std::string& errors() const noexcept { return stderr_; }
 
 private:
