@@ -1,5 +1,8 @@
 #include "DrevanMCP/JSONValue.h"
 
+#include "DrevanCore/Model/TextRules.h"
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -535,8 +538,35 @@ const JSONValue* JSONValue::member(std::string_view key) const noexcept {
     return it == object->end() ? nullptr : &it->second;
 }
 
-bool operator==(const JSONValue& a, const JSONValue& b) noexcept {
-    return a.storage_ == b.storage_;
+bool operator==(const JSONValue& a, const JSONValue& b) {
+    if (a.kind() != b.kind())
+        return false;
+    switch (a.kind()) {
+    case JSONValue::Kind::string:
+        return text::canonicallyEquivalent(*a.stringValue(), *b.stringValue());
+    case JSONValue::Kind::array:
+        return *a.arrayValue() == *b.arrayValue();
+    case JSONValue::Kind::object: {
+        const auto& left = *a.objectValue();
+        const auto& right = *b.objectValue();
+        if (left.size() != right.size())
+            return false;
+        for (const auto& [key, value] : left) {
+            auto match = right.find(key);
+            if (match == right.end()) {
+                // Keys too are texts: a key in another normalization form is the same key.
+                match = std::find_if(right.begin(), right.end(), [&](const auto& member) {
+                    return text::canonicallyEquivalent(member.first, key);
+                });
+            }
+            if (match == right.end() || !(match->second == value))
+                return false;
+        }
+        return true;
+    }
+    default:
+        return a.storage_ == b.storage_;
+    }
 }
 
 } // namespace drevan

@@ -73,8 +73,9 @@ public:
     // The member named `key` of an object; null when this is not an object or has no such member.
     const JSONValue* member(std::string_view key) const noexcept;
 
-    // Same case and equal payload; numbers of different cases are never equal, NaN equals nothing.
-    friend bool operator==(const JSONValue& a, const JSONValue& b) noexcept;
+    // Same case and equal payload: numbers of different cases are never equal, NaN equals nothing, texts
+    // (strings and keys) compare by canonical equivalence. Throws std::bad_alloc only.
+    friend bool operator==(const JSONValue& a, const JSONValue& b);
 
 private:
     // The order of the alternatives matches `Kind`.

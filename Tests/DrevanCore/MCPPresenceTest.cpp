@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -379,6 +380,23 @@ TEST_F(MCPPresenceReaderTest, LiveConnectionsComeBackInOrderOfTheirUpperCaseIden
     ASSERT_EQ(live.size(), records.size());
     for (std::size_t i = 1; i < live.size(); ++i)
         EXPECT_LT(live[i - 1].instanceID.uppercased(), live[i].instanceID.uppercased());
+}
+
+TEST(MCPPresenceDefaultsTest, TheDefaultFolderLiesBesideTheDefaultDatabase) {
+    testing::TemporaryFolder home;
+    const char* saved = std::getenv("HOME");
+    const std::string previous = saved ? saved : "";
+    ::setenv("HOME", home.path().c_str(), 1);
+    const auto folder = MCPPresence::defaultDirectory();
+    const auto empty = MCPPresence::liveConnections(std::nullopt, now);
+    if (saved)
+        ::setenv("HOME", previous.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    EXPECT_EQ(folder, home.path() / ".local/share/tarnwick/MCPPresence");
+    EXPECT_TRUE(empty.empty());
+    EXPECT_TRUE(fs::is_directory(folder.parent_path()));
+    EXPECT_FALSE(fs::exists(folder));
 }
 
 TEST(ProcessIdentityTest, ReadsThisProcessAndRefusesNoProcess) {

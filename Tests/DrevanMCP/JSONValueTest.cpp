@@ -121,5 +121,16 @@ TEST(JSONValueTest, EqualityKeepsTheCasesApart) {
     EXPECT_NE(*JSONValue::parse("[1,2]"), *JSONValue::parse("[2,1]"));
 }
 
+TEST(JSONValueTest, TextsCompareByCanonicalEquivalence) {
+    const std::string composed = "\xC3\xA9";
+    const std::string decomposed = "e\xCC\x81";
+    EXPECT_EQ(JSONValue(composed), JSONValue(decomposed));
+    EXPECT_NE(JSONValue(composed), JSONValue("e"));
+    EXPECT_EQ(JSONValue(JSONValue::Object{{composed, 1}}), JSONValue(JSONValue::Object{{decomposed, 1}}));
+    EXPECT_NE(JSONValue(JSONValue::Object{{composed, 1}}), JSONValue(JSONValue::Object{{decomposed, 2}}));
+    // Different bytes are still written as sent.
+    EXPECT_NE(JSONValue(composed).wireText(), JSONValue(decomposed).wireText());
+}
+
 } // namespace
 } // namespace drevan

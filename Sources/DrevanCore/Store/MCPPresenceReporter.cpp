@@ -2,12 +2,10 @@
 
 #include "DrevanCore/Store/ProcessIdentity.h"
 
-#include <unicode/brkiter.h>
-#include <unicode/unistr.h>
+#include "DrevanCore/Model/TextRules.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <system_error>
@@ -24,43 +22,30 @@ namespace fs = std::filesystem;
     throw std::system_error(error, std::generic_category(), what);
 }
 
-// The first `limit` user-perceived characters (grapheme clusters) of a UTF-8 text.
-std::string prefixCharacters(const std::string& text, std::int32_t limit) {
-    const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(text);
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> characters(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status) || !characters)
-        throw std::runtime_error("Text rules are unavailable.");
-    characters->setText(unicode);
-    std::int32_t end = characters->first();
-    for (std::int32_t count = 0; count < limit; ++count) {
-        const std::int32_t next = characters->next();
-        if (next == icu::BreakIterator::DONE)
-            break;
-        end = next;
-    }
+// The first `limit` user-perceived characters (extended grapheme clusters) of the text.
+std::string prefixCharacters(std::string_view text, std::size_t limit) {
     std::string out;
-    unicode.tempSubString(0, end).toUTF8String(out);
+    std::size_t count = 0;
+    for (const auto character : text::graphemeClusters(text)) {
+        if (count++ == limit)
+            break;
+        out.append(character);
+    }
     return out;
 }
 
-// Drops line breaks and ASCII control characters. Each of them forms a character of its own (CR LF is
-// dropped as a pair), so dropping code points drops exactly those characters.
-std::string withoutControlCharacters(const std::string& text) {
-    const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(text);
-    icu::UnicodeString kept;
-    for (std::int32_t i = 0; i < unicode.length();) {
-        const UChar32 c = unicode.char32At(i);
-        i += U16_LENGTH(c);
-        const bool asciiControl = c < 0x20 || c == 0x7F;
-        const bool lineBreak = c == 0x85 || c == 0x2028 || c == 0x2029;
-        if (!asciiControl && !lineBreak)
-            kept.append(c);
+// Drops every character that is a line break (CR LF included) or a single ASCII control code point, then
+// keeps the first 80 characters.
+std::string cleanedClientName(std::string_view name) {
+    std::string kept;
+    for (const auto character : text::graphemeClusters(name)) {
+        const auto first = static_cast<unsigned char>(character.front());
+        const bool asciiControl = character.size() == 1 && (first < 0x20 || first == 0x7F);
+        if (asciiControl || text::isLineBreak(text::codePoints(character).front()))
+            continue;
+        kept.append(character);
     }
-    std::string out;
-    kept.toUTF8String(out);
-    return out;
+    return prefixCharacters(kept, 80);
 }
 
 // Creates the folder and any missing parents, each owner-only.
@@ -156,9 +141,9 @@ void MCPPresenceReporter::start(std::string_view protocolVersion,
     record.processID = static_cast<std::int32_t>(::getpid());
     record.processStartedSeconds = started->seconds;
     record.processStartedMicroseconds = started->microseconds;
-    record.protocolVersion = prefixCharacters(std::string(protocolVersion), 32);
+    record.protocolVersion = prefixCharacters(protocolVersion, 32);
     if (clientName)
-        record.clientName = prefixCharacters(withoutControlCharacters(*clientName), 80);
+        record.clientName = cleanedClientName(*clientName);
     record.initialized = true;
     record.updatedAt = now_();
     connection_ = record;
