@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -17,6 +18,7 @@ namespace {
 constexpr const char* kInMemoryPath = ":memory:";
 constexpr int kReadWriteFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
 constexpr int kReadOnlyFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX;
+constexpr int kBusyTimeoutMilliseconds = 5000;
 
 // SQLite copies a text parameter before the bind returns.
 const sqlite3_destructor_type kTransient = SQLITE_TRANSIENT;
@@ -38,6 +40,23 @@ std::filesystem::path homeFolder() {
             "Could not find the home folder",
             std::error_code(rc != 0 ? rc : ENOENT, std::generic_category()));
     return found->pw_dir;
+}
+
+// The switch reads the file first and then needs it exclusively. SQLite does not call the busy handler for
+// that upgrade (waiting there could deadlock two upgrading connections), so when several processes open a new
+// file at once the switch can report "database is locked" at once, although the busy timeout promises
+// waiting. Retry it for as long as that timeout would have waited; the read lock is dropped between tries.
+void switchToWAL(sqlite3* connection) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kBusyTimeoutMilliseconds);
+    for (;;) {
+        const int rc = sqlite3_exec(connection, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            return;
+        if ((rc & 0xff) != SQLITE_BUSY || Clock::now() >= deadline)
+            throw DrevanError::database(sqliteMessage(connection));
+        sqlite3_sleep(5);
+    }
 }
 
 } // namespace
@@ -77,7 +96,7 @@ SQLiteStore::SQLiteStore(std::string path, SQLiteAccessMode accessMode)
     } else {
         migrateIfNeeded();
         if (!inMemory)
-            execute("PRAGMA journal_mode = WAL");
+            switchToWAL(connection_.get());
     }
 }
 

@@ -1,0 +1,364 @@
+#include "DrevanCore/Store/SQLiteStore.h"
+
+#include "Support/SQLiteStoreTestAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace drevan {
+namespace {
+
+using Value = SQLiteStore::DatabaseValue;
+
+template <class F> DrevanError captureError(F&& f) {
+    try {
+        f();
+    } catch (const DrevanError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "no DrevanError thrown";
+    return DrevanError::database("<none>");
+}
+
+UUID uuidNumber(int n) {
+    UUID::Bytes bytes{};
+    bytes[15] = static_cast<std::uint8_t>(n);
+    bytes[14] = static_cast<std::uint8_t>(n >> 8);
+    bytes[6] = 0x40;
+    return UUID(bytes);
+}
+
+void insertSession(SQLiteStore& store, const std::string& id, const std::string& phase, Instant start,
+                   const std::string& status = "completed",
+                   const std::optional<std::string>& label = std::nullopt, const std::string& goalID = "") {
+    store.runSQL(
+        "INSERT INTO sessions(id, timer_id, phase, started_at, ended_at, planned_duration_seconds, "
+        "actual_duration_seconds, status, project_label, created_at, goal_id, goal_title, project_id) "
+        "VALUES (?, ?, ?, ?, ?, 1500, 1400, ?, ?, ?, ?, ?, ?)",
+        {Value::text(id), Value::uuid(UUID::random()), Value::text(phase), Value::real(start),
+         Value::real(start + 1500), Value::text(status), Value::optionalText(label),
+         Value::real(start + 1501), goalID.empty() ? Value::null() : Value::text(goalID),
+         goalID.empty() ? Value::null() : Value::text("Title"), Value::null()});
+}
+
+SessionQuery query(std::int64_t limit, std::int64_t offset, SessionSort sort) {
+    SessionQuery q;
+    q.limit = limit;
+    q.offset = offset;
+    q.sort = sort;
+    return q;
+}
+
+std::vector<std::string> ids(const std::vector<SessionRecord>& sessions) {
+    std::vector<std::string> result;
+    for (const auto& s : sessions)
+        result.push_back(s.id.lowercased());
+    return result;
+}
+
+class SQLiteStoreSessionsTest : public ::testing::Test {
+protected:
+    SQLiteStore store{":memory:", SQLiteAccessMode::readWrite};
+};
+
+// ---- Settings ----
+
+TEST_F(SQLiteStoreSessionsTest, NewDatabaseHoldsTheDefaultSettings) {
+    EXPECT_EQ(store.settings(), TimerSettings::defaults());
+}
+
+TEST_F(SQLiteStoreSessionsTest, SettingsRoundTripEveryField) {
+    TimerSettings settings;
+    settings.focusDurationSeconds = 3000;
+    settings.shortBreakDurationSeconds = 1;
+    settings.longBreakDurationSeconds = 86400;
+    settings.longBreakCadence = 100;
+    settings.stopAfterBreak = true;
+    settings.menuBarCountdown = false;
+    settings.launchAtLogin = true;
+    settings.appearance = AppearancePreference::system;
+    settings.soundEnabled = false;
+    settings.soundName = "Ping";
+    settings.volume = 0.35;
+    store.updateSettings(settings);
+    EXPECT_EQ(store.settings(), settings);
+    settings.soundName.reset();
+    store.updateSettings(settings);
+    EXPECT_EQ(store.settings().soundName, std::nullopt);
+}
+
+TEST_F(SQLiteStoreSessionsTest, InvalidSettingsAreRefusedAndNothingIsWritten) {
+    TimerSettings settings;
+    settings.volume = 1.5;
+    const auto error = captureError([&] { store.updateSettings(settings); });
+    EXPECT_EQ(error.kind(), DrevanError::Kind::invalidSettings);
+    EXPECT_EQ(error.errorDescription(), "Volume must be between 0 and 1.");
+    EXPECT_EQ(store.settings(), TimerSettings::defaults());
+}
+
+TEST_F(SQLiteStoreSessionsTest, StoredAppearanceOutsideTheThreeFailsTheRead) {
+    store.execute("PRAGMA ignore_check_constraints = ON; UPDATE settings SET appearance = 'Dark'");
+    EXPECT_EQ(captureError([&] { store.settings(); }).errorDescription(),
+              "Stored appearance preference is invalid.");
+}
+
+// Without its row the settings read and the settings update both say so, rather than reporting the
+// engine's "no more rows" or a silent success.
+TEST_F(SQLiteStoreSessionsTest, MissingSettingsRowIsReportedByReadAndUpdate) {
+    store.execute("DELETE FROM settings");
+    const auto readError = captureError([&] { store.settings(); });
+    EXPECT_EQ(readError.kind(), DrevanError::Kind::database);
+    EXPECT_EQ(readError.errorDescription(), "Stored timer settings are missing.");
+    const auto writeError = captureError([&] { store.updateSettings(TimerSettings::defaults()); });
+    EXPECT_EQ(writeError.kind(), DrevanError::Kind::database);
+    EXPECT_EQ(writeError.errorDescription(), "Stored timer settings are missing.");
+}
+
+// ---- Sessions ----
+
+TEST_F(SQLiteStoreSessionsTest, SessionRoundTripsEveryColumn) {
+    const UUID id = uuidNumber(1);
+    const UUID goal = uuidNumber(2);
+    store.runSQL(
+        "INSERT INTO sessions VALUES (?, ?, 'short_break', 10.25, 310.5, 300, 299, 'cancelled', 'Read', "
+        "311.75, ?, 'Chapter', ?)",
+        {Value::uuid(id), Value::text(uuidNumber(3).uppercased()), Value::uuid(goal),
+         Value::text(uuidNumber(4).lowercased())});
+    const auto session = store.session(id);
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->id, id);
+    EXPECT_EQ(session->timerId, uuidNumber(3));
+    EXPECT_EQ(session->phase, TimerPhase::shortBreak);
+    EXPECT_EQ(session->startedAt, 10.25);
+    EXPECT_EQ(session->endedAt, 310.5);
+    EXPECT_EQ(session->plannedDurationSeconds, 300);
+    EXPECT_EQ(session->actualDurationSeconds, 299);
+    EXPECT_EQ(session->status, SessionStatus::cancelled);
+    EXPECT_EQ(session->projectLabel, "Read");
+    EXPECT_EQ(session->createdAt, 311.75);
+    EXPECT_EQ(session->goalID, goal);
+    EXPECT_EQ(session->goalTitle, "Chapter");
+    EXPECT_EQ(session->projectID, uuidNumber(4));
+    EXPECT_FALSE(store.session(uuidNumber(9)));
+}
+
+TEST_F(SQLiteStoreSessionsTest, MalformedOptionalIdsReadAsAbsentButBadRequiredDataFails) {
+    insertSession(store, uuidNumber(1).lowercased(), "focus", 100, "completed", std::nullopt, "not-a-uuid");
+    const auto sessions = store.allSessions();
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_FALSE(sessions[0].goalID);
+    EXPECT_EQ(sessions[0].goalTitle, "Title");
+
+    const std::string message = "Stored session contains invalid enum or identifier data.";
+    store.execute("PRAGMA ignore_check_constraints = ON");
+    insertSession(store, uuidNumber(2).lowercased(), "Focus", 200);
+    EXPECT_EQ(captureError([&] { store.allSessions(); }).errorDescription(), message);
+    EXPECT_EQ(
+        captureError([&] { store.sessions(query(10, 0, SessionSort::oldestFirst)); }).errorDescription(),
+        message);
+    store.execute("DELETE FROM sessions");
+    insertSession(store, "bad-id", "focus", 200);
+    EXPECT_EQ(captureError([&] { store.allSessions(); }).errorDescription(), message);
+}
+
+TEST_F(SQLiteStoreSessionsTest, ListingOrdersByStartThenIdInTheSameDirection) {
+    // Two sessions share a start: the id text breaks the tie.
+    insertSession(store, uuidNumber(3).lowercased(), "focus", 200);
+    insertSession(store, uuidNumber(1).lowercased(), "focus", 300);
+    insertSession(store, uuidNumber(2).lowercased(), "focus", 200);
+    const std::vector<std::string> oldest = {uuidNumber(2).lowercased(), uuidNumber(3).lowercased(),
+                                             uuidNumber(1).lowercased()};
+    EXPECT_EQ(ids(store.sessions(query(1000, 0, SessionSort::oldestFirst))), oldest);
+    EXPECT_EQ(ids(store.sessions(query(1000, 0, SessionSort::newestFirst))),
+              (std::vector<std::string>{oldest[2], oldest[1], oldest[0]}));
+    EXPECT_EQ(ids(store.sessions(query(1, 1, SessionSort::oldestFirst))),
+              std::vector<std::string>{oldest[1]});
+    EXPECT_EQ(ids(store.allSessions()), oldest);
+}
+
+TEST_F(SQLiteStoreSessionsTest, FiltersApplyAsStated) {
+    insertSession(store, uuidNumber(1).lowercased(), "focus", 99, "completed", "Work");
+    insertSession(store, uuidNumber(2).lowercased(), "focus", 100, "completed", "work");
+    insertSession(store, uuidNumber(3).lowercased(), "short_break", 150, "completed", "Work");
+    insertSession(store, uuidNumber(4).lowercased(), "focus", 160, "cancelled", " Work");
+    insertSession(store, uuidNumber(5).lowercased(), "long_break", 200, "cancelled", "Work");
+    struct Case {
+        const char* name;
+        SessionQuery query;
+        std::vector<int> expected;
+    };
+    auto q = [](auto change) {
+        SessionQuery result = query(1000, 0, SessionSort::oldestFirst);
+        change(result);
+        return result;
+    };
+    const std::vector<Case> cases = {
+        {"from includes its instant", q([](SessionQuery& s) { s.from = 100; }), {2, 3, 4, 5}},
+        {"to excludes its instant", q([](SessionQuery& s) { s.to = 200; }), {1, 2, 3, 4}},
+        {"range", q([](SessionQuery& s) { s.from = 100, s.to = 160; }), {2, 3}},
+        {"phase", q([](SessionQuery& s) { s.phase = TimerPhase::focus; }), {1, 2, 4}},
+        {"status", q([](SessionQuery& s) { s.status = SessionStatus::cancelled; }), {4, 5}},
+        {"label matches byte for byte", q([](SessionQuery& s) { s.projectLabel = "Work"; }), {1, 3, 5}},
+        {"label in lower case", q([](SessionQuery& s) { s.projectLabel = "work"; }), {2}},
+        {"all together",
+         q([](SessionQuery& s) {
+             s.from = 100, s.to = 300, s.phase = TimerPhase::longBreak, s.status = SessionStatus::cancelled,
+             s.projectLabel = "Work";
+         }),
+         {5}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> expected;
+        for (int n : c.expected)
+            expected.push_back(uuidNumber(n).lowercased());
+        EXPECT_EQ(ids(store.sessions(c.query)), expected) << c.name;
+    }
+}
+
+TEST_F(SQLiteStoreSessionsTest, InvalidQueriesAreRefused) {
+    for (const auto& bad : {query(0, 0, SessionSort::oldestFirst), query(1001, 0, SessionSort::oldestFirst),
+                            query(10, -1, SessionSort::oldestFirst)})
+        EXPECT_EQ(captureError([&] { store.sessions(bad); }).kind(), DrevanError::Kind::invalidQuery);
+    auto reversed = query(10, 0, SessionSort::oldestFirst);
+    reversed.from = 10;
+    reversed.to = 5;
+    EXPECT_EQ(captureError([&] { store.sessions(reversed); }).kind(), DrevanError::Kind::invalidQuery);
+}
+
+TEST_F(SQLiteStoreSessionsTest, InvalidUTF8InALabelReadsAsValidText) {
+    store.runSQL(
+        "INSERT INTO sessions VALUES (?, ?, 'focus', 0, 1, 1, 1, 'completed', CAST(X'57FF6B00FF' AS TEXT), "
+        "1, NULL, NULL, NULL)",
+        {Value::uuid(uuidNumber(1)), Value::uuid(uuidNumber(2))});
+    EXPECT_EQ(store.session(uuidNumber(1))->projectLabel, "W\xEF\xBF\xBDk");
+}
+
+// ---- Project labels ----
+
+TEST(SQLiteStoreLabelTest, NormalizationTable) {
+    struct Case {
+        std::string input;
+        std::optional<std::string> result; // nullopt: refused with `message`
+        std::string message;
+    };
+    const std::string empty = "Project label cannot be empty.";
+    const std::string tooLong = "Project label cannot exceed 48 characters.";
+    const std::string control = "Project label contains unsupported control characters.";
+    const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"; // one flag, two code points
+    const std::string accented = "e\xCC\x81";                    // e and a combining acute accent
+    const std::vector<Case> cases = {
+        {"  Deep work \n", "Deep work", ""},
+        {"   \n\t ", std::nullopt, empty},
+        {std::string(48, 'a'), std::string(48, 'a'), ""},
+        {std::string(49, 'a'), std::nullopt, tooLong},
+        {[&] {
+             std::string s;
+             for (int i = 0; i < 48; ++i)
+                 s += flag;
+             return s;
+         }(),
+         std::nullopt, ""},
+        {[&] {
+             std::string s;
+             for (int i = 0; i < 48; ++i)
+                 s += accented;
+             return s;
+         }(),
+         std::nullopt, ""},
+        {"a\tb", std::nullopt, control},
+        {"a\nb", std::nullopt, control},
+        {"a\r\nb", std::nullopt, control},
+        {"a\xE2\x80\xA8"
+         "b",
+         std::nullopt, control},
+        {"a\x01"
+         "b",
+         std::nullopt, control},
+        {"a\x7F"
+         "b",
+         "a\x7F"
+         "b",
+         ""},
+        {"a\xC2\x9F"
+         "b",
+         "a\xC2\x9F"
+         "b",
+         ""},
+    };
+    for (const auto& c : cases) {
+        if (c.message.empty() && !c.result) {
+            // Clusters of several code points count once each: these 48-character labels pass unchanged.
+            EXPECT_EQ(SQLiteStore::normalizeProjectLabel(c.input), c.input);
+            continue;
+        }
+        if (c.result) {
+            EXPECT_EQ(SQLiteStore::normalizeProjectLabel(c.input), *c.result) << c.input;
+        } else {
+            const auto error = captureError([&] { SQLiteStore::normalizeProjectLabel(c.input); });
+            EXPECT_EQ(error.kind(), DrevanError::Kind::invalidProjectLabel);
+            EXPECT_EQ(error.errorDescription(), c.message) << c.input;
+        }
+    }
+}
+
+TEST_F(SQLiteStoreSessionsTest, LabelsDifferingInCaseAreOneRowKeepingTheFirstSpelling) {
+    const auto first = store.saveProjectLabel("  Deep Work ", 100);
+    EXPECT_EQ(first, (ProjectLabel{"Deep Work", 100, 100}));
+    const auto second = store.saveProjectLabel("deep work", 50);
+    EXPECT_EQ(second, (ProjectLabel{"Deep Work", 100, 50}));
+    EXPECT_EQ(store.recentProjectLabels(100), std::vector<ProjectLabel>{second});
+    store.deleteProjectLabel("DEEP WORK");
+    EXPECT_TRUE(store.recentProjectLabels(100).empty());
+    EXPECT_NO_THROW(store.deleteProjectLabel("Never saved"));
+}
+
+TEST_F(SQLiteStoreSessionsTest, RecentLabelsNewestFirstThenByNameIgnoringCase) {
+    store.saveProjectLabel("beta", 10);
+    store.saveProjectLabel("Alpha", 10);
+    store.saveProjectLabel("gamma", 20);
+    std::vector<std::string> names;
+    for (const auto& label : store.recentProjectLabels(3))
+        names.push_back(label.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"gamma", "Alpha", "beta"}));
+    EXPECT_EQ(store.recentProjectLabels(1).size(), 1u);
+    for (std::int64_t bad : {0, 101})
+        EXPECT_EQ(captureError([&] { store.recentProjectLabels(bad); }).errorDescription(),
+                  "Project-label limit must be between 1 and 100.");
+}
+
+// ---- History ----
+
+TEST_F(SQLiteStoreSessionsTest, ClearHistoryEmptiesDerivedTablesAndKeepsTheRest) {
+    insertSession(store, uuidNumber(1).lowercased(), "focus", 100);
+    store.saveProjectLabel("Keep", 1);
+    store.execute(
+        "INSERT INTO earned_achievements VALUES ('a', 1, NULL);"
+        "INSERT INTO feedback_state VALUES ('rank', '2');"
+        "INSERT INTO rank_state VALUES (1, '{}');"
+        "INSERT INTO rank_processed_sessions VALUES ('x');"
+        "INSERT INTO weekly_target_records VALUES (0, 'UTC', 5, NULL);"
+        "INSERT INTO daily_goal_days(day_key, time_zone, starts_at, ends_at, target, active) VALUES "
+        "('1970-01-01', 'UTC', 0, 86400, 2, 1);"
+        "INSERT INTO daily_goal_changes(changed_at, time_zone, enabled, sessions) VALUES (1, 'UTC', 1, 2);"
+        "UPDATE daily_goal_settings SET enabled = 1, sessions = 4, observed_at = 5, onboarding_complete = 1;"
+        "UPDATE app_preferences SET weekly_target_hours = 12;");
+    store.runSQL("INSERT INTO daily_goal_credits VALUES (?, '1970-01-01')", {Value::uuid(uuidNumber(1))});
+    store.clearHistory();
+    for (const char* table :
+         {"sessions", "earned_achievements", "feedback_state", "rank_state", "rank_processed_sessions",
+          "weekly_target_records", "daily_goal_credits", "daily_goal_days", "daily_goal_changes"}) {
+        const auto rows = store.readRows<std::int64_t>(std::string("SELECT COUNT(*) FROM ") + table, {},
+                                                       [](const RowReader& r) { return r.int64(0); });
+        EXPECT_EQ(rows.at(0), 0) << table;
+    }
+    const auto kept = store.readRows<std::string>("SELECT enabled || sessions || quote(observed_at) || "
+                                                  "onboarding_complete || (SELECT weekly_target_hours FROM "
+                                                  "app_preferences) FROM daily_goal_settings",
+                                                  {}, [](const RowReader& r) { return r.text(0); });
+    EXPECT_EQ(kept.at(0), "14NULL112.0");
+    EXPECT_EQ(store.recentProjectLabels(10).size(), 1u);
+}
+
+} // namespace
+} // namespace drevan

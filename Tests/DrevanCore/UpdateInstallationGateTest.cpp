@@ -1,0 +1,94 @@
+#include "DrevanCore/Store/UpdateInstallationGate.h"
+
+#include "DrevanCore/Model/DrevanError.h"
+
+#include "Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace drevan {
+namespace {
+
+using testing::TemporaryFolder;
+
+const std::string kBusy = "An update is in progress. Finish or cancel it before starting a session.";
+
+int openDescriptors() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+std::optional<DrevanError> refusal(const std::string& path, bool installing) {
+    try {
+        UpdateInstallationGate gate(path, installing);
+    } catch (const DrevanError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+TEST(UpdateInstallationGateTest, SharedGatesCoexistAndKeepTheExclusiveOneOut) {
+    TemporaryFolder folder;
+    const auto db = folder.file("tarnwick.sqlite3");
+    {
+        auto a = std::make_unique<UpdateInstallationGate>(db, false);
+        auto b = std::make_unique<UpdateInstallationGate>(db, false);
+        const auto error = refusal(db, true);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), DrevanError::Kind::invalidTransition);
+        EXPECT_EQ(error->errorDescription(), kBusy);
+        a.reset();
+        EXPECT_TRUE(refusal(db, true));
+    }
+    EXPECT_FALSE(refusal(db, true));
+}
+
+TEST(UpdateInstallationGateTest, ExclusiveGateRefusesEveryOtherGateInTheSameProcess) {
+    TemporaryFolder folder;
+    const auto db = folder.file("tarnwick.sqlite3");
+    const int before = openDescriptors();
+    {
+        UpdateInstallationGate exclusive(db, true);
+        EXPECT_TRUE(exclusive.holdsLock());
+        EXPECT_EQ(refusal(db, false)->errorDescription(), kBusy);
+        EXPECT_EQ(refusal(db, true)->errorDescription(), kBusy);
+        // A refused gate leaves no descriptor behind.
+        EXPECT_EQ(openDescriptors(), before + 1);
+    }
+    EXPECT_EQ(openDescriptors(), before);
+    struct stat info {};
+    ASSERT_EQ(::stat((db + ".update-lock").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(info.st_size, 0);
+}
+
+TEST(UpdateInstallationGateTest, InMemoryGatesHoldNothing) {
+    UpdateInstallationGate a(":memory:", true);
+    UpdateInstallationGate b(":memory:", true);
+    EXPECT_FALSE(a.holdsLock());
+    EXPECT_FALSE(std::filesystem::exists(":memory:.update-lock"));
+}
+
+TEST(UpdateInstallationGateTest, LockFileThatIsALinkOrUnreachableIsRefused) {
+    TemporaryFolder folder;
+    const auto db = folder.file("tarnwick.sqlite3");
+    std::filesystem::create_symlink(folder.file("elsewhere"), db + ".update-lock");
+    const auto linked = refusal(db, false);
+    ASSERT_TRUE(linked);
+    EXPECT_EQ(linked->kind(), DrevanError::Kind::database);
+    EXPECT_EQ(linked->errorDescription(), "Could not open the update safety lock.");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("elsewhere")));
+    EXPECT_EQ(refusal(folder.file("missing/tarnwick.sqlite3"), true)->errorDescription(),
+              "Could not open the update safety lock.");
+}
+
+} // namespace
+} // namespace drevan
