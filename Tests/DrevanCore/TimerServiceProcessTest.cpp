@@ -130,6 +130,7 @@ protected:
 };
 
 TEST_F(TimerServiceProcessTest, EightProcessesFinishOneExpiredRunOnce) {
+    store.setDailyGoal(true, 1, true, now, TimeZone::current());
     const TimerStatus started = timer.startFocus();
     const Instant withinGrace = *started.plannedEndAt + 30;
 
@@ -145,6 +146,11 @@ TEST_F(TimerServiceProcessTest, EightProcessesFinishOneExpiredRunOnce) {
     const TimerStatus after = store.timerStatus(withinGrace);
     EXPECT_EQ(after.version, started.version + 1);
     EXPECT_EQ(after.phase, TimerPhase::shortBreak);
+    // The daily goal was met once, by the process that stored the session, with one announcement.
+    const DailyGoalProgress progress = store.dailyGoalProgress(withinGrace, TimeZone::current());
+    ASSERT_TRUE(progress.today);
+    EXPECT_EQ(progress.today->completedSessions, 1);
+    EXPECT_TRUE(store.consumeDailyGoalNotification(sessions[0].id));
 }
 
 TEST_F(TimerServiceProcessTest, TwoStartsOnOneVersionLeaveOneRun) {
