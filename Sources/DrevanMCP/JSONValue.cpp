@@ -551,7 +551,9 @@ bool operator==(const JSONValue& a, const JSONValue& b) {
         const auto& right = *b.objectValue();
         if (left.size() != right.size())
             return false;
-        for (const auto& [key, value] : left) {
+        for (const auto& entry : left) {
+            const std::string& key = entry.first;
+            const JSONValue& value = entry.second;
             auto match = right.find(key);
             if (match == right.end()) {
                 // Keys too are texts: a key in another normalization form is the same key.

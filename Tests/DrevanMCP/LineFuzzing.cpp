@@ -3,9 +3,13 @@
 #include "DrevanMCP/JSONValue.h"
 #include "DrevanMCP/MCPServer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace drevan::testing {
 
@@ -19,6 +23,48 @@ void require(bool condition, const char* what) {
 }
 
 } // namespace
+
+// The same bytes as a whole input stream through the serving loop: every reply it writes is one line of
+// JSON-RPC, and there is never more than one reply per line of input.
+void checkStream(std::string_view input) {
+    int pipeEnds[2];
+    if (input.size() > 60'000 || ::pipe(pipeEnds) != 0)
+        return;
+    const int output = ::memfd_create("replies", 0);
+    if (output < 0) {
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        return;
+    }
+    // Fits in the pipe's buffer, so the loop can be run after the write on this one thread.
+    require(::write(pipeEnds[1], input.data(), input.size()) == static_cast<ssize_t>(input.size()),
+            "input written");
+    ::close(pipeEnds[1]);
+    MCPServer server(
+        nullptr, [] { return 1'000'000'000.0; }, nullptr);
+    server.run(pipeEnds[0], output);
+    ::close(pipeEnds[0]);
+
+    std::string replies;
+    char buffer[65536];
+    ssize_t n = 0;
+    ::lseek(output, 0, SEEK_SET);
+    while ((n = ::read(output, buffer, sizeof buffer)) > 0)
+        replies.append(buffer, static_cast<std::size_t>(n));
+    ::close(output);
+    require(!server.outputFailed(), "the output did not fail");
+    require(replies.empty() || replies.back() == '\n', "every reply ends with LF");
+    const auto lines = static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) + 1;
+    require(static_cast<std::size_t>(std::count(replies.begin(), replies.end(), '\n')) <= lines,
+            "at most one reply per line");
+    std::size_t start = 0;
+    while (start < replies.size()) {
+        const auto end = replies.find('\n', start);
+        const auto parsed = JSONValue::parse(std::string_view(replies).substr(start, end - start));
+        require(parsed && parsed->member("jsonrpc"), "each reply line is JSON-RPC");
+        start = end + 1;
+    }
+}
 
 void checkLine(const std::uint8_t* data, std::size_t size) {
     const std::string_view line(reinterpret_cast<const char*>(data), size);
@@ -51,6 +97,8 @@ void checkLine(const std::uint8_t* data, std::size_t size) {
         require((parsed->member("result") == nullptr) != (parsed->member("error") == nullptr),
                 "a reply holds a result or an error");
     }
+
+    checkStream(line);
 }
 
 } // namespace drevan::testing
