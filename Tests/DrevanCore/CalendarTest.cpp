@@ -85,6 +85,35 @@ TEST(CalendarTest, DayBoundsAcrossZonesAndDaylightSavingChanges) {
     }
 }
 
+TEST(CalendarTest, DaylightSavingContinuesAfterTheLastListedTransition) {
+    // The zone files list transitions up to 2037; later days follow each zone's own rule.
+    const DayCase cases[] = {
+        {"Europe/Berlin", {2071, 3, 29}, 3194809200, 3194892000},
+        {"Europe/Berlin", {2071, 10, 25}, 3212949600, 3213039600},
+        {"America/Santiago", {2045, 9, 3}, 2388024000, 2388106800}, // midnight does not exist
+        {"America/Santiago", {2045, 4, 1}, 2374628400, 2374718400},
+        {"Australia/Sydney", {2100, 10, 3}, 4126168800, 4126251600},
+        {"Europe/Dublin", {2071, 3, 29}, 3194812800, 3194895600}, // winter is its daylight-saving time
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + dayKey(c.date));
+        const TimeZone z = zone(c.zone);
+        EXPECT_EQ((dayBounds(c.date, z)), (DayBounds{c.start, c.end}));
+        for (Instant t : {c.start, (c.start + c.end) / 2, c.end - 1})
+            EXPECT_EQ(localDate(t, z), c.date) << t;
+        EXPECT_NE(localDate(c.start - 1, z), c.date);
+    }
+    const TimeZone berlin = zone("Europe/Berlin");
+    EXPECT_EQ(berlin.secondsFromGMT(3194892000), 7200);
+    EXPECT_EQ(berlin.secondsFromGMT(3213039600), 3600);
+    // 02:30 on a spring-forward day does not exist: the jump at 01:00 UTC stands for it; 02:30 on the
+    // autumn day occurs twice: the first occurrence is taken.
+    EXPECT_EQ(instantOfLocalTime({2071, 3, 29}, 9000, berlin), 3194816400);
+    EXPECT_EQ(instantOfLocalTime({2071, 10, 25}, 9000, berlin), 3212958600);
+    EXPECT_EQ(instantOfLocalTime({2024, 3, 31}, 9000, berlin), 1711846800);
+    EXPECT_EQ(instantOfLocalTime({2024, 10, 27}, 9000, berlin), 1729989000);
+}
+
 TEST(CalendarTest, DayKeysDependOnlyOnTheZonePassed) {
     EnvGuard tz("TZ", "Pacific/Kiritimati");
     const Instant lateEvening = 1710113400; // 2024-03-10T23:30:00Z

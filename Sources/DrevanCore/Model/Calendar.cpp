@@ -1,19 +1,23 @@
 #include "DrevanCore/Model/Calendar.h"
 
 #include "DrevanCore/Model/DrevanError.h"
+#include "DrevanCore/Model/PosixTimeZoneRule.h"
 
 #include <date/date.h>
 #include <date/iso_week.h>
 #include <date/tz.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 namespace drevan {
 
@@ -62,6 +66,76 @@ const date::time_zone* findListedZone(std::string_view id) noexcept {
     }
 }
 
+constexpr const char* kZoneInfoDirectory = "/usr/share/zoneinfo/";
+constexpr std::size_t kLargestZoneFile = 1 << 20;
+
+std::optional<std::string> readSmallFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string contents;
+    std::array<char, 8192> buffer{};
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        contents.append(buffer.data(), static_cast<std::size_t>(n));
+        if (contents.size() > kLargestZoneFile) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(fd);
+    if (!ok)
+        return std::nullopt;
+    return contents;
+}
+
+struct LaterRule final {
+    std::optional<PosixTimeZoneRule> rule;
+    std::int64_t from = 0;
+};
+
+// The rules that follow the listed transitions, one per zone of the tz database in the same order,
+// read once from the zone files whose names the database lists and never changed afterwards.
+const std::vector<LaterRule>& laterRules() {
+    static const std::vector<LaterRule> rules = [] {
+        std::vector<LaterRule> out;
+        try {
+            const auto& zones = date::get_tzdb().zones;
+            out.resize(zones.size());
+            const date::sys_seconds farFuture{date::sys_days{date::year{30000} / 1 / 1}};
+            for (std::size_t i = 0; i < zones.size(); ++i) {
+                if (!isListedName(zones[i].name()))
+                    continue;
+                const auto contents = readSmallFile(kZoneInfoDirectory + zones[i].name());
+                if (!contents)
+                    continue;
+                auto rule = PosixTimeZoneRule::fromTZif(*contents);
+                if (!rule || !rule->hasDaylightSaving())
+                    continue;
+                const auto last = zones[i].get_info(farFuture);
+                const std::int64_t from = last.begin.time_since_epoch().count();
+                // Use the rule only where it continues the listed data seamlessly.
+                if (rule->offsetAt(from) != last.offset.count())
+                    continue;
+                out[i] = LaterRule{std::move(rule), from};
+            }
+        } catch (...) {
+            out.clear();
+        }
+        return out;
+    }();
+    return rules;
+}
+
 [[noreturn]] void throwUnsupported() {
     throw DrevanError::database(std::string(kUnsupportedInstantMessage));
 }
@@ -93,20 +167,63 @@ date::sys_days checkedDays(const LocalDate& d) {
     return date::sys_days{toYMD(d)};
 }
 
+} // namespace
+
+struct TimeZoneRules final {
+    static std::int64_t offset(SysSeconds s, const TimeZone& zone) {
+        const std::int64_t seconds = s.time_since_epoch().count();
+        if (zone.laterRule_ && seconds >= zone.laterRuleFrom_)
+            return zone.laterRule_->offsetAt(seconds);
+        if (zone.zone_)
+            return zone.zone_->get_info(s).offset.count();
+        return 0;
+    }
+
+    // `earliest` maps a skipped local time to the instant of the jump, which makes it the first instant
+    // of a day whose midnight does not exist, and a repeated one to its first occurrence.
+    static SysSeconds earliestInstant(date::local_seconds local, const TimeZone& zone) {
+        const std::int64_t seconds = local.time_since_epoch().count();
+        // Two days of margin keep every candidate instant past the last listed transition.
+        if (zone.laterRule_ && seconds - 2 * 86400 >= zone.laterRuleFrom_)
+            return SysSeconds{std::chrono::seconds{zone.laterRule_->earliestInstant(seconds)}};
+        if (zone.zone_)
+            return zone.zone_->to_sys(local, date::choose::earliest);
+        return SysSeconds{local.time_since_epoch()};
+    }
+
+    static void attachLaterRule(TimeZone& zone) {
+        if (!zone.zone_)
+            return;
+        const auto& zones = date::get_tzdb().zones;
+        const auto& rules = laterRules();
+        const auto index = static_cast<std::size_t>(zone.zone_ - zones.data());
+        if (index < rules.size() && rules[index].rule) {
+            zone.laterRule_ = &*rules[index].rule;
+            zone.laterRuleFrom_ = rules[index].from;
+        }
+    }
+};
+
+namespace {
+
+// The local day of a valid date near the supported range. Local days at its edges may start up to a day
+// outside it (zone offsets stay below 26 hours); anything further out is refused like an unsupported
+// instant.
+date::local_days checkedLocalDays(const LocalDate& date) {
+    const auto days = checkedDays(date);
+    constexpr double kMargin = 2 * 86400.0;
+    const Instant naive = toInstant(SysSeconds{days});
+    if (naive < kEarliestSupportedInstant - kMargin || naive >= kLatestSupportedInstantExclusive + kMargin)
+        throwUnsupported();
+    return date::local_days{days.time_since_epoch()};
+}
+
 date::local_seconds localSeconds(SysSeconds s, const TimeZone& zone) {
-    if (const auto* tz = zone.tzdbZone())
-        return tz->to_local(s);
-    return date::local_seconds{s.time_since_epoch()};
+    return date::local_seconds{s.time_since_epoch() + std::chrono::seconds{TimeZoneRules::offset(s, zone)}};
 }
 
 SysSeconds firstInstantOf(date::local_days day, const TimeZone& zone) {
-    const date::local_seconds midnight{day};
-    if (const auto* tz = zone.tzdbZone()) {
-        // `earliest` maps a nonexistent midnight to the transition instant, which is the first instant
-        // of that local day, and an ambiguous one to its first occurrence.
-        return tz->to_sys(midnight, date::choose::earliest);
-    }
-    return SysSeconds{midnight.time_since_epoch()};
+    return TimeZoneRules::earliestInstant(date::local_seconds{day}, zone);
 }
 
 std::optional<std::string> readZoneLink(const char* path) {
@@ -146,8 +263,11 @@ std::optional<TimeZone> TimeZone::named(std::string_view identifier) {
         return utc();
     if (!hasIdentifierShape(identifier) || !isListedName(identifier))
         return std::nullopt;
-    if (const auto* zone = findListedZone(identifier))
-        return TimeZone(std::string(identifier), zone);
+    if (const auto* zone = findListedZone(identifier)) {
+        TimeZone result(std::string(identifier), zone);
+        TimeZoneRules::attachLaterRule(result);
+        return result;
+    }
     return std::nullopt;
 }
 
@@ -174,10 +294,7 @@ TimeZone TimeZone::current() {
 }
 
 std::int64_t TimeZone::secondsFromGMT(Instant instant) const {
-    const auto s = floorSeconds(instant);
-    if (!zone_)
-        return 0;
-    return zone_->get_info(s).offset.count();
+    return TimeZoneRules::offset(floorSeconds(instant), *this);
 }
 
 bool isSupportedInstant(Instant instant) noexcept {
@@ -204,14 +321,15 @@ LocalDate localDate(Instant instant, const TimeZone& zone) {
 }
 
 Instant startOfDay(const LocalDate& date, const TimeZone& zone) {
-    const auto days = checkedDays(date);
-    // Local days at the edges of the supported range may start up to a day outside it (zone offsets
-    // stay below 26 hours); anything further out is refused like an unsupported instant.
-    constexpr double kMargin = 2 * 86400.0;
-    const Instant naive = toInstant(SysSeconds{days});
-    if (naive < kEarliestSupportedInstant - kMargin || naive >= kLatestSupportedInstantExclusive + kMargin)
+    return toInstant(firstInstantOf(checkedLocalDays(date), zone));
+}
+
+Instant instantOfLocalTime(const LocalDate& date, std::int64_t secondOfDay, const TimeZone& zone) {
+    // Up to a week either way covers every use (times past midnight, a day's last hour).
+    if (secondOfDay < -7 * 86400 || secondOfDay > 7 * 86400)
         throwUnsupported();
-    return toInstant(firstInstantOf(date::local_days{days.time_since_epoch()}, zone));
+    const date::local_seconds local{checkedLocalDays(date) + std::chrono::seconds{secondOfDay}};
+    return toInstant(TimeZoneRules::earliestInstant(local, zone));
 }
 
 Instant startOfDay(Instant instant, const TimeZone& zone) {

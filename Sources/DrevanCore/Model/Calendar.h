@@ -14,6 +14,8 @@ class time_zone;
 
 namespace drevan {
 
+class PosixTimeZoneRule;
+
 // An IANA time zone known by its identifier. Only names in the tz database's list of zones and links
 // are accepted; an identifier is never turned into a file path.
 class TimeZone final {
@@ -35,15 +37,22 @@ public:
         return a.identifier_ == b.identifier_;
     }
 
-    // The tz database entry; null for the built-in UTC.
+    // The tz database entry; null for the built-in UTC. Its data end at the last listed transition
+    // (2037 for zones with daylight-saving time); the helpers below continue with the zone's rule.
     const date::time_zone* tzdbZone() const noexcept { return zone_; }
 
 private:
+    friend struct TimeZoneRules;
+
     TimeZone(std::string identifier, const date::time_zone* zone)
         : identifier_(std::move(identifier)), zone_(zone) {}
 
     std::string identifier_;
     const date::time_zone* zone_ = nullptr;
+    // The zone's rule after the last transition its data list, and the instant it takes over from;
+    // null when the listed data hold for ever. Immutable and shared by every copy.
+    const PosixTimeZoneRule* laterRule_ = nullptr;
+    std::int64_t laterRuleFrom_ = 0;
 };
 
 // A day of the proleptic Gregorian calendar, without a zone.
@@ -97,6 +106,11 @@ LocalDate localDate(Instant instant, const TimeZone& zone);
 Instant startOfDay(const LocalDate& date, const TimeZone& zone);
 // Throws DrevanError::database (unsupported instant).
 Instant startOfDay(Instant instant, const TimeZone& zone);
+
+// The instant of a local wall-clock time (seconds after local midnight, may pass 86400) in the zone:
+// when it occurs twice, the earlier; when it is skipped, the instant of the jump over it.
+// Throws DrevanError::database for an invalid or unsupported date.
+Instant instantOfLocalTime(const LocalDate& date, std::int64_t secondOfDay, const TimeZone& zone);
 
 // The start of the next local date: one calendar day later, never 86400 seconds, so days across a
 // daylight-saving change last 23 or 25 hours. Throws DrevanError::database (unsupported instant).
