@@ -270,10 +270,20 @@ void BM_TimerStatusRoundTrip_NodeSDKServer(benchmark::State& state) {
     timerStatusRoundTrip(state, nodeCommand());
 }
 
-BENCHMARK(BM_StartUp_DrevanMCP)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_StartUp_NodeSDKServer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_TimerStatusRoundTrip_DrevanMCP)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TimerStatusRoundTrip_NodeSDKServer)->Unit(benchmark::kMicrosecond);
+// The machine is shared, so each side runs several times and the medians are compared; running with
+// --benchmark_enable_random_interleaving=true spreads the noise over both sides alike.
+BENCHMARK(BM_StartUp_DrevanMCP)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30)
+    ->Repetitions(5);
+BENCHMARK(BM_StartUp_NodeSDKServer)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30)
+    ->Repetitions(5);
+BENCHMARK(BM_TimerStatusRoundTrip_DrevanMCP)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_TimerStatusRoundTrip_NodeSDKServer)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 } // namespace
 
