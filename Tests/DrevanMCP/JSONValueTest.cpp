@@ -4,17 +4,45 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace drevan {
 namespace {
 
 using Kind = JSONValue::Kind;
 
+// Test names show a case's text with every byte outside printable ASCII as \xNN.
+std::string escaped(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out.push_back(ch);
+        } else {
+            out += "\\x";
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 0xF]);
+        }
+    }
+    return out;
+}
+
 struct ReadCase {
     const char* text;
     Kind kind;
     const char* wire;
+    friend void PrintTo(const ReadCase& c, std::ostream* out) { *out << escaped(c.text); }
+};
+
+struct RefusalCase {
+    std::string text;
+    RefusalCase(const char* t) : text(t) {}
+    RefusalCase(std::string t) : text(std::move(t)) {}
+    friend void PrintTo(const RefusalCase& c, std::ostream* out) { *out << escaped(c.text); }
 };
 
 class JSONReading : public ::testing::TestWithParam<ReadCase> {};
@@ -49,22 +77,46 @@ INSTANTIATE_TEST_SUITE_P(
                       // Duplicate keys: the later member wins.
                       ReadCase{"{\"k\":1,\"k\":2}", Kind::object, "{\"k\":2}"}));
 
-class JSONRefusal : public ::testing::TestWithParam<std::string> {};
+class JSONRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(JSONRefusal, RefusesTheWholeDocument) {
-    EXPECT_FALSE(JSONValue::parse(GetParam()).has_value()) << GetParam();
+    EXPECT_FALSE(JSONValue::parse(GetParam().text).has_value()) << escaped(GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JSONRefusal,
-                         ::testing::Values("", "   ", "1e400", "-1e400", "01", "1.", ".5", "+1", "NaN",
-                                           "Infinity", "tru", "[1,]", "{\"a\":1,}", "{a:1}", "{\"a\" 1}",
-                                           "[1 2]", "1 2", "\"unterminated", "\"tab\tinside\"", "\"\\x\"",
-                                           "\"\\u12\"", "\"\\ud800\"", "\"\\udc00\"", "\"\\ud800\\u0041\"",
-                                           std::string("\"\xC3\x28\""), std::string("\"\xED\xA0\x80\""),
-                                           std::string("\"\xC0\xAF\""), std::string("\"\xF4\x90\x80\x80\""),
-                                           std::string("\"\x80\""), std::string("\"\xE2\x82\""),
-                                           std::string("\xEF\xBB\xBF{}"), std::string("{}\f"),
-                                           std::string("nul\0", 4)));
+                         ::testing::ValuesIn(std::vector<RefusalCase>{"",
+                                                                      "   ",
+                                                                      "1e400",
+                                                                      "-1e400",
+                                                                      "01",
+                                                                      "1.",
+                                                                      ".5",
+                                                                      "+1",
+                                                                      "NaN",
+                                                                      "Infinity",
+                                                                      "tru",
+                                                                      "[1,]",
+                                                                      "{\"a\":1,}",
+                                                                      "{a:1}",
+                                                                      "{\"a\" 1}",
+                                                                      "[1 2]",
+                                                                      "1 2",
+                                                                      "\"unterminated",
+                                                                      "\"tab\tinside\"",
+                                                                      "\"\\x\"",
+                                                                      "\"\\u12\"",
+                                                                      "\"\\ud800\"",
+                                                                      "\"\\udc00\"",
+                                                                      "\"\\ud800\\u0041\"",
+                                                                      std::string("\"\xC3\x28\""),
+                                                                      std::string("\"\xED\xA0\x80\""),
+                                                                      std::string("\"\xC0\xAF\""),
+                                                                      std::string("\"\xF4\x90\x80\x80\""),
+                                                                      std::string("\"\x80\""),
+                                                                      std::string("\"\xE2\x82\""),
+                                                                      std::string("\xEF\xBB\xBF{}"),
+                                                                      std::string("{}\f"),
+                                                                      std::string("nul\0", 4)}));
 
 TEST(JSONValueTest, DeepNestingIsRefusedWithoutExhaustingTheStack) {
     EXPECT_FALSE(JSONValue::parse(std::string(200'000, '[')).has_value());
