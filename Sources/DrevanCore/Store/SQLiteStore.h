@@ -258,7 +258,8 @@ public:
 
     // Marks the goal the timer panel shows as done and selects today's next open goal.
     // Throws DrevanError::invalidTransition ("Finish or stop focus before marking the goal done.", "The
-    // selected goal changed. Try again."), ::invalidQuery ("This goal is no longer available.") or ::database.
+    // selected goal changed. Try again."), ::invalidQuery ("This goal is no longer available.") or
+    // ::database.
     void completePopoverGoal(const UUID& id, std::int64_t expectedTimerVersion, Instant at);
     // Changes an open goal's estimate when it still is `expectedEstimate`, stamped with `now()`.
     // Throws DrevanError::invalidQuery (estimate range, "This goal is no longer available.", "The estimate
@@ -273,7 +274,6 @@ private:
     FocusGoal storedGoal(const UUID& id);
 
 public:
-
     // ---- Projects, preferences, session-goal assignment (FocusStoreProjects.cpp) ----
 
     // Projects by name (ASCII letters folded), ties by id text; archived ones only when asked.
@@ -333,11 +333,13 @@ public:
 
     // ---- Daily goals (DailyGoalService.cpp) ----
 
-    // The daily goal's settings (the defaults if its row is gone). Under the lock. Throws DrevanError::database.
+    // The daily goal's settings (the defaults if its row is gone). Under the lock. Throws
+    // DrevanError::database.
     DailyGoalSettings dailyGoalSettings();
     // Saves the settings after materialising every day up to now under the old ones; today's record takes
     // them unless it is already met. `onboardingComplete` absent keeps the stored flag.
-    // Throws DrevanError::invalidSettings ("Enter a whole number from 1 to 99.", nothing written) or ::database.
+    // Throws DrevanError::invalidSettings ("Enter a whole number from 1 to 99.", nothing written) or
+    // ::database.
     void setDailyGoal(bool enabled, std::int64_t sessions, std::optional<bool> onboardingComplete, Instant at,
                       const TimeZone& timeZone);
     // Materialises and credits every day from the last observed one up to `at`, then records the
@@ -360,11 +362,11 @@ private:
     // Inside the caller's bracket. Throw DrevanError::database.
     DailyGoalSettings loadDailyGoalSettings();
     std::optional<DailyGoalObservation> dailyObservation();
-    void materializeDailyGoal(Instant start, Instant end, const TimeZone& zone, const DailyGoalSettings& settings,
-                              Instant at, const std::optional<UUID>& trigger);
+    void materializeDailyGoal(Instant start, Instant end, const TimeZone& zone,
+                              const DailyGoalSettings& settings, Instant at,
+                              const std::optional<UUID>& trigger);
 
 public:
-
     // ---- Timer transitions (TimerStore.cpp) ----
 
     // The store side of the timer state machine; `TimerService` is its only caller.
