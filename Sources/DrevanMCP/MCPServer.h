@@ -38,18 +38,21 @@ public:
     std::optional<std::string> responseForLine(std::string_view line);
 
     // The reply envelope of one request whose envelope passed every check. `params` is null when absent.
+    // Throws only what the tool handler throws (which should be nothing but std::bad_alloc).
     JSONValue handleRequest(const JSONValue& id, const std::string& method, const JSONValue* params);
 
     // Writes the reply and an LF whole. On failure marks the output failed, stops the presence reporter
     // and writes the "stdout write failed: " diagnostic. Returns whether the write succeeded.
     bool write(std::string_view reply, int output) noexcept;
 
-    // The compact wire text of a value; nothing when it holds a non-finite number.
+    // The compact wire text of a value; nothing when it holds a non-finite number. Throws std::bad_alloc.
     static std::optional<std::string> encode(const JSONValue& value);
+    // One "tarnwick MCP: " line on standard error.
     static void diagnostic(std::string_view message) noexcept;
+    // The JSON-RPC error envelope. Throws std::bad_alloc.
     static JSONValue errorResponse(JSONValue id, std::int64_t code, std::string message);
 
-    // The four tool definitions, built once.
+    // The four tool definitions, built once. These three throw std::bad_alloc only.
     static const std::vector<JSONValue>& toolDefinitions();
     static JSONValue tool(std::string name, std::string description, JSONValue::Object properties,
                           const std::vector<std::string>& required);

@@ -44,12 +44,12 @@ inline constexpr double expiryInterval = 15.0;
 inline constexpr std::uintmax_t maximumFileSize = 4096;
 inline constexpr std::string_view folderName = "MCPPresence";
 
-// The presence folder beside a database file.
+// The presence folder beside a database file. Throws std::bad_alloc.
 std::filesystem::path directoryBeside(const std::filesystem::path& databasePath);
 // The presence folder beside the default database (whose folder is created when missing).
 // Throws std::filesystem::filesystem_error.
 std::filesystem::path defaultDirectory();
-// The file name of one writer's presence: its lower-case identifier and ".json".
+// The file name of one writer's presence: its lower-case identifier and ".json". Throws std::bad_alloc.
 std::string fileName(const UUID& instanceID);
 
 // The connections whose writer is provably still running and whose file is at most `expiryInterval` old,
