@@ -149,6 +149,7 @@ TEST_F(GoalActionsTest, TheEstimateChangesOnlyFromWhatThePanelShowed) {
     EXPECT_EQ(store.goal(three.id)->updatedAt, utc(2024, 3, 10, 13));
     EXPECT_EQ(errorOf([&] { store.updateGoalEstimate(three.id, 6, 3, clock); }), kEstimateChanged);
     EXPECT_EQ(errorOf([&] { store.updateGoalEstimate(three.id, 6, std::nullopt, clock); }), kEstimateChanged);
+    EXPECT_EQ(store.goal(three.id)->estimatedSessions, 5);
     store.updateGoalEstimate(three.id, std::nullopt, 5, clock);
     EXPECT_EQ(store.goal(three.id)->estimatedSessions, std::nullopt);
     store.updateGoalEstimate(three.id, 2, std::nullopt, clock);

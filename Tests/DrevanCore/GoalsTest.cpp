@@ -344,6 +344,20 @@ TEST_F(GoalsTest, AGoalWriteThatFailsHalfwayLeavesNothingBehind) {
     EXPECT_TRUE(store.goals(true).empty());
     store.execute("DROP TRIGGER refuse_selection");
 
+    // Completing or archiving the selected goal clears the selection in the same transaction.
+    const FocusGoal chosen =
+        store.createGoal("Chosen", std::nullopt, std::nullopt, utc(2024, 3, 10, 9), true);
+    store.execute("CREATE TEMP TRIGGER refuse_selection BEFORE UPDATE ON app_preferences "
+                  "BEGIN SELECT RAISE(ABORT,'selection refused'); END");
+    EXPECT_EQ(errorOf([&] { store.setGoalDone(chosen.id, true, utc(2024, 3, 10, 10)); }),
+              DrevanError::database("selection refused"));
+    EXPECT_EQ(errorOf([&] { store.archiveGoal(chosen.id, utc(2024, 3, 10, 10)); }),
+              DrevanError::database("selection refused"));
+    EXPECT_EQ(store.goal(chosen.id), chosen);
+    EXPECT_EQ(selected(), chosen.id);
+    store.execute("DROP TRIGGER refuse_selection");
+    store.archiveGoal(chosen.id, utc(2024, 3, 10, 10));
+
     std::vector<FocusGoal> made;
     for (int i = 0; i < 4; ++i)
         made.push_back(create(std::string(1, static_cast<char>('A' + i)), utc(2024, 3, 10, 10, i)));
