@@ -132,6 +132,16 @@ void BM_ReconcileWithNothingToWalkCommitted(benchmark::State& state) {
 }
 BENCHMARK(BM_ReconcileWithNothingToWalkCommitted)->Unit(benchmark::kMicrosecond);
 
+// The application's regular reload: a progress read with nothing to walk over ten years of days.
+void BM_ProgressWithNothingToWalk(benchmark::State& state) {
+    const TimeZone zone = berlin();
+    SQLiteStore store(workspace().freshCopy(), SQLiteAccessMode::readWrite);
+    store.dailyGoalProgress(kNow, zone);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.dailyGoalProgress(kNow, zone));
+}
+BENCHMARK(BM_ProgressWithNothingToWalk)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,4 +1,6 @@
-// Goals: the user's plan of work, one row per goal, listed in the hand-made order and then by creation.
+// Goals: the user's plan of work, one row per goal, listed in the hand-made order and then by creation;
+// what a focus run is for, read from the current goal and project rows; and the timer panel's goal actions,
+// which act only on what the panel last showed.
 #include "DrevanCore/Model/Calendar.h"
 #include "DrevanCore/Model/FocusModels.h"
 #include "DrevanCore/Store/ReusableStatement.h"
@@ -6,6 +8,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace drevan {
 
