@@ -177,6 +177,22 @@ TEST_F(SQLiteStoreSessionsTest, ListingOrdersByStartThenIdInTheSameDirection) {
     EXPECT_EQ(ids(store.allSessions()), oldest);
 }
 
+// Ids are compared as stored text, byte for byte, as the engine does: an id another writer stored in upper
+// case sorts before every lower-case one of the same start.
+TEST_F(SQLiteStoreSessionsTest, HistoryOrdersTiesByTheStoredIdText) {
+    const std::string lower = "a" + uuidNumber(1).lowercased().substr(1);
+    const std::string upper = "B" + uuidNumber(2).uppercased().substr(1);
+    insertSession(store, lower, "focus", 100);
+    insertSession(store, upper, "focus", 100);
+    insertSession(store, uuidNumber(3).lowercased(), "focus", 50);
+    const auto history = store.allSessions();
+    ASSERT_EQ(history.size(), 3u);
+    EXPECT_EQ(history[0].id, uuidNumber(3));
+    EXPECT_EQ(history[1].id.uppercased(), upper);
+    EXPECT_EQ(history[2].id.lowercased(), lower);
+    EXPECT_EQ(ids(store.sessions(query(10, 0, SessionSort::oldestFirst))), ids(history));
+}
+
 TEST_F(SQLiteStoreSessionsTest, FiltersApplyAsStated) {
     insertSession(store, uuidNumber(1).lowercased(), "focus", 99, "completed", "Work");
     insertSession(store, uuidNumber(2).lowercased(), "focus", 100, "completed", "work");

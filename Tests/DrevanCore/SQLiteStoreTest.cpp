@@ -123,6 +123,22 @@ TEST(SQLiteStoreTest, RowReaderDecodesStoredTextAndOptionalColumns) {
     EXPECT_EQ(rows[0].integer, 3);
 }
 
+TEST(SQLiteStoreTest, StoredIdentifiersParseExactlyAsUUIDParseDoes) {
+    SQLiteStore store(":memory:", SQLiteAccessMode::readWrite);
+    for (const std::string text :
+         {"0f8fad5b-d9cb-469f-a165-70867728950e", "0F8FAD5B-D9CB-469F-A165-70867728950E",
+          "0f8fad5b-D9cb-469f-a165-70867728950E", "00000000-0000-0000-0000-000000000000",
+          "ffffffff-ffff-ffff-ffff-ffffffffffff", "", "0f8fad5b-d9cb-469f-a165-70867728950",
+          "0f8fad5b-d9cb-469f-a165-70867728950e0", "0f8fad5bd9cb-469f-a165-70867728950e-",
+          "0f8fad5b-d9cb-469f-a165-70867728950g", "{f8fad5b-d9cb-469f-a165-70867728950e",
+          " 0f8fad5b-d9cb-469f-a165-70867728950", "0f8fad5b-d9cb-469f-a165-7086772895\x0e",
+          "0f8fad5b+d9cb-469f-a165-70867728950e", "0f8fad5b-d9cb-469f-a165-70867728950\xff"}) {
+        const auto read = store.readRows<std::optional<UUID>>(
+            "SELECT ?", {Value::text(text)}, [](const RowReader& row) { return row.uuid(0); });
+        EXPECT_EQ(read.at(0), UUID::parse(text)) << text;
+    }
+}
+
 TEST(SQLiteStoreTest, WriteTransactionRollsBackWhenTheBodyFails) {
     SQLiteStore store(":memory:", SQLiteAccessMode::readWrite);
     EXPECT_THROW(store.writeTransaction([&] {

@@ -5,9 +5,49 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <limits>
 
 namespace drevan {
+
+namespace {
+
+constexpr std::array<std::int8_t, 256> makeHexTable() {
+    std::array<std::int8_t, 256> table{};
+    for (auto& entry : table)
+        entry = -1;
+    for (int i = 0; i < 10; ++i)
+        table['0' + i] = static_cast<std::int8_t>(i);
+    for (int i = 0; i < 6; ++i) {
+        table['a' + i] = static_cast<std::int8_t>(10 + i);
+        table['A' + i] = static_cast<std::int8_t>(10 + i);
+    }
+    return table;
+}
+constexpr auto kHexValues = makeHexTable();
+// Where each byte's two digits start in the 8-4-4-4-12 form.
+constexpr std::array<std::size_t, 16> kDigitPositions{0,  2,  4,  6,  9,  11, 14, 16,
+                                                      19, 21, 24, 26, 28, 30, 32, 34};
+
+// Accepts exactly what UUID::parse accepts (the 36-character form, digits in either case), table-driven:
+// whole-history reads parse two or three identifiers per row.
+std::optional<UUID> parseIdentifier(std::string_view text) noexcept {
+    if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
+        return std::nullopt;
+    UUID::Bytes bytes{};
+    int invalid = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const int high = kHexValues[static_cast<unsigned char>(text[kDigitPositions[i]])];
+        const int low = kHexValues[static_cast<unsigned char>(text[kDigitPositions[i] + 1])];
+        invalid |= high | low;
+        bytes[i] = static_cast<std::uint8_t>(((high & 0x0f) << 4) | (low & 0x0f));
+    }
+    if (invalid < 0)
+        return std::nullopt;
+    return UUID(bytes);
+}
+
+} // namespace
 
 void SQLiteConnectionCloser::operator()(sqlite3* connection) const noexcept {
     sqlite3_close(connection);
@@ -78,18 +118,28 @@ bool RowReader::boolean(int column) const noexcept {
     return sqlite3_column_int64(statement_, column) != 0;
 }
 
+// Every column call takes the connection's mutex (the connection is opened in serialised mode), so each
+// reader asks for as little as it needs: a NULL value has no text pointer, which spares a type call.
 std::string RowReader::text(int column) const {
     const auto* bytes = sqlite3_column_text(statement_, column);
     if (bytes == nullptr)
         return {};
-    const int length = sqlite3_column_bytes(statement_, column);
-    return storedText(bytes, static_cast<std::size_t>(length));
+    return storedText(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
 }
 
 std::optional<std::string> RowReader::optionalText(int column) const {
-    if (isNull(column))
+    const auto* bytes = sqlite3_column_text(statement_, column);
+    if (bytes == nullptr)
         return std::nullopt;
-    return text(column);
+    return storedText(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
+std::optional<std::string_view> RowReader::rawText(int column) const noexcept {
+    const auto* bytes = sqlite3_column_text(statement_, column);
+    if (bytes == nullptr)
+        return std::nullopt;
+    return std::string_view(reinterpret_cast<const char*>(bytes),
+                            static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
 }
 
 std::optional<double> RowReader::optionalReal(int column) const noexcept {
@@ -105,14 +155,10 @@ std::optional<std::int64_t> RowReader::optionalInt64(int column) const noexcept 
 }
 
 std::optional<UUID> RowReader::uuid(int column) const {
-    if (isNull(column))
+    const auto text = rawText(column);
+    if (!text)
         return std::nullopt;
-    const auto* bytes = sqlite3_column_text(statement_, column);
-    if (bytes == nullptr)
-        return std::nullopt;
-    const int length = sqlite3_column_bytes(statement_, column);
-    return UUID::parse(
-        std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)));
+    return parseIdentifier(*text);
 }
 
 SQLiteTransaction::SQLiteTransaction(sqlite3* connection, const char* beginSQL) : connection_(connection) {

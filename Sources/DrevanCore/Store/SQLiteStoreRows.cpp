@@ -28,7 +28,8 @@ FocusGoal SQLiteStore::decodeGoal(const RowReader& row) {
 
 FocusProject SQLiteStore::decodeProject(const RowReader& row) {
     const auto id = row.uuid(0);
-    const auto color = row.isNull(2) ? std::nullopt : fromRawValue<ProjectColor>(row.text(2));
+    const auto colorText = row.rawText(2);
+    const auto color = colorText ? fromRawValue<ProjectColor>(*colorText) : std::nullopt;
     if (!id || !color)
         throw DrevanError::database("Invalid project.");
     FocusProject project;

@@ -1,6 +1,8 @@
 #include "DrevanCore/Model/TextRules.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 
+#include <algorithm>
+
 namespace drevan {
 
 namespace {
@@ -20,6 +22,11 @@ bool isRefusedLabelCharacter(std::string_view cluster) {
     return points.size() == 1 && first < 0x20;
 }
 
+// Only for text already known to be an identifier.
+bool hasUpperCaseDigit(std::string_view id) {
+    return std::any_of(id.begin(), id.end(), [](char c) { return c >= 'A' && c <= 'F'; });
+}
+
 } // namespace
 
 // ---- Settings ----
@@ -32,8 +39,10 @@ TimerSettings SQLiteStore::loadSettings() {
     if (!statement.step())
         throw DrevanError::database("Stored timer settings are missing.");
     const RowReader row(statement.handle());
-    const auto appearance = fromRawValue<AppearancePreference>(row.text(7));
-    if (!appearance || row.isNull(7))
+    const auto appearanceText = row.rawText(7);
+    const auto appearance =
+        appearanceText ? fromRawValue<AppearancePreference>(*appearanceText) : std::nullopt;
+    if (!appearance)
         throw DrevanError::database("Stored appearance preference is invalid.");
     TimerSettings settings;
     settings.focusDurationSeconds = row.int64(0);
@@ -79,8 +88,10 @@ void SQLiteStore::updateSettings(const TimerSettings& proposed) {
 SessionRecord SQLiteStore::decodeSession(const RowReader& row) {
     const auto id = row.uuid(0);
     const auto timerId = row.uuid(1);
-    const auto phase = row.isNull(2) ? std::nullopt : fromRawValue<TimerPhase>(row.text(2));
-    const auto status = row.isNull(7) ? std::nullopt : fromRawValue<SessionStatus>(row.text(7));
+    const auto phaseText = row.rawText(2);
+    const auto phase = phaseText ? fromRawValue<TimerPhase>(*phaseText) : std::nullopt;
+    const auto statusText = row.rawText(7);
+    const auto status = statusText ? fromRawValue<SessionStatus>(*statusText) : std::nullopt;
     if (!id || !timerId || !phase || !status)
         throw DrevanError::database("Stored session contains invalid enum or identifier data.");
     SessionRecord session;
@@ -137,19 +148,42 @@ std::vector<SessionRecord> SQLiteStore::sessions(const SessionQuery& proposed) {
         values.push_back(Value::text(*query.projectLabel));
     }
     const std::string direction = query.sort == SessionSort::oldestFirst ? "ASC" : "DESC";
-    std::string sql = std::string("SELECT ") + sessionColumns + " FROM sessions";
+    const std::string order = " ORDER BY started_at " + direction + ", id " + direction;
+    // The page is chosen over row ids alone and only its rows are read in full: the skipped rows of a deep
+    // offset then cost an index step each instead of a whole row through the sorter. Same rows, same order.
+    std::string sql =
+        std::string("SELECT ") + sessionColumns + " FROM sessions WHERE rowid IN (SELECT rowid FROM sessions";
     for (std::size_t i = 0; i < conditions.size(); ++i)
         sql += (i == 0 ? " WHERE " : " AND ") + conditions[i];
-    sql += " ORDER BY started_at " + direction + ", id " + direction + " LIMIT ? OFFSET ?";
+    sql += order + " LIMIT ? OFFSET ?)" + order;
     values.push_back(Value::int64(query.limit));
     values.push_back(Value::int64(query.offset));
     return withLock([&] { return readRows<SessionRecord>(sql, values, decodeSession); });
 }
 
+// The history is read in table order and put in order here, which spares the engine a lookup and a sort
+// step per row. The order is the engine's own for "ORDER BY started_at ASC,id ASC": start as a number, then
+// the id text byte for byte. For ids stored in lower case that text order is the order of the identifiers'
+// bytes; should any id be stored otherwise, the engine orders the rows itself.
 std::vector<SessionRecord> SQLiteStore::sessionSnapshot() {
-    return readRows<SessionRecord>(std::string("SELECT ") + sessionColumns +
-                                       " FROM sessions ORDER BY started_at ASC,id ASC",
-                                   {}, decodeSession);
+    bool lowerCaseIds = true;
+    auto sessions = readRows<SessionRecord>(std::string("SELECT ") + sessionColumns + " FROM sessions", {},
+                                            [&](const RowReader& row) {
+                                                auto session = decodeSession(row);
+                                                if (lowerCaseIds && hasUpperCaseDigit(*row.rawText(0)))
+                                                    lowerCaseIds = false;
+                                                return session;
+                                            });
+    if (!lowerCaseIds)
+        return readRows<SessionRecord>(std::string("SELECT ") + sessionColumns +
+                                           " FROM sessions ORDER BY started_at ASC,id ASC",
+                                       {}, decodeSession);
+    const auto before = [](const SessionRecord& a, const SessionRecord& b) {
+        return a.startedAt < b.startedAt || (a.startedAt == b.startedAt && a.id < b.id);
+    };
+    if (!std::is_sorted(sessions.begin(), sessions.end(), before))
+        std::sort(sessions.begin(), sessions.end(), before);
+    return sessions;
 }
 
 std::vector<SessionRecord> SQLiteStore::allSessions() {

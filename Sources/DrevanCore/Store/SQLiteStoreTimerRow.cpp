@@ -29,13 +29,15 @@ TimerStatus SQLiteStore::loadTimerStatus(Instant at) {
     if (!statement.step())
         throw DrevanError::database("Stored timer state is missing.");
     const RowReader row(statement.handle());
-    const auto state = row.isNull(0) ? std::nullopt : fromRawValue<TimerRunState>(row.text(0));
+    const auto stateText = row.rawText(0);
+    const auto state = stateText ? fromRawValue<TimerRunState>(*stateText) : std::nullopt;
     if (!state)
         throw DrevanError::database("Stored timer state is invalid.");
     TimerStatus status;
     status.state = *state;
     status.id = row.uuid(1);
-    status.phase = row.isNull(2) ? std::nullopt : fromRawValue<TimerPhase>(row.text(2));
+    const auto phaseText = row.rawText(2);
+    status.phase = phaseText ? fromRawValue<TimerPhase>(*phaseText) : std::nullopt;
     status.startedAt = row.optionalReal(3);
     status.plannedEndAt = row.optionalReal(4);
     status.plannedDurationSeconds = row.optionalInt64(5);
