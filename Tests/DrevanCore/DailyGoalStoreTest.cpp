@@ -154,6 +154,17 @@ TEST_F(DailyGoalStoreTest, ASessionEndingExactlyAtTheDaysEndCountsForTheNextDay)
     EXPECT_EQ(progress.days[1].achievedAt, utc(2024, 3, 11));
 }
 
+TEST_F(DailyGoalStoreTest, ASessionCountsForTheDayItEndsInHoweverLongItRan) {
+    store.setDailyGoal(true, 2, std::nullopt, utc(2024, 3, 8, 8), utcZone);
+    // The longest focus run the settings allow, a whole day, started the day before.
+    insertSession(store, sessionRow(sessionID(1), utc(2024, 3, 9, 12), utc(2024, 3, 10, 12)));
+    insertSession(store, sessionRow(sessionID(2), utc(2024, 3, 9, 23, 50), utc(2024, 3, 10, 0, 15)));
+    const DailyGoalDay day10 = day(utc(2024, 3, 10, 13), "2024-03-10", utcZone);
+    EXPECT_EQ(day10.completedSessions, 2);
+    EXPECT_EQ(day10.achievedAt, utc(2024, 3, 10, 12));
+    EXPECT_EQ(day(utc(2024, 3, 10, 13), "2024-03-09", utcZone).completedSessions, 0);
+}
+
 TEST_F(DailyGoalStoreTest, ASessionEndingAfterTheCutOffIsCreditedByALaterReconciliation) {
     store.setDailyGoal(true, 1, std::nullopt, utc(2024, 3, 10, 8), utcZone);
     completedFocus(store, 1, utc(2024, 3, 10, 9));

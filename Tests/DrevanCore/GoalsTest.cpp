@@ -113,6 +113,14 @@ TEST_F(GoalsTest, GoalsCreatedTogetherListByIDText) {
     EXPECT_EQ(titles(), (std::vector<std::string>{"a", "b"}));
 }
 
+TEST_F(GoalsTest, AStoredGoalWhoseIDIsNotAUUIDFailsTheListing) {
+    create("Fine");
+    store.runSQL("INSERT INTO goals(id,title,planned_local_date,created_at,updated_at) "
+                 "VALUES('not-a-uuid','Broken','2024-03-10',5,5)",
+                 {});
+    EXPECT_EQ(errorOf([&] { store.goals(true); }), DrevanError::database("Invalid goal ID."));
+}
+
 TEST_F(GoalsTest, ListingWithoutArchivedGoalsKeepsDoneOnes) {
     create("open", utc(2024, 3, 10, 10, 0));
     store.setGoalDone(create("done", utc(2024, 3, 10, 10, 1)).id, true, utc(2024, 3, 10, 11));
