@@ -1,3 +1,4 @@
+#include "DrevanCore/Model/SessionExporter.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 
 #include "Support/SQLiteStoreTestAccess.h"
@@ -248,6 +249,21 @@ TEST_F(SQLiteStoreSessionsTest, InvalidUTF8InALabelReadsAsValidText) {
         "1, NULL, NULL, NULL)",
         {Value::uuid(uuidNumber(1)), Value::uuid(uuidNumber(2))});
     EXPECT_EQ(store.session(uuidNumber(1))->projectLabel, "W\xEF\xBF\xBDk");
+}
+
+TEST_F(SQLiteStoreSessionsTest, ExportsEncodeTheHistoryOrAQuery) {
+    insertSession(store, uuidNumber(2).lowercased(), "focus", 200, "completed", "Work");
+    insertSession(store, uuidNumber(1).lowercased(), "short_break", 100);
+    const auto history = store.allSessions();
+    EXPECT_EQ(store.exportJSON(), SessionExporter::json(history, true));
+    EXPECT_EQ(store.exportCSV(), SessionExporter::csv(history));
+    auto focus = query(10, 0, SessionSort::newestFirst);
+    focus.phase = TimerPhase::focus;
+    const auto listed = store.sessions(focus);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(store.exportJSON(focus), SessionExporter::json(listed, true));
+    EXPECT_EQ(store.exportCSV(focus), SessionExporter::csv(listed));
+    EXPECT_THROW(store.exportCSV(query(0, 0, SessionSort::oldestFirst)), DrevanError);
 }
 
 // ---- Project labels ----

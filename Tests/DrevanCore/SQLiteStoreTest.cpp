@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
 namespace drevan {
 namespace {
@@ -181,18 +184,60 @@ TEST(SQLiteStoreTest, NestedTransactionFailsAtItsBeginAndTheOuterOneRollsBack) {
     EXPECT_EQ(countRows(store, "SELECT COUNT(*) FROM feedback_state"), 0);
 }
 
-TEST(SQLiteStoreTest, DefaultPathFollowsHome) {
+// Sets HOME for the life of the object and puts the previous value back.
+class ScopedHome final {
+public:
+    explicit ScopedHome(const std::string& home) {
+        if (const char* saved = std::getenv("HOME"))
+            previous_ = saved;
+        setenv("HOME", home.c_str(), 1);
+    }
+    ~ScopedHome() {
+        if (previous_)
+            setenv("HOME", previous_->c_str(), 1);
+        else
+            unsetenv("HOME");
+    }
+
+private:
+    std::optional<std::string> previous_;
+};
+
+TEST(SQLiteStoreTest, DefaultLocationFollowsHome) {
     TemporaryFolder folder;
-    const char* saved = std::getenv("HOME");
-    const std::string previous = saved ? saved : "";
-    setenv("HOME", folder.path().c_str(), 1);
-    const auto path = SQLiteStore::defaultDatabasePath();
-    if (saved)
-        setenv("HOME", previous.c_str(), 1);
-    else
-        unsetenv("HOME");
-    EXPECT_EQ(path, (folder.path() / ".local/share/tarnwick/tarnwick.sqlite3").string());
+    ScopedHome home(folder.path().string());
+    const auto expected = (folder.path() / ".local/share/tarnwick/tarnwick.sqlite3").string();
+    EXPECT_EQ(SQLiteStore::defaultDatabasePath(), expected);
     EXPECT_TRUE(std::filesystem::is_directory(folder.path() / ".local/share/tarnwick"));
+    SQLiteStore store(SQLiteAccessMode::readWrite);
+    EXPECT_EQ(store.path(), expected);
+    EXPECT_TRUE(std::filesystem::exists(expected));
+}
+
+TEST(SQLiteStoreTest, ThreadsShareOneStoreOneOperationAtATime) {
+    TemporaryFolder folder;
+    SQLiteStore store(folder.file("tarnwick.sqlite3"), SQLiteAccessMode::readWrite);
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 50; ++i) {
+                try {
+                    store.writeTransaction([&] {
+                        store.runSQL("INSERT INTO feedback_state(id, value) VALUES (?, 'v')",
+                                     {Value::text(std::to_string(t) + "-" + std::to_string(i))});
+                    });
+                    store.readTransaction(
+                        [&] { return countRows(store, "SELECT COUNT(*) FROM feedback_state"); });
+                } catch (const DrevanError&) {
+                    ++failures;
+                }
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(countRows(store, "SELECT COUNT(*) FROM feedback_state"), 200);
 }
 
 } // namespace

@@ -175,6 +175,12 @@ public:
     // Deletes the sessions and everything derived from them; keeps the timer row, settings, labels, goals,
     // projects, preferences and daily-goal settings. Throws DrevanError::database.
     void clearHistory();
+    // The whole history (one consistent snapshot), or one query's sessions, encoded for export after the
+    // lock is released: JSON pretty-printed, or CSV. Throws DrevanError (database, invalidQuery).
+    std::string exportJSON();
+    std::string exportCSV();
+    std::string exportJSON(const SessionQuery& query);
+    std::string exportCSV(const SessionQuery& query);
 
     // ---- Timer row (SQLiteStoreTimerRow.cpp) ----
 

@@ -1,3 +1,4 @@
+#include "DrevanCore/Model/SessionExporter.h"
 #include "DrevanCore/Model/TextRules.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 
@@ -188,6 +189,24 @@ std::vector<SessionRecord> SQLiteStore::sessionSnapshot() {
 
 std::vector<SessionRecord> SQLiteStore::allSessions() {
     return readTransaction([&] { return sessionSnapshot(); });
+}
+
+// ---- Exports ----
+
+std::string SQLiteStore::exportJSON() {
+    return SessionExporter::json(allSessions(), true);
+}
+
+std::string SQLiteStore::exportCSV() {
+    return SessionExporter::csv(allSessions());
+}
+
+std::string SQLiteStore::exportJSON(const SessionQuery& query) {
+    return SessionExporter::json(sessions(query), true);
+}
+
+std::string SQLiteStore::exportCSV(const SessionQuery& query) {
+    return SessionExporter::csv(sessions(query));
 }
 
 // ---- Project labels ----
