@@ -280,8 +280,10 @@ TEST(ReportingServiceTest, TimelineCandidatesGiveTheSameReport) {
         EXPECT_EQ(ReportingService::report(part, from, to, std::nullopt, berlin),
                   ReportingService::report(sessions, from, to, std::nullopt, berlin));
         const Instant endedBy = to - 3600;
-        EXPECT_EQ(ReportingService::creditedSeconds(part, from, to, endedBy, berlin),
-                  ReportingService::creditedSeconds(sessions, from, to, endedBy, berlin));
+        ReportCalendar shared(berlin);
+        ReportCalendar fresh(berlin);
+        EXPECT_EQ(ReportingService::creditedSeconds(part, from, to, endedBy, shared),
+                  ReportingService::creditedSeconds(sessions, from, to, endedBy, fresh));
     }
 }
 

@@ -29,20 +29,14 @@ std::string plural(std::int64_t n, const char* one, const char* many) {
     return n == 1 ? one : many;
 }
 
-// Active days from `start` through `last`, both included.
-std::int64_t countBetween(const std::vector<Instant>& days, Instant start, Instant last) {
-    const auto begin = std::lower_bound(days.begin(), days.end(), start);
-    const auto end = std::upper_bound(days.begin(), days.end(), last);
-    return end > begin ? static_cast<std::int64_t>(end - begin) : 0;
-}
-
-std::int64_t mostActive(const std::vector<Instant>& days, std::int64_t length, ReportCalendar& calendar) {
+// The most active days within any `length` consecutive calendar days ending on an active day. `days` holds
+// the local dates (days since 1970) of the active days, ascending; a window from N − 1 days before an
+// active day through that day holds exactly the active days whose dates lie in that span.
+std::int64_t mostActive(const std::vector<std::int64_t>& days, std::int64_t length) {
     std::int64_t best = 0;
-    for (Instant day : days) {
-        const auto start = calendar.startOfDayMoved(day, -(length - 1));
-        if (!start)
-            continue;
-        best = std::max(best, countBetween(days, *start, day));
+    for (auto last = days.begin(); last != days.end(); ++last) {
+        const auto first = std::lower_bound(days.begin(), last, *last - (length - 1));
+        best = std::max(best, static_cast<std::int64_t>(last - first) + 1);
     }
     return best;
 }
@@ -58,8 +52,12 @@ void scan(std::span<const SessionRecord> sessions, ReportCalendar& calendar, Der
         return a->startedAt < b->startedAt;
     });
 
+    struct ProjectTrail final {
+        Instant latestEnd = 0;
+        std::optional<Instant> latestEndDay; // the day holding latestEnd − 0.001 s
+    };
     std::optional<Instant> latestEnd;
-    std::unordered_map<UUID, Instant> projectEnds;
+    std::unordered_map<UUID, ProjectTrail> projectTrails;
     std::unordered_map<UUID, double> sinceReturn;
     for (const SessionRecord* session : ordered) {
         const double credited = static_cast<double>(session->creditedSeconds());
@@ -83,54 +81,27 @@ void scan(std::span<const SessionRecord> sessions, ReportCalendar& calendar, Der
         latestEnd = latestEnd ? std::max(*latestEnd, creditedEnd) : creditedEnd;
 
         if (const auto& project = session->projectID) {
-            if (auto it = projectEnds.find(*project); it != projectEnds.end() && day) {
-                if (auto lastDay = calendar.day(it->second - 0.001)) {
-                    const auto gap = calendar.dayDifference(lastDay->start, day->start);
-                    if (gap && *gap >= 31)
-                        sinceReturn[*project] = 0;
-                }
+            auto trail = projectTrails.find(*project);
+            if (trail != projectTrails.end() && day && trail->second.latestEndDay) {
+                const auto gap = calendar.dayDifference(*trail->second.latestEndDay, day->start);
+                if (gap && *gap >= 31)
+                    sinceReturn[*project] = 0;
             }
             if (auto it = sinceReturn.find(*project); it != sinceReturn.end()) {
                 it->second += credited;
                 if (it->second >= 1500)
                     derived.returningProject = *project;
             }
-            auto [it, inserted] = projectEnds.try_emplace(*project, creditedEnd);
-            if (!inserted)
-                it->second = std::max(it->second, creditedEnd);
+            // The day of a project's latest end is looked up when the end moves, which is usually the day
+            // just resolved for this session.
+            if (trail == projectTrails.end() || creditedEnd > trail->second.latestEnd) {
+                const auto endDay = calendar.day(creditedEnd - 0.001);
+                projectTrails[*project] =
+                    ProjectTrail{creditedEnd, endDay ? std::optional<Instant>(endDay->start) : std::nullopt};
+            }
         }
     }
 }
-
-struct Builder final {
-    std::vector<AchievementSpec>& specs;
-    const Derived& derived;
-
-    void own(const char* id, const char* title, const char* requirement, const char* detail, double current,
-             double target, std::optional<UUID> project = std::nullopt) {
-        specs.push_back(AchievementSpec{id, title, requirement, detail, current, target, project});
-    }
-    void time(const char* id, const char* title, std::int64_t hours, const char* detail) {
-        own(id, title,
-            ("Record " + AchievementCatalogue::groupedNumber(hours) + " lifetime completed focus " +
-             plural(hours, "hour", "hours") + ".")
-                .c_str(),
-            detail, derived.total, static_cast<double>(hours * 3600));
-    }
-    void days(const char* id, const char* title, std::int64_t count, const char* detail) {
-        own(id, title,
-            ("Record at least one completed focus minute on " + std::to_string(count) + " different days.")
-                .c_str(),
-            detail, static_cast<double>(derived.activeDays.size()), static_cast<double>(count));
-    }
-    void project(const char* id, const char* title, std::int64_t hours, const char* detail) {
-        own(id, title,
-            ("Record " + std::to_string(hours) + " completed focus " + plural(hours, "hour", "hours") +
-             " on one project.")
-                .c_str(),
-            detail, derived.topProjectSeconds, static_cast<double>(hours * 3600), derived.topProject);
-    }
-};
 
 icu::Locale formattingLocale() {
     const icu::Locale& current = icu::Locale::getDefault();
@@ -141,22 +112,66 @@ icu::Locale formattingLocale() {
     return current;
 }
 
+// Whole numbers with the grouping of the user's locale; one formatter serves a whole evaluation.
+class GroupedNumbers final {
+public:
+    GroupedNumbers() {
+        UErrorCode status = U_ZERO_ERROR;
+        format_.reset(icu::NumberFormat::createInstance(formattingLocale(), status));
+        if (U_FAILURE(status))
+            format_.reset();
+        if (format_) {
+            format_->setGroupingUsed(true);
+            format_->setMaximumFractionDigits(0);
+        }
+    }
+    std::string operator()(std::int64_t value) const {
+        if (format_) {
+            icu::UnicodeString text;
+            format_->format(static_cast<int64_t>(value), text);
+            std::string out;
+            text.toUTF8String(out);
+            if (!out.empty())
+                return out;
+        }
+        return std::to_string(value);
+    }
+
+private:
+    std::unique_ptr<icu::NumberFormat> format_;
+};
+
+struct Builder final {
+    std::vector<AchievementSpec>& specs;
+    const Derived& derived;
+    const GroupedNumbers& grouped;
+
+    void own(const char* id, const char* title, std::string requirement, const char* detail, double current,
+             double target, std::optional<UUID> project = std::nullopt) {
+        specs.push_back(AchievementSpec{id, title, std::move(requirement), detail, current, target, project});
+    }
+    void time(const char* id, const char* title, std::int64_t hours, const char* detail) {
+        own(id, title,
+            "Record " + grouped(hours) + " lifetime completed focus " + plural(hours, "hour", "hours") + ".",
+            detail, derived.total, static_cast<double>(hours * 3600));
+    }
+    void days(const char* id, const char* title, std::int64_t count, const char* detail) {
+        own(id, title,
+            "Record at least one completed focus minute on " + std::to_string(count) + " different days.",
+            detail, static_cast<double>(derived.activeDays.size()), static_cast<double>(count));
+    }
+    void project(const char* id, const char* title, std::int64_t hours, const char* detail) {
+        own(id, title,
+            "Record " + std::to_string(hours) + " completed focus " + plural(hours, "hour", "hours") +
+                " on one project.",
+            detail, derived.topProjectSeconds, static_cast<double>(hours * 3600), derived.topProject);
+    }
+};
+
 } // namespace
 
 std::string AchievementCatalogue::groupedNumber(std::int64_t value) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::NumberFormat> format(icu::NumberFormat::createInstance(formattingLocale(), status));
-    if (U_SUCCESS(status) && format) {
-        format->setGroupingUsed(true);
-        format->setMaximumFractionDigits(0);
-        icu::UnicodeString text;
-        format->format(static_cast<int64_t>(value), text);
-        std::string out;
-        text.toUTF8String(out);
-        if (!out.empty())
-            return out;
-    }
-    return std::to_string(value);
+    return GroupedNumbers()(value);
 }
 
 std::vector<AchievementSpec>
@@ -181,15 +196,22 @@ AchievementCatalogue::evaluate(std::span<const SessionRecord> sessions, const Fo
     }
     ReportCalendar calendar(timeZone);
     scan(sessions, calendar, derived);
-    derived.busiestWeek = mostActive(derived.activeDays, 7, calendar);
-    derived.busiestMonth = mostActive(derived.activeDays, 30, calendar);
+    std::vector<std::int64_t> activeDates;
+    activeDates.reserve(derived.activeDays.size());
+    for (Instant day : derived.activeDays) {
+        if (auto number = calendar.dayNumber(day))
+            activeDates.push_back(*number);
+    }
+    derived.busiestWeek = mostActive(activeDates, 7);
+    derived.busiestMonth = mostActive(activeDates, 30);
 
     const double discoveredAboveFirst = static_cast<double>(rank.discoveredRankIDs.size()) - 1.0;
     const double weeks = static_cast<double>(targetWeeks);
 
     std::vector<AchievementSpec> specs;
     specs.reserve(kAchievementCount);
-    Builder b{specs, derived};
+    const GroupedNumbers grouped;
+    Builder b{specs, derived, grouped};
     b.own("first_session", "First move", "Complete your first focus session.",
           "You finished a session. I timed it. Good first day for both of us.",
           static_cast<double>(sessions.size()), 1);

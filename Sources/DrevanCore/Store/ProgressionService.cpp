@@ -1,12 +1,15 @@
 #include "DrevanCore/Model/DrevanError.h"
 #include "DrevanCore/Store/AchievementCatalogue.h"
 #include "DrevanCore/Store/ProgressModels.h"
+#include "DrevanCore/Store/ProgressRows.h"
 #include "DrevanCore/Store/RankEvaluation.h"
 #include "DrevanCore/Store/ReportCalendar.h"
 #include "DrevanCore/Store/ReportingService.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,12 +42,37 @@ std::int64_t parsedIndex(const std::string& text) {
 } // namespace
 
 std::vector<SessionRecord> SQLiteStore::creditedSessionSnapshot() {
-    // The credited sessions of the whole history in snapshot order. Filtering in the query gives the same
-    // list as filtering the snapshot, without decoding every break and cancelled run.
-    return readRows<SessionRecord>(std::string("SELECT ") + sessionColumns +
-                                       " FROM sessions WHERE phase='focus' AND status='completed' AND "
-                                       "planned_duration_seconds>=1 ORDER BY started_at ASC,id ASC",
-                                   {}, decodeSession);
+    // The credited sessions of the whole history in snapshot order (start, then id). This runs on every
+    // reload over the whole history, so only the fields that count for progress are read (timer id, actual
+    // length, label, creation and goal stay empty), and a plain scan of the table sorted here beats walking
+    // an index and sorting the ties in the engine.
+    std::vector<SessionRecord> sessions;
+    forEachRow("SELECT id,started_at,ended_at,planned_duration_seconds,project_id FROM sessions NOT INDEXED "
+               "WHERE phase='focus' AND status='completed' AND planned_duration_seconds>=1",
+               {}, [&](const RowReader& row) {
+                   const auto id = parseUUIDText(columnText(row.handle(), 0), false);
+                   if (!id)
+                       throw DrevanError::database(
+                           "Stored session contains invalid enum or identifier data.");
+                   SessionRecord& session = sessions.emplace_back();
+                   session.id = *id;
+                   session.phase = TimerPhase::focus;
+                   session.status = SessionStatus::completed;
+                   session.startedAt = row.real(1);
+                   session.endedAt = row.real(2);
+                   session.plannedDurationSeconds = row.int64(3);
+                   if (!row.isNull(4))
+                       session.projectID = parseUUIDText(columnText(row.handle(), 4), false);
+               });
+    // Ids are stored as lower-case text, whose order is the order of their bytes.
+    const auto snapshotOrder = [](const SessionRecord& a, const SessionRecord& b) {
+        if (a.startedAt != b.startedAt)
+            return a.startedAt < b.startedAt;
+        return a.id < b.id;
+    };
+    if (!std::is_sorted(sessions.begin(), sessions.end(), snapshotOrder))
+        std::sort(sessions.begin(), sessions.end(), snapshotOrder);
+    return sessions;
 }
 
 FocusProgress SQLiteStore::progress(const TimeZone& timeZone, Instant at) {
@@ -97,19 +125,25 @@ FocusProgress SQLiteStore::evaluateProgress(const TimeZone& timeZone, Instant at
             {}, [](const RowReader& row) {
                 return OpenWeek{row.real(0), row.text(1), row.real(2)};
             });
+        // Records are usually all in one zone: their calendars are kept for the whole pass.
+        std::unordered_map<std::string, ReportCalendar> calendars;
         for (const OpenWeek& row : open) {
             if (row.weekStart > at)
                 continue;
-            const TimeZone zone = TimeZone::named(row.timeZone).value_or(timeZone);
-            ReportCalendar calendar(zone);
+            auto found = calendars.find(row.timeZone);
+            if (found == calendars.end())
+                found = calendars
+                            .emplace(row.timeZone,
+                                     ReportCalendar(TimeZone::named(row.timeZone).value_or(timeZone)))
+                            .first;
+            ReportCalendar& calendar = found->second;
             // A record whose start no calendar can place can never be judged; it stays open.
             const auto recorded = calendar.week(row.weekStart);
             if (!recorded)
                 continue;
             const Instant end = at < recorded->end ? at : recorded->end;
-            const double seconds = ReportingService::report(timeline.candidates(recorded->start, end),
-                                                            recorded->start, end, std::nullopt, zone)
-                                       .creditedSeconds;
+            const double seconds = ReportingService::creditedSeconds(
+                timeline.candidates(recorded->start, end), recorded->start, end, HUGE_VAL, calendar);
             if (seconds >= row.targetHours * 3600)
                 runSQL("UPDATE weekly_target_records SET achieved_at=? WHERE week_start=?",
                        {Value::real(at), Value::real(row.weekStart)});

@@ -1,6 +1,7 @@
 #include "DrevanCore/Store/RankEvaluation.h"
 
 #include "DrevanCore/Model/DrevanError.h"
+#include "DrevanCore/Store/ProgressRows.h"
 #include "DrevanCore/Store/ReportCalendar.h"
 #include "DrevanCore/Store/ReportingService.h"
 
@@ -38,12 +39,6 @@ private:
     SQLiteStatement statement_;
 };
 
-bool isLowerCaseUUIDText(const std::string& text) {
-    if (text.size() != 36)
-        return false;
-    return std::none_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-}
-
 struct Event final {
     Instant date = 0;
     const SessionRecord* session = nullptr; // absent for a day close
@@ -58,14 +53,13 @@ std::vector<std::int64_t> indexesUpTo(std::int64_t top) {
 
 } // namespace
 
-double rankWindowSeconds(const SessionTimeline& sessions, Instant endingAt, const TimeZone& zone,
+double rankWindowSeconds(const SessionTimeline& sessions, Instant endingAt, ReportCalendar& calendar,
                          bool closedDay) {
-    ReportCalendar calendar(zone);
     const auto start = calendar.startOfDayMoved(endingAt, closedDay ? -7 : -6);
     if (!start)
         return 0;
     return ReportingService::creditedSeconds(sessions.candidates(*start, endingAt), *start, endingAt,
-                                             endingAt, zone);
+                                             endingAt, calendar);
 }
 
 TimeZone SQLiteStore::progressionTimeZone(const TimeZone& preferred) {
@@ -99,8 +93,9 @@ SQLiteStore::RankEvaluation SQLiteStore::evaluateRank(const std::vector<SessionR
     const bool firstRun = payloads.empty();
     if (firstRun) {
         zone = progressionTimeZone(timeZone);
+        ReportCalendar windows(*zone);
         const std::int64_t initial =
-            FocusRank::supported(rankWindowSeconds(timeline, at, *zone, false)).index;
+            FocusRank::supported(rankWindowSeconds(timeline, at, windows, false)).index;
         state.timeZoneID = zone->identifier();
         state.evaluatedThrough = at;
         state.current = initial;
@@ -127,11 +122,8 @@ SQLiteStore::RankEvaluation SQLiteStore::evaluateRank(const std::vector<SessionR
         std::unordered_set<UUID> processed;
         forEachRow("SELECT session_id FROM rank_processed_sessions", {}, [&](const RowReader& row) {
             // Only the lower-case text the evaluation writes can match a session's id.
-            const std::string text = row.text(0);
-            if (isLowerCaseUUIDText(text)) {
-                if (auto id = UUID::parse(text))
-                    processed.insert(*id);
-            }
+            if (auto id = parseUUIDText(columnText(row.handle(), 0), true))
+                processed.insert(*id);
         });
 
         std::vector<const SessionRecord*> fresh;
@@ -165,7 +157,7 @@ SQLiteStore::RankEvaluation SQLiteStore::evaluateRank(const std::vector<SessionR
         for (const Event& event : events) {
             const bool closedDay = event.session == nullptr;
             const std::int64_t supported =
-                FocusRank::supported(rankWindowSeconds(timeline, event.date, *zone, closedDay)).index;
+                FocusRank::supported(rankWindowSeconds(timeline, event.date, calendar, closedDay)).index;
             if (!closedDay) {
                 if (supported > state.current) {
                     if (state.demotedFrom) {
@@ -212,7 +204,8 @@ SQLiteStore::RankEvaluation SQLiteStore::evaluateRank(const std::vector<SessionR
     progress.highestRank = ladder[static_cast<std::size_t>(state.highest)];
     for (auto index : state.discovered)
         progress.discoveredRankIDs.insert(ladder[static_cast<std::size_t>(index)].id);
-    progress.dailyAverageMinutes = rankWindowSeconds(timeline, through, *zone, false) / 420.0;
+    ReportCalendar windows(*zone);
+    progress.dailyAverageMinutes = rankWindowSeconds(timeline, through, windows, false) / 420.0;
     progress.timeZoneID = state.timeZoneID;
     return RankEvaluation{std::move(progress), std::move(state)};
 }

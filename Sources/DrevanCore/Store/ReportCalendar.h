@@ -27,6 +27,11 @@ public:
     // local dates apart, less one when the local time of day of `to` has not yet reached that of `from`.
     // nullopt when either instant cannot be placed. Never throws.
     std::optional<std::int64_t> dayDifference(Instant from, Instant to);
+    // The local date of the instant as days since 1970-01-01; nullopt when it cannot be placed. Never throws.
+    std::optional<std::int64_t> dayNumber(Instant instant) {
+        const auto clock = wallClock(instant);
+        return clock ? std::optional<std::int64_t>(clock->first) : std::nullopt;
+    }
     // The ISO week holding the instant: [Monday 00:00, next Monday 00:00) local. nullopt when it cannot
     // be placed. Never throws.
     std::optional<DayBounds> week(Instant instant);

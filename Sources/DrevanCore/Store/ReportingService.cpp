@@ -20,10 +20,23 @@ bool matchesProject(const SessionRecord& session, const std::optional<UUID>& pro
     return !projectID || session.projectID == projectID;
 }
 
-// The day entries in the order they were first touched, found by their start.
+// The day entries in the order they were first touched, found by their start: by a scan while there are few
+// (a rank window holds at most eight days), by a hash map beyond that.
 class DayTable final {
 public:
     FocusDay& at(Instant dayStart) {
+        if (index_.empty()) {
+            for (FocusDay& day : days_) {
+                if (day.day == dayStart)
+                    return day;
+            }
+            if (days_.size() < kScanLimit) {
+                days_.push_back(FocusDay{dayStart, 0.0, 0});
+                return days_.back();
+            }
+            for (std::size_t i = 0; i < days_.size(); ++i)
+                index_.emplace(days_[i].day, i);
+        }
         auto [it, inserted] = index_.try_emplace(dayStart, days_.size());
         if (inserted)
             days_.push_back(FocusDay{dayStart, 0.0, 0});
@@ -36,6 +49,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t kScanLimit = 16;
     std::vector<FocusDay> days_;
     std::unordered_map<Instant, std::size_t> index_;
 };
@@ -86,13 +100,12 @@ void tally(std::span<const SessionRecord> sessions, Instant from, Instant to,
 
 template <class Keep>
 FocusReport buildReport(std::span<const SessionRecord> sessions, Instant from, Instant to,
-                        const std::optional<UUID>& projectID, const TimeZone& zone, bool withProjects,
+                        const std::optional<UUID>& projectID, ReportCalendar& calendar, bool withProjects,
                         Keep&& keep) {
     FocusReport report;
-    report.timeZoneID = zone.identifier();
+    report.timeZoneID = calendar.zone().identifier();
     if (!(to > from))
         return report;
-    ReportCalendar calendar(zone);
     Tally out;
     tally(sessions, from, to, projectID, calendar, withProjects, out, keep);
 
@@ -132,12 +145,13 @@ struct KeepAll final {
 
 FocusReport ReportingService::report(std::span<const SessionRecord> sessions, Instant from, Instant to,
                                      const std::optional<UUID>& projectID, const TimeZone& zone) {
-    return buildReport(sessions, from, to, projectID, zone, true, KeepAll{});
+    ReportCalendar calendar(zone);
+    return buildReport(sessions, from, to, projectID, calendar, true, KeepAll{});
 }
 
 double ReportingService::creditedSeconds(std::span<const SessionRecord> sessions, Instant from, Instant to,
-                                         Instant endedBy, const TimeZone& zone) {
-    return buildReport(sessions, from, to, std::nullopt, zone, false,
+                                         Instant endedBy, ReportCalendar& calendar) {
+    return buildReport(sessions, from, to, std::nullopt, calendar, false,
                        [endedBy](const SessionRecord& session) { return session.endedAt <= endedBy; })
         .creditedSeconds;
 }

@@ -4,6 +4,7 @@
 #include "DrevanCore/Model/Models.h"
 #include "DrevanCore/Model/Time.h"
 #include "DrevanCore/Model/UUID.h"
+#include "DrevanCore/Store/ReportCalendar.h"
 
 #include <cstdint>
 #include <optional>
@@ -80,9 +81,10 @@ public:
                                                            const TimeZone& zone);
 
     // `report(...).creditedSeconds` over only those sessions that ended at or before `endedBy`, without a
-    // project filter: the same sum, added in the same order. Never throws.
+    // project filter, in the calendar's zone: the same sum, added in the same order. The calendar is passed
+    // in so that many windows share what it has resolved. Never throws.
     static double creditedSeconds(std::span<const SessionRecord> sessions, Instant from, Instant to,
-                                  Instant endedBy, const TimeZone& zone);
+                                  Instant endedBy, ReportCalendar& calendar);
 };
 
 // A list of sessions in start order, with what it takes to find the few that can matter to a range: a

@@ -1,0 +1,202 @@
+// Progress is evaluated on every reload of the application's data, over the whole history. A heavy user:
+// ten years, 50,000 sessions (focus runs with their breaks, a few cancelled), twenty projects, a weekly
+// target on record for every week and never met. Targets: `progress` with nothing new under 50 ms;
+// `progress` after 365 days away under 500 ms; the all-time report under 20 ms; `consumeRewardFeedback`
+// with nothing new under 50 ms.
+
+#include "DrevanCore/Model/RawValue.h"
+#include "DrevanCore/Store/ProgressModels.h"
+#include "DrevanCore/Store/ReportingService.h"
+#include "DrevanCore/Store/SQLiteStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+using namespace drevan;
+using Value = SQLiteStore::DatabaseValue;
+
+constexpr Instant kHistoryStart = 1'420'070'400.0; // 2015-01-01
+constexpr int kDays = 3650;
+constexpr int kSessions = 50'000;
+constexpr Instant kNow = kHistoryStart + kDays * 86400.0;
+
+class ScratchFolder final {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+TimeZone berlin() {
+    return *TimeZone::named("Europe/Berlin");
+}
+
+// One history, shared by every benchmark of the run.
+struct History final {
+    ScratchFolder folder;
+    std::unique_ptr<SQLiteStore> store;
+    std::vector<SessionRecord> sessions;
+    std::string evaluatedPayload;
+    std::string celebratedRank;
+
+    History() {
+        store = std::make_unique<SQLiteStore>(folder.file("tarnwick.sqlite3"), SQLiteAccessMode::readWrite);
+        std::mt19937_64 random(20150101);
+        std::vector<UUID> projects;
+        for (int i = 0; i < 20; ++i)
+            projects.push_back(UUID::random());
+        const double perDay = static_cast<double>(kSessions) / kDays;
+        Instant cursor = kHistoryStart + 8 * 3600.0;
+        int day = 0;
+        for (int i = 0; i < kSessions; ++i) {
+            const int wantedDay = static_cast<int>(i / perDay);
+            if (wantedDay != day) {
+                day = wantedDay;
+                cursor = kHistoryStart + day * 86400.0 + 8 * 3600.0 + static_cast<double>(random() % 3600);
+            }
+            SessionRecord s;
+            s.id = UUID::random();
+            s.timerId = UUID::random();
+            const bool focus = i % 2 == 0;
+            s.phase =
+                focus ? TimerPhase::focus : (i % 8 == 7 ? TimerPhase::longBreak : TimerPhase::shortBreak);
+            s.plannedDurationSeconds = focus ? 1500 : (s.phase == TimerPhase::longBreak ? 900 : 300);
+            s.status = random() % 10 == 0 ? SessionStatus::cancelled : SessionStatus::completed;
+            s.startedAt = cursor + static_cast<double>(random() % 1000) / 1000.0;
+            s.actualDurationSeconds = s.status == SessionStatus::completed ? s.plannedDurationSeconds : 400;
+            s.endedAt = s.startedAt + static_cast<double>(s.actualDurationSeconds);
+            s.createdAt = s.endedAt;
+            if (focus && random() % 4 != 0) {
+                s.projectID = projects[random() % projects.size()];
+                s.projectLabel = "Project";
+            }
+            sessions.push_back(s);
+            cursor = s.endedAt + 30;
+        }
+        store->writeTransaction([&] {
+            for (const SessionRecord& s : sessions) {
+                store->runSQL(
+                    "INSERT INTO sessions(id,timer_id,phase,started_at,ended_at,planned_duration_seconds,"
+                    "actual_duration_seconds,status,project_label,created_at,goal_id,goal_title,project_id) "
+                    "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                    {Value::uuid(s.id), Value::uuid(s.timerId), Value::text(std::string(rawValue(s.phase))),
+                     Value::real(s.startedAt), Value::real(s.endedAt), Value::int64(s.plannedDurationSeconds),
+                     Value::int64(s.actualDurationSeconds), Value::text(std::string(rawValue(s.status))),
+                     Value::optionalText(s.projectLabel), Value::real(s.createdAt), Value::null(),
+                     Value::null(), Value::optionalUUID(s.projectID)});
+            }
+            // A target of 100 hours recorded in every week, never met: each is judged on every evaluation.
+            for (int week = 0; week < kDays / 7; ++week) {
+                const Instant start =
+                    ReportingService::weekInterval(kHistoryStart + week * 7 * 86400.0, berlin()).start;
+                store->runSQL(
+                    "INSERT OR IGNORE INTO weekly_target_records(week_start,time_zone,target_hours) "
+                    "VALUES(?,?,?)",
+                    {Value::real(start), Value::text("Europe/Berlin"), Value::real(100)});
+            }
+        });
+        AppPreferences preferences = store->preferences();
+        preferences.weeklyTargetHours = 100;
+        store->updatePreferences(preferences, kHistoryStart, berlin());
+        // The first evaluation marks the whole history as replayed; the benchmarks start from there.
+        store->consumeRewardFeedback(true, berlin(), kNow);
+        evaluatedPayload = text("SELECT payload FROM rank_state");
+        celebratedRank = text("SELECT value FROM feedback_state WHERE id='rank'");
+    }
+
+    std::string text(const char* sql) {
+        return store->readRows<std::string>(sql, {}, [](const RowReader& row) { return row.text(0); })
+            .front();
+    }
+
+    // Back to the state right after the first evaluation (demotions lower the celebrated rank too).
+    void rewind() {
+        store->runSQL("UPDATE rank_state SET payload=? WHERE singleton_id=1",
+                      {Value::text(evaluatedPayload)});
+        store->runSQL("UPDATE feedback_state SET value=? WHERE id='rank'", {Value::text(celebratedRank)});
+    }
+};
+
+History& history() {
+    static History shared;
+    return shared;
+}
+
+void BM_ProgressNothingNew(benchmark::State& state) {
+    History& h = history();
+    const TimeZone zone = berlin();
+    Instant now = kNow;
+    for (auto _ : state) {
+        now += 0.001;
+        benchmark::DoNotOptimize(h.store->progress(zone, now));
+    }
+}
+BENCHMARK(BM_ProgressNothingNew)->Unit(benchmark::kMillisecond);
+
+void BM_ProgressAfterAYearAway(benchmark::State& state) {
+    History& h = history();
+    const TimeZone zone = berlin();
+    for (auto _ : state) {
+        state.PauseTiming();
+        h.rewind();
+        state.ResumeTiming();
+        const FocusProgress progress = h.store->progress(zone, kNow + 365 * 86400.0);
+        if (progress.rank != "Newcomer") {
+            state.SkipWithError("a year away should end at the first rank");
+            break;
+        }
+    }
+    h.rewind();
+}
+BENCHMARK(BM_ProgressAfterAYearAway)->Unit(benchmark::kMillisecond);
+
+void BM_AllTimeReport(benchmark::State& state) {
+    History& h = history();
+    const TimeZone zone = berlin();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            ReportingService::report(h.sessions, kDistantPast, kDistantFuture, std::nullopt, zone));
+}
+BENCHMARK(BM_AllTimeReport)->Unit(benchmark::kMillisecond);
+
+void BM_ConsumeRewardFeedbackNothingNew(benchmark::State& state) {
+    History& h = history();
+    const TimeZone zone = berlin();
+    Instant now = kNow + 1000;
+    for (auto _ : state) {
+        now += 0.001;
+        if (h.store->consumeRewardFeedback(false, zone, now)) {
+            state.SkipWithError("nothing new should be handed out");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ConsumeRewardFeedbackNothingNew)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
