@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -21,9 +22,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <poll.h>
 #include <spawn.h>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -210,6 +214,20 @@ public:
         }
     }
 
+    // User and system CPU time of all the server's threads so far, from /proc (clock-tick resolution).
+    double cpuSeconds() const {
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // Fields after the command name, which ends with the last ')': state is field 3, utime 14, stime 15.
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        double ticks = 0;
+        for (int index = 3; index <= 15 && fields >> field; ++index)
+            if (index >= 14)
+                ticks += std::stod(field);
+        return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+
 private:
     pid_t pid_ = -1;
     int input_ = -1;
@@ -249,8 +267,13 @@ void timerStatusRoundTrip(benchmark::State& state, const std::vector<std::string
         state.SkipWithError(("timer_status failed: " + first).c_str());
         return;
     }
+    const double cpuBefore = server.cpuSeconds();
     for (auto _ : state)
         benchmark::DoNotOptimize(server.roundTrip(line));
+    // The server's own work per request, which the load of a shared machine does not inflate.
+    state.counters["server_cpu_us"] =
+        (server.cpuSeconds() - cpuBefore) * 1e6 /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 void BM_StartUp_DrevanMCP(benchmark::State& state) {
