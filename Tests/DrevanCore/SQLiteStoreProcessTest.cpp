@@ -131,5 +131,34 @@ TEST(SQLiteStoreProcessTest, BackupThatCannotBeCompletedLeavesNoCopy) {
     EXPECT_EQ(count(reader, "SELECT COUNT(*) FROM feedback_state"), 400);
 }
 
+// With no file left to open for the copy, the migration stops before changing anything.
+TEST(SQLiteStoreProcessTest, BackupThatCannotBeCreatedLeavesTheFileAtItsVersion) {
+    TemporaryFolder folder;
+    const auto path = folder.file("tarnwick.sqlite3");
+    {
+        SQLiteStore store(path, SQLiteAccessMode::readWrite);
+        store.execute(
+            "DROP TABLE daily_goal_credits; DROP TABLE daily_goal_days; DROP TABLE daily_goal_changes; "
+            "DROP TABLE daily_goal_settings; PRAGMA user_version = 4; PRAGMA journal_mode = DELETE");
+    }
+    ChildProcess opener({kProbe, "open-few-files", path});
+    const std::string message = opener.readLine();
+    EXPECT_EQ(opener.wait(), 1);
+    EXPECT_EQ(message, "Could not create a database backup before migration.");
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"tarnwick.sqlite3"});
+    // Still at version 4, which a read-only open names.
+    try {
+        SQLiteStore reader(path, SQLiteAccessMode::readOnly);
+        ADD_FAILURE() << "opened";
+    } catch (const DrevanError& error) {
+        EXPECT_EQ(error.errorDescription(),
+                  "Database schema 4 cannot be read by schema 5. Open tarnwick to migrate it first.");
+    }
+}
+
 } // namespace
 } // namespace drevan

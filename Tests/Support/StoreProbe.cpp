@@ -3,6 +3,8 @@
 //   hold-write <path>         open the store, take the write lock, say "ready", hold it until end of input
 //   hold-update-lock <path>   take the exclusive update gate, say "ready", hold it until killed
 //   open-limited <path> <n>   open the store with every file write limited to n bytes
+//   open-few-files <path>     open the store with room for two more open files only (the database and one
+//                             more connection to it)
 // Exit status 0 on success; on failure the error's message is written to standard output and the status is 1.
 
 #include "DrevanCore/Store/SQLiteStore.h"
@@ -54,6 +56,14 @@ int run(const std::string& command, const std::string& path, const char* extra) 
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{static_cast<rlim_t>(std::stoll(extra)), static_cast<rlim_t>(std::stoll(extra))};
         ::setrlimit(RLIMIT_FSIZE, &limit);
+        SQLiteStore store(path, SQLiteAccessMode::readWrite);
+        return 0;
+    }
+    if (command == "open-few-files") {
+        const int probe = ::dup(STDIN_FILENO);
+        ::close(probe);
+        const rlimit limit{static_cast<rlim_t>(probe + 2), static_cast<rlim_t>(probe + 2)};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
         SQLiteStore store(path, SQLiteAccessMode::readWrite);
         return 0;
     }
