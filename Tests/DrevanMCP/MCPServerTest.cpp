@@ -83,6 +83,38 @@ TEST(MCPServerTest, APresenceFailureIsLoggedAndTheClientInitializedAnyway) {
     EXPECT_FALSE(presence.connection().has_value());
 }
 
+TEST(MCPServerTest, AClientWithoutATextNameIsRecordedWithoutOne) {
+    for (const char* clientInfo : {"{}", R"({"name":5})", R"({"name":null})"}) {
+        testing::TemporaryFolder folder;
+        MCPPresenceReporter presence(std::filesystem::path(folder.path()) / "MCPPresence");
+        MCPServer server(nullptr, nullptr, &presence);
+        ASSERT_TRUE(server.responseForLine(
+            std::string(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"p",)") +
+            R"("capabilities":{},"clientInfo":)" + clientInfo + "}}"));
+        const auto record = presence.connection();
+        ASSERT_TRUE(record) << clientInfo;
+        EXPECT_FALSE(record->clientName.has_value()) << clientInfo;
+        EXPECT_EQ(record->protocolVersion, "2025-06-18");
+    }
+}
+
+TEST(MCPServerTest, AnInitializeAfterAFailedPresenceStartTriesAgain) {
+    testing::TemporaryFolder folder;
+    const auto blocked = std::filesystem::path(folder.path()) / "data";
+    std::ofstream(blocked) << "x";
+    MCPPresenceReporter presence(blocked / "MCPPresence");
+    MCPServer server(nullptr, nullptr, &presence);
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(server.responseForLine(initialize));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(presence.connection());
+
+    std::filesystem::remove(blocked);
+    ASSERT_TRUE(server.responseForLine(initialize));
+    EXPECT_TRUE(presence.connection());
+    EXPECT_TRUE(std::filesystem::exists(presence.filePath()));
+}
+
 TEST(MCPServerTest, AFailedReadEndsServingWithItsDiagnostic) {
     testing::TemporaryFolder folder;
     MCPPresenceReporter presence(std::filesystem::path(folder.path()) / "MCPPresence");
