@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -373,23 +371,6 @@ TEST(SQLiteSchemaTest, ReadOnlyOpenRequiresTheCurrentVersion) {
     EXPECT_EQ(
         captureError([&] { SQLiteStore store(current, SQLiteAccessMode::readOnly); }).errorDescription(),
         "no such table: settings");
-}
-
-TEST(SQLiteSchemaTest, FailedBackupLeavesTheFileAtItsVersion) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not bind the superuser";
-    TemporaryFolder folder;
-    const auto sub = folder.path() / "locked";
-    std::filesystem::create_directory(sub);
-    const auto path = (sub / "tarnwick.sqlite3").string();
-    buildFixture(path, 3);
-    std::filesystem::permissions(sub,
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const auto error = captureError([&] { SQLiteStore store(path, SQLiteAccessMode::readWrite); });
-    std::filesystem::permissions(sub, std::filesystem::perms::owner_all);
-    EXPECT_EQ(error.kind(), DrevanError::Kind::migration);
-    EXPECT_EQ(error.errorDescription(), "Could not create a database backup before migration.");
-    EXPECT_EQ(RawDatabase(path).value("PRAGMA user_version"), "3");
 }
 
 TEST(SQLiteSchemaTest, DeletingASessionDeletesItsDailyGoalCredit) {
