@@ -124,6 +124,11 @@ TEST(SQLiteStoreTest, RowReaderDecodesStoredTextAndOptionalColumns) {
     EXPECT_FALSE(rows[0].null);
     EXPECT_EQ(rows[0].real, 2.5);
     EXPECT_EQ(rows[0].integer, 3);
+
+    // Empty text is text, not NULL.
+    const auto empty = store.readRows<std::optional<std::string>>(
+        "SELECT ''", {}, [](const RowReader& r) { return r.optionalText(0); });
+    EXPECT_EQ(empty.at(0), std::optional<std::string>(""));
 }
 
 TEST(SQLiteStoreTest, StoredIdentifiersParseExactlyAsUUIDParseDoes) {
