@@ -1,7 +1,9 @@
 #include "DrevanCore/Store/UpdateInstallationGate.h"
 
 #include "DrevanCore/Model/DrevanError.h"
+#include "DrevanCore/Store/SQLiteStore.h"
 
+#include "Support/SQLiteStoreTestAccess.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +90,31 @@ TEST(UpdateInstallationGateTest, LockFileThatIsALinkOrUnreachableIsRefused) {
     EXPECT_FALSE(std::filesystem::exists(folder.file("elsewhere")));
     EXPECT_EQ(refusal(folder.file("missing/tarnwick.sqlite3"), true)->errorDescription(),
               "Could not open the update safety lock.");
+}
+
+TEST(UpdateInstallationGateTest, StoreRefusesTheExclusiveGateWhileARunIsActiveAndLetsItGo) {
+    TemporaryFolder folder;
+    const auto db = folder.file("tarnwick.sqlite3");
+    SQLiteStore store(db, SQLiteAccessMode::readWrite);
+    const auto run = UUID::random();
+    // A run whose planned end passed long ago but which nobody has reconciled still counts as running.
+    SQLiteStoreTestAccess::writeRunningState(
+        store, run, TimerPhase::focus, 1000.0, 2500.0, std::int64_t{1500}, std::optional<std::string>(),
+        std::int64_t{0}, std::int64_t{1}, std::optional<UUID>(), std::optional<std::string>(),
+        std::optional<UUID>(), std::optional<UUID>(), std::optional<UUID>());
+    try {
+        store.acquireUpdateInstallationGate();
+        ADD_FAILURE() << "gate taken during a run";
+    } catch (const DrevanError& error) {
+        EXPECT_EQ(error.kind(), DrevanError::Kind::invalidTransition);
+        EXPECT_EQ(error.errorDescription(), "Update available after your session");
+    }
+    EXPECT_FALSE(refusal(db, false));
+
+    SQLiteStoreTestAccess::writeIdleState(store, 0, 2);
+    const auto gate = store.acquireUpdateInstallationGate();
+    EXPECT_TRUE(gate->holdsLock());
+    EXPECT_EQ(refusal(db, false)->errorDescription(), kBusy);
 }
 
 } // namespace
