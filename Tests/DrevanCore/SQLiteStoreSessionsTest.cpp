@@ -376,7 +376,13 @@ TEST_F(SQLiteStoreSessionsTest, ClearHistoryEmptiesDerivedTablesAndKeepsTheRest)
         "UPDATE daily_goal_settings SET enabled = 1, sessions = 4, observed_at = 5, onboarding_complete = 1;"
         "UPDATE app_preferences SET weekly_target_hours = 12;");
     store.runSQL("INSERT INTO daily_goal_credits VALUES (?, '1970-01-01')", {Value::uuid(uuidNumber(1))});
+    SQLiteStoreTestAccess::writeRunningState(
+        store, uuidNumber(7), TimerPhase::focus, 10.0, 1510.0, std::int64_t{1500},
+        std::optional<std::string>("Keep"), std::int64_t{1}, std::int64_t{3}, std::optional<UUID>(),
+        std::optional<std::string>(), std::optional<UUID>(), std::optional<UUID>(), std::optional<UUID>());
     store.clearHistory();
+    // A run in progress goes on.
+    EXPECT_EQ(store.timerStatus(20).id, uuidNumber(7));
     for (const char* table :
          {"sessions", "earned_achievements", "feedback_state", "rank_state", "rank_processed_sessions",
           "weekly_target_records", "daily_goal_credits", "daily_goal_days", "daily_goal_changes"}) {
