@@ -4,7 +4,9 @@
 //
 // Targets: sessions_list 100 @ 0 < 5 ms; 500 @ 49,500 < 50 ms; phase + status filter < 15 ms;
 // timer_status with nothing due < 0.5 ms; sessions_get < 0.5 ms; DrevanMCP starts >= 10x faster than the
-// Node server and answers timer_status no slower. The Node side needs `npm ci` in Benchmarks/NodeServer.
+// Node server and answers timer_status no slower. The Node side needs `npm ci` in Benchmarks/NodeServer;
+// better-sqlite3 then builds from source, and where node-gyp cannot download Node's headers it takes the
+// installed ones with `npm_config_nodedir=/usr npm ci`.
 
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "DrevanMCP/CoreDataSource.h"
