@@ -5,49 +5,9 @@
 
 #include <sqlite3.h>
 
-#include <array>
 #include <limits>
 
 namespace drevan {
-
-namespace {
-
-constexpr std::array<std::int8_t, 256> makeHexTable() {
-    std::array<std::int8_t, 256> table{};
-    for (auto& entry : table)
-        entry = -1;
-    for (int i = 0; i < 10; ++i)
-        table['0' + i] = static_cast<std::int8_t>(i);
-    for (int i = 0; i < 6; ++i) {
-        table['a' + i] = static_cast<std::int8_t>(10 + i);
-        table['A' + i] = static_cast<std::int8_t>(10 + i);
-    }
-    return table;
-}
-constexpr auto kHexValues = makeHexTable();
-// Where each byte's two digits start in the 8-4-4-4-12 form.
-constexpr std::array<std::size_t, 16> kDigitPositions{0,  2,  4,  6,  9,  11, 14, 16,
-                                                      19, 21, 24, 26, 28, 30, 32, 34};
-
-// Accepts exactly what UUID::parse accepts (the 36-character form, digits in either case), table-driven:
-// whole-history reads parse two or three identifiers per row.
-std::optional<UUID> parseIdentifier(std::string_view text) noexcept {
-    if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
-        return std::nullopt;
-    UUID::Bytes bytes{};
-    int invalid = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const int high = kHexValues[static_cast<unsigned char>(text[kDigitPositions[i]])];
-        const int low = kHexValues[static_cast<unsigned char>(text[kDigitPositions[i] + 1])];
-        invalid |= high | low;
-        bytes[i] = static_cast<std::uint8_t>(((high & 0x0f) << 4) | (low & 0x0f));
-    }
-    if (invalid < 0)
-        return std::nullopt;
-    return UUID(bytes);
-}
-
-} // namespace
 
 void SQLiteConnectionCloser::operator()(sqlite3* connection) const noexcept {
     sqlite3_close(connection);
@@ -158,7 +118,7 @@ std::optional<UUID> RowReader::uuid(int column) const {
     const auto text = rawText(column);
     if (!text)
         return std::nullopt;
-    return parseIdentifier(*text);
+    return UUID::parse(*text);
 }
 
 SQLiteTransaction::SQLiteTransaction(sqlite3* connection, const char* beginSQL) : connection_(connection) {
