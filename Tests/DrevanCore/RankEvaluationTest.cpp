@@ -2,6 +2,7 @@
 #include "DrevanCore/Store/PersistedRank.h"
 #include "DrevanCore/Store/ProgressModels.h"
 #include "DrevanCore/Store/SQLiteStore.h"
+#include "DrevanCore/Store/TimerService.h"
 
 #include "ProgressTestSupport.h"
 
@@ -242,7 +243,17 @@ TEST_P(BrokenRankState, FailsTheEvaluationAndLeavesOtherOperationsWorking) {
     store.updatePreferences(preferences, day(1), utc);
     EXPECT_EQ(store.preferences().selectedGoalID, goal.id);
     EXPECT_NO_THROW(store.settings());
-    EXPECT_NO_THROW(store.timerStatus(day(1)));
+
+    // A focus run on that goal starts and is recorded when it ends.
+    Instant now = day(1, 9);
+    TimerService timer(store, [&now] { return now; });
+    timer.startFocus(std::nullopt, std::nullopt, goal.id);
+    now += 1500;
+    const TimerTransition finished = timer.reconcile();
+    EXPECT_EQ(finished.outcome, TransitionOutcome::completed);
+    ASSERT_TRUE(finished.finalizedSession);
+    EXPECT_EQ(finished.finalizedSession->goalID, goal.id);
+    EXPECT_EQ(payload(), GetParam().payload);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -267,6 +278,26 @@ INSTANTIATE_TEST_SUITE_P(
                                      "\"belowDays\":0,\"regainedRank\":false,\"regainedHighest\":false}"},
         BrokenDocument{"NotJSON", "rank: newcomer"}),
     [](const ::testing::TestParamInfo<BrokenDocument>& info) { return std::string(info.param.name); });
+
+TEST_F(RankEvaluationTest, UnknownPinnedZoneRefusesToRecordAWeeklyTarget) {
+    store.runSQL(
+        "INSERT INTO rank_state(singleton_id,payload) VALUES(1,?)",
+        {SQLiteStore::DatabaseValue::text(
+            "{\"timeZoneID\":\"Mars/Olympus\",\"evaluatedThrough\":725803200,\"current\":0,\"highest\":0,"
+            "\"discovered\":[0],\"belowDays\":0,\"regainedRank\":false,\"regainedHighest\":false}")});
+    AppPreferences preferences = store.preferences();
+    preferences.weeklyTargetHours = 5;
+    preferences.rewardSound = true;
+    try {
+        store.updatePreferences(preferences, day(1), utc);
+        FAIL() << "expected an error";
+    } catch (const DrevanError& error) {
+        EXPECT_EQ(error.errorDescription(), "Invalid progression timezone.");
+    }
+    // The whole save rolled back.
+    EXPECT_FALSE(store.preferences().rewardSound);
+    EXPECT_FALSE(store.preferences().weeklyTargetHours);
+}
 
 TEST(PersistedRankTest, ReadsKeysInAnyOrderWithNullOrMissingDemotion) {
     const PersistedRank a = PersistedRank::decode(

@@ -47,6 +47,10 @@ std::vector<SessionRecord> SQLiteStore::creditedSessionSnapshot() {
     // length, label, creation and goal stay empty), and a plain scan of the table sorted here beats walking
     // an index and sorting the ties in the engine.
     std::vector<SessionRecord> sessions;
+    // Room for every session up front: records are large, and regrowing the list would move them again.
+    for (std::int64_t count : readRows<std::int64_t>("SELECT COUNT(*) FROM sessions", {},
+                                                     [](const RowReader& row) { return row.int64(0); }))
+        sessions.reserve(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)));
     forEachRow("SELECT id,started_at,ended_at,planned_duration_seconds,project_id FROM sessions NOT INDEXED "
                "WHERE phase='focus' AND status='completed' AND planned_duration_seconds>=1",
                {}, [&](const RowReader& row) {

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace drevan {
@@ -119,16 +118,19 @@ SQLiteStore::RankEvaluation SQLiteStore::evaluateRank(const std::vector<SessionR
     const Instant through = std::max(storedThrough, at);
 
     if (!firstRun) {
-        std::unordered_set<UUID> processed;
+        // Replayed ids, sorted for look-up: one allocation however long the history.
+        std::vector<UUID> processed;
         forEachRow("SELECT session_id FROM rank_processed_sessions", {}, [&](const RowReader& row) {
             // Only the lower-case text the evaluation writes can match a session's id.
             if (auto id = parseUUIDText(columnText(row.handle(), 0), true))
-                processed.insert(*id);
+                processed.push_back(*id);
         });
 
+        std::sort(processed.begin(), processed.end());
         std::vector<const SessionRecord*> fresh;
         for (const SessionRecord& session : sessions) {
-            if (session.endedAt <= through && !processed.contains(session.id))
+            if (session.endedAt <= through &&
+                !std::binary_search(processed.begin(), processed.end(), session.id))
                 fresh.push_back(&session);
         }
         std::stable_sort(fresh.begin(), fresh.end(), [](const SessionRecord* a, const SessionRecord* b) {
