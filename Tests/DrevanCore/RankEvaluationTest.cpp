@@ -5,6 +5,7 @@
 #include "DrevanCore/Store/TimerService.h"
 
 #include "ProgressTestSupport.h"
+#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -297,6 +298,23 @@ TEST_F(RankEvaluationTest, UnknownPinnedZoneRefusesToRecordAWeeklyTarget) {
     // The whole save rolled back.
     EXPECT_FALSE(store.preferences().rewardSound);
     EXPECT_FALSE(store.preferences().weeklyTargetHours);
+}
+
+TEST(RankEvaluationSharedFileTest, TwoStoresOnOneFileReplayEachSessionOnce) {
+    const testing::TemporaryFolder folder;
+    const std::string path = folder.file("tarnwick.sqlite3");
+    SQLiteStore first(path, SQLiteAccessMode::readWrite);
+    SQLiteStore second(path, SQLiteAccessMode::readWrite);
+    const TimeZone utc = TimeZone::utc();
+    first.progress(utc, day(0, 12));
+    insertSession(first, makeSession(1, focusAt(day(1, 9), 2100)));
+    EXPECT_EQ(first.progress(utc, day(1, 10)).rank, "Novice");
+    const auto payload = [&] { return singleText(second, "SELECT payload FROM rank_state").value_or(""); };
+    const std::string before = payload();
+    // The other store finds nothing left to replay at the same instant.
+    EXPECT_EQ(second.progress(utc, day(1, 10)).rank, "Novice");
+    EXPECT_EQ(payload(), before);
+    EXPECT_EQ(singleText(second, "SELECT COUNT(*) FROM rank_processed_sessions"), "1");
 }
 
 TEST(PersistedRankTest, ReadsKeysInAnyOrderWithNullOrMissingDemotion) {
