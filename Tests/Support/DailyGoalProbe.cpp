@@ -7,6 +7,7 @@
 
 #include "DrevanCore/Model/Calendar.h"
 #include "DrevanCore/Store/SQLiteStore.h"
+#include "ProbeProcess.h"
 
 #include <iostream>
 #include <string>
@@ -14,17 +15,12 @@
 namespace {
 
 using namespace drevan;
+using testing::waitForGo;
 
 int usage() {
     std::cerr << "usage: tarnwick-dailygoal-probe progress <database> <instant> <zone>\n"
                  "       tarnwick-dailygoal-probe consume <database> <session id>\n";
     return 64;
-}
-
-void waitForGo() {
-    std::cout << "ready" << std::endl;
-    std::string line;
-    std::getline(std::cin, line);
 }
 
 int run(int argc, char** argv) {
@@ -56,10 +52,5 @@ int run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const DrevanError& error) {
-        std::cout << "error: " << error.errorDescription() << std::endl;
-        return 1;
-    }
+    return drevan::testing::runProbe("tarnwick-dailygoal-probe", [&] { return run(argc, argv); });
 }

@@ -9,6 +9,7 @@
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "DrevanCore/Store/TimerService.h"
 #include "DrevanCore/Store/UpdateInstallationGate.h"
+#include "ProbeProcess.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -19,17 +20,12 @@
 namespace {
 
 using namespace drevan;
+using testing::waitForGo;
 
 int usage() {
     std::cerr
         << "usage: tarnwick-timer-probe reconcile|start|hold-update-lock <database> [instant] [version]\n";
     return 64;
-}
-
-void waitForGo() {
-    std::cout << "ready" << std::endl;
-    std::string line;
-    std::getline(std::cin, line);
 }
 
 int run(int argc, char** argv) {
@@ -71,13 +67,5 @@ int run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const DrevanError& error) {
-        std::cout << "error: " << error.errorDescription() << std::endl;
-        return 1;
-    } catch (const std::exception& error) {
-        std::cerr << "tarnwick-timer-probe: " << error.what() << std::endl;
-        return 2;
-    }
+    return drevan::testing::runProbe("tarnwick-timer-probe", [&] { return run(argc, argv); });
 }
