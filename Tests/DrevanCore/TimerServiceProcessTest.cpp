@@ -4,93 +4,50 @@
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "DrevanCore/Store/TimerService.h"
 
+#include "Support/ChildProcess.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace drevan {
 namespace {
 
+using testing::ChildProcess;
 using testing::TemporaryFolder;
 
 constexpr Instant kStart = 1'800'000'000.0;
 
-// A running helper with pipes on its standard input and output. Closing its input ends any wait of it; the
-// destructor reaps it.
+// A timer probe with pipes on its standard input and output. Closing its input ends any wait of it; the
+// destructor closes its input and waits for it to end.
 class HelperProcess final {
 public:
-    explicit HelperProcess(const std::vector<std::string>& arguments) {
-        int input[2];
-        int output[2];
-        if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe2 failed");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-        std::vector<std::string> args{TARNWICK_TIMER_PROBE};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(input[0]);
-        close(output[1]);
-        input_ = input[1];
-        output_ = fdopen(output[0], "r");
-        if (rc != 0 || !output_)
-            throw std::runtime_error("could not start the helper");
-    }
+    explicit HelperProcess(const std::vector<std::string>& arguments) : child_(probeCommand(arguments)) {}
     ~HelperProcess() {
-        closeInput();
-        if (output_)
-            std::fclose(output_);
-        int status = 0;
-        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
+        child_.closeInput();
+        child_.wait();
     }
     HelperProcess(const HelperProcess&) = delete;
     HelperProcess& operator=(const HelperProcess&) = delete;
 
     // The next line the helper printed, without its line feed; "" at end of output.
-    std::string readLine() {
-        std::string line;
-        for (int c = std::fgetc(output_); c != EOF && c != '\n'; c = std::fgetc(output_))
-            line.push_back(static_cast<char>(c));
-        return line;
-    }
-    void send(const std::string& line) {
-        const std::string text = line + "\n";
-        if (write(input_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-            throw std::runtime_error("write to the helper failed");
-    }
-    void closeInput() {
-        if (input_ >= 0)
-            close(input_);
-        input_ = -1;
-    }
+    std::string readLine() { return child_.readLine(); }
+    void send(const std::string& line) { child_.send(line); }
+    void closeInput() { child_.closeInput(); }
 
 private:
-    pid_t pid_ = -1;
-    int input_ = -1;
-    FILE* output_ = nullptr;
+    static std::vector<std::string> probeCommand(const std::vector<std::string>& arguments) {
+        std::vector<std::string> command{TARNWICK_TIMER_PROBE};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return command;
+    }
+
+    ChildProcess child_;
 };
 
 std::string instantText(Instant instant) {

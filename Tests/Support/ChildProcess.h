@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,6 +53,18 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
+    // Writes `line` and a newline to the child's input; throws std::runtime_error when the write fails.
+    void send(const std::string& line) {
+        const std::string text = line + "\n";
+        for (std::size_t written = 0; written < text.size();) {
+            const ssize_t n = ::write(stdin_, text.data() + written, text.size() - written);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                throw std::runtime_error("write to the child failed");
+            written += static_cast<std::size_t>(n);
+        }
+    }
     void closeInput() {
         if (stdin_ >= 0)
             ::close(stdin_);
