@@ -1,11 +1,13 @@
 #include "DrevanCore/Store/SQLiteSchema.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 
+#include "SQLiteWrittenSchema.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -46,11 +48,20 @@ private:
     SQLiteConnection connection_;
 };
 
+// Old files are built from the independently written steps, as an earlier release would have left them.
 void buildFixture(const std::string& path, int version) {
     RawDatabase db(path);
     for (int step = 1; step <= version; ++step)
-        for (const auto& script : schemaStepScripts(step))
+        for (const auto& script : testing::writtenSchemaStep(step))
             db.exec(script);
+}
+
+// Every schema object with its definition text, white space removed (only white space is left open).
+std::vector<std::vector<std::string>> definitions(RawDatabase& db) {
+    auto rows = db.rows("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name");
+    for (auto& row : rows)
+        std::erase_if(row[3], [](unsigned char c) { return std::isspace(c) != 0; });
+    return rows;
 }
 
 std::string fileBytes(const std::string& path) {
@@ -172,6 +183,12 @@ void expectVersionFiveLayout(RawDatabase& db) {
     EXPECT_EQ(indexes, kIndexes);
     for (const auto& [table, shape] : kShapes)
         EXPECT_EQ(tableShape(db, table), shape) << table;
+    // Constraints, keys, collations and references too: the whole text of every definition.
+    RawDatabase written(":memory:");
+    for (int step = 1; step <= SQLiteStore::currentSchemaVersion; ++step)
+        for (const auto& script : testing::writtenSchemaStep(step))
+            written.exec(script);
+    EXPECT_EQ(definitions(db), definitions(written));
 }
 
 void expectSingletonRows(RawDatabase& db) {
@@ -313,8 +330,7 @@ TEST(SQLiteSchemaTest, MigratedAndNewFilesHaveTheSameLayout) {
     buildFixture(migrated, 1);
     { SQLiteStore store(migrated, SQLiteAccessMode::readWrite); }
     RawDatabase a(fresh), b(migrated);
-    const std::string layout = "SELECT type, name, sql FROM sqlite_master ORDER BY type, name";
-    EXPECT_EQ(a.rows(layout), b.rows(layout));
+    EXPECT_EQ(definitions(a), definitions(b));
 }
 
 TEST(SQLiteSchemaTest, VersionFiveFileIsNotWrittenByAnotherOpen) {
