@@ -3,18 +3,19 @@
 #include "DrevanCore/Model/Calendar.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
-#include <stdexcept>
 #include <string>
 
 namespace {
 
 using namespace drevan;
+using drevan::testing::TemporaryFolder;
 using Value = SQLiteStore::DatabaseValue;
 
 constexpr int kSessions = 50'000;
@@ -30,26 +31,16 @@ const Instant kNow = 1781517600.0;
 
 class Workspace final {
 public:
-    Workspace() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-dailygoal-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        folder_ = pattern;
-        buildTemplate();
-    }
-    ~Workspace() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    Workspace() { buildTemplate(); }
     // A fresh copy of the history whose days were last observed a year before `kNow`.
     std::string freshCopy() const {
-        const std::string copy = (folder_ / "copy.sqlite3").string();
+        const std::string copy = folder_.file("copy.sqlite3");
         for (const char* suffix : {"", "-wal", "-shm"})
             std::filesystem::remove(copy + suffix);
         std::filesystem::copy_file(templatePath(), copy);
         return copy;
     }
-    std::string templatePath() const { return (folder_ / "template.sqlite3").string(); }
+    std::string templatePath() const { return folder_.file("template.sqlite3"); }
 
 private:
     void buildTemplate() {
@@ -80,7 +71,7 @@ private:
         store.dailyGoalProgress(kNow - kDaysAway * 86400.0, berlin());
     }
 
-    std::filesystem::path folder_;
+    TemporaryFolder folder_;
 };
 
 Workspace& workspace() {

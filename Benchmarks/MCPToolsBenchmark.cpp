@@ -13,6 +13,8 @@
 #include "DrevanMCP/MCPServer.h"
 #include "DrevanMCP/ToolCalls.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -49,11 +51,7 @@ const char* const kTo = "2027-01-02T00:00:00Z"; // exactly 366 days later
 class History final {
 public:
     History() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        home_ = pattern;
-        const auto folder = std::filesystem::path(home_) / ".local" / "share" / "tarnwick";
+        const auto folder = home_.path() / ".local" / "share" / "tarnwick";
         std::filesystem::create_directories(folder);
         path_ = (folder / "tarnwick.sqlite3").string();
         SQLiteStore store(path_, SQLiteAccessMode::readWrite);
@@ -76,16 +74,12 @@ public:
             std::to_string(kWindowStart) + " + i * " + std::to_string(spacing) + " AS s FROM n)");
         store.execute("COMMIT");
     }
-    ~History() {
-        std::error_code ignored;
-        std::filesystem::remove_all(home_, ignored);
-    }
 
-    const std::string& home() const { return home_; }
+    std::string home() const { return home_.path().string(); }
     const std::string& path() const { return path_; }
 
 private:
-    std::string home_;
+    drevan::testing::TemporaryFolder home_;
     std::string path_;
 };
 

@@ -9,20 +9,19 @@
 #include "DrevanCore/Store/ReportingService.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <random>
-#include <stdexcept>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
 
 using namespace drevan;
+using drevan::testing::TemporaryFolder;
 using Value = SQLiteStore::DatabaseValue;
 
 constexpr Instant kHistoryStart = 1'420'070'400.0; // 2015-01-01
@@ -30,34 +29,13 @@ constexpr int kDays = 3650;
 constexpr int kSessions = 50'000;
 constexpr Instant kNow = kHistoryStart + kDays * 86400.0;
 
-class ScratchFolder final {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
 TimeZone berlin() {
     return *TimeZone::named("Europe/Berlin");
 }
 
 // One history, shared by every benchmark of the run.
 struct History final {
-    ScratchFolder folder;
+    TemporaryFolder folder;
     std::unique_ptr<SQLiteStore> store;
     std::vector<SessionRecord> sessions;
     std::string evaluatedPayload;

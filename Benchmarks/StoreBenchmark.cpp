@@ -4,12 +4,11 @@
 
 #include "DrevanCore/Store/SQLiteStore.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -23,12 +22,7 @@ constexpr int kSessions = 50000;
 // One database file for the whole run, removed at exit.
 class HistoryFile final {
 public:
-    HistoryFile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        folder_ = pattern;
-        path_ = (folder_ / "tarnwick.sqlite3").string();
+    HistoryFile() : path_(folder_.file("tarnwick.sqlite3")) {
         SQLiteStore store(path_, SQLiteAccessMode::readWrite);
         const char* labels[] = {"Writing", "Reading", "Code review", nullptr, "Deep work"};
         store.writeTransaction([&] {
@@ -49,14 +43,10 @@ public:
             }
         });
     }
-    ~HistoryFile() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
     const std::string& path() const { return path_; }
 
 private:
-    std::filesystem::path folder_;
+    drevan::testing::TemporaryFolder folder_;
     std::string path_;
 };
 

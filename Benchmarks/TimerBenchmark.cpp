@@ -5,44 +5,22 @@
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "DrevanCore/Store/TimerService.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
-#include <system_error>
 
 namespace {
 
 using namespace drevan;
+using drevan::testing::TemporaryFolder;
 
 constexpr Instant kStart = 1'800'000'000.0;
 
-class ScratchFolder final {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
 // `running`: a focus run a minute into its 25 minutes; otherwise the idle row.
 void reconcileWithNothingDue(benchmark::State& state, bool running) {
-    const ScratchFolder folder;
+    const TemporaryFolder folder;
     SQLiteStore store(folder.file("tarnwick.sqlite3"), SQLiteAccessMode::readWrite);
     Instant now = kStart;
     TimerService timer(store, [&now] { return now; });
