@@ -2,6 +2,7 @@
 // pings. Targets: start to the initialize reply under 10 ms at the median on an existing database; 10,000
 // pipelined pings under 0.3 s with flat memory (compare the peak resident size of the two stream lengths).
 #include "ServerProcess.h"
+#include "Support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
 

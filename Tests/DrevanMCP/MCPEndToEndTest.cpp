@@ -1,5 +1,6 @@
 // Drives the built DrevanMCP over pipes and compares the bytes it writes.
 #include "ServerProcess.h"
+#include "Support/TemporaryFolder.h"
 
 #include "DrevanCore/Model/Time.h"
 #include "DrevanCore/Store/MCPPresence.h"

@@ -2,7 +2,7 @@
 #include "DrevanMCP/MCPServer.h"
 #include "DrevanCore/Store/MCPPresenceReporter.h"
 
-#include "ServerProcess.h"
+#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -59,17 +59,4 @@ struct ServerRun {
 };
 ServerRun runServer(const std::string& home, std::string_view input, std::vector<std::string> arguments = {});
 
-// A fresh empty folder under the system's temporary folder, removed on destruction.
-class TemporaryFolder final {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::string& path() const noexcept { return path_; }
-
-private:
-    std::string path_;
-};
-
 } // namespace drevan::testing

@@ -1,6 +1,7 @@
 // The tools through the built server, bytes in and bytes out.
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "ServerProcess.h"
+#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
