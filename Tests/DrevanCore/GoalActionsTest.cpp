@@ -1,5 +1,6 @@
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "GoalTestSupport.h"
+#include "Support/ErrorCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@ namespace drevan {
 namespace {
 
 using namespace testing::goals;
+using testing::errorOf;
 
 const DrevanError kFinishFocus =
     DrevanError::invalidTransition("Finish or stop focus before marking the goal done.");
@@ -19,15 +21,6 @@ const DrevanError kEstimateChanged =
     DrevanError::invalidQuery("The estimate changed elsewhere. Cancel editing and try again.");
 const DrevanError kFinishSession =
     DrevanError::invalidTransition("Finish or stop the session before editing the estimate.");
-
-template <class F> std::optional<DrevanError> errorOf(F&& body) {
-    try {
-        body();
-    } catch (const DrevanError& error) {
-        return error;
-    }
-    return std::nullopt;
-}
 
 class GoalActionsTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "GoalTestSupport.h"
+#include "Support/ErrorCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@ namespace drevan {
 namespace {
 
 using namespace testing::goals;
+using testing::errorOf;
 
 const DrevanError kTitleError =
     DrevanError::invalidQuery("Enter 1–200 characters without control characters.");
@@ -18,15 +20,6 @@ const DrevanError kEstimateError = DrevanError::invalidQuery("Estimate must be 1
 const DrevanError kNotFound = DrevanError::invalidQuery("Goal not found.");
 const DrevanError kUnavailable = DrevanError::invalidQuery("Choose an unfinished, available goal.");
 const DrevanError kReorderError = DrevanError::invalidQuery("Choose unfinished, available goals to reorder.");
-
-template <class F> std::optional<DrevanError> errorOf(F&& body) {
-    try {
-        body();
-    } catch (const DrevanError& error) {
-        return error;
-    }
-    return std::nullopt;
-}
 
 std::string repeated(const std::string& piece, int times) {
     std::string text;

@@ -2,6 +2,7 @@
 #include "DrevanCore/Store/SQLiteStore.h"
 
 #include "SQLiteWrittenSchema.h"
+#include "Support/ErrorCapture.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 namespace drevan {
 namespace {
 
+using testing::captureError;
 using testing::TemporaryFolder;
 
 // A plain connection of the test's own, outside the store.
@@ -204,16 +206,6 @@ void expectSingletonRows(RawDatabase& db) {
     EXPECT_EQ(db.rows("SELECT * FROM daily_goal_settings"),
               (std::vector<std::vector<std::string>>{{"1", "0", "2", "NULL", "UTC", "0"}}));
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM rank_state"), "0");
-}
-
-template <class F> DrevanError captureError(F&& f) {
-    try {
-        f();
-    } catch (const DrevanError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "no DrevanError thrown";
-    return DrevanError::database("<none>");
 }
 
 TEST(SQLiteSchemaTest, NewFileGetsTheWholeLayoutInWALWithoutBackup) {

@@ -1,5 +1,6 @@
 #include "DrevanCore/Store/SQLiteStore.h"
 
+#include "Support/ErrorCapture.h"
 #include "Support/SQLiteStoreTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +10,7 @@ namespace {
 
 using Value = SQLiteStore::DatabaseValue;
 using Access = SQLiteStoreTestAccess;
-
-template <class F> DrevanError captureError(F&& f) {
-    try {
-        f();
-    } catch (const DrevanError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "no DrevanError thrown";
-    return DrevanError::database("<none>");
-}
+using testing::captureError;
 
 const UUID kRun = *UUID::parse("0F8FAD5B-D9CB-469F-A165-70867728950E");
 const UUID kGoal = *UUID::parse("11111111-2222-4333-8444-555555555555");

@@ -1,5 +1,6 @@
 #include "DrevanCore/Store/SQLiteStore.h"
 
+#include "Support/ErrorCapture.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +15,8 @@ namespace drevan {
 namespace {
 
 using Value = SQLiteStore::DatabaseValue;
+using testing::captureError;
 using testing::TemporaryFolder;
-
-template <class F> DrevanError captureError(F&& f) {
-    try {
-        f();
-    } catch (const DrevanError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "no DrevanError thrown";
-    return DrevanError::database("<none>");
-}
 
 std::int64_t countRows(SQLiteStore& store, const std::string& sql) {
     return store.readRows<std::int64_t>(sql, {}, [](const RowReader& row) { return row.int64(0); }).at(0);
@@ -145,6 +137,28 @@ TEST(SQLiteStoreTest, StoredIdentifiersParseExactlyAsUUIDParseDoes) {
             "SELECT ?", {Value::text(text)}, [](const RowReader& row) { return row.uuid(0); });
         EXPECT_EQ(read.at(0), UUID::parse(text)) << text;
     }
+}
+
+// Every text read ends at its first NUL, identifiers and stored values included, so what follows a NUL
+// neither spoils an identifier nor a stored value.
+TEST(SQLiteStoreTest, StoredTextEndsAtItsFirstNul) {
+    SQLiteStore store(":memory:", SQLiteAccessMode::readWrite);
+    const std::string id = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    struct Row {
+        std::optional<UUID> id;
+        std::optional<std::string_view::size_type> valueLength;
+        std::string text;
+    };
+    const auto rows = store.readRows<Row>(
+        "SELECT CAST(CAST(?1 AS BLOB) || X'0041' AS TEXT), CAST(X'666F63757300' || X'78' AS TEXT)",
+        {Value::text(id)}, [](const RowReader& r) {
+            const auto value = r.rawText(1);
+            return Row{r.uuid(0), value ? std::optional(value->size()) : std::nullopt, r.text(1)};
+        });
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].id, UUID::parse(id));
+    EXPECT_EQ(rows[0].valueLength, 5u);
+    EXPECT_EQ(rows[0].text, "focus");
 }
 
 TEST(SQLiteStoreTest, WriteTransactionRollsBackWhenTheBodyFails) {

@@ -3,6 +3,7 @@
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "DrevanCore/Store/UpdateInstallationGate.h"
 
+#include "Support/ErrorCapture.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,21 +19,12 @@ namespace drevan {
 namespace {
 
 using Value = SQLiteStore::DatabaseValue;
+using testing::captureError;
 using testing::TemporaryFolder;
 
 constexpr Instant kStart = 1'800'000'000.0;
 constexpr const char* kUpdateInProgress =
     "An update is in progress. Finish or cancel it before starting a session.";
-
-template <class F> DrevanError captureError(F&& f) {
-    try {
-        f();
-    } catch (const DrevanError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "no DrevanError thrown";
-    return DrevanError::database("<none>");
-}
 
 // A file database (the update gate needs a real path), a clock the test sets and identifiers it can predict.
 class TimerServiceTest : public ::testing::Test {
