@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 
 namespace drevan {
 namespace {
 
 using Value = SQLiteStore::DatabaseValue;
+using Access = SQLiteStoreTestAccess;
 
 template <class F> DrevanError captureError(F&& f) {
     try {
@@ -192,6 +194,72 @@ TEST_F(SQLiteStoreSessionsTest, HistoryOrdersTiesByTheStoredIdText) {
     EXPECT_EQ(history[1].id.uppercased(), upper);
     EXPECT_EQ(history[2].id.lowercased(), lower);
     EXPECT_EQ(ids(store.sessions(query(10, 0, SessionSort::oldestFirst))), ids(history));
+}
+
+// The listing and the history come out exactly as the plain statements order them: by start, then by the
+// id text, with many ties, under every filter, page and direction.
+TEST_F(SQLiteStoreSessionsTest, PagesAndHistoryMatchThePlainStatements) {
+    std::mt19937 random(7);
+    const char* phases[] = {"focus", "short_break", "long_break"};
+    const char* labels[] = {"Work", "work", "Read"};
+    for (int i = 0; i < 400; ++i)
+        insertSession(store, UUID::random().lowercased(), phases[random() % 3], 100.0 * (random() % 25),
+                      random() % 2 ? "completed" : "cancelled",
+                      random() % 4 ? std::optional<std::string>(labels[random() % 3]) : std::nullopt);
+    const std::string select = std::string("SELECT ") + SQLiteStore::sessionColumns + " FROM sessions";
+    auto plain = [&](const std::string& sql, const std::vector<Value>& values) {
+        return ids(store.readRows<SessionRecord>(sql, values, Access::decodeSession));
+    };
+    for (int round = 0; round < 300; ++round) {
+        SessionQuery q = query(1 + random() % 120, random() % 420,
+                               random() % 2 ? SessionSort::oldestFirst : SessionSort::newestFirst);
+        std::vector<std::string> conditions;
+        std::vector<Value> values;
+        if (random() % 3 == 0) {
+            q.from = 100.0 * (random() % 12);
+            conditions.push_back("started_at >= ?");
+            values.push_back(Value::real(*q.from));
+        }
+        if (random() % 3 == 0) {
+            q.to = 1200.0 + 100.0 * (random() % 14);
+            conditions.push_back("started_at < ?");
+            values.push_back(Value::real(*q.to));
+        }
+        if (random() % 3 == 0) {
+            q.phase = random() % 2 ? TimerPhase::focus : TimerPhase::longBreak;
+            conditions.push_back("phase = ?");
+            values.push_back(Value::text(std::string(rawValue(*q.phase))));
+        }
+        if (random() % 3 == 0) {
+            q.status = SessionStatus::cancelled;
+            conditions.push_back("status = ?");
+            values.push_back(Value::text("cancelled"));
+        }
+        if (random() % 3 == 0) {
+            q.projectLabel = labels[random() % 3];
+            conditions.push_back("project_label = ?");
+            values.push_back(Value::text(*q.projectLabel));
+        }
+        const std::string direction = q.sort == SessionSort::oldestFirst ? "ASC" : "DESC";
+        std::string sql = select;
+        for (std::size_t i = 0; i < conditions.size(); ++i)
+            sql += (i == 0 ? " WHERE " : " AND ") + conditions[i];
+        sql += " ORDER BY started_at " + direction + ", id " + direction + " LIMIT ? OFFSET ?";
+        values.push_back(Value::int64(q.limit));
+        values.push_back(Value::int64(q.offset));
+        ASSERT_EQ(ids(store.sessions(q)), plain(sql, values)) << sql;
+    }
+    const std::string history = select + " ORDER BY started_at ASC,id ASC";
+    EXPECT_EQ(ids(store.allSessions()), plain(history, {}));
+
+    // Rows another writer left in unusual forms still come out in the engine's order: a start stored as text
+    // sorts after every number, an id stored as a blob after every text id of its start.
+    store.execute("PRAGMA ignore_check_constraints = ON");
+    insertSession(store, UUID::random().lowercased(), "focus", 0);
+    store.runSQL("UPDATE sessions SET started_at = 'soon' WHERE rowid = last_insert_rowid()", {});
+    insertSession(store, UUID::random().lowercased(), "focus", 500);
+    store.runSQL("UPDATE sessions SET id = CAST(id AS BLOB) WHERE rowid = last_insert_rowid()", {});
+    EXPECT_EQ(ids(store.allSessions()), plain(history, {}));
 }
 
 TEST_F(SQLiteStoreSessionsTest, FiltersApplyAsStated) {

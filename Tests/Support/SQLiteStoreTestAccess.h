@@ -24,6 +24,7 @@ struct SQLiteStoreTestAccess final {
                                          {}, SQLiteStore::decodeGoal);
     }
     static TimerSettings loadSettings(SQLiteStore& store) { return store.loadSettings(); }
+    static SessionRecord decodeSession(const RowReader& row) { return SQLiteStore::decodeSession(row); }
 };
 
 } // namespace drevan

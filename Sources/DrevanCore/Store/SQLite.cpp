@@ -98,8 +98,9 @@ std::optional<std::string_view> RowReader::rawText(int column) const noexcept {
     const auto* bytes = sqlite3_column_text(statement_, column);
     if (bytes == nullptr)
         return std::nullopt;
-    return std::string_view(reinterpret_cast<const char*>(bytes),
-                            static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+    const std::string_view stored(reinterpret_cast<const char*>(bytes),
+                                  static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+    return stored.substr(0, stored.find('\0'));
 }
 
 std::optional<double> RowReader::optionalReal(int column) const noexcept {

@@ -69,8 +69,9 @@ public:
     // Stored text, cut at its first NUL and with invalid UTF-8 replaced by U+FFFD; NULL reads as "".
     std::string text(int column) const;
     std::optional<std::string> optionalText(int column) const;
-    // The column's bytes as stored, unchecked, valid until the next step; nullopt for NULL. For comparing
-    // against fixed texts (stored enumeration values, identifiers) without a copy.
+    // The column's bytes up to its first NUL, as every text read is, but unchecked otherwise; valid until the
+    // next step; nullopt for NULL. For comparing against fixed texts (stored enumeration values,
+    // identifiers) without a copy.
     std::optional<std::string_view> rawText(int column) const noexcept;
     std::optional<double> optionalReal(int column) const noexcept;
     std::optional<std::int64_t> optionalInt64(int column) const noexcept;

@@ -2,6 +2,8 @@
 #include "DrevanCore/Model/TextRules.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace drevan {
@@ -23,9 +25,19 @@ bool isRefusedLabelCharacter(std::string_view cluster) {
     return points.size() == 1 && first < 0x20;
 }
 
-// Only for text already known to be an identifier.
-bool hasUpperCaseDigit(std::string_view id) {
-    return std::any_of(id.begin(), id.end(), [](char c) { return c >= 'A' && c <= 'F'; });
+// Whether the engine would place this row where the in-memory order does: its start is a number and its id
+// is text of exactly 36 bytes with no upper-case digit, so that comparing the identifiers compares the
+// engine's text byte for byte. Asked before the row is decoded, since reading a column may convert it.
+bool ordersLikeTheEngine(const RowReader& row) {
+    sqlite3_stmt* statement = row.handle();
+    const int startType = sqlite3_column_type(statement, 3);
+    if ((startType != SQLITE_FLOAT && startType != SQLITE_INTEGER) ||
+        sqlite3_column_type(statement, 0) != SQLITE_TEXT)
+        return false;
+    const auto* id = sqlite3_column_text(statement, 0);
+    if (id == nullptr || sqlite3_column_bytes(statement, 0) != 36)
+        return false;
+    return std::none_of(id, id + 36, [](unsigned char c) { return c >= 'A' && c <= 'F'; });
 }
 
 } // namespace
@@ -164,18 +176,17 @@ std::vector<SessionRecord> SQLiteStore::sessions(const SessionQuery& proposed) {
 
 // The history is read in table order and put in order here, which spares the engine a lookup and a sort
 // step per row. The order is the engine's own for "ORDER BY started_at ASC,id ASC": start as a number, then
-// the id text byte for byte. For ids stored in lower case that text order is the order of the identifiers'
-// bytes; should any id be stored otherwise, the engine orders the rows itself.
+// the id text byte for byte. For ids stored as lower-case text that text order is the order of the
+// identifiers' bytes; should any row be stored otherwise, the engine orders the rows itself.
 std::vector<SessionRecord> SQLiteStore::sessionSnapshot() {
-    bool lowerCaseIds = true;
+    bool inMemoryOrder = true;
     auto sessions = readRows<SessionRecord>(std::string("SELECT ") + sessionColumns + " FROM sessions", {},
                                             [&](const RowReader& row) {
-                                                auto session = decodeSession(row);
-                                                if (lowerCaseIds && hasUpperCaseDigit(*row.rawText(0)))
-                                                    lowerCaseIds = false;
-                                                return session;
+                                                if (inMemoryOrder && !ordersLikeTheEngine(row))
+                                                    inMemoryOrder = false;
+                                                return decodeSession(row);
                                             });
-    if (!lowerCaseIds)
+    if (!inMemoryOrder)
         return readRows<SessionRecord>(std::string("SELECT ") + sessionColumns +
                                            " FROM sessions ORDER BY started_at ASC,id ASC",
                                        {}, decodeSession);
