@@ -1,6 +1,7 @@
 #include "DrevanCore/Model/SessionExporter.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 
+#include "Support/ErrorCapture.h"
 #include "Support/SQLiteStoreTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +13,8 @@ namespace drevan {
 namespace {
 
 using Value = SQLiteStore::DatabaseValue;
+using testing::captureError;
 using Access = SQLiteStoreTestAccess;
-
-template <class F> DrevanError captureError(F&& f) {
-    try {
-        f();
-    } catch (const DrevanError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "no DrevanError thrown";
-    return DrevanError::database("<none>");
-}
 
 UUID uuidNumber(int n) {
     UUID::Bytes bytes{};
