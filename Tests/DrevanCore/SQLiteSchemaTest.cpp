@@ -9,6 +9,8 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -274,7 +276,9 @@ TEST_P(SQLiteMigrationTest, MigratesKeepingRowsAndLeavesOneStandaloneBackup) {
             db.exec("PRAGMA journal_mode = WAL");
     }
 
+    const Instant before = systemNow();
     { SQLiteStore store(path, SQLiteAccessMode::readWrite); }
+    const Instant after = systemNow();
 
     RawDatabase db(path);
     expectVersionFiveLayout(db);
@@ -303,6 +307,17 @@ TEST_P(SQLiteMigrationTest, MigratesKeepingRowsAndLeavesOneStandaloneBackup) {
                              "-\\d{4}-\\d{2}-\\d{2}T\\d{2}-\\d{2}-\\d{2}Z-"
                              "[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\\.sqlite3");
     EXPECT_TRUE(std::regex_match(backups[0], pattern)) << backups[0];
+    // The stamp is the migration's second in UTC.
+    std::set<std::string> stamps;
+    for (auto second = static_cast<std::time_t>(std::floor(before));
+         second <= static_cast<std::time_t>(after); ++second) {
+        std::tm utc{};
+        gmtime_r(&second, &utc);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H-%M-%SZ", &utc);
+        stamps.insert(text);
+    }
+    EXPECT_TRUE(stamps.count(backups[0].substr(std::string("tarnwick.pre-v1-").size(), 20))) << backups[0];
     RawDatabase backup((folder.path() / backups[0]).string(), SQLITE_OPEN_READONLY);
     EXPECT_EQ(backup.value("PRAGMA user_version"), std::to_string(version));
     EXPECT_EQ(backup.value("PRAGMA journal_mode"), "delete");

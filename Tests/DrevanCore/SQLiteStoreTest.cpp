@@ -191,6 +191,20 @@ TEST(SQLiteStoreTest, FailedCommitRollsBackAndReportsTheCommitError) {
     EXPECT_NO_THROW(store.readTransaction([&] { return countRows(store, "SELECT COUNT(*) FROM child"); }));
 }
 
+// A body that ended the transaction itself leaves the rollback nothing to undo: its failure is dropped and
+// the body's own error reaches the caller.
+TEST(SQLiteStoreTest, FailedRollbackIsIgnoredAndTheFirstErrorReported) {
+    SQLiteStore store(":memory:", SQLiteAccessMode::readWrite);
+    const auto error = captureError([&] {
+        store.writeTransaction([&] {
+            store.execute("COMMIT");
+            throw DrevanError::database("first");
+        });
+    });
+    EXPECT_EQ(error.errorDescription(), "first");
+    EXPECT_NO_THROW(store.writeTransaction([] {}));
+}
+
 TEST(SQLiteStoreTest, NestedTransactionFailsAtItsBeginAndTheOuterOneRollsBack) {
     SQLiteStore store(":memory:", SQLiteAccessMode::readWrite);
     const auto error = captureError([&] {

@@ -22,9 +22,13 @@ constexpr const char* kInMemoryPath = ":memory:";
 // stamp can stand in a file name.
 std::string backupTimeStamp(Instant now) {
     const double seconds = std::floor(now);
-    const std::time_t whole = std::isfinite(seconds) ? static_cast<std::time_t>(seconds) : 0;
+    // Only an instant that time_t and the calendar can hold is converted; any other stamps the epoch.
+    const std::time_t epoch = 0;
+    const std::time_t whole =
+        std::isfinite(seconds) && std::fabs(seconds) < 1e15 ? static_cast<std::time_t>(seconds) : epoch;
     std::tm utc{};
-    gmtime_r(&whole, &utc);
+    if (gmtime_r(&whole, &utc) == nullptr)
+        gmtime_r(&epoch, &utc);
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H-%M-%SZ", &utc);
     return buffer;
