@@ -3,6 +3,8 @@
 #include "DrevanCore/Model/Calendar.h"
 #include "DrevanCore/Model/UUID.h"
 #include "DrevanCore/Store/SQLiteStore.h"
+#include "Support/LocalInstant.h"
+#include "Support/NumberedUUID.h"
 
 #include <date/date.h>
 #include <date/tz.h>
@@ -23,10 +25,7 @@ namespace drevan::testing::goals {
 using Value = SQLiteStore::DatabaseValue;
 
 inline TimeZone zone(const std::string& id) {
-    auto found = TimeZone::named(id);
-    if (!found)
-        throw std::runtime_error("unknown zone " + id);
-    return *found;
+    return zoneNamed(id);
 }
 
 inline Instant utc(int year, unsigned month, unsigned day, int hour = 0, int minute = 0, double second = 0) {
@@ -38,24 +37,12 @@ inline Instant utc(int year, unsigned month, unsigned day, int hour = 0, int min
 // The instant of a wall-clock time in a zone (the earlier one when it occurs twice).
 inline Instant local(const TimeZone& zone, int year, unsigned month, unsigned day, int hour = 0,
                      int minute = 0) {
-    using namespace std::chrono;
-    const date::local_seconds wall =
-        date::local_days{date::year{year} / month / day} + hours{hour} + minutes{minute};
-    const auto sys = zone.tzdbZone()->to_sys(wall, date::choose::earliest);
-    return static_cast<double>(sys.time_since_epoch().count());
+    return localInstant(zone, year, month, day, hour, minute);
 }
 
 // A predictable identifier whose lower-case text sorts by `n`.
 inline UUID sessionID(std::uint32_t n) {
-    UUID::Bytes bytes{};
-    bytes[0] = 0x5e;
-    bytes[6] = 0x40;
-    bytes[8] = 0x80;
-    bytes[12] = static_cast<std::uint8_t>(n >> 24);
-    bytes[13] = static_cast<std::uint8_t>(n >> 16);
-    bytes[14] = static_cast<std::uint8_t>(n >> 8);
-    bytes[15] = static_cast<std::uint8_t>(n);
-    return UUID(bytes);
+    return numberedUUID(0x5e, n);
 }
 
 struct SessionRow final {

@@ -5,47 +5,18 @@
 #include "DrevanCore/Model/RawValue.h"
 #include "DrevanCore/Model/UUID.h"
 #include "DrevanCore/Store/SQLiteStore.h"
-
-#include <date/date.h>
-#include <date/tz.h>
+#include "Support/LocalInstant.h"
+#include "Support/NumberedUUID.h"
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 namespace drevan::testing {
 
-inline TimeZone zoneNamed(const std::string& id) {
-    auto zone = TimeZone::named(id);
-    if (!zone)
-        throw std::runtime_error("unknown zone " + id);
-    return *zone;
-}
-
-// The instant of a wall-clock time in a zone (the earlier one when it occurs twice).
-inline Instant localInstant(const TimeZone& zone, int year, unsigned month, unsigned day, int hour = 0,
-                            int minute = 0, int second = 0) {
-    using namespace std::chrono;
-    const date::local_seconds local =
-        date::local_days{date::year{year} / month / day} + hours{hour} + minutes{minute} + seconds{second};
-    const auto* tz = zone.tzdbZone();
-    const auto sys =
-        tz ? tz->to_sys(local, date::choose::earliest) : date::sys_seconds{local.time_since_epoch()};
-    return static_cast<double>(sys.time_since_epoch().count());
-}
-
 // A predictable identifier: the number in the last bytes.
 inline UUID idNumber(std::uint32_t n, std::uint8_t family = 0x51) {
-    UUID::Bytes bytes{};
-    bytes[0] = family;
-    bytes[6] = 0x40;
-    bytes[8] = 0x80;
-    bytes[12] = static_cast<std::uint8_t>(n >> 24);
-    bytes[13] = static_cast<std::uint8_t>(n >> 16);
-    bytes[14] = static_cast<std::uint8_t>(n >> 8);
-    bytes[15] = static_cast<std::uint8_t>(n);
-    return UUID(bytes);
+    return numberedUUID(family, n);
 }
 
 struct SessionSpec final {

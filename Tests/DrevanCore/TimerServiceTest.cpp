@@ -4,6 +4,7 @@
 #include "DrevanCore/Store/UpdateInstallationGate.h"
 
 #include "Support/ErrorCapture.h"
+#include "Support/NumberedUUID.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -35,17 +36,7 @@ protected:
     std::uint32_t idsDrawn = 0;
     TimerService timer{store, [this] { return now; }, [this] { return numberedID(++idsDrawn); }};
 
-    static UUID numberedID(std::uint32_t n) {
-        UUID::Bytes bytes{};
-        bytes[0] = 0x7e;
-        bytes[6] = 0x40;
-        bytes[8] = 0x80;
-        bytes[12] = static_cast<std::uint8_t>(n >> 24);
-        bytes[13] = static_cast<std::uint8_t>(n >> 16);
-        bytes[14] = static_cast<std::uint8_t>(n >> 8);
-        bytes[15] = static_cast<std::uint8_t>(n);
-        return UUID(bytes);
-    }
+    static UUID numberedID(std::uint32_t n) { return testing::numberedUUID(0x7e, n); }
 
     void configure(std::int64_t cadence, bool stopAfterBreak) {
         TimerSettings settings;
