@@ -1,5 +1,6 @@
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "GoalTestSupport.h"
+#include "Support/StoreFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,8 @@ namespace {
 
 using namespace testing::goals;
 
-class DailyGoalStoreTest : public ::testing::Test {
+class DailyGoalStoreTest : public testing::InMemoryStoreTest {
 protected:
-    SQLiteStore store{":memory:", SQLiteAccessMode::readWrite};
     TimeZone utcZone = TimeZone::utc();
 
     void reconcile(Instant at, const TimeZone& zone, std::optional<UUID> trigger = std::nullopt) {

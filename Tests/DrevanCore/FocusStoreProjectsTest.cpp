@@ -2,6 +2,7 @@
 #include "DrevanCore/Store/SQLiteStore.h"
 
 #include "ProgressTestSupport.h"
+#include "Support/StoreFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,8 @@ template <class F> std::string failure(F&& call) {
     return "no error";
 }
 
-class FocusStoreProjectsTest : public ::testing::Test {
+class FocusStoreProjectsTest : public testing::InMemoryStoreTest {
 protected:
-    SQLiteStore store{":memory:", SQLiteAccessMode::readWrite};
     std::optional<std::string> text(const std::string& sql) { return singleText(store, sql); }
 };
 

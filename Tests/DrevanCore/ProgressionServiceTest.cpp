@@ -2,9 +2,11 @@
 #include "DrevanCore/Store/SQLiteStore.h"
 
 #include "ProgressTestSupport.h"
+#include "Support/StoreFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace drevan {
@@ -25,9 +27,8 @@ Instant day(int n, double hours = 0) {
 const UUID kAlpha = testing::idNumber(1, 0xa1);
 const UUID kBeta = testing::idNumber(2, 0xb2);
 
-class ProgressionServiceTest : public ::testing::Test {
+class ProgressionServiceTest : public testing::InMemoryStoreTest {
 protected:
-    SQLiteStore store{":memory:", SQLiteAccessMode::readWrite};
     const TimeZone utc = TimeZone::utc();
     std::uint32_t next = 1;
 

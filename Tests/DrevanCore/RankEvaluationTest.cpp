@@ -5,6 +5,7 @@
 #include "DrevanCore/Store/TimerService.h"
 
 #include "ProgressTestSupport.h"
+#include "Support/StoreFixture.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +29,8 @@ Instant day(int n, double hours = 0) {
     return kDay0 + n * kDay + hours * 3600.0;
 }
 
-class RankEvaluationTest : public ::testing::Test {
+class RankEvaluationTest : public testing::InMemoryStoreTest {
 protected:
-    SQLiteStore store{":memory:", SQLiteAccessMode::readWrite};
     const TimeZone utc = TimeZone::utc();
     std::uint32_t nextSession = 1;
 

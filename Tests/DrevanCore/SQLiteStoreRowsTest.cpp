@@ -2,6 +2,7 @@
 
 #include "Support/ErrorCapture.h"
 #include "Support/SQLiteStoreTestAccess.h"
+#include "Support/StoreFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,8 @@ const UUID kRun = *UUID::parse("0F8FAD5B-D9CB-469F-A165-70867728950E");
 const UUID kGoal = *UUID::parse("11111111-2222-4333-8444-555555555555");
 const UUID kProject = *UUID::parse("aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee");
 
-class SQLiteStoreRowsTest : public ::testing::Test {
+class SQLiteStoreRowsTest : public testing::InMemoryStoreTest {
 protected:
-    SQLiteStore store{":memory:", SQLiteAccessMode::readWrite};
-
     void startRun(Instant start, std::int64_t duration) {
         Access::writeRunningState(
             store, kRun, TimerPhase::focus, start, start + static_cast<double>(duration), duration,

@@ -3,6 +3,7 @@
 
 #include "Support/ErrorCapture.h"
 #include "Support/SQLiteStoreTestAccess.h"
+#include "Support/StoreFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +53,7 @@ std::vector<std::string> ids(const std::vector<SessionRecord>& sessions) {
     return result;
 }
 
-class SQLiteStoreSessionsTest : public ::testing::Test {
-protected:
-    SQLiteStore store{":memory:", SQLiteAccessMode::readWrite};
-};
+class SQLiteStoreSessionsTest : public testing::InMemoryStoreTest {};
 
 // ---- Settings ----
 

@@ -5,7 +5,7 @@
 #include "DrevanCore/Store/TimerService.h"
 
 #include "Support/ChildProcess.h"
-#include "Support/TemporaryFolder.h"
+#include "Support/StoreFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,6 @@ namespace drevan {
 namespace {
 
 using testing::ChildProcess;
-using testing::TemporaryFolder;
 
 constexpr Instant kStart = 1'800'000'000.0;
 
@@ -77,11 +76,8 @@ std::vector<std::string> runTogether(const std::vector<std::vector<std::string>>
     return lines;
 }
 
-class TimerServiceProcessTest : public ::testing::Test {
+class TimerServiceProcessTest : public testing::FileStoreTest {
 protected:
-    TemporaryFolder folder;
-    std::string path = folder.file("tarnwick.sqlite3");
-    SQLiteStore store{path, SQLiteAccessMode::readWrite};
     Instant now = kStart;
     TimerService timer{store, [this] { return now; }};
 };

@@ -5,7 +5,7 @@
 
 #include "Support/ErrorCapture.h"
 #include "Support/NumberedUUID.h"
-#include "Support/TemporaryFolder.h"
+#include "Support/StoreFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +21,14 @@ namespace {
 
 using Value = SQLiteStore::DatabaseValue;
 using testing::captureError;
-using testing::TemporaryFolder;
 
 constexpr Instant kStart = 1'800'000'000.0;
 constexpr const char* kUpdateInProgress =
     "An update is in progress. Finish or cancel it before starting a session.";
 
 // A file database (the update gate needs a real path), a clock the test sets and identifiers it can predict.
-class TimerServiceTest : public ::testing::Test {
+class TimerServiceTest : public testing::FileStoreTest {
 protected:
-    TemporaryFolder folder;
-    SQLiteStore store{folder.file("tarnwick.sqlite3"), SQLiteAccessMode::readWrite};
     Instant now = kStart;
     std::uint32_t idsDrawn = 0;
     TimerService timer{store, [this] { return now; }, [this] { return numberedID(++idsDrawn); }};
