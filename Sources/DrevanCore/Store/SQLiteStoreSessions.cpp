@@ -30,9 +30,9 @@ bool isRefusedLabelCharacter(std::string_view cluster) {
 // engine's text byte for byte. Asked before the row is decoded, since reading a column may convert it.
 bool ordersLikeTheEngine(const RowReader& row) {
     sqlite3_stmt* statement = row.handle();
-    const int startType = sqlite3_column_type(statement, 3);
-    if ((startType != SQLITE_FLOAT && startType != SQLITE_INTEGER) ||
-        sqlite3_column_type(statement, 0) != SQLITE_TEXT)
+    // The column's REAL affinity gives every number back as a double, so a start of any other type is text
+    // or a blob, which the engine sorts after every number.
+    if (sqlite3_column_type(statement, 3) != SQLITE_FLOAT || sqlite3_column_type(statement, 0) != SQLITE_TEXT)
         return false;
     const auto* id = sqlite3_column_text(statement, 0);
     if (id == nullptr || sqlite3_column_bytes(statement, 0) != 36)
