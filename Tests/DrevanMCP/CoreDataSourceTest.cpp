@@ -4,36 +4,14 @@
 #include "DrevanCore/Store/TimerService.h"
 #include "DrevanMCP/ToolCalls.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 
 namespace drevan {
 namespace {
-
-// A database file in a folder of its own, removed with the folder.
-class ScratchDatabase final {
-public:
-    ScratchDatabase() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-tools-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        folder_ = pattern;
-    }
-    ~ScratchDatabase() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    ScratchDatabase(const ScratchDatabase&) = delete;
-    ScratchDatabase& operator=(const ScratchDatabase&) = delete;
-
-    std::string path() const { return (folder_ / "tarnwick.sqlite3").string(); }
-
-private:
-    std::filesystem::path folder_;
-};
 
 constexpr Instant kStart = 1788220800; // 2026-09-01T00:00:00Z
 const UUID kGoal = *UUID::parse("aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee");
@@ -41,7 +19,8 @@ const UUID kProject = *UUID::parse("bbbbbbbb-bbbb-4ccc-8ddd-eeeeeeeeeeee");
 
 class CoreDataSourceTest : public ::testing::Test {
 protected:
-    CoreDataSourceTest() : store(scratch.path(), SQLiteAccessMode::readWrite), source(store) {}
+    CoreDataSourceTest()
+        : store(scratch.file("tarnwick.sqlite3"), SQLiteAccessMode::readWrite), source(store) {}
 
     // Starts a 1500-second focus run at kStart with a clock this test controls.
     void startFocusAtStart() {
@@ -64,7 +43,7 @@ protected:
         return request;
     }
 
-    ScratchDatabase scratch;
+    testing::TemporaryFolder scratch;
     SQLiteStore store;
     CoreDataSource source;
 };
