@@ -10,6 +10,21 @@
 
 namespace drevan {
 
+// The stored session the tool tests and the tool fuzzer answer from: a completed 25-minute focus session.
+inline SessionPayload storedSessionPayload() {
+    SessionPayload session;
+    session.id = *UUID::parse("8e0f1c2a-3b4d-4e5f-8a9b-0c1d2e3f4a5b");
+    session.timerID = *UUID::parse("11111111-2222-4333-8444-555555555555");
+    session.phase = "focus";
+    session.startedAt = 1788220800;
+    session.endedAt = 1788222300;
+    session.plannedDurationSeconds = 1500;
+    session.actualDurationSeconds = 1500;
+    session.status = "completed";
+    session.createdAt = 1788222300;
+    return session;
+}
+
 // A data source that answers from fixed values, records what it was asked and can fail on demand.
 class FakeDataSource final : public DrevanMCPDataSource {
 public:

@@ -25,17 +25,8 @@ void require(bool condition, const char* what) {
 
 std::unique_ptr<FakeDataSource> sampleData() {
     auto source = std::make_unique<FakeDataSource>();
-    SessionPayload session;
-    session.id = *UUID::parse("8e0f1c2a-3b4d-4e5f-8a9b-0c1d2e3f4a5b");
-    session.timerID = *UUID::parse("11111111-2222-4333-8444-555555555555");
-    session.phase = "focus";
-    session.startedAt = 1788220800;
-    session.endedAt = 1788222300;
-    session.plannedDurationSeconds = 1500;
-    session.actualDurationSeconds = 1500;
-    session.status = "completed";
+    SessionPayload session = storedSessionPayload();
     session.projectLabel = "Thesis";
-    session.createdAt = 1788222300;
     source->sessions.push_back(session);
     return source;
 }

@@ -14,17 +14,7 @@ protected:
     ToolCallsTest() {
         auto fake = std::make_unique<FakeDataSource>();
         source = fake.get();
-        SessionPayload stored;
-        stored.id = *UUID::parse(kStoredID);
-        stored.timerID = *UUID::parse("11111111-2222-4333-8444-555555555555");
-        stored.phase = "focus";
-        stored.startedAt = 1788220800;
-        stored.endedAt = 1788222300;
-        stored.plannedDurationSeconds = 1500;
-        stored.actualDurationSeconds = 1500;
-        stored.status = "completed";
-        stored.createdAt = 1788222300;
-        source->sessions.push_back(stored);
+        source->sessions.push_back(storedSessionPayload());
         calls = std::make_unique<ToolCalls>(
             std::move(fake), [this](std::string_view line) { diagnostics.emplace_back(line); });
     }
