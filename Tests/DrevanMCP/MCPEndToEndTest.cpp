@@ -112,14 +112,15 @@ TEST_F(MCPEndToEndTest, HandshakeAndGatingAnswerInOrder) {
              R"({"jsonrpc":"2.0","id":7,"method":"tools/list"})", initializeRequest(),
              R"({"jsonrpc":"2.0","method":"notifications/initialized"})", initializeRequest(),
              R"({"jsonrpc":"2.0","id":8,"method":"tools/list","params":[]})",
-             R"({"jsonrpc":"2.0","id":9,"method":"tools/list","params":{"cursor":"c"}})"}));
+             R"({"jsonrpc":"2.0","id":9,"method":"tools/list","params":{"cursor":"c"}})",
+             R"({"jsonrpc":"2.0","id":"n","method":"tools/call","params":{"arguments":{}}})"}));
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
     std::istringstream out(run.output);
     std::vector<std::string> replies;
     for (std::string line; std::getline(out, line);)
         replies.push_back(line);
-    ASSERT_EQ(replies.size(), 11u) << run.output;
+    ASSERT_EQ(replies.size(), 12u) << run.output;
     const char* notInitialized = "Server is not initialized. Call initialize first.";
     const char* badInitialize = "initialize requires protocolVersion, capabilities, and clientInfo objects.";
     EXPECT_EQ(replies[0], R"({"id":1,"jsonrpc":"2.0","result":{}})");
@@ -134,6 +135,7 @@ TEST_F(MCPEndToEndTest, HandshakeAndGatingAnswerInOrder) {
     EXPECT_EQ(replies[8], initializeReply);
     EXPECT_EQ(replies[9], error("8", -32602, "tools/list params must be an object when provided."));
     EXPECT_EQ(replies[10].rfind(R"({"id":9,"jsonrpc":"2.0","result":{"tools":[{"description":)", 0), 0u);
+    EXPECT_EQ(replies[11], error(R"("n")", -32602, "tools/call requires a string 'name'."));
     EXPECT_EQ(run.output.substr(run.output.size() - 1), "\n");
 }
 
