@@ -58,5 +58,69 @@ TEST_F(GoalTimerTest, AStartedGoalMovesToTodayAndCountsItsSession) {
     EXPECT_EQ(store.preferences().selectedGoalID, goal.id);
 }
 
+// The run columns of the timer row through one cycle, compared whole: what a start, a completed focus run,
+// the focus run after the break and a stop each write.
+struct RowColumns final {
+    std::optional<TimerPhase> phase;
+    std::optional<UUID> goalID;
+    std::optional<std::string> goalTitle;
+    std::optional<UUID> projectID;
+    std::optional<std::string> projectLabel;
+    std::optional<UUID> continuationGoalID;
+    std::optional<UUID> continuationProjectID;
+    std::int64_t cycleFocusCount = 0;
+
+    friend bool operator==(const RowColumns&, const RowColumns&) = default;
+};
+
+RowColumns columns(const TimerStatus& status) {
+    return RowColumns{status.phase,
+                      status.goalID,
+                      status.goalTitle,
+                      status.projectID,
+                      status.projectLabel,
+                      status.continuationGoalID,
+                      status.continuationProjectID,
+                      status.cycleFocusCount};
+}
+
+TEST_F(GoalTimerTest, EachTransitionWritesTheRunColumnsOfItsKindOfRun) {
+    const UUID project = UUID::random();
+    insertProject(store, project, "Thesis");
+    const FocusGoal goal = store.createGoal("Chapter", std::nullopt, project, clock, false);
+    const auto focus = [&](std::optional<std::string> title, std::optional<std::string> label,
+                           std::int64_t count) {
+        return RowColumns{TimerPhase::focus, goal.id, title, project, label, goal.id, project, count};
+    };
+
+    const TimerStatus started = timer.startFocus(std::nullopt, std::nullopt, goal.id);
+    EXPECT_EQ(columns(started), focus("Chapter", "Thesis", 0));
+
+    clock = *started.plannedEndAt;
+    const TimerStatus onBreak = timer.reconcile().status;
+    // The break keeps the label; the goal and project wait in the continuation columns.
+    EXPECT_EQ(columns(onBreak), (RowColumns{TimerPhase::shortBreak, std::nullopt, std::nullopt, std::nullopt,
+                                            "Thesis", goal.id, project, 1}));
+
+    // Renamed during the break: the next focus run reads the current rows.
+    FocusGoal renamed = *store.goal(goal.id);
+    renamed.title = "Chapter, revised";
+    store.updateGoal(renamed);
+    store.runSQL("UPDATE projects SET name='Dissertation' WHERE id=?", {Value::uuid(project)});
+    clock = *onBreak.plannedEndAt;
+    const TimerStatus resumed = timer.reconcile().status;
+    EXPECT_EQ(columns(resumed), focus("Chapter, revised", "Dissertation", 1));
+    EXPECT_EQ(resumed.startedAt, clock);
+    EXPECT_NE(resumed.id, onBreak.id);
+
+    const TimerStatus stopped = timer.stop().status;
+    EXPECT_EQ(columns(stopped), RowColumns{});
+    EXPECT_FALSE(stopped.id);
+    EXPECT_FALSE(stopped.startedAt);
+    EXPECT_FALSE(stopped.plannedEndAt);
+    EXPECT_FALSE(stopped.plannedDurationSeconds);
+    EXPECT_EQ(stopped.version, started.version + 3);
+}
+
 } // namespace
 } // namespace drevan

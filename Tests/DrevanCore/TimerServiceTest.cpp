@@ -441,6 +441,27 @@ TEST_F(TimerServiceTest, FailedStartChangesNothing) {
     EXPECT_NO_THROW(UpdateInstallationGate(store.path(), true));
 }
 
+TEST_F(TimerServiceTest, CountersAtTheTopOfTheirRangeAreRefusedAndChangeNothing) {
+    constexpr std::int64_t top = std::numeric_limits<std::int64_t>::max();
+    const DrevanError invalid = DrevanError::database("Stored timer state is invalid.");
+
+    // A version that cannot grow refuses every write of the row.
+    store.runSQL("UPDATE timer_state SET version=?", {Value::int64(top)});
+    EXPECT_EQ(captureError([&] { timer.startFocus(); }), invalid);
+    EXPECT_FALSE(row().isRunning());
+    EXPECT_EQ(row().version, top);
+
+    // A cycle count that cannot grow refuses the break after a completed focus run, session included.
+    store.runSQL("UPDATE timer_state SET version=0", {});
+    const TimerStatus started = timer.startFocus();
+    store.runSQL("UPDATE timer_state SET cycle_focus_count=?", {Value::int64(top)});
+    now = *started.plannedEndAt;
+    EXPECT_EQ(captureError([&] { timer.reconcile(); }), invalid);
+    EXPECT_EQ(row().id, started.id);
+    EXPECT_EQ(row().version, started.version);
+    EXPECT_TRUE(store.allSessions().empty());
+}
+
 // ---- Sessions stored once, with the daily goal in the same transaction ----
 
 TEST_F(TimerServiceTest, CompletedFocusMeetsTheDailyGoalWithOneAnnouncement) {
