@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <optional>
 #include <string>
@@ -112,6 +113,59 @@ TEST(CalendarTest, DaylightSavingContinuesAfterTheLastListedTransition) {
     EXPECT_EQ(instantOfLocalTime({2071, 10, 25}, 9000, berlin), 3212958600);
     EXPECT_EQ(instantOfLocalTime({2024, 3, 31}, 9000, berlin), 1711846800);
     EXPECT_EQ(instantOfLocalTime({2024, 10, 27}, 9000, berlin), 1729989000);
+}
+
+TEST(CalendarTest, LaterDaylightSavingAgreesWithTheCLibrary) {
+    // The C library reads the same zone files and continues each with the rule it ends with. One zone for
+    // each distinct rule: negative and past-24-hour change times, half-hour and two-hour daylight saving,
+    // winter as daylight-saving time, southern summers.
+    const char* zones[] = {
+        "Europe/Berlin",       "America/New_York",   "America/Chicago",     "America/Denver",
+        "America/Los_Angeles", "America/Anchorage",  "America/Adak",        "America/Halifax",
+        "America/St_Johns",    "America/Miquelon",   "America/Havana",      "America/Nuuk",
+        "America/Santiago",    "Pacific/Easter",     "Atlantic/Azores",     "Atlantic/Canary",
+        "Europe/London",       "Europe/Dublin",      "Europe/Athens",       "Asia/Beirut",
+        "Asia/Gaza",           "Asia/Jerusalem",     "Africa/Cairo",        "MET",
+        "Australia/Sydney",    "Australia/Adelaide", "Australia/Lord_Howe", "Pacific/Norfolk",
+        "Pacific/Auckland",    "Pacific/Chatham",    "Antarctica/Troll",
+    };
+    const auto cOffset = [](std::int64_t t) {
+        const std::time_t at = t;
+        std::tm local{};
+        EXPECT_TRUE(::localtime_r(&at, &local));
+        return static_cast<std::int64_t>(local.tm_gmtoff);
+    };
+    for (const char* id : zones) {
+        SCOPED_TRACE(id);
+        const TimeZone z = zone(id);
+        EnvGuard tz("TZ", id);
+        ::tzset();
+        int changes = 0;
+        // 2038 to 2100 in five-day steps; each change the C library shows is found to the second and
+        // both sides of it compared, together with the start of the local day it falls on.
+        constexpr std::int64_t kStep = 5 * 86400;
+        for (std::int64_t t = 2145916800; t < 4102444800; t += kStep) {
+            ASSERT_EQ(z.secondsFromGMT(static_cast<Instant>(t)), cOffset(t)) << t;
+            if (cOffset(t) == cOffset(t + kStep))
+                continue;
+            std::int64_t before = t;
+            std::int64_t after = t + kStep;
+            while (after - before > 1) {
+                const std::int64_t middle = before + (after - before) / 2;
+                (cOffset(middle) == cOffset(t) ? before : after) = middle;
+            }
+            ++changes;
+            ASSERT_EQ(z.secondsFromGMT(static_cast<Instant>(before)), cOffset(before)) << before;
+            ASSERT_EQ(z.secondsFromGMT(static_cast<Instant>(after)), cOffset(after)) << after;
+            const LocalDate day = localDate(static_cast<Instant>(after), z);
+            const Instant dayStart = startOfDay(day, z);
+            EXPECT_LE(dayStart, static_cast<Instant>(after));
+            EXPECT_EQ(localDate(dayStart, z), day);
+            EXPECT_LT(localDate(dayStart - 1, z), day);
+        }
+        EXPECT_GE(changes, 2 * 62);
+    }
+    ::tzset();
 }
 
 TEST(CalendarTest, DayKeysDependOnlyOnTheZonePassed) {

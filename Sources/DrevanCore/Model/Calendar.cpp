@@ -54,12 +54,8 @@ const date::time_zone* findListedZone(std::string_view id) noexcept {
         const auto it =
             std::lower_bound(zones.begin(), zones.end(), id,
                              [](const date::time_zone& z, std::string_view key) { return z.name() < key; });
-        if (it != zones.end() && it->name() == id)
-            return &*it;
-        // The list is sorted by the loader; fall back to a scan should that ever change.
-        const auto found = std::find_if(zones.begin(), zones.end(),
-                                        [id](const date::time_zone& z) { return z.name() == id; });
-        return found == zones.end() ? nullptr : &*found;
+        // The loader sorts the list by name; its own look-up relies on that too.
+        return it != zones.end() && it->name() == id ? &*it : nullptr;
     } catch (...) {
         // No readable tz data: only the built-in UTC is known.
         return nullptr;
@@ -69,33 +65,37 @@ const date::time_zone* findListedZone(std::string_view id) noexcept {
 constexpr const char* kZoneInfoDirectory = "/usr/share/zoneinfo/";
 constexpr std::size_t kLargestZoneFile = 1 << 20;
 
+// Closes the descriptor on every way out, a failed allocation included.
+struct FileDescriptor final {
+    int fd;
+    explicit FileDescriptor(int descriptor) : fd(descriptor) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 std::optional<std::string> readSmallFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.fd < 0)
         return std::nullopt;
     std::string contents;
     std::array<char, 8192> buffer{};
-    bool ok = true;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        const ssize_t n = ::read(file.fd, buffer.data(), buffer.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            ok = false;
-            break;
+            return std::nullopt;
         }
         if (n == 0)
-            break;
+            return contents;
         contents.append(buffer.data(), static_cast<std::size_t>(n));
-        if (contents.size() > kLargestZoneFile) {
-            ok = false;
-            break;
-        }
+        if (contents.size() > kLargestZoneFile)
+            return std::nullopt;
     }
-    ::close(fd);
-    if (!ok)
-        return std::nullopt;
-    return contents;
 }
 
 struct LaterRule final {
