@@ -122,5 +122,21 @@ TEST_F(GoalTimerTest, EachTransitionWritesTheRunColumnsOfItsKindOfRun) {
     EXPECT_EQ(stopped.version, started.version + 3);
 }
 
+TEST_F(GoalTimerTest, AStartThatFailsAtItsLastWriteLeavesGoalSelectionAndLabelsAsTheyWere) {
+    const UUID project = UUID::random();
+    insertProject(store, project, "Thesis");
+    const FocusGoal goal = store.createGoal("Earlier", std::nullopt, project, utc(2024, 3, 7, 9), false);
+    const AppPreferences preferences = store.preferences();
+    store.execute("CREATE TEMP TRIGGER refuse_run BEFORE UPDATE ON timer_state "
+                  "BEGIN SELECT RAISE(ABORT,'run refused'); END");
+
+    EXPECT_THROW(timer.startFocus(std::nullopt, std::nullopt, goal.id), DrevanError);
+
+    EXPECT_EQ(store.goal(goal.id), goal);
+    EXPECT_EQ(store.preferences(), preferences);
+    EXPECT_TRUE(store.recentProjectLabels(10).empty());
+    EXPECT_FALSE(store.timerStatus(clock).isRunning());
+}
+
 } // namespace
 } // namespace drevan
