@@ -3,13 +3,12 @@
 #include "DrevanCore/Model/Calendar.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "GoalTestSupport.h"
-#include "Support/ChildProcess.h"
+#include "Support/ProbeGroup.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,6 @@ namespace drevan {
 namespace {
 
 using namespace testing::goals;
-using testing::ChildProcess;
 using testing::TemporaryFolder;
 
 class DailyGoalProcessTest : public ::testing::Test {
@@ -27,22 +25,7 @@ protected:
 
     // Starts every probe, waits until each has opened the store, then lets them all act at once.
     std::vector<std::string> runTogether(const std::vector<std::vector<std::string>>& commands) {
-        std::vector<std::unique_ptr<ChildProcess>> probes;
-        for (const auto& command : commands) {
-            std::vector<std::string> arguments{TARNWICK_DAILYGOAL_PROBE};
-            arguments.insert(arguments.end(), command.begin(), command.end());
-            probes.push_back(std::make_unique<ChildProcess>(arguments));
-        }
-        for (auto& probe : probes)
-            EXPECT_EQ(probe->readLine(), "ready");
-        for (auto& probe : probes)
-            probe->closeInput();
-        std::vector<std::string> results;
-        for (auto& probe : probes) {
-            results.push_back(probe->readLine());
-            probe->wait();
-        }
-        return results;
+        return testing::runProbesTogether(TARNWICK_DAILYGOAL_PROBE, commands);
     }
 };
 

@@ -5,13 +5,13 @@
 #include "DrevanCore/Store/TimerService.h"
 
 #include "Support/ChildProcess.h"
+#include "Support/ProbeGroup.h"
 #include "Support/StoreFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,7 +36,6 @@ public:
 
     // The next line the helper printed, without its line feed; "" at end of output.
     std::string readLine() { return child_.readLine(); }
-    void send(const std::string& line) { child_.send(line); }
     void closeInput() { child_.closeInput(); }
 
 private:
@@ -58,22 +57,7 @@ std::string instantText(Instant instant) {
 // Starts every helper, waits until each has opened the store, then lets them all act at once and collects
 // the one line each prints.
 std::vector<std::string> runTogether(const std::vector<std::vector<std::string>>& commands) {
-    std::vector<std::unique_ptr<HelperProcess>> helpers;
-    for (const auto& command : commands)
-        helpers.push_back(std::make_unique<HelperProcess>(command));
-    std::vector<HelperProcess*> ready;
-    for (auto& helper : helpers) {
-        const std::string line = helper->readLine();
-        EXPECT_EQ(line, "ready");
-        if (line == "ready")
-            ready.push_back(helper.get());
-    }
-    for (HelperProcess* helper : ready)
-        helper->send("go");
-    std::vector<std::string> lines;
-    for (auto& helper : helpers)
-        lines.push_back(helper->readLine());
-    return lines;
+    return testing::runProbesTogether(TARNWICK_TIMER_PROBE, commands);
 }
 
 class TimerServiceProcessTest : public testing::FileStoreTest {
