@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <limits>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -254,6 +255,42 @@ TEST_F(MCPPresenceReporterTest, TheHeartbeatRewritesTheFileWithTheClocksTime) {
     EXPECT_EQ(permissions(reporter.filePath()), 0600u);
     reporter.stop();
     EXPECT_FALSE(fs::exists(reporter.filePath()));
+}
+
+TEST_F(MCPPresenceReporterTest, EveryWriteStatesTheStartTimeAsTheKernelGivesItThen) {
+    // /proc gives a start as time since boot, so its date moves when the system clock is set; a heartbeat
+    // after such a step must write the date that readers now work out.
+    std::atomic<std::uint64_t> startSeconds{1000};
+    std::atomic<int> calls{0};
+    std::atomic<int> target{std::numeric_limits<int>::max()};
+    std::atomic<bool> reached{false};
+    std::promise<void> rewritten;
+    MCPPresenceReporter reporter(
+        folder,
+        [&] {
+            if (++calls >= target.load() && !reached.exchange(true))
+                rewritten.set_value();
+            return now;
+        },
+        std::chrono::milliseconds(1),
+        [&] {
+            return std::optional<ProcessStartTime>(ProcessStartTime{startSeconds.load(), 7});
+        });
+    reporter.start("2025-06-18", std::nullopt);
+    auto record = MCPConnectionPresence::decode(readFile(reporter.filePath()));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->processStartedSeconds, 1000u);
+    EXPECT_EQ(record->processStartedMicroseconds, 7u);
+
+    startSeconds = 1001;
+    // The clock is read first in every write, so two more reads mean a whole write began after the step.
+    target = calls.load() + 2;
+    ASSERT_EQ(rewritten.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    record = MCPConnectionPresence::decode(readFile(reporter.filePath()));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->processStartedSeconds, 1001u);
+    EXPECT_EQ(record->processStartedMicroseconds, 7u);
+    reporter.stop();
 }
 
 // ---- The reader ----

@@ -112,9 +112,12 @@ void writeAtomically(const fs::path& target, const std::string& bytes) {
 
 } // namespace
 
-MCPPresenceReporter::MCPPresenceReporter(fs::path directory, Clock now, Interval heartbeat)
+MCPPresenceReporter::MCPPresenceReporter(fs::path directory, Clock now, Interval heartbeat,
+                                         StartTimeReader startTime)
     : instanceID_(UUID::random()), directory_(std::move(directory)), now_(std::move(now)),
-      heartbeat_(heartbeat) {}
+      heartbeat_(heartbeat),
+      startTime_(startTime ? std::move(startTime)
+                           : StartTimeReader([] { return processStartTime(::getpid()); })) {}
 
 MCPPresenceReporter::~MCPPresenceReporter() {
     stop();
@@ -131,7 +134,7 @@ void MCPPresenceReporter::start(std::string_view protocolVersion,
     if (connection_)
         return;
 
-    const auto started = processStartTime(::getpid());
+    const auto started = startTime_();
     if (!started)
         throw std::runtime_error("Couldn't read this process's start time from /proc.");
     createPrivateDirectories(directory_);
@@ -183,6 +186,12 @@ void MCPPresenceReporter::publishLocked() {
     MCPConnectionPresence next = *connection_;
     next.updatedAt = now_();
     next.initialized = true;
+    // Linux keeps a process's start as time since boot; its date moves whenever the system clock is set
+    // (readers work it out afresh from /proc), so every write states it as it reads now.
+    if (const auto started = startTime_()) {
+        next.processStartedSeconds = started->seconds;
+        next.processStartedMicroseconds = started->microseconds;
+    }
     writeAtomically(filePath(), next.encoded());
     connection_ = std::move(next);
 }

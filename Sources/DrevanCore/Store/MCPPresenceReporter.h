@@ -3,10 +3,12 @@
 #include "DrevanCore/Model/Time.h"
 #include "DrevanCore/Model/UUID.h"
 #include "DrevanCore/Store/MCPPresence.h"
+#include "DrevanCore/Store/ProcessIdentity.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -21,11 +23,15 @@ namespace drevan {
 class MCPPresenceReporter final {
 public:
     using Interval = std::chrono::duration<double>;
+    // This process's start time as the kernel reports it now; nothing when it cannot be read.
+    using StartTimeReader = std::function<std::optional<ProcessStartTime>()>;
 
-    // Makes a stopped reporter with a fresh random identifier; touches no file. `now` stamps each write and
-    // `heartbeat` is the rewrite period (tests shorten both).
+    // Makes a stopped reporter with a fresh random identifier; touches no file. `now` stamps each write,
+    // `heartbeat` is the rewrite period and `startTime` reads this process's start time (tests replace
+    // all three; the default reads /proc).
     explicit MCPPresenceReporter(std::filesystem::path directory, Clock now = systemNow,
-                                 Interval heartbeat = Interval(MCPPresence::heartbeatInterval));
+                                 Interval heartbeat = Interval(MCPPresence::heartbeatInterval),
+                                 StartTimeReader startTime = {});
     ~MCPPresenceReporter();
     MCPPresenceReporter(const MCPPresenceReporter&) = delete;
     MCPPresenceReporter& operator=(const MCPPresenceReporter&) = delete;
@@ -55,6 +61,7 @@ private:
     const std::filesystem::path directory_;
     const Clock now_;
     const Interval heartbeat_;
+    const StartTimeReader startTime_;
 
     // Serialises start and stop, the two operations that change whether the reporter runs.
     std::mutex lifecycle_;
