@@ -13,12 +13,17 @@ TEST(UUIDTest, ParsesEitherCaseAndWritesBoth) {
     EXPECT_EQ(*lower, *upper);
     EXPECT_EQ(lower->lowercased(), "0f8fad5b-d9cb-469f-a165-70867728950e");
     EXPECT_EQ(lower->uppercased(), "0F8FAD5B-D9CB-469F-A165-70867728950E");
+    std::string appended = "x";
+    lower->appendLowercased(appended);
+    upper->appendUppercased(appended);
+    EXPECT_EQ(appended, "x0f8fad5b-d9cb-469f-a165-70867728950e0F8FAD5B-D9CB-469F-A165-70867728950E");
 }
 
 TEST(UUIDTest, RefusesEveryOtherForm) {
-    for (const char* text : {"", "0f8fad5b-d9cb-469f-a165-70867728950", "0f8fad5b-d9cb-469f-a165-70867728950e0",
-                             "0f8fad5bd9cb-469f-a165-70867728950e-", "0f8fad5b-d9cb-469f-a165-70867728950g",
-                             "{f8fad5b-d9cb-469f-a165-70867728950e", " 0f8fad5b-d9cb-469f-a165-70867728950"}) {
+    for (const char* text :
+         {"", "0f8fad5b-d9cb-469f-a165-70867728950", "0f8fad5b-d9cb-469f-a165-70867728950e0",
+          "0f8fad5bd9cb-469f-a165-70867728950e-", "0f8fad5b-d9cb-469f-a165-70867728950g",
+          "{f8fad5b-d9cb-469f-a165-70867728950e", " 0f8fad5b-d9cb-469f-a165-70867728950"}) {
         EXPECT_FALSE(UUID::parse(text)) << text;
     }
 }

@@ -22,17 +22,10 @@ void appendInteger(std::string& out, std::int64_t value) {
 }
 
 void appendUUID(std::string& out, const UUID& id, bool upperCase) {
-    const char* digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
-    char buffer[36];
-    std::size_t n = 0;
-    const auto& bytes = id.bytes();
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            buffer[n++] = '-';
-        buffer[n++] = digits[bytes[i] >> 4];
-        buffer[n++] = digits[bytes[i] & 0x0f];
-    }
-    out.append(buffer, n);
+    if (upperCase)
+        id.appendUppercased(out);
+    else
+        id.appendLowercased(out);
 }
 
 // Text of a record as it goes out: ill-formed UTF-8 repaired, valid text passed through untouched.

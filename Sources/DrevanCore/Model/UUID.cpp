@@ -26,17 +26,28 @@ constexpr std::array<std::int8_t, 256> makeHexTable() {
 }
 constexpr auto kHexValues = makeHexTable();
 // Where each byte's two digits start in the 8-4-4-4-12 form.
-constexpr std::array<std::size_t, 16> kDigitPositions{0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+constexpr std::array<std::size_t, 16> kDigitPositions{0,  2,  4,  6,  9,  11, 14, 16,
+                                                      19, 21, 24, 26, 28, 30, 32, 34};
+
+constexpr const char* kLowerDigits = "0123456789abcdef";
+constexpr const char* kUpperDigits = "0123456789ABCDEF";
+
+void append(std::string& out, const UUID::Bytes& bytes, const char* digits) {
+    char text[kTextLength];
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text[n++] = '-';
+        text[n++] = digits[bytes[i] >> 4];
+        text[n++] = digits[bytes[i] & 0x0f];
+    }
+    out.append(text, n);
+}
 
 std::string format(const UUID::Bytes& bytes, const char* digits) {
     std::string text;
     text.reserve(kTextLength);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            text.push_back('-');
-        text.push_back(digits[bytes[i] >> 4]);
-        text.push_back(digits[bytes[i] & 0x0f]);
-    }
+    append(text, bytes, digits);
     return text;
 }
 
@@ -76,7 +87,17 @@ std::optional<UUID> UUID::parse(std::string_view text) {
     return UUID(bytes);
 }
 
-std::string UUID::lowercased() const { return format(bytes_, "0123456789abcdef"); }
-std::string UUID::uppercased() const { return format(bytes_, "0123456789ABCDEF"); }
+std::string UUID::lowercased() const {
+    return format(bytes_, kLowerDigits);
+}
+std::string UUID::uppercased() const {
+    return format(bytes_, kUpperDigits);
+}
+void UUID::appendLowercased(std::string& out) const {
+    append(out, bytes_, kLowerDigits);
+}
+void UUID::appendUppercased(std::string& out) const {
+    append(out, bytes_, kUpperDigits);
+}
 
 } // namespace drevan

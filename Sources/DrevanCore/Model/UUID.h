@@ -27,6 +27,9 @@ public:
 
     std::string lowercased() const;
     std::string uppercased() const;
+    // The same texts appended to `out`, for writers that build large outputs.
+    void appendLowercased(std::string& out) const;
+    void appendUppercased(std::string& out) const;
     const Bytes& bytes() const noexcept { return bytes_; }
 
     friend constexpr auto operator<=>(const UUID&, const UUID&) = default;
