@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -70,6 +71,24 @@ TEST(UpdateInstallationGateTest, ExclusiveGateRefusesEveryOtherGateInTheSameProc
     ASSERT_EQ(::stat((db + ".update-lock").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(info.st_size, 0);
+}
+
+// The relaunch after an update must not inherit the lock: the gate's descriptor closes on exec.
+TEST(UpdateInstallationGateTest, LockDescriptorClosesOnExec) {
+    TemporaryFolder folder;
+    const auto db = folder.file("tarnwick.sqlite3");
+    UpdateInstallationGate gate(db, true);
+    const auto lockPath = std::filesystem::canonical(db + ".update-lock");
+    int found = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) != lockPath)
+            continue;
+        ++found;
+        const int fd = std::stoi(entry.path().filename().string());
+        EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+    }
+    EXPECT_EQ(found, 1);
 }
 
 TEST(UpdateInstallationGateTest, InMemoryGatesHoldNothing) {
