@@ -4,11 +4,11 @@
 // `progress` after 365 days away under 500 ms; the all-time report under 20 ms; `consumeRewardFeedback`
 // with nothing new under 50 ms.
 
-#include "DrevanCore/Model/RawValue.h"
 #include "DrevanCore/Store/ProgressModels.h"
 #include "DrevanCore/Store/ReportingService.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 
+#include "Support/SessionRecordRow.h"
 #include "Support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -21,6 +21,7 @@
 namespace {
 
 using namespace drevan;
+using drevan::testing::insertSessionRecord;
 using drevan::testing::TemporaryFolder;
 using Value = SQLiteStore::DatabaseValue;
 
@@ -76,17 +77,8 @@ struct History final {
             cursor = s.endedAt + 30;
         }
         store->writeTransaction([&] {
-            for (const SessionRecord& s : sessions) {
-                store->runSQL(
-                    "INSERT INTO sessions(id,timer_id,phase,started_at,ended_at,planned_duration_seconds,"
-                    "actual_duration_seconds,status,project_label,created_at,goal_id,goal_title,project_id) "
-                    "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                    {Value::uuid(s.id), Value::uuid(s.timerId), Value::text(std::string(rawValue(s.phase))),
-                     Value::real(s.startedAt), Value::real(s.endedAt), Value::int64(s.plannedDurationSeconds),
-                     Value::int64(s.actualDurationSeconds), Value::text(std::string(rawValue(s.status))),
-                     Value::optionalText(s.projectLabel), Value::real(s.createdAt), Value::null(),
-                     Value::null(), Value::optionalUUID(s.projectID)});
-            }
+            for (const SessionRecord& s : sessions)
+                insertSessionRecord(*store, s);
             // A target of 100 hours recorded in every week, never met: each is judged on every evaluation.
             for (int week = 0; week < kDays / 7; ++week) {
                 const Instant start =

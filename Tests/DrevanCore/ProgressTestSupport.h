@@ -2,11 +2,11 @@
 
 #include "DrevanCore/Model/Calendar.h"
 #include "DrevanCore/Model/Models.h"
-#include "DrevanCore/Model/RawValue.h"
 #include "DrevanCore/Model/UUID.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "Support/LocalInstant.h"
 #include "Support/NumberedUUID.h"
+#include "Support/SessionRecordRow.h"
 
 #include <cstdint>
 #include <optional>
@@ -76,15 +76,7 @@ inline SessionRecord makeSession(std::uint32_t number, const SessionSpec& spec) 
 
 // Stores a finished session directly, as the timer would.
 inline void insertSession(SQLiteStore& store, const SessionRecord& s) {
-    using V = SQLiteStore::DatabaseValue;
-    store.runSQL("INSERT INTO sessions(id,timer_id,phase,started_at,ended_at,planned_duration_seconds,"
-                 "actual_duration_seconds,status,project_label,created_at,goal_id,goal_title,project_id) "
-                 "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                 {V::uuid(s.id), V::uuid(s.timerId), V::text(std::string(rawValue(s.phase))),
-                  V::real(s.startedAt), V::real(s.endedAt), V::int64(s.plannedDurationSeconds),
-                  V::int64(s.actualDurationSeconds), V::text(std::string(rawValue(s.status))),
-                  V::optionalText(s.projectLabel), V::real(s.createdAt), V::optionalUUID(s.goalID),
-                  V::optionalText(s.goalTitle), V::optionalUUID(s.projectID)});
+    insertSessionRecord(store, s);
 }
 
 inline std::optional<std::string> singleText(SQLiteStore& store, const std::string& sql) {
