@@ -22,10 +22,8 @@ const DrevanError kEstimateChanged =
 const DrevanError kFinishSession =
     DrevanError::invalidTransition("Finish or stop the session before editing the estimate.");
 
-class GoalActionsTest : public ::testing::Test {
+class GoalActionsTest : public GoalStoreTest {
 protected:
-    ScopedProcessZone processZone{"UTC"};
-    SQLiteStore store{":memory:", SQLiteAccessMode::readWrite};
     const Instant now = utc(2024, 3, 10, 12);
 
     FocusGoal goal(const std::string& title, Instant created,

@@ -8,6 +8,7 @@
 
 #include <date/date.h>
 #include <date/tz.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -151,6 +152,13 @@ public:
 
 private:
     std::optional<std::string> previous_;
+};
+
+// A goal test over a fresh in-memory database, with the process's zone set to UTC first.
+class GoalStoreTest : public ::testing::Test {
+protected:
+    ScopedProcessZone processZone{"UTC"};
+    SQLiteStore store{":memory:", SQLiteAccessMode::readWrite};
 };
 
 } // namespace drevan::testing::goals

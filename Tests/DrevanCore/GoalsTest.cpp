@@ -28,11 +28,8 @@ std::string repeated(const std::string& piece, int times) {
     return text;
 }
 
-class GoalsTest : public ::testing::Test {
+class GoalsTest : public GoalStoreTest {
 protected:
-    ScopedProcessZone processZone{"UTC"};
-    SQLiteStore store{":memory:", SQLiteAccessMode::readWrite};
-
     FocusGoal create(const std::string& title, Instant at = utc(2024, 3, 10, 10)) {
         return store.createGoal(title, std::nullopt, std::nullopt, at, false);
     }

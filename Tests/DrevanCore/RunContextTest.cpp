@@ -12,10 +12,8 @@ namespace {
 using namespace testing::goals;
 using RunContext = SQLiteStore::RunContext;
 
-class RunContextTest : public ::testing::Test {
+class RunContextTest : public GoalStoreTest {
 protected:
-    ScopedProcessZone processZone{"UTC"};
-    SQLiteStore store{":memory:", SQLiteAccessMode::readWrite};
     UUID activeProject = UUID::random();
     UUID archivedProject = UUID::random();
 
