@@ -175,6 +175,32 @@ TEST_F(ProgressionServiceTest, AchievementsEarnedTogetherComeInCatalogueOrder) {
     EXPECT_EQ(feedback->rankName, "Novice"); // and the rank rose with them
 }
 
+struct StoredRankCase {
+    const char* name;
+    const char* stored;
+    bool rankCelebrated; // the first rank counts as a rise over what was stored
+};
+
+class StoredRankValue : public ProgressionServiceTest,
+                        public ::testing::WithParamInterface<StoredRankCase> {};
+
+// The stored "rank" reads as a whole number with at most one sign; anything else counts as 0, so the first
+// rank (index 0) is never a rise over it.
+TEST_P(StoredRankValue, ReadsAsAWholeNumberOrZero) {
+    store.runSQL("INSERT INTO feedback_state(id,value) VALUES('rank',?)", {Value::text(GetParam().stored)});
+    const auto feedback = store.consumeRewardFeedback(false, utc, day(1));
+    EXPECT_EQ(feedback.has_value(), GetParam().rankCelebrated);
+    EXPECT_EQ(text("SELECT value FROM feedback_state WHERE id='rank'"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StoredRankValue,
+    ::testing::Values(StoredRankCase{"Negative", "-1", true}, StoredRankCase{"PlusMinus", "+-1", false},
+                      StoredRankCase{"PlusZero", "+0", false}, StoredRankCase{"LonePlus", "+", false},
+                      StoredRankCase{"Spaced", " -1", false},
+                      StoredRankCase{"Overflowing", "-99999999999999999999", false}),
+    [](const ::testing::TestParamInfo<StoredRankCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ProgressionServiceTest, EarnedOnceAndNeverRevoked) {
     insertProject(kAlpha, "Alpha");
     insertProject(kBeta, "Beta");

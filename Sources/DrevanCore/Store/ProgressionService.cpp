@@ -30,7 +30,8 @@ struct OpenWeek final {
 // digits, nothing else; anything else counts as 0.
 std::int64_t parsedIndex(const std::string& text) {
     std::string_view digits(text);
-    if (!digits.empty() && digits.front() == '+')
+    // One sign at most: "+-1" is no number.
+    if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-')
         digits.remove_prefix(1);
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);

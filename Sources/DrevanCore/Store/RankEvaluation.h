@@ -16,12 +16,13 @@ struct SQLiteStore::RankEvaluation final {
     PersistedRank state;
 };
 
+class ReportCalendar;
 class SessionTimeline;
 
-// Credited seconds of the seven-day window that ends at `endingAt` in `zone`: the seven whole days before
-// it for a closed day, else the six before its day plus that day up to `endingAt`. Only sessions that
-// ended by `endingAt` count. Never throws.
-double rankWindowSeconds(const SessionTimeline& sessions, Instant endingAt, const TimeZone& zone,
+// Credited seconds of the seven-day window that ends at `endingAt` in the calendar's zone: the seven whole
+// days before it for a closed day, else the six before its day plus that day up to `endingAt`. Only
+// sessions that ended by `endingAt` count. Never throws.
+double rankWindowSeconds(const SessionTimeline& sessions, Instant endingAt, ReportCalendar& calendar,
                          bool closedDay);
 
 } // namespace drevan

@@ -22,14 +22,20 @@ std::int64_t daysSinceEpoch(const LocalDate& date) {
 } // namespace
 
 std::optional<DayBounds> ReportCalendar::day(Instant instant) {
-    if (last_ && instant >= last_->start && instant < last_->end)
-        return last_;
     if (!isSupportedInstant(instant))
         return std::nullopt;
     try {
+        // Lying between a day's first instant and the next day's is not enough to belong to that day: where
+        // the clocks are turned back across midnight (St. John's until 2010: 00:01 back to 23:01), an hour of
+        // the earlier date follows the later date's first midnight. At the offset of the day's first instant
+        // the local time runs on within the day.
+        if (last_ && instant >= last_->start && instant < last_->end &&
+            zone_.secondsFromGMT(instant) == lastStartOffset_)
+            return last_;
         const DayBounds bounds = dayBounds(instant, zone_);
         if (!(bounds.end > bounds.start))
             return std::nullopt;
+        lastStartOffset_ = zone_.secondsFromGMT(bounds.start);
         last_ = bounds;
         return bounds;
     } catch (const DrevanError&) {

@@ -11,7 +11,7 @@ namespace drevan {
 
 // The Gregorian calendar of the progress features, set to one explicit zone (weeks from Monday, at least
 // four days in the first week). It remembers the last local day it resolved: reports walk sessions in
-// time order, so most look-ups land on the day just found and skip the zone arithmetic.
+// time order, so most look-ups land on the day just found and skip most of the zone arithmetic.
 class ReportCalendar final {
 public:
     explicit ReportCalendar(const TimeZone& zone) : zone_(zone) {}
@@ -42,6 +42,7 @@ private:
 
     TimeZone zone_;
     std::optional<DayBounds> last_;
+    std::int64_t lastStartOffset_ = 0; // seconds east of UTC at last_->start
     // Wall clocks of day starts already met: differences between day starts are the common case.
     std::unordered_map<Instant, std::pair<std::int64_t, double>> dayStartClocks_;
 };

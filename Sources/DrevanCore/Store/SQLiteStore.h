@@ -7,6 +7,7 @@
 #include "DrevanCore/Model/TimerSettings.h"
 #include "DrevanCore/Model/UUID.h"
 #include "DrevanCore/Store/DailyGoal.h"
+#include "DrevanCore/Store/ProgressModels.h"
 #include "DrevanCore/Store/SQLite.h"
 #include "DrevanCore/Store/UpdateInstallationGate.h"
 
@@ -310,17 +311,15 @@ public:
 
     // ---- Progress, ranks, reports (ProgressionService.cpp) ----
 
-    // The progress types live in "DrevanCore/Store/ProgressModels.h" and "DrevanCore/Store/FocusRank.h".
-
     // Evaluates and stores progress as of `at` in one write transaction: the rank (in the zone pinned by the
     // first evaluation), met weekly targets and newly earned achievements. Reports use `timeZone`.
     // Throws DrevanError::database (also "Invalid rank state.", "Invalid progression timezone." and, for an
     // instant outside the calendar's range, "A date is outside the supported range.").
-    struct FocusProgress progress(const TimeZone& timeZone, Instant at);
+    FocusProgress progress(const TimeZone& timeZone, Instant at);
     // Evaluates like `progress`, then hands out what was not celebrated yet and records it; with
     // `baselineOnly` records everything and returns nullopt. Throws as `progress`.
-    std::optional<struct RewardFeedback> consumeRewardFeedback(bool baselineOnly, const TimeZone& timeZone,
-                                                               Instant at);
+    std::optional<RewardFeedback> consumeRewardFeedback(bool baselineOnly, const TimeZone& timeZone,
+                                                        Instant at);
     // Records `hours` as the target of the week holding `at` (in the pinned zone); an already met week keeps
     // its target. Inside the caller's lock and write transaction. Throws DrevanError::database.
     void recordWeeklyTarget(std::optional<double> hours, Instant at, const TimeZone& timeZone);
@@ -331,8 +330,9 @@ public:
 
 private:
     struct RankEvaluation;
-    struct FocusProgress evaluateProgress(const TimeZone& timeZone, Instant at);
-    RankEvaluation evaluateRank(const std::vector<SessionRecord>& sessions, const TimeZone& timeZone, Instant at);
+    FocusProgress evaluateProgress(const TimeZone& timeZone, Instant at);
+    RankEvaluation evaluateRank(const std::vector<SessionRecord>& sessions, const TimeZone& timeZone,
+                                Instant at);
     std::vector<SessionRecord> creditedSessionSnapshot();
 
 public:

@@ -1,0 +1,480 @@
+// The store's reports and rank evaluation take shortcuts over the whole history (candidate ranges found by
+// binary search, a day cache, merged event lists). This test keeps a plain model beside them: a report that
+// walks every session and asks the calendar afresh for every day, and a rank evaluation that replays events
+// one by one over the whole history, as the rules read. Both run on generated histories in zones with
+// daylight-saving changes, skipped and repeated midnights and a skipped date, and must agree to the last bit.
+
+#include "DrevanCore/Model/Calendar.h"
+#include "DrevanCore/Model/DrevanError.h"
+#include "DrevanCore/Store/FocusRank.h"
+#include "DrevanCore/Store/PersistedRank.h"
+#include "DrevanCore/Store/ProgressModels.h"
+#include "DrevanCore/Store/ReportingService.h"
+#include "DrevanCore/Store/SQLiteStore.h"
+
+#include "ProgressTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace drevan {
+namespace {
+
+using testing::insertSession;
+using testing::localInstant;
+using testing::singleText;
+using testing::zoneNamed;
+
+// ---- The plain model ----
+
+std::optional<Instant> modelDayStart(Instant instant, const TimeZone& zone) {
+    try {
+        return startOfDay(instant, zone);
+    } catch (const DrevanError&) {
+        return std::nullopt;
+    }
+}
+
+// The start of the local date after the one holding `instant`.
+std::optional<Instant> modelNextMidnight(Instant instant, const TimeZone& zone) {
+    try {
+        return startOfDay(addingDays(localDate(instant, zone), 1), zone);
+    } catch (const DrevanError&) {
+        return std::nullopt;
+    }
+}
+
+bool modelCounted(const SessionRecord& s, const std::optional<UUID>& projectID) {
+    if (s.phase != TimerPhase::focus || s.status != SessionStatus::completed || s.plannedDurationSeconds < 1)
+        return false;
+    return !projectID || (s.projectID && *s.projectID == *projectID);
+}
+
+FocusReport modelReport(const std::vector<SessionRecord>& sessions, Instant from, Instant to,
+                        const std::optional<UUID>& projectID, const TimeZone& zone) {
+    FocusReport report;
+    report.timeZoneID = zone.identifier();
+    if (!(to > from))
+        return report;
+    std::map<Instant, FocusDay> days;
+    std::map<std::string, double> projects;
+    std::int64_t completed = 0;
+    const auto dayAt = [&](Instant start) -> FocusDay& {
+        return days.try_emplace(start, FocusDay{start, 0.0, 0}).first->second;
+    };
+    for (const SessionRecord& s : sessions) {
+        if (!modelCounted(s, projectID))
+            continue;
+        if (s.endedAt >= from && s.endedAt < to) {
+            if (const auto start = modelDayStart(s.endedAt, zone)) {
+                dayAt(*start).completedSessions += 1;
+                completed += 1;
+            }
+        }
+        const Instant creditedEnd = s.startedAt + static_cast<double>(s.plannedDurationSeconds);
+        Instant cursor = s.startedAt > from ? s.startedAt : from;
+        const Instant clippedEnd = creditedEnd < to ? creditedEnd : to;
+        const std::string key = s.projectID ? s.projectID->uppercased() : "none";
+        while (cursor < clippedEnd) {
+            const auto start = modelDayStart(cursor, zone);
+            const auto next = modelNextMidnight(cursor, zone);
+            if (!start || !next || !(*next > cursor))
+                break;
+            const Instant segmentEnd = *next < clippedEnd ? *next : clippedEnd;
+            const double length = segmentEnd - cursor;
+            dayAt(*start).creditedSeconds += length;
+            projects[key] += length;
+            cursor = segmentEnd;
+        }
+    }
+    double total = 0;
+    for (const auto& [start, day] : days) {
+        report.days.push_back(day);
+        total += day.creditedSeconds;
+        if (day.creditedSeconds >= 60.0)
+            report.activeDays += 1;
+    }
+    report.creditedSeconds = total;
+    report.completedSessions = completed;
+    for (const auto& [key, seconds] : projects)
+        report.projects.push_back(
+            ProjectFocusTotal{key == "none" ? std::nullopt : UUID::parse(key), seconds});
+    std::stable_sort(report.projects.begin(), report.projects.end(),
+                     [](const ProjectFocusTotal& a, const ProjectFocusTotal& b) {
+                         if (a.creditedSeconds != b.creditedSeconds)
+                             return a.creditedSeconds > b.creditedSeconds;
+                         return a.id() < b.id();
+                     });
+    return report;
+}
+
+double modelRankSeconds(const std::vector<SessionRecord>& sessions, Instant endingAt, const TimeZone& zone,
+                        bool closedDay) {
+    const Instant start = startOfDay(addingDays(localDate(endingAt, zone), closedDay ? -7 : -6), zone);
+    std::vector<SessionRecord> kept;
+    for (const SessionRecord& s : sessions) {
+        if (s.endedAt <= endingAt)
+            kept.push_back(s);
+    }
+    return modelReport(kept, start, endingAt, std::nullopt, zone).creditedSeconds;
+}
+
+// The rank evaluation's rules over an in-memory copy of what the store keeps.
+struct RankModel final {
+    std::optional<PersistedRank> state;
+    std::set<UUID> processed;
+    std::optional<std::string> feedbackRank;
+
+    RankProgress evaluate(const std::vector<SessionRecord>& sessions, const TimeZone& callerZone,
+                          Instant at) {
+        const auto& ladder = FocusRank::all();
+        const bool firstRun = !state;
+        PersistedRank s;
+        if (firstRun) {
+            const std::int64_t initial =
+                FocusRank::supported(modelRankSeconds(sessions, at, callerZone, false)).index;
+            s.timeZoneID = callerZone.identifier();
+            s.evaluatedThrough = at;
+            s.current = initial;
+            s.highest = initial;
+            for (std::int64_t i = 0; i <= initial; ++i)
+                s.discovered.insert(i);
+            for (const SessionRecord& session : sessions) {
+                if (session.endedAt <= at)
+                    processed.insert(session.id);
+            }
+        } else {
+            s = *state;
+        }
+        const TimeZone zone = zoneNamed(s.timeZoneID);
+        const Instant stored = s.evaluatedThrough;
+        const Instant through = stored < at ? at : stored;
+
+        std::vector<const SessionRecord*> fresh;
+        for (const SessionRecord& session : sessions) {
+            if (!processed.contains(session.id) && session.endedAt <= through)
+                fresh.push_back(&session);
+        }
+        std::stable_sort(fresh.begin(), fresh.end(), [](const SessionRecord* a, const SessionRecord* b) {
+            return a->endedAt < b->endedAt;
+        });
+        struct Event {
+            Instant date;
+            int kind; // 0 session, 1 day close
+            const SessionRecord* session;
+        };
+        std::vector<Event> events;
+        for (const SessionRecord* session : fresh)
+            events.push_back(Event{std::max(stored, session->endedAt), 0, session});
+        for (auto midnight = modelNextMidnight(stored, zone); midnight && *midnight <= through;
+             midnight = modelNextMidnight(*midnight, zone))
+            events.push_back(Event{*midnight, 1, nullptr});
+        std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+            if (a.date != b.date)
+                return a.date < b.date;
+            return a.kind < b.kind;
+        });
+
+        for (const Event& event : events) {
+            const bool closedDay = event.kind == 1;
+            const std::int64_t supported =
+                FocusRank::supported(modelRankSeconds(sessions, event.date, zone, closedDay)).index;
+            if (!closedDay) {
+                if (supported > s.current) {
+                    if (s.demotedFrom) {
+                        if (s.current < s.highest && s.current < supported)
+                            s.regainedRank = true;
+                        if (s.highest >= 1 && supported >= s.highest) {
+                            s.regainedHighest = true;
+                            s.demotedFrom.reset();
+                        }
+                    }
+                    s.current = supported;
+                    s.highest = std::max(s.highest, supported);
+                    for (std::int64_t i = 0; i <= supported; ++i)
+                        s.discovered.insert(i);
+                    s.belowDays = 0;
+                } else if (supported == s.current) {
+                    s.belowDays = 0;
+                }
+                processed.insert(event.session->id);
+            } else if (supported < s.current) {
+                s.belowDays += 1;
+                if (s.belowDays == 3) {
+                    s.demotedFrom = std::max(s.demotedFrom.value_or(0), s.current);
+                    s.current = supported;
+                    s.belowDays = 0;
+                    if (feedbackRank)
+                        feedbackRank = std::to_string(supported);
+                }
+            } else {
+                s.belowDays = 0;
+            }
+        }
+        s.evaluatedThrough = through;
+        // What the next evaluation reads is the stored document, instant included.
+        state = PersistedRank::decode(s.encoded());
+
+        RankProgress progress;
+        progress.currentRank = ladder[static_cast<std::size_t>(s.current)];
+        progress.highestRank = ladder[static_cast<std::size_t>(s.highest)];
+        for (auto index : s.discovered)
+            progress.discoveredRankIDs.insert(ladder[static_cast<std::size_t>(index)].id);
+        progress.dailyAverageMinutes = modelRankSeconds(sessions, through, zone, false) / 420.0;
+        progress.timeZoneID = s.timeZoneID;
+        return progress;
+    }
+};
+
+// ---- Generated histories ----
+
+const UUID kProjects[] = {testing::idNumber(1, 0xa0), testing::idNumber(2, 0xb0), testing::idNumber(3, 0x0c)};
+
+struct Generated final {
+    SessionRecord session;
+    Instant storedAt; // when the session reaches the database: its end, or later for a late writer
+};
+
+std::vector<Generated> generateHistory(std::uint64_t seed, Instant begin, int days, Instant crowdedFrom) {
+    std::mt19937_64 random(seed);
+    const auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    const auto chance = [&](double p) { return uniform(0, 1) < p; };
+    static constexpr std::int64_t kDurations[] = {1,    59,   60,   300,  900,  1500,
+                                                  1500, 1500, 2700, 3000, 5400, 14400};
+    std::vector<Generated> history;
+    Instant cursor = begin + uniform(0, 43200);
+    const Instant end = begin + days * 86400.0;
+    std::uint32_t number = 1;
+    bool crowding = false;
+    while (cursor < end) {
+        SessionRecord s;
+        s.id = testing::idNumber(static_cast<std::uint32_t>(random()), static_cast<std::uint8_t>(random()));
+        s.timerId = testing::idNumber(number, 0x7e);
+        s.phase = chance(0.85) ? TimerPhase::focus : TimerPhase::shortBreak;
+        s.status = chance(0.9) ? SessionStatus::completed : SessionStatus::cancelled;
+        s.plannedDurationSeconds = chance(0.1) ? static_cast<std::int64_t>(uniform(1, 30000))
+                                               : kDurations[random() % std::size(kDurations)];
+        // Fractions of a second everywhere, so that the order of every sum shows in its last bits.
+        s.startedAt = cursor + uniform(0, 1);
+        s.endedAt = s.startedAt + static_cast<double>(s.plannedDurationSeconds);
+        if (chance(0.15))
+            s.endedAt += uniform(0, 7200); // reconciled late
+        else if (chance(0.05))
+            s.endedAt -= uniform(0, static_cast<double>(s.plannedDurationSeconds));
+        s.actualDurationSeconds = static_cast<std::int64_t>(s.endedAt - s.startedAt);
+        s.createdAt = s.endedAt;
+        const auto pick = random() % 4;
+        if (pick < 3)
+            s.projectID = kProjects[pick];
+        const Instant storedAt = chance(0.1) ? s.endedAt + uniform(0, 3 * 86400.0) : s.endedAt;
+        history.push_back(Generated{s, storedAt});
+        ++number;
+        // Busy stretches, nights, quiet days and long pauses, so that ranks rise and fall.
+        const double gap = chance(0.004)  ? uniform(4, 12) * 86400.0
+                           : chance(0.08) ? uniform(6, 20) * 3600.0
+                                          : uniform(0, 1800);
+        cursor = s.startedAt + static_cast<double>(s.plannedDurationSeconds) + gap;
+        // Then, around the day of the zone's change, overlapping sessions start every few minutes, so that
+        // every odd hour of it holds some.
+        if (!crowding && cursor >= end) {
+            crowding = true;
+            cursor = crowdedFrom + uniform(0, 600);
+        } else if (crowding && s.startedAt < crowdedFrom + 3 * 86400.0) {
+            cursor = s.startedAt + uniform(60, 900);
+        }
+    }
+    return history;
+}
+
+// The credited sessions of the database in snapshot order.
+std::vector<SessionRecord> creditedInSnapshotOrder(const std::vector<SessionRecord>& stored) {
+    std::vector<SessionRecord> credited;
+    for (const SessionRecord& s : stored) {
+        if (s.creditedSeconds() > 0)
+            credited.push_back(s);
+    }
+    std::stable_sort(credited.begin(), credited.end(), [](const SessionRecord& a, const SessionRecord& b) {
+        if (a.startedAt != b.startedAt)
+            return a.startedAt < b.startedAt;
+        return a.id.lowercased() < b.id.lowercased();
+    });
+    return credited;
+}
+
+struct Scenario final {
+    const char* name;
+    const char* zone;
+    int year;
+    unsigned month;
+    unsigned day;
+    int days;
+    std::uint64_t seed;
+    // The local date whose neighbourhood is crowded with sessions: the zone's change.
+    int changeYear;
+    unsigned changeMonth;
+    unsigned changeDay;
+};
+
+const Scenario kScenarios[] = {
+    {"UTC", "UTC", 2024, 1, 1, 60, 1017, 2024, 1, 20},
+    {"BerlinSpring", "Europe/Berlin", 2024, 3, 10, 50, 2017, 2024, 3, 30},
+    {"BerlinAutumn", "Europe/Berlin", 2024, 10, 5, 50, 3017, 2024, 10, 26},
+    // Midnight skipped in September, 23:00 repeated in April.
+    {"SantiagoSeptember", "America/Santiago", 2024, 8, 20, 50, 4017, 2024, 9, 7},
+    {"SantiagoApril", "America/Santiago", 2024, 3, 20, 40, 5017, 2024, 4, 6},
+    // Midnight skipped in March; in November 01:00 goes back to 00:00.
+    {"HavanaMarch", "America/Havana", 2024, 2, 25, 40, 6017, 2024, 3, 9},
+    {"HavanaNovember", "America/Havana", 2024, 10, 20, 40, 7017, 2024, 11, 2},
+    // Until 2010 St. John's turned 00:01 back to 23:01 of the day before: an hour of one date after the
+    // first midnight of the next.
+    {"StJohnsNovember", "America/St_Johns", 2009, 10, 15, 40, 8017, 2009, 10, 31},
+    {"StJohnsNovember2007", "America/St_Johns", 2007, 10, 20, 40, 9017, 2007, 11, 3},
+    // Half-hour changes.
+    {"LordHoweApril", "Australia/Lord_Howe", 2024, 3, 25, 40, 10017, 2024, 4, 6},
+    // 30 December 2011 never happened in Samoa.
+    {"ApiaDateline", "Pacific/Apia", 2011, 12, 10, 40, 11017, 2011, 12, 28},
+    {"Kolkata", "Asia/Kolkata", 2024, 5, 1, 40, 12017, 2024, 5, 20},
+};
+
+class ReferenceModel : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(ReferenceModel, ReportsAgreeWithThePlainWalk) {
+    const Scenario& scenario = GetParam();
+    const TimeZone zone = zoneNamed(scenario.zone);
+    const Instant begin = localInstant(zone, scenario.year, scenario.month, scenario.day);
+    const Instant crowded = localInstant(zone, scenario.changeYear, scenario.changeMonth, scenario.changeDay);
+    std::vector<SessionRecord> sessions;
+    for (const Generated& g : generateHistory(scenario.seed, begin, scenario.days, crowded))
+        sessions.push_back(g.session);
+    const std::vector<SessionRecord> ordered = creditedInSnapshotOrder(sessions);
+    const SessionTimeline timeline(ordered);
+
+    std::mt19937_64 random(99);
+    const Instant end = begin + scenario.days * 86400.0;
+    for (int i = 0; i < 60; ++i) {
+        Instant from = begin - 86400.0 + std::uniform_real_distribution<double>(0, end - begin)(random);
+        Instant to = from + std::uniform_real_distribution<double>(-3600, 20 * 86400.0)(random);
+        if (i == 0) {
+            from = kDistantPast;
+            to = kDistantFuture;
+        }
+        std::optional<UUID> project;
+        if (i % 3 == 1)
+            project = kProjects[static_cast<std::size_t>(i) % 3];
+        SCOPED_TRACE(::testing::Message() << "range " << i);
+        EXPECT_EQ(ReportingService::report(sessions, from, to, project, zone),
+                  modelReport(sessions, from, to, project, zone));
+        ReportCalendar calendar(zone);
+        const Instant endedBy = to - 1800;
+        std::vector<SessionRecord> endedInTime;
+        for (const SessionRecord& s : ordered) {
+            if (s.endedAt <= endedBy)
+                endedInTime.push_back(s);
+        }
+        EXPECT_EQ(
+            ReportingService::creditedSeconds(timeline.candidates(from, to), from, to, endedBy, calendar),
+            modelReport(endedInTime, from, to, std::nullopt, zone).creditedSeconds);
+    }
+}
+
+TEST_P(ReferenceModel, RankEvaluationAgreesWithTheEventByEventReplay) {
+    const Scenario& scenario = GetParam();
+    const TimeZone zone = zoneNamed(scenario.zone);
+    const TimeZone callers[] = {zone, TimeZone::utc(), zoneNamed("Pacific/Auckland"),
+                                zoneNamed("America/Los_Angeles")};
+    const Instant begin = localInstant(zone, scenario.year, scenario.month, scenario.day);
+    const Instant crowded = localInstant(zone, scenario.changeYear, scenario.changeMonth, scenario.changeDay);
+    const std::vector<Generated> history = generateHistory(scenario.seed + 1, begin, scenario.days, crowded);
+
+    SQLiteStore store(":memory:", SQLiteAccessMode::readWrite);
+    RankModel model;
+    std::vector<SessionRecord> stored;
+    std::vector<bool> inserted(history.size(), false);
+    std::mt19937_64 random(scenario.seed + 2);
+    const auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+
+    Instant now = begin + uniform(0, 3 * 86400.0);
+    const Instant end = begin + (scenario.days + 12) * 86400.0;
+    int step = 0;
+    while (now < end) {
+        for (std::size_t i = 0; i < history.size(); ++i) {
+            if (!inserted[i] && history[i].storedAt <= now) {
+                insertSession(store, history[i].session);
+                stored.push_back(history[i].session);
+                inserted[i] = true;
+            }
+        }
+        const std::vector<SessionRecord> credited = creditedInSnapshotOrder(stored);
+        // Now and then a caller whose clock is behind the last evaluation.
+        const Instant at = step % 7 == 6 ? now - uniform(0, 86400.0) : now;
+        const TimeZone& caller = callers[step % std::size(callers)];
+        SCOPED_TRACE(::testing::Message() << "step " << step << " at " << std::fixed << at);
+
+        const RankProgress expected = model.evaluate(credited, caller, at);
+        RankProgress actual;
+        if (step % 3 == 2) {
+            // Celebrating stores the rank that a later demotion lowers.
+            store.consumeRewardFeedback(false, caller, at);
+            model.feedbackRank = std::to_string(expected.currentRank.index);
+            actual = store.progress(caller, at).rankProgress;
+            EXPECT_EQ(model.evaluate(credited, caller, at), expected);
+        } else {
+            const FocusProgress progress = store.progress(caller, at);
+            actual = progress.rankProgress;
+            const TimeZone pinned = zoneNamed(expected.timeZoneID);
+            const DateInterval week{
+                startOfISOWeek(at, pinned),
+                startOfDay(addingDays(startOfISOWeekDate(localDate(at, pinned)), 7), pinned)};
+            EXPECT_EQ(progress.weeklyCreditedSeconds,
+                      modelReport(credited, week.start, week.end, std::nullopt, pinned).creditedSeconds);
+        }
+        EXPECT_EQ(actual, expected);
+        EXPECT_EQ(singleText(store, "SELECT payload FROM rank_state"), model.state->encoded());
+        EXPECT_EQ(singleText(store, "SELECT value FROM feedback_state WHERE id='rank'"), model.feedbackRank);
+        if (::testing::Test::HasFailure())
+            return;
+
+        ++step;
+        now += step % 5 == 0 ? uniform(3, 9) * 86400.0 : uniform(600, 36 * 3600.0);
+    }
+    EXPECT_GT(step, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, ReferenceModel, ::testing::ValuesIn(kScenarios),
+                         [](const ::testing::TestParamInfo<Scenario>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(ReferenceModelFixedCase, HourOfTheEarlierDateAfterTheLaterDatesFirstMidnight) {
+    // St. John's, 1 November 2009: at 00:01 the clocks went back to 23:01 of 31 October, after 1 November
+    // had begun. A session that runs through that first midnight is followed by one in the repeated hour.
+    const TimeZone zone = zoneNamed("America/St_Johns");
+    const Instant firstMidnight = localInstant(zone, 2009, 11, 1);
+    ASSERT_EQ(localDate(firstMidnight + 1800, zone), (LocalDate{2009, 10, 31}));
+    std::vector<SessionRecord> sessions = {
+        testing::makeSession(1, testing::focusAt(firstMidnight - 600)),
+        testing::makeSession(2, testing::focusAt(firstMidnight + 1800, 600)),
+        testing::makeSession(3, testing::focusAt(firstMidnight + 4000, 600)),
+    };
+    const Instant from = localInstant(zone, 2009, 10, 30);
+    const Instant to = localInstant(zone, 2009, 11, 3);
+    const FocusReport report = ReportingService::report(sessions, from, to, std::nullopt, zone);
+    EXPECT_EQ(report, modelReport(sessions, from, to, std::nullopt, zone));
+    ReportCalendar calendar(zone);
+    EXPECT_EQ(ReportingService::creditedSeconds(sessions, from, to, to, calendar),
+              modelReport(sessions, from, to, std::nullopt, zone).creditedSeconds);
+}
+
+} // namespace
+} // namespace drevan
