@@ -438,8 +438,13 @@ private:
             const double d = *value.doubleValue();
             if (!std::isfinite(d))
                 return false;
-            // The shortest text that reads back as the same double; 3.0 comes out as 3.
-            result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), d);
+            // A whole number is written in plain digits (1e6 as 1000000, never 1e+06), which read back as the
+            // same double; zero keeps its sign. Everything else: the shortest text that reads back the same.
+            if (d != 0 && std::trunc(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+                result =
+                    std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<std::int64_t>(d));
+            else
+                result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), d);
         }
         out.append(buffer.data(), result.ptr);
         return true;

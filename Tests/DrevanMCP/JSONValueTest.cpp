@@ -65,7 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"18446744073709551616", Kind::number, "18446744073709551616"},
                       ReadCase{"-9223372036854775809", Kind::number, "-9223372036854775808"},
                       ReadCase{"1.5", Kind::number, "1.5"}, ReadCase{"0.8", Kind::number, "0.8"},
-                      ReadCase{"3.0", Kind::number, "3"}, ReadCase{"1e300", Kind::number, "1e+300"},
+                      ReadCase{"3.0", Kind::number, "3"},
+                      // Whole numbers in plain digits, whatever their form and however short an exponent.
+                      ReadCase{"1e6", Kind::number, "1000000"}, ReadCase{"-2.5E3", Kind::number, "-2500"},
+                      ReadCase{"1000000000000000000.0", Kind::number, "1000000000000000000"},
+                      ReadCase{"1e19", Kind::number, "1e+19"}, ReadCase{"1e-7", Kind::number, "1e-07"},
+                      ReadCase{"123.25", Kind::number, "123.25"}, ReadCase{"1e300", Kind::number, "1e+300"},
                       ReadCase{"-0", Kind::number, "-0"}, ReadCase{"1e-400", Kind::number, "0"},
                       ReadCase{"true", Kind::boolean, "true"}, ReadCase{"\"true\"", Kind::string, "\"true\""},
                       ReadCase{"null", Kind::null, "null"},

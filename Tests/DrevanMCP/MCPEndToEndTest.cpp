@@ -211,6 +211,7 @@ TEST_F(MCPEndToEndTest, EnvelopeChecksAnswerInTheirOrderWithTheirIds) {
          "\xC3\xA9\"},\"id\":9,\"jsonrpc\":\"2.0\"}"},
         {R"({"jsonrpc":"2.0","id":42,"method":"ping"})", R"({"id":42,"jsonrpc":"2.0","result":{}})"},
         {R"({"jsonrpc":"2.0","id":42.5,"method":"ping"})", R"({"id":42.5,"jsonrpc":"2.0","result":{}})"},
+        {R"({"jsonrpc":"2.0","id":1E6,"method":"ping"})", R"({"id":1000000,"jsonrpc":"2.0","result":{}})"},
         {R"({"jsonrpc":"2.0","id":"s","method":"ping"})", R"({"id":"s","jsonrpc":"2.0","result":{}})"},
         {R"({"jsonrpc":"2.0","id":null,"method":"ping"})", R"({"id":null,"jsonrpc":"2.0","result":{}})"},
         {R"({"jsonrpc":"2.0","id":-7,"method":"ping"})", R"({"id":-7,"jsonrpc":"2.0","result":{}})"},
