@@ -38,7 +38,9 @@ public:
     }
 
     // The tz database entry; null for the built-in UTC. Its data end at the last listed transition
-    // (2037 for zones with daylight-saving time); the helpers below continue with the zone's rule.
+    // (2037 for zones with daylight-saving time): read on its own it has no daylight-saving time after
+    // that. The helpers below continue with the zone's rule; use them (`instantOfLocalTime` for a
+    // wall-clock time) rather than this entry.
     const date::time_zone* tzdbZone() const noexcept { return zone_; }
 
 private:
