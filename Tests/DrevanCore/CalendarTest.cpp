@@ -135,6 +135,10 @@ TEST(CalendarTest, LaterDaylightSavingAgreesWithTheCLibrary) {
         EXPECT_TRUE(::localtime_r(&at, &local));
         return static_cast<std::int64_t>(local.tm_gmtoff);
     };
+    // The C library reloads the restored TZ however the test ends.
+    struct ReloadTZ final {
+        ~ReloadTZ() { ::tzset(); }
+    } reload;
     for (const char* id : zones) {
         SCOPED_TRACE(id);
         const TimeZone z = zone(id);
@@ -165,7 +169,6 @@ TEST(CalendarTest, LaterDaylightSavingAgreesWithTheCLibrary) {
         }
         EXPECT_GE(changes, 2 * 62);
     }
-    ::tzset();
 }
 
 TEST(CalendarTest, DayKeysDependOnlyOnTheZonePassed) {
