@@ -215,6 +215,27 @@ TEST_F(RankEvaluationTest, SessionBelowTheRankDoesNotResetTheCount) {
     EXPECT_EQ(state().belowDays, 0);
 }
 
+// Stored text is read up to its first NUL everywhere: an id followed by a NUL and more bytes reads as that
+// id, in the history and in the list of replayed sessions alike.
+TEST_F(RankEvaluationTest, IdentifiersReadUpToTheirFirstNul) {
+    store.progress(utc, day(0, 12));
+    const SessionRecord padded = makeSession(nextSession++, focusAt(day(1, 9), 2100));
+    insertSession(store, padded);
+    store.runSQL("UPDATE sessions SET id=id||char(0)||'x' WHERE id=?",
+                 {SQLiteStore::DatabaseValue::uuid(padded.id)});
+    const FocusProgress p = store.progress(utc, day(1, 10));
+    EXPECT_EQ(p.xp, 35);
+    EXPECT_EQ(p.rank, "Novice");
+    EXPECT_EQ(singleText(store, "SELECT COUNT(*) FROM rank_processed_sessions"), "1");
+
+    // A replayed id stored with trailing bytes still marks its session as replayed: no promotion follows.
+    const SessionRecord replayed = makeSession(nextSession++, focusAt(day(1, 11), 2100));
+    insertSession(store, replayed);
+    store.runSQL("INSERT INTO rank_processed_sessions(session_id) VALUES(?||char(0)||'x')",
+                 {SQLiteStore::DatabaseValue::uuid(replayed.id)});
+    EXPECT_EQ(store.progress(utc, day(1, 12)).rank, "Novice");
+}
+
 struct BrokenDocument {
     const char* name;
     const char* payload;

@@ -1,7 +1,6 @@
 #include "DrevanCore/Model/DrevanError.h"
 #include "DrevanCore/Store/AchievementCatalogue.h"
 #include "DrevanCore/Store/ProgressModels.h"
-#include "DrevanCore/Store/ProgressRows.h"
 #include "DrevanCore/Store/RankEvaluation.h"
 #include "DrevanCore/Store/ReportCalendar.h"
 #include "DrevanCore/Store/ReportingService.h"
@@ -55,7 +54,7 @@ std::vector<SessionRecord> SQLiteStore::creditedSessionSnapshot() {
     forEachRow("SELECT id,started_at,ended_at,planned_duration_seconds,project_id FROM sessions NOT INDEXED "
                "WHERE phase='focus' AND status='completed' AND planned_duration_seconds>=1",
                {}, [&](const RowReader& row) {
-                   const auto id = parseUUIDText(columnText(row.handle(), 0), false);
+                   const auto id = row.uuid(0);
                    if (!id)
                        throw DrevanError::database(
                            "Stored session contains invalid enum or identifier data.");
@@ -66,8 +65,7 @@ std::vector<SessionRecord> SQLiteStore::creditedSessionSnapshot() {
                    session.startedAt = row.real(1);
                    session.endedAt = row.real(2);
                    session.plannedDurationSeconds = row.int64(3);
-                   if (!row.isNull(4))
-                       session.projectID = parseUUIDText(columnText(row.handle(), 4), false);
+                   session.projectID = row.uuid(4);
                });
     // Ids are stored as lower-case text, whose order is the order of their bytes.
     const auto snapshotOrder = [](const SessionRecord& a, const SessionRecord& b) {

@@ -121,9 +121,12 @@ SQLiteStore::RankEvaluation SQLiteStore::evaluateRank(const std::vector<SessionR
         // Replayed ids, sorted for look-up: one allocation however long the history.
         std::vector<UUID> processed;
         forEachRow("SELECT session_id FROM rank_processed_sessions", {}, [&](const RowReader& row) {
-            // Only the lower-case text the evaluation writes can match a session's id.
-            if (auto id = parseUUIDText(columnText(row.handle(), 0), true))
-                processed.push_back(*id);
+            // Read as every text is (up to its first NUL); only the lower-case text the evaluation writes can
+            // match a session's id.
+            if (const auto text = row.rawText(0)) {
+                if (auto id = parseUUIDText(*text, true))
+                    processed.push_back(*id);
+            }
         });
 
         std::sort(processed.begin(), processed.end());
