@@ -37,12 +37,6 @@ public:
         return a.identifier_ == b.identifier_;
     }
 
-    // The tz database entry; null for the built-in UTC. Its data end at the last listed transition
-    // (2037 for zones with daylight-saving time): read on its own it has no daylight-saving time after
-    // that. The helpers below continue with the zone's rule; use them (`instantOfLocalTime` for a
-    // wall-clock time) rather than this entry.
-    const date::time_zone* tzdbZone() const noexcept { return zone_; }
-
 private:
     friend struct TimeZoneRules;
 
@@ -50,6 +44,8 @@ private:
         : identifier_(std::move(identifier)), zone_(zone) {}
 
     std::string identifier_;
+    // The tz database entry; null for the built-in UTC. Its data end at the last listed transition
+    // (2037 for zones with daylight-saving time), so it is only ever read together with the rule below.
     const date::time_zone* zone_ = nullptr;
     // The zone's rule after the last transition its data list, and the instant it takes over from;
     // null when the listed data hold for ever. Immutable and shared by every copy.
