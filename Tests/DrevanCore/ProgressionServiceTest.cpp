@@ -1,4 +1,5 @@
 #include "DrevanCore/Store/ProgressModels.h"
+#include "DrevanCore/Store/ReportingService.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 
 #include "ProgressTestSupport.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace drevan {
@@ -88,6 +90,21 @@ TEST_F(ProgressionServiceTest, ExperienceAndLevelFromCreditedSecondsOnly) {
         EXPECT_EQ(p.level, c.level) << c.seconds;
         EXPECT_EQ(p.levelXP, c.levelXP) << c.seconds;
     }
+}
+
+TEST_F(ProgressionServiceTest, ExperienceStopsAtTheLargestTotal) {
+    // Two planned durations of 2^62 seconds, stored by some other writer. They start just before the end of
+    // all time, so that reports walk only a day of them.
+    const std::int64_t huge = std::int64_t{1} << 62;
+    for (std::uint32_t n = 1; n <= 2; ++n) {
+        const Instant start = kDistantFuture - 86400.0;
+        insertSession(store, makeSession(next++, focusAt(start, huge).endingAt(start + 1500)));
+    }
+    const FocusProgress p = store.progress(utc, day(1, 12));
+    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(p.xp, largest / 60);
+    EXPECT_EQ(p.level, largest / 6000 + 1);
+    EXPECT_EQ(p.levelXP, (largest / 60) % 100);
 }
 
 TEST_F(ProgressionServiceTest, WeeklyTargetMetAtExactlyItsHours) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -104,9 +105,13 @@ FocusProgress SQLiteStore::evaluateProgress(const TimeZone& timeZone, Instant at
 
     const RankEvaluation rank = evaluateRank(sessions, timeZone, at);
 
+    // Planned durations are only checked to be positive where they are stored: a total past the largest
+    // integer stays at it rather than wrapping round.
     std::int64_t total = 0;
-    for (const SessionRecord& session : sessions)
-        total += session.creditedSeconds();
+    for (const SessionRecord& session : sessions) {
+        if (__builtin_add_overflow(total, session.creditedSeconds(), &total))
+            total = std::numeric_limits<std::int64_t>::max();
+    }
 
     const FocusReport allTime =
         ReportingService::report(sessions, kDistantPast, kDistantFuture, std::nullopt, timeZone);
