@@ -242,7 +242,8 @@ struct Generated final {
     Instant storedAt; // when the session reaches the database: its end, or later for a late writer
 };
 
-std::vector<Generated> generateHistory(std::uint64_t seed, Instant begin, int days, Instant crowdedFrom) {
+std::vector<Generated> generateHistory(std::uint64_t seed, const TimeZone& zone, Instant begin, int days,
+                                       Instant crowdedFrom) {
     std::mt19937_64 random(seed);
     const auto uniform = [&](double low, double high) {
         return std::uniform_real_distribution<double>(low, high)(random);
@@ -270,6 +271,11 @@ std::vector<Generated> generateHistory(std::uint64_t seed, Instant begin, int da
             s.endedAt += uniform(0, 7200); // reconciled late
         else if (chance(0.05))
             s.endedAt -= uniform(0, static_cast<double>(s.plannedDurationSeconds));
+        else if (chance(0.05))
+            s.endedAt =
+                std::max(s.startedAt, startOfNextDay(s.endedAt, zone)); // on a midnight, beside its day close
+        else if (chance(0.05) && !history.empty() && history.back().session.endedAt >= s.startedAt)
+            s.endedAt = history.back().session.endedAt; // ends with the one before
         s.actualDurationSeconds = static_cast<std::int64_t>(s.endedAt - s.startedAt);
         s.createdAt = s.endedAt;
         const auto pick = random() % 4;
@@ -353,7 +359,7 @@ TEST_P(ReferenceModel, ReportsAgreeWithThePlainWalk) {
     const Instant begin = localInstant(zone, scenario.year, scenario.month, scenario.day);
     const Instant crowded = localInstant(zone, scenario.changeYear, scenario.changeMonth, scenario.changeDay);
     std::vector<SessionRecord> sessions;
-    for (const Generated& g : generateHistory(scenario.seed, begin, scenario.days, crowded))
+    for (const Generated& g : generateHistory(scenario.seed, zone, begin, scenario.days, crowded))
         sessions.push_back(g.session);
     const std::vector<SessionRecord> ordered = creditedInSnapshotOrder(sessions);
     const SessionTimeline timeline(ordered);
@@ -393,7 +399,8 @@ TEST_P(ReferenceModel, RankEvaluationAgreesWithTheEventByEventReplay) {
                                 zoneNamed("America/Los_Angeles")};
     const Instant begin = localInstant(zone, scenario.year, scenario.month, scenario.day);
     const Instant crowded = localInstant(zone, scenario.changeYear, scenario.changeMonth, scenario.changeDay);
-    const std::vector<Generated> history = generateHistory(scenario.seed + 1, begin, scenario.days, crowded);
+    const std::vector<Generated> history =
+        generateHistory(scenario.seed + 1, zone, begin, scenario.days, crowded);
 
     SQLiteStore store(":memory:", SQLiteAccessMode::readWrite);
     RankModel model;
@@ -416,8 +423,12 @@ TEST_P(ReferenceModel, RankEvaluationAgreesWithTheEventByEventReplay) {
             }
         }
         const std::vector<SessionRecord> credited = creditedInSnapshotOrder(stored);
-        // Now and then a caller whose clock is behind the last evaluation.
-        const Instant at = step % 7 == 6 ? now - uniform(0, 86400.0) : now;
+        // Now and then a caller whose clock is behind the last evaluation, or one exactly at a midnight.
+        const Instant at =
+            step % 7 == 6 ? now - uniform(0, 86400.0)
+            : step % 7 == 3
+                ? startOfDay(now, zoneNamed(model.state ? model.state->timeZoneID : scenario.zone))
+                : now;
         const TimeZone& caller = callers[step % std::size(callers)];
         SCOPED_TRACE(::testing::Message() << "step " << step << " at " << std::fixed << at);
 
