@@ -170,10 +170,6 @@ struct Builder final {
 
 } // namespace
 
-std::string AchievementCatalogue::groupedNumber(std::int64_t value) {
-    return GroupedNumbers()(value);
-}
-
 std::vector<AchievementSpec>
 AchievementCatalogue::evaluate(std::span<const SessionRecord> sessions, const FocusReport& report,
                                const RankProgress& rank, const PersistedRank& state, std::int64_t targetWeeks,

@@ -42,9 +42,6 @@ public:
                                                  const FocusReport& report, const RankProgress& rank,
                                                  const PersistedRank& state, std::int64_t targetWeeks,
                                                  const TimeZone& timeZone);
-
-    // An integer with the grouping of the user's locale ("1,000" in English). Never throws.
-    static std::string groupedNumber(std::int64_t value);
 };
 
 } // namespace drevan

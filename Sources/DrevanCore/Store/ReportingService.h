@@ -94,7 +94,6 @@ class SessionTimeline final {
 public:
     explicit SessionTimeline(std::span<const SessionRecord> sessions);
 
-    std::span<const SessionRecord> all() const noexcept { return sessions_; }
     // The contiguous part of the list that holds every session whose credited time or end can fall in
     // [from, to). Never throws.
     std::span<const SessionRecord> candidates(Instant from, Instant to) const;
