@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -113,6 +114,25 @@ FocusReport modelReport(const std::vector<SessionRecord>& sessions, Instant from
                          return a.id() < b.id();
                      });
     return report;
+}
+
+std::vector<SessionRecord> modelContributing(const std::vector<SessionRecord>& sessions, Instant day,
+                                             const std::optional<UUID>& projectID, const TimeZone& zone) {
+    const Instant start = startOfDay(day, zone);
+    const Instant end = startOfDay(addingDays(localDate(day, zone), 1), zone);
+    std::vector<SessionRecord> kept;
+    for (const SessionRecord& s : sessions) {
+        const double credited = static_cast<double>(s.creditedSeconds());
+        if (credited >= 1 && (!projectID || s.projectID == projectID) && s.startedAt < end &&
+            s.startedAt + credited > start)
+            kept.push_back(s);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const SessionRecord& a, const SessionRecord& b) {
+        if (a.startedAt != b.startedAt)
+            return a.startedAt > b.startedAt;
+        return a.id.uppercased() > b.id.uppercased();
+    });
+    return kept;
 }
 
 double modelRankSeconds(const std::vector<SessionRecord>& sessions, Instant endingAt, const TimeZone& zone,
@@ -330,6 +350,10 @@ struct Scenario final {
     unsigned changeDay;
 };
 
+void PrintTo(const Scenario& scenario, std::ostream* out) {
+    *out << scenario.name;
+}
+
 const Scenario kScenarios[] = {
     {"UTC", "UTC", 2024, 1, 1, 60, 1017, 2024, 1, 20},
     {"BerlinSpring", "Europe/Berlin", 2024, 3, 10, 50, 2017, 2024, 3, 30},
@@ -366,6 +390,8 @@ TEST_P(ReferenceModel, ReportsAgreeWithThePlainWalk) {
 
     std::mt19937_64 random(99);
     const Instant end = begin + scenario.days * 86400.0;
+    // One calendar for every window, as the rank evaluation shares one: what it remembers must not leak.
+    ReportCalendar calendar(zone);
     for (int i = 0; i < 60; ++i) {
         Instant from = begin - 86400.0 + std::uniform_real_distribution<double>(0, end - begin)(random);
         Instant to = from + std::uniform_real_distribution<double>(-3600, 20 * 86400.0)(random);
@@ -379,7 +405,6 @@ TEST_P(ReferenceModel, ReportsAgreeWithThePlainWalk) {
         SCOPED_TRACE(::testing::Message() << "range " << i);
         EXPECT_EQ(ReportingService::report(sessions, from, to, project, zone),
                   modelReport(sessions, from, to, project, zone));
-        ReportCalendar calendar(zone);
         const Instant endedBy = to - 1800;
         std::vector<SessionRecord> endedInTime;
         for (const SessionRecord& s : ordered) {
@@ -389,6 +414,10 @@ TEST_P(ReferenceModel, ReportsAgreeWithThePlainWalk) {
         EXPECT_EQ(
             ReportingService::creditedSeconds(timeline.candidates(from, to), from, to, endedBy, calendar),
             modelReport(endedInTime, from, to, std::nullopt, zone).creditedSeconds);
+        if (i > 0) {
+            EXPECT_EQ(ReportingService::contributingSessions(sessions, from, project, zone),
+                      modelContributing(sessions, from, project, zone));
+        }
     }
 }
 
