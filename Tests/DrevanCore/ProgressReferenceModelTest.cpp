@@ -253,6 +253,52 @@ struct RankModel final {
     }
 };
 
+// Weekly targets as recorded by every evaluation and judged against their own zone and target.
+struct WeekModel final {
+    struct Week final {
+        std::string zone;
+        double targetHours = 0;
+        std::optional<Instant> achievedAt;
+
+        friend bool operator==(const Week&, const Week&) = default;
+    };
+    std::map<Instant, Week> weeks;
+
+    static DateInterval weekOf(Instant instant, const TimeZone& zone) {
+        const LocalDate monday = startOfISOWeekDate(localDate(instant, zone));
+        return DateInterval{startOfDay(monday, zone), startOfDay(addingDays(monday, 7), zone)};
+    }
+    void record(double targetHours, Instant at, const TimeZone& zone) {
+        weeks.try_emplace(weekOf(at, zone).start, Week{zone.identifier(), targetHours, std::nullopt});
+    }
+    void evaluate(const std::vector<SessionRecord>& credited, double targetHours, Instant at,
+                  const TimeZone& pinned) {
+        record(targetHours, at, pinned);
+        for (auto& [start, week] : weeks) {
+            if (week.achievedAt || start > at)
+                continue;
+            const TimeZone zone = zoneNamed(week.zone);
+            const DateInterval judged = weekOf(start, zone);
+            const Instant end = at < judged.end ? at : judged.end;
+            if (modelReport(credited, judged.start, end, std::nullopt, zone).creditedSeconds >=
+                week.targetHours * 3600)
+                week.achievedAt = at;
+        }
+    }
+};
+
+std::map<Instant, WeekModel::Week> storedWeeks(SQLiteStore& store) {
+    std::map<Instant, WeekModel::Week> weeks;
+    for (
+        auto& [start, week] : store.readRows<std::pair<Instant, WeekModel::Week>>(
+            "SELECT week_start,time_zone,target_hours,achieved_at FROM weekly_target_records", {},
+            [](const RowReader& row) {
+                return std::pair{row.real(0), WeekModel::Week{row.text(1), row.real(2), row.optionalReal(3)}};
+            }))
+        weeks.emplace(start, std::move(week));
+    return weeks;
+}
+
 // ---- Generated histories ----
 
 const UUID kProjects[] = {testing::idNumber(1, 0xa0), testing::idNumber(2, 0xb0), testing::idNumber(3, 0x0c)};
@@ -421,7 +467,7 @@ TEST_P(ReferenceModel, ReportsAgreeWithThePlainWalk) {
     }
 }
 
-TEST_P(ReferenceModel, RankEvaluationAgreesWithTheEventByEventReplay) {
+TEST_P(ReferenceModel, RankAndWeeksAgreeWithTheEventByEventReplay) {
     const Scenario& scenario = GetParam();
     const TimeZone zone = zoneNamed(scenario.zone);
     const TimeZone callers[] = {zone, TimeZone::utc(), zoneNamed("Pacific/Auckland"),
@@ -433,12 +479,20 @@ TEST_P(ReferenceModel, RankEvaluationAgreesWithTheEventByEventReplay) {
 
     SQLiteStore store(":memory:", SQLiteAccessMode::readWrite);
     RankModel model;
+    WeekModel weekModel;
     std::vector<SessionRecord> stored;
     std::vector<bool> inserted(history.size(), false);
     std::mt19937_64 random(scenario.seed + 2);
     const auto uniform = [&](double low, double high) {
         return std::uniform_real_distribution<double>(low, high)(random);
     };
+
+    // A weekly target set before the first evaluation: its record's zone is the one the rank pins.
+    constexpr double kTargetHours = 30;
+    AppPreferences preferences = store.preferences();
+    preferences.weeklyTargetHours = kTargetHours;
+    store.updatePreferences(preferences, begin, zone);
+    weekModel.record(kTargetHours, begin, zone);
 
     Instant now = begin + uniform(0, 3 * 86400.0);
     const Instant end = begin + (scenario.days + 12) * 86400.0;
@@ -462,6 +516,8 @@ TEST_P(ReferenceModel, RankEvaluationAgreesWithTheEventByEventReplay) {
         SCOPED_TRACE(::testing::Message() << "step " << step << " at " << std::fixed << at);
 
         const RankProgress expected = model.evaluate(credited, caller, at);
+        const TimeZone pinned = zoneNamed(expected.timeZoneID);
+        weekModel.evaluate(credited, kTargetHours, at, pinned);
         RankProgress actual;
         if (step % 3 == 2) {
             // Celebrating stores the rank that a later demotion lowers.
@@ -469,19 +525,18 @@ TEST_P(ReferenceModel, RankEvaluationAgreesWithTheEventByEventReplay) {
             model.feedbackRank = std::to_string(expected.currentRank.index);
             actual = store.progress(caller, at).rankProgress;
             EXPECT_EQ(model.evaluate(credited, caller, at), expected);
+            weekModel.evaluate(credited, kTargetHours, at, pinned);
         } else {
             const FocusProgress progress = store.progress(caller, at);
             actual = progress.rankProgress;
-            const TimeZone pinned = zoneNamed(expected.timeZoneID);
-            const DateInterval week{
-                startOfISOWeek(at, pinned),
-                startOfDay(addingDays(startOfISOWeekDate(localDate(at, pinned)), 7), pinned)};
+            const DateInterval week = WeekModel::weekOf(at, pinned);
             EXPECT_EQ(progress.weeklyCreditedSeconds,
                       modelReport(credited, week.start, week.end, std::nullopt, pinned).creditedSeconds);
         }
         EXPECT_EQ(actual, expected);
         EXPECT_EQ(singleText(store, "SELECT payload FROM rank_state"), model.state->encoded());
         EXPECT_EQ(singleText(store, "SELECT value FROM feedback_state WHERE id='rank'"), model.feedbackRank);
+        EXPECT_EQ(storedWeeks(store), weekModel.weeks);
         if (::testing::Test::HasFailure())
             return;
 
@@ -489,6 +544,11 @@ TEST_P(ReferenceModel, RankEvaluationAgreesWithTheEventByEventReplay) {
         now += step % 5 == 0 ? uniform(3, 9) * 86400.0 : uniform(600, 36 * 3600.0);
     }
     EXPECT_GT(step, 20);
+    // Some weeks met, some not.
+    EXPECT_TRUE(std::any_of(weekModel.weeks.begin(), weekModel.weeks.end(),
+                            [](const auto& week) { return week.second.achievedAt.has_value(); }));
+    EXPECT_TRUE(std::any_of(weekModel.weeks.begin(), weekModel.weeks.end(),
+                            [](const auto& week) { return !week.second.achievedAt.has_value(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ReferenceModel, ::testing::ValuesIn(kScenarios),
