@@ -6,6 +6,7 @@
 
 #include "DrevanCore/Model/Calendar.h"
 #include "DrevanCore/Model/DrevanError.h"
+#include "DrevanCore/Store/AchievementCatalogue.h"
 #include "DrevanCore/Store/FocusRank.h"
 #include "DrevanCore/Store/PersistedRank.h"
 #include "DrevanCore/Store/ProgressModels.h"
@@ -555,6 +556,128 @@ INSTANTIATE_TEST_SUITE_P(Zones, ReferenceModel, ::testing::ValuesIn(kScenarios),
                          [](const ::testing::TestParamInfo<Scenario>& info) {
                              return std::string(info.param.name);
                          });
+
+// ---- The catalogue's derived figures, step by step ----
+
+// Whole calendar days from one instant to a later one: the local dates apart, less one when the local time of
+// day of `to` has not reached that of `from`.
+std::int64_t modelDayGap(Instant from, Instant to, const TimeZone& zone) {
+    const TimeZone utc = TimeZone::utc();
+    const auto dateStart = [&](Instant x) { return startOfDay(localDate(x, zone), utc); };
+    const auto timeOfDay = [&](Instant x) {
+        return x + static_cast<double>(zone.secondsFromGMT(x)) - dateStart(x);
+    };
+    auto days = static_cast<std::int64_t>((dateStart(to) - dateStart(from)) / 86400.0);
+    if (days > 0 && timeOfDay(to) < timeOfDay(from))
+        --days;
+    return days;
+}
+
+struct CatalogueFigures final {
+    bool comeback = false;
+    std::optional<UUID> returning;
+    std::int64_t busiestWeek = 0;
+    std::int64_t busiestMonth = 0;
+
+    friend bool operator==(const CatalogueFigures&, const CatalogueFigures&) = default;
+};
+
+CatalogueFigures modelCatalogue(const std::vector<SessionRecord>& sessions, const FocusReport& report,
+                                const TimeZone& zone) {
+    CatalogueFigures figures;
+    std::vector<Instant> active;
+    for (const FocusDay& day : report.days) {
+        if (day.creditedSeconds >= 60)
+            active.push_back(day.day);
+    }
+    std::sort(active.begin(), active.end());
+    for (const auto& [length, busiest] :
+         {std::pair{7, &figures.busiestWeek}, std::pair{30, &figures.busiestMonth}}) {
+        for (Instant last : active) {
+            const Instant first = startOfDay(addingDays(localDate(last, zone), -(length - 1)), zone);
+            const auto count = std::count_if(active.begin(), active.end(),
+                                             [&](Instant day) { return day >= first && day <= last; });
+            *busiest = std::max<std::int64_t>(*busiest, count);
+        }
+    }
+    std::vector<SessionRecord> ordered = sessions;
+    std::stable_sort(ordered.begin(), ordered.end(), [](const SessionRecord& a, const SessionRecord& b) {
+        return a.startedAt < b.startedAt;
+    });
+    std::optional<Instant> latestEnd;
+    std::map<UUID, Instant> projectEnds;
+    std::map<UUID, double> sinceReturn;
+    for (const SessionRecord& s : ordered) {
+        const double c = static_cast<double>(s.creditedSeconds());
+        const Instant d = startOfDay(s.startedAt, zone);
+        if (latestEnd) {
+            std::optional<Instant> previous;
+            for (Instant day : active) {
+                if (day < d)
+                    previous = day;
+            }
+            if (!previous)
+                previous = startOfDay(*latestEnd - 0.001, zone);
+            if (modelDayGap(*previous, d, zone) >= 8 && c >= 900)
+                figures.comeback = true;
+        }
+        latestEnd = latestEnd ? std::max(*latestEnd, s.startedAt + c) : s.startedAt + c;
+        if (!s.projectID)
+            continue;
+        const UUID p = *s.projectID;
+        if (const auto end = projectEnds.find(p); end != projectEnds.end()) {
+            if (modelDayGap(startOfDay(end->second - 0.001, zone), d, zone) >= 31)
+                sinceReturn[p] = 0;
+        }
+        if (const auto total = sinceReturn.find(p); total != sinceReturn.end()) {
+            total->second += c;
+            if (total->second >= 1500)
+                figures.returning = p;
+        }
+        const auto [end, added] = projectEnds.try_emplace(p, s.startedAt + c);
+        if (!added)
+            end->second = std::max(end->second, s.startedAt + c);
+    }
+    return figures;
+}
+
+TEST_P(ReferenceModel, CatalogueFiguresAgreeWithTheStepByStepScan) {
+    const Scenario& scenario = GetParam();
+    const TimeZone zone = zoneNamed(scenario.zone);
+    // Half a year, with one project taken up only now and then, so that it comes back after a month away.
+    const Instant begin = localInstant(zone, scenario.year, scenario.month, scenario.day) - 120 * 86400.0;
+    const Instant crowded = localInstant(zone, scenario.changeYear, scenario.changeMonth, scenario.changeDay);
+    std::mt19937_64 random(scenario.seed + 3);
+    std::vector<SessionRecord> sessions;
+    // Every other day or so left empty, so that busy windows and pauses vary.
+    std::map<LocalDate, bool> quietDays;
+    for (const Generated& g : generateHistory(scenario.seed + 3, zone, begin, 180, crowded)) {
+        SessionRecord s = g.session;
+        const auto [quiet, added] = quietDays.try_emplace(localDate(s.startedAt, zone), random() % 9 < 4);
+        if (quiet->second)
+            continue;
+        if (s.projectID == kProjects[2] && random() % 60 != 0)
+            s.projectID = kProjects[random() % 2];
+        sessions.push_back(s);
+    }
+    const std::vector<SessionRecord> credited = creditedInSnapshotOrder(sessions);
+    const FocusReport report =
+        ReportingService::report(credited, kDistantPast, kDistantFuture, std::nullopt, zone);
+    PersistedRank state;
+    state.discovered = {0};
+    const auto specs =
+        AchievementCatalogue::evaluate(credited, report, RankProgress::initial(), state, 0, zone);
+    const auto find = [&](const char* id) -> const AchievementSpec& {
+        return *std::find_if(specs.begin(), specs.end(),
+                             [&](const AchievementSpec& spec) { return spec.id == id; });
+    };
+    CatalogueFigures actual;
+    actual.comeback = find("back_in_the_chair").current == 1;
+    actual.returning = find("unfinished_business").projectID;
+    actual.busiestWeek = static_cast<std::int64_t>(find("working_rhythm").current);
+    actual.busiestMonth = static_cast<std::int64_t>(find("repeatable").current);
+    EXPECT_EQ(actual, modelCatalogue(credited, report, zone));
+}
 
 TEST(ReferenceModelFixedCase, HourOfTheEarlierDateAfterTheLaterDatesFirstMidnight) {
     // St. John's, 1 November 2009: at 00:01 the clocks went back to 23:01 of 31 October, after 1 November
