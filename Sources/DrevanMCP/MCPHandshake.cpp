@@ -15,15 +15,15 @@ constexpr std::string_view instructions =
     "timer, session, and non-sensitive settings data.";
 constexpr std::string_view notInitialized = "Server is not initialized. Call initialize first.";
 
-JSONValue resultResponse(const JSONValue& id, JSONValue result) {
-    return JSONValue::Object{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}};
-}
-
 bool isObject(const JSONValue* value) {
     return value != nullptr && value->objectValue() != nullptr;
 }
 
 } // namespace
+
+JSONValue MCPServer::resultResponse(const JSONValue& id, JSONValue result) {
+    return JSONValue::Object{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}};
+}
 
 JSONValue MCPServer::errorResponse(JSONValue id, std::int64_t code, std::string message) {
     return JSONValue::Object{

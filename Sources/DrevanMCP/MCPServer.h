@@ -49,6 +49,8 @@ public:
     static std::optional<std::string> encode(const JSONValue& value);
     // One "tarnwick MCP: " line on standard error.
     static void diagnostic(std::string_view message) noexcept;
+    // The JSON-RPC result envelope. Throws std::bad_alloc.
+    static JSONValue resultResponse(const JSONValue& id, JSONValue result);
     // The JSON-RPC error envelope. Throws std::bad_alloc.
     static JSONValue errorResponse(JSONValue id, std::int64_t code, std::string message);
 

@@ -1,5 +1,7 @@
 #include "DrevanMCP/ToolPayloads.h"
 
+#include "DrevanMCP/MCPServer.h"
+
 #include "DrevanCore/Model/ISO8601.h"
 
 #include <algorithm>
@@ -35,11 +37,6 @@ JSONValue result(JSONValue::Array content, std::optional<JSONValue> structured, 
     if (structured)
         object.emplace("structuredContent", std::move(*structured));
     return JSONValue(std::move(object));
-}
-
-JSONValue envelope(const JSONValue& id, JSONValue result) {
-    return JSONValue(
-        JSONValue::Object{{"jsonrpc", JSONValue("2.0")}, {"id", id}, {"result", std::move(result)}});
 }
 
 JSONValue textItem(std::string text) {
@@ -138,11 +135,11 @@ std::string render(const JSONValue& value) {
 
 JSONValue toolSuccessResponse(const JSONValue& id, JSONValue structured) {
     auto text = render(structured);
-    return envelope(id, result({textItem(std::move(text))}, std::move(structured), false));
+    return MCPServer::resultResponse(id, result({textItem(std::move(text))}, std::move(structured), false));
 }
 
 JSONValue toolErrorResponse(const JSONValue& id, const std::string& message) {
-    return envelope(id, result({textItem(message)}, std::nullopt, true));
+    return MCPServer::resultResponse(id, result({textItem(message)}, std::nullopt, true));
 }
 
 } // namespace drevan::tools
