@@ -2,8 +2,8 @@
 
 #include <unicode/utf8.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace drevan {
 
@@ -11,23 +11,28 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
+// Length in bytes of the sequence that starts at `i`, negative when that sequence is ill-formed (its
+// magnitude is then how many bytes U+FFFD stands for).
+std::ptrdiff_t sequenceAt(std::string_view bytes, std::size_t i) noexcept {
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    if (data[i] < 0x80)
+        return 1;
+    // U8_NEXT takes int32_t offsets; feed it a window of at most four bytes.
+    const auto window = static_cast<int32_t>(bytes.size() - i < 4 ? bytes.size() - i : 4);
+    int32_t length = 0;
+    UChar32 c = 0;
+    U8_NEXT(data + i, length, window, c);
+    return c < 0 ? -std::ptrdiff_t{length} : std::ptrdiff_t{length};
+}
+
 // Offset of the first ill-formed sequence, or the size when there is none.
 std::size_t firstInvalid(std::string_view bytes) noexcept {
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     std::size_t i = 0;
     while (i < bytes.size()) {
-        if (data[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        // U8_NEXT takes int32_t offsets; feed it a window of at most four bytes.
-        const auto window = static_cast<int32_t>(bytes.size() - i < 4 ? bytes.size() - i : 4);
-        int32_t j = 0;
-        UChar32 c = 0;
-        U8_NEXT(data + i, j, window, c);
-        if (c < 0)
+        const auto length = sequenceAt(bytes, i);
+        if (length < 0)
             return i;
-        i += static_cast<std::size_t>(j);
+        i += static_cast<std::size_t>(length);
     }
     return bytes.size();
 }
@@ -39,29 +44,20 @@ bool isValidUTF8(std::string_view bytes) noexcept {
 }
 
 std::string repairedUTF8(std::string_view bytes) {
-    std::size_t bad = firstInvalid(bytes);
-    if (bad == bytes.size())
+    std::size_t i = firstInvalid(bytes);
+    if (i == bytes.size())
         return std::string(bytes);
     std::string out;
     out.reserve(bytes.size() + 8);
-    out.append(bytes.substr(0, bad));
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    std::size_t i = bad;
+    out.append(bytes.substr(0, i));
     while (i < bytes.size()) {
-        if (data[i] < 0x80) {
-            out.push_back(static_cast<char>(data[i]));
-            ++i;
-            continue;
-        }
-        const auto window = static_cast<int32_t>(bytes.size() - i < 4 ? bytes.size() - i : 4);
-        int32_t j = 0;
-        UChar32 c = 0;
-        U8_NEXT(data + i, j, window, c);
-        if (c < 0)
+        const auto length = sequenceAt(bytes, i);
+        const auto size = static_cast<std::size_t>(length < 0 ? -length : length);
+        if (length < 0)
             out.append(kReplacement);
         else
-            out.append(bytes.substr(i, static_cast<std::size_t>(j)));
-        i += static_cast<std::size_t>(j);
+            out.append(bytes.substr(i, size));
+        i += size;
     }
     return out;
 }
