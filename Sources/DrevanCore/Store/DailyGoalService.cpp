@@ -262,12 +262,6 @@ void SQLiteStore::reconcileDailyGoals(Instant at, const TimeZone& timeZone,
     });
 }
 
-void SQLiteStore::materializeDailyGoal(Instant start, Instant end, const TimeZone& zone,
-                                       const DailyGoalSettings& settings, Instant at,
-                                       const std::optional<UUID>& trigger) {
-    withLock([&] { DayMaterializer(*this, settings, at, trigger).materialize(start, end, zone); });
-}
-
 DailyGoalProgress SQLiteStore::dailyGoalProgress(Instant at, const TimeZone& timeZone) {
     return writeTransaction([&] {
         reconcileDailyGoals(at, timeZone, std::nullopt);

@@ -336,7 +336,6 @@ private:
     std::vector<SessionRecord> creditedSessionSnapshot();
 
 public:
-
     // ---- Daily goals (DailyGoalService.cpp) ----
 
     // The daily goal's settings (the defaults if its row is gone). Under the lock. Throws
@@ -368,15 +367,10 @@ private:
     // Inside the caller's bracket. Throw DrevanError::database.
     DailyGoalSettings loadDailyGoalSettings();
     std::optional<DailyGoalObservation> dailyObservation();
-    void materializeDailyGoal(Instant start, Instant end, const TimeZone& zone,
-                              const DailyGoalSettings& settings, Instant at,
-                              const std::optional<UUID>& trigger);
 
-public:
     // ---- Timer transitions (TimerStore.cpp) ----
 
     // The store side of the timer state machine; `TimerService` is its only caller.
-private:
     friend class TimerService;
 
     // The explicit start: takes the shared update gate, then one write transaction that checks the expected
@@ -402,9 +396,6 @@ private:
     // The session stored for a run, or nullopt. Throws DrevanError::database.
     std::optional<SessionRecord> sessionForTimer(const UUID& timerId);
 
-public:
-
-private:
     template <class F> std::invoke_result_t<F&> transaction(const char* beginSQL, F& body) {
         std::lock_guard<std::recursive_mutex> guard(lock_);
         SQLiteTransaction transaction(connection_.get(), beginSQL);
