@@ -1,11 +1,9 @@
 #include "DrevanCore/Store/RankEvaluation.h"
 
 #include "DrevanCore/Model/DrevanError.h"
-#include "DrevanCore/Store/ProgressRows.h"
 #include "DrevanCore/Store/ReportCalendar.h"
 #include "DrevanCore/Store/ReportingService.h"
-
-#include <sqlite3.h>
+#include "DrevanCore/Store/ReusableStatement.h"
 
 #include <algorithm>
 #include <string>
@@ -20,34 +18,23 @@ using Value = SQLiteStore::DatabaseValue;
 constexpr const char* kReadState = "SELECT payload FROM rank_state WHERE singleton_id=1";
 constexpr const char* kMarkProcessed = "INSERT OR IGNORE INTO rank_processed_sessions(session_id) VALUES(?)";
 
-// Marks sessions as replayed with one statement, reset between rows: a first evaluation may mark a whole
-// history at once.
-class ProcessedMarker final {
-public:
-    explicit ProcessedMarker(SQLiteStore& store) : store_(store), statement_(store.prepare(kMarkProcessed)) {}
-
-    void mark(const UUID& sessionID) {
-        sqlite3_reset(statement_.handle());
-        store_.bind(Value::uuid(sessionID), 1, statement_);
-        if (statement_.step())
-            throw DrevanError::database(sqliteMessage(statement_.connection()));
-    }
-
-private:
-    SQLiteStore& store_;
-    SQLiteStatement statement_;
-};
+// Replayed ids match only the lower-case text this evaluation writes, so an id with an upper-case digit
+// names no session.
+std::optional<UUID> replayedSessionID(std::string_view text) {
+    if (std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'F'; }))
+        return std::nullopt;
+    return UUID::parse(text);
+}
 
 struct Event final {
     Instant date = 0;
     const SessionRecord* session = nullptr; // absent for a day close
 };
 
-std::vector<std::int64_t> indexesUpTo(std::int64_t top) {
-    std::vector<std::int64_t> indexes;
-    for (std::int64_t i = 0; i <= top; ++i)
-        indexes.push_back(i);
-    return indexes;
+// Reaching a rank reveals it and every rank below it.
+void discoverUpTo(std::int64_t top, PersistedRank& state) {
+    for (std::int64_t index = 0; index <= top; ++index)
+        state.discovered.insert(index);
 }
 
 } // namespace
@@ -99,12 +86,12 @@ SQLiteStore::RankEvaluation SQLiteStore::evaluateRank(const std::vector<SessionR
         state.evaluatedThrough = at;
         state.current = initial;
         state.highest = initial;
-        for (auto index : indexesUpTo(initial))
-            state.discovered.insert(index);
-        ProcessedMarker marker(*this);
+        discoverUpTo(initial, state);
+        // One statement marks the whole history: a first evaluation may replay years of it.
+        ReusableStatement marker(*this, kMarkProcessed);
         for (const SessionRecord& session : sessions) {
             if (session.endedAt <= at)
-                marker.mark(session.id);
+                marker.run({Value::uuid(session.id)});
         }
     } else {
         state = PersistedRank::decode(payloads.front());
@@ -124,7 +111,7 @@ SQLiteStore::RankEvaluation SQLiteStore::evaluateRank(const std::vector<SessionR
             // Read as every text is (up to its first NUL); only the lower-case text the evaluation writes can
             // match a session's id.
             if (const auto text = row.rawText(0)) {
-                if (auto id = parseUUIDText(*text, true))
+                if (auto id = replayedSessionID(*text))
                     processed.push_back(*id);
             }
         });
@@ -158,7 +145,7 @@ SQLiteStore::RankEvaluation SQLiteStore::evaluateRank(const std::vector<SessionR
         while (m < midnights.size())
             events.push_back(Event{midnights[m++], nullptr});
 
-        std::optional<ProcessedMarker> marker;
+        std::optional<ReusableStatement> marker;
         for (const Event& event : events) {
             const bool closedDay = event.session == nullptr;
             const std::int64_t supported =
@@ -175,15 +162,14 @@ SQLiteStore::RankEvaluation SQLiteStore::evaluateRank(const std::vector<SessionR
                     }
                     state.current = supported;
                     state.highest = std::max(state.highest, supported);
-                    for (auto index : indexesUpTo(supported))
-                        state.discovered.insert(index);
+                    discoverUpTo(supported, state);
                     state.belowDays = 0;
                 } else if (supported == state.current) {
                     state.belowDays = 0;
                 }
                 if (!marker)
-                    marker.emplace(*this);
-                marker->mark(event.session->id);
+                    marker.emplace(*this, kMarkProcessed);
+                marker->run({Value::uuid(event.session->id)});
             } else if (supported < state.current) {
                 state.belowDays += 1;
                 if (state.belowDays >= 3) {

@@ -6,8 +6,6 @@
 #include "DrevanCore/Store/PersistedRank.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 
-#include <span>
-
 namespace drevan {
 
 // What one rank evaluation leaves: its result and the state it stored.
