@@ -19,10 +19,7 @@ bool isRefusedLabelCharacter(std::string_view cluster) {
     const std::u32string points = text::codePoints(cluster);
     if (points.empty())
         return false;
-    const char32_t first = points.front();
-    if ((first >= 0x0A && first <= 0x0D) || first == 0x85 || first == 0x2028 || first == 0x2029)
-        return true;
-    return points.size() == 1 && first < 0x20;
+    return text::isLineBreak(points.front()) || (points.size() == 1 && points.front() < 0x20);
 }
 
 // Whether the engine would place this row where the in-memory order does: its start is a number and its id
