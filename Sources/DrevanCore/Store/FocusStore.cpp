@@ -46,7 +46,7 @@ std::vector<FocusGoal> SQLiteStore::goals(bool includeArchived) {
         if (!includeArchived)
             sql += "WHERE archived_at IS NULL";
         sql += " ORDER BY display_order IS NULL,display_order,created_at,id";
-        return readRows<FocusGoal>(sql, {}, [](const RowReader& row) { return decodeGoal(row); });
+        return readRows<FocusGoal>(sql, {}, decodeGoal);
     });
 }
 
@@ -254,14 +254,10 @@ std::optional<SQLiteStore::RunContext> SQLiteStore::continuationContext(const Ti
             return focusContext(status.continuationGoalID, std::nullopt, std::nullopt);
         }
 
-        const auto rows = readRows<std::optional<UUID>>(
-            "SELECT continuation_project_id FROM timer_state WHERE singleton_id=1", {},
-            [](const RowReader& row) { return row.uuid(0); });
-        const std::optional<UUID> projectID = rows.empty() ? std::nullopt : rows.front();
         // A run without goal or project always continues, with the label its break carried.
-        if (!projectID)
+        if (!status.continuationProjectID)
             return RunContext{std::nullopt, std::nullopt, status.projectLabel};
-        const std::optional<FocusProject> project = this->project(*projectID);
+        const std::optional<FocusProject> project = this->project(*status.continuationProjectID);
         if (!project || project->isArchived())
             return RunContext{};
         return RunContext{std::nullopt, project->id, project->name};

@@ -259,8 +259,8 @@ public:
     // ::invalidProjectLabel or ::database.
     RunContext focusContext(const std::optional<UUID>& goalID, const std::optional<UUID>& projectID,
                             const std::optional<std::string>& legacyLabel);
-    // What follows the ending break; nullopt when no focus run may follow. Inside the caller's transaction.
-    // Throws DrevanError::database.
+    // What follows the ending break; nullopt when no focus run may follow. `status` is the timer row as read
+    // in the caller's transaction. Throws DrevanError::database.
     std::optional<RunContext> continuationContext(const TimerStatus& status);
 
     // Marks the goal the timer panel shows as done and selects today's next open goal.
@@ -388,8 +388,9 @@ private:
                               const UUID& nextTimerId);
     TimerTransition reconcileRun(Instant now, const UUID& sessionId, const UUID& nextTimerId);
     // The focus run that follows a break, with the break's continuation goal and the resolved context.
-    void continueIntoFocus(const TimerStatus& breakRow, const RunContext& context, const TimerSettings& settings,
-                           std::int64_t cycleFocusCount, Instant now, const UUID& nextTimerId);
+    void continueIntoFocus(const TimerStatus& breakRow, const RunContext& context,
+                           const TimerSettings& settings, std::int64_t cycleFocusCount, Instant now,
+                           const UUID& nextTimerId);
     // Stores the session once per run and, when it is new, reconciles the daily goal in the same
     // transaction; otherwise returns the session already stored for the run. Throws DrevanError::database.
     SessionRecord insertSessionIfAbsent(const SessionRecord& session);
