@@ -115,7 +115,7 @@ FocusProgress SQLiteStore::evaluateProgress(const TimeZone& timeZone, Instant at
 
     const FocusReport allTime =
         ReportingService::report(sessions, kDistantPast, kDistantFuture, std::nullopt, timeZone);
-    const AppPreferences preferences = withLock([&] { return loadPreferences(); });
+    const AppPreferences preferences = loadPreferences();
 
     const auto rankZone = TimeZone::named(rank.progress.timeZoneID);
     if (!rankZone)
