@@ -80,7 +80,7 @@ JSONValue encodeSession(const SessionPayload& session, const std::optional<TimeZ
         {"created_at", instant(session.createdAt)},
     };
     if (timezone)
-        object.emplace("local_day", JSONValue(localDay(session.startedAt, *timezone)));
+        object.emplace("local_day", JSONValue(dayKey(session.startedAt, *timezone)));
     return JSONValue(std::move(object));
 }
 
@@ -100,10 +100,6 @@ JSONValue encodeSettings(const SettingsPayload& settings) {
     });
 }
 
-std::string localDay(Instant instant, const TimeZone& timezone) {
-    return dayKey(instant, timezone);
-}
-
 JSONValue encodeSessionList(std::vector<SessionPayload> sessions, const SessionListRequest& request) {
     const bool hasMore = static_cast<std::int64_t>(sessions.size()) >= request.limit;
     // The data source already delivers this order; sorting again keeps the reply's order independent of it.
@@ -115,10 +111,12 @@ JSONValue encodeSessionList(std::vector<SessionPayload> sessions, const SessionL
     if (static_cast<std::int64_t>(sessions.size()) > request.limit)
         sessions.resize(static_cast<std::size_t>(request.limit));
 
+    // Made once: handing the zone itself to every call would copy it into a new optional each time.
+    const std::optional<TimeZone> timezone = request.timezone;
     JSONValue::Array encoded;
     encoded.reserve(sessions.size());
     for (const auto& session : sessions)
-        encoded.push_back(encodeSession(session, request.timezone));
+        encoded.push_back(encodeSession(session, timezone));
     return JSONValue(JSONValue::Object{
         {"sessions", JSONValue(std::move(encoded))},
         {"timezone", JSONValue(request.timezoneIdentifier)},

@@ -14,13 +14,10 @@ namespace drevan::tools {
 // text and instants are UTC "yyyy-MM-ddTHH:mm:ss.SSSZ" text. Throw DrevanError::database for an instant
 // outside the years 1 ... 9999.
 JSONValue encodeTimerStatus(const TimerStatusPayload& status);
-// With a zone the session also carries "local_day", the day of its start in that zone; without one the
-// key is left out altogether.
+// With a zone the session also carries "local_day", the "yyyy-MM-dd" day of its start in that zone;
+// without one the key is left out altogether.
 JSONValue encodeSession(const SessionPayload& session, const std::optional<TimeZone>& timezone);
 JSONValue encodeSettings(const SettingsPayload& settings);
-
-// The "yyyy-MM-dd" calendar day on which the instant falls in the zone. Throws DrevanError::database.
-std::string localDay(Instant instant, const TimeZone& timezone);
 
 // The `sessions_list` object: the sessions newest first (start, then id, both descending) cut to the
 // page, and "has_more" when the data source filled the page. Throws as `encodeSession`.
