@@ -41,17 +41,33 @@ bool expect(std::string_view text, std::size_t& position, char c) {
     return true;
 }
 
-// The numeric-offset form that must close any timestamp not ending in "Z".
-bool endsWithNumericOffset(std::string_view text) {
-    if (text.size() < 6)
-        return false;
-    const auto tail = text.substr(text.size() - 6);
-    return (tail[0] == '+' || tail[0] == '-') && isDigit(tail[1]) && isDigit(tail[2]) && tail[3] == ':' &&
-           isDigit(tail[4]) && isDigit(tail[5]);
+std::string joined(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const auto& name : names) {
+        if (!text.empty())
+            text += ", ";
+        text += name;
+    }
+    return text;
 }
 
-// One internet date-time; with `fraction` true a fractional part is required, otherwise refused.
-std::optional<Instant> parseInternetDateTime(std::string_view text, bool fraction) {
+[[noreturn]] void fail(std::string message) {
+    throw ToolArgumentError(message);
+}
+
+std::string nonEmptyStringMessage(std::string_view name) {
+    return "'" + std::string(name) + "' must be a non-empty string.";
+}
+
+const JSONValue* find(std::string_view name, const JSONValue::Object& arguments) {
+    const auto it = arguments.find(name);
+    return it == arguments.end() ? nullptr : &it->second;
+}
+
+} // namespace
+
+std::optional<Instant> parseTimestamp(std::string_view text) {
     std::size_t p = 0;
     const auto year = digits(text, p, 4);
     if (!year || !expect(text, p, '-'))
@@ -73,9 +89,7 @@ std::optional<Instant> parseInternetDateTime(std::string_view text, bool fractio
         return std::nullopt;
 
     double fractionalSeconds = 0;
-    if (fraction) {
-        if (!expect(text, p, '.'))
-            return std::nullopt;
+    if (expect(text, p, '.')) {
         const auto start = p;
         while (p < text.size() && isDigit(text[p]))
             ++p;
@@ -120,42 +134,6 @@ std::optional<Instant> parseInternetDateTime(std::string_view text, bool fractio
     return static_cast<double>(wholeSeconds) + fractionalSeconds;
 }
 
-std::string joined(std::vector<std::string> names) {
-    std::sort(names.begin(), names.end());
-    std::string text;
-    for (const auto& name : names) {
-        if (!text.empty())
-            text += ", ";
-        text += name;
-    }
-    return text;
-}
-
-[[noreturn]] void fail(std::string message) {
-    throw ToolArgumentError(message);
-}
-
-std::string nonEmptyStringMessage(std::string_view name) {
-    return "'" + std::string(name) + "' must be a non-empty string.";
-}
-
-const JSONValue* find(std::string_view name, const JSONValue::Object& arguments) {
-    const auto it = arguments.find(name);
-    return it == arguments.end() ? nullptr : &it->second;
-}
-
-} // namespace
-
-std::optional<Instant> parseTimestamp(std::string_view text) {
-    if (text.empty())
-        return std::nullopt;
-    if (text.back() != 'Z' && !endsWithNumericOffset(text))
-        return std::nullopt;
-    if (auto instant = parseInternetDateTime(text, true))
-        return instant;
-    return parseInternetDateTime(text, false);
-}
-
 void rejectUnknown(const JSONValue::Object& arguments, const std::vector<std::string_view>& allowed) {
     std::vector<std::string> unknown;
     for (const auto& [name, value] : arguments) {
@@ -176,13 +154,12 @@ std::string requiredString(std::string_view name, const JSONValue::Object& argum
     return *text;
 }
 
-std::optional<std::string> optionalString(std::string_view name, const JSONValue::Object& arguments,
-                                          bool allowEmpty) {
+std::optional<std::string> optionalString(std::string_view name, const JSONValue::Object& arguments) {
     const auto* value = find(name, arguments);
     if (!value)
         return std::nullopt;
     const auto* text = value->stringValue();
-    if (!text || (text->empty() && !allowEmpty))
+    if (!text || text->empty())
         fail(nonEmptyStringMessage(name));
     return *text;
 }

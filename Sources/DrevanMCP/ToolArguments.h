@@ -35,8 +35,7 @@ void rejectUnknown(const JSONValue::Object& arguments, const std::vector<std::st
 // A present, non-empty string. Throws ToolArgumentError.
 std::string requiredString(std::string_view name, const JSONValue::Object& arguments);
 // Nothing when absent, else a non-empty string. Throws ToolArgumentError (null and "" included).
-std::optional<std::string> optionalString(std::string_view name, const JSONValue::Object& arguments,
-                                          bool allowEmpty = false);
+std::optional<std::string> optionalString(std::string_view name, const JSONValue::Object& arguments);
 // Nothing when absent, else one of `allowed`, compared exactly. Throws ToolArgumentError.
 std::optional<std::string> optionalEnum(std::string_view name, const JSONValue::Object& arguments,
                                         const std::vector<std::string_view>& allowed);
