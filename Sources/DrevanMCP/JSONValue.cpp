@@ -1,10 +1,10 @@
 #include "DrevanMCP/JSONValue.h"
 
+#include "DrevanCore/Model/StoredText.h"
 #include "DrevanCore/Model/TextRules.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -38,30 +38,12 @@ void appendUTF8(std::string& out, std::uint32_t scalar) {
     }
 }
 
-// Length of the well-formed UTF-8 sequence starting at `p` (Unicode table 3-7), or 0 when it is not one:
-// overlong forms, encoded surrogates and values above U+10FFFF are all refused.
-std::size_t validUTF8Length(const unsigned char* p, const unsigned char* end) {
-    const unsigned char b0 = p[0];
-    auto cont = [&](std::size_t i, unsigned char lo, unsigned char hi) {
-        return p + i < end && p[i] >= lo && p[i] <= hi;
-    };
-    if (b0 < 0x80)
-        return 1;
-    if (b0 >= 0xC2 && b0 <= 0xDF)
-        return cont(1, 0x80, 0xBF) ? 2 : 0;
-    if (b0 == 0xE0)
-        return cont(1, 0xA0, 0xBF) && cont(2, 0x80, 0xBF) ? 3 : 0;
-    if ((b0 >= 0xE1 && b0 <= 0xEC) || b0 == 0xEE || b0 == 0xEF)
-        return cont(1, 0x80, 0xBF) && cont(2, 0x80, 0xBF) ? 3 : 0;
-    if (b0 == 0xED)
-        return cont(1, 0x80, 0x9F) && cont(2, 0x80, 0xBF) ? 3 : 0;
-    if (b0 == 0xF0)
-        return cont(1, 0x90, 0xBF) && cont(2, 0x80, 0xBF) && cont(3, 0x80, 0xBF) ? 4 : 0;
-    if (b0 >= 0xF1 && b0 <= 0xF3)
-        return cont(1, 0x80, 0xBF) && cont(2, 0x80, 0xBF) && cont(3, 0x80, 0xBF) ? 4 : 0;
-    if (b0 == 0xF4)
-        return cont(1, 0x80, 0x8F) && cont(2, 0x80, 0xBF) && cont(3, 0x80, 0xBF) ? 4 : 0;
-    return 0;
+// The whole number a finite double holds, when it lies inside the signed 64-bit range; 2^63 is exactly
+// representable, and everything strictly below it converts without overflow.
+std::optional<std::int64_t> wholeInt64(double d) noexcept {
+    if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+        return static_cast<std::int64_t>(d);
+    return std::nullopt;
 }
 
 // A strict recursive-descent reader. Recursion is bounded by `JSONValue::maximumDepth`, so a line of
@@ -289,12 +271,8 @@ private:
                 }
                 continue;
             }
-            const auto* u = reinterpret_cast<const unsigned char*>(p_);
-            const std::size_t length = validUTF8Length(u, reinterpret_cast<const unsigned char*>(end_));
-            if (length == 0)
-                return false;
-            out.append(p_, length);
-            p_ += length;
+            // The whole text is known to be well-formed UTF-8, so bytes are copied as they come.
+            out.push_back(*p_++);
         }
     }
 
@@ -365,7 +343,6 @@ private:
         if (ec == std::errc::result_out_of_range) {
             // Too large has no JSON value here; too small reads as the nearest double, as any reader does.
             const std::string copy(start, p_);
-            errno = 0;
             value = std::strtod(copy.c_str(), nullptr);
             if (!std::isfinite(value))
                 return false;
@@ -440,9 +417,8 @@ private:
                 return false;
             // A whole number is written in plain digits (1e6 as 1000000, never 1e+06), which read back as the
             // same double; zero keeps its sign. Everything else: the shortest text that reads back the same.
-            if (d != 0 && std::trunc(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
-                result =
-                    std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<std::int64_t>(d));
+            if (const auto whole = wholeInt64(d); whole && d != 0)
+                result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), *whole);
             else
                 result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), d);
         }
@@ -494,6 +470,10 @@ private:
 } // namespace
 
 std::optional<JSONValue> JSONValue::parse(std::string_view text) {
+    // Outside a string any byte above ASCII is a syntax error anyway, so one check of the whole text
+    // covers every string in it.
+    if (!isValidUTF8(text))
+        return std::nullopt;
     try {
         return Reader(text).document();
     } catch (const std::bad_alloc&) {
@@ -526,12 +506,8 @@ std::optional<std::int64_t> JSONValue::intValue() const noexcept {
             return static_cast<std::int64_t>(*u);
         return std::nullopt;
     }
-    if (const auto* d = std::get_if<double>(&storage_)) {
-        // 2^63 is exactly representable; everything strictly below it converts without overflow.
-        if (std::isfinite(*d) && std::trunc(*d) == *d && *d >= -9223372036854775808.0 &&
-            *d < 9223372036854775808.0)
-            return static_cast<std::int64_t>(*d);
-    }
+    if (const auto* d = std::get_if<double>(&storage_))
+        return wholeInt64(*d);
     return std::nullopt;
 }
 
