@@ -35,10 +35,10 @@ JSONValue MCPServer::errorResponse(JSONValue id, std::int64_t code, std::string 
 
 std::optional<std::string> MCPServer::responseForLine(std::string_view line) {
     auto refuse = [](std::int64_t code, std::string message, JSONValue id = nullptr) {
-        return encode(errorResponse(std::move(id), code, std::move(message)));
+        return errorResponse(std::move(id), code, std::move(message)).wireText();
     };
     if (line.size() > requestLimit)
-        return refuse(-32600, "Request exceeds the 1 MiB limit.");
+        return refuse(-32600, std::string(oversizedRequest));
     const auto request = JSONValue::parse(line);
     if (!request)
         return refuse(-32700, "Invalid JSON.");
@@ -63,7 +63,7 @@ std::optional<std::string> MCPServer::responseForLine(std::string_view line) {
                       id != nullptr ? *id : JSONValue());
     if (id == nullptr)
         return std::nullopt; // a notification: never answered, never dispatched
-    return encode(handleRequest(*id, *method->stringValue(), params));
+    return handleRequest(*id, *method->stringValue(), params).wireText();
 }
 
 JSONValue MCPServer::handleRequest(const JSONValue& id, const std::string& method, const JSONValue* params) {

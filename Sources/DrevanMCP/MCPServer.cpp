@@ -22,14 +22,6 @@ bool isBlankLine(std::string_view line) {
 MCPServer::MCPServer(std::unique_ptr<ToolHandler> tools, Clock now, MCPPresenceReporter* presence)
     : tools_(std::move(tools)), now_(now ? std::move(now) : Clock(systemNow)), presence_(presence) {}
 
-void MCPServer::diagnostic(std::string_view message) noexcept {
-    drevan::diagnostic(message);
-}
-
-std::optional<std::string> MCPServer::encode(const JSONValue& value) {
-    return value.wireText();
-}
-
 void MCPServer::stopPresence() noexcept {
     if (presence_ != nullptr)
         presence_->stop();
@@ -94,12 +86,10 @@ void MCPServer::run(int input, int output) noexcept {
             pending.append(chunk.data(), static_cast<std::size_t>(n));
             const bool newLine = std::memchr(pending.data() + searchFrom, '\n', pending.size() - searchFrom);
             if (pending.size() > requestLimit && !newLine) {
-                if (auto reply = encode(errorResponse(nullptr, -32600, "Request exceeds the 1 MiB limit.")))
+                if (auto reply = errorResponse(nullptr, -32600, std::string(oversizedRequest)).wireText())
                     write(*reply, output);
-                if (outputFailed_) {
-                    stopPresence();
-                    return;
-                }
+                if (outputFailed_)
+                    return; // write() has already stopped the presence reporter
                 pending.clear();
                 continue;
             }
@@ -113,10 +103,8 @@ void MCPServer::run(int input, int output) noexcept {
                 start = lf + 1;
                 if (!isBlankLine(line))
                     answer(line);
-                if (outputFailed_) {
-                    stopPresence();
+                if (outputFailed_)
                     return;
-                }
             }
             pending.erase(0, start);
         }

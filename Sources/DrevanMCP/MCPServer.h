@@ -45,26 +45,22 @@ public:
     // and writes the "stdout write failed: " diagnostic. Returns whether the write succeeded.
     bool write(std::string_view reply, int output) noexcept;
 
-    // The compact wire text of a value; nothing when it holds a non-finite number. Throws std::bad_alloc.
-    static std::optional<std::string> encode(const JSONValue& value);
-    // One "tarnwick MCP: " line on standard error.
-    static void diagnostic(std::string_view message) noexcept;
     // The JSON-RPC result envelope. Throws std::bad_alloc.
     static JSONValue resultResponse(const JSONValue& id, JSONValue result);
     // The JSON-RPC error envelope. Throws std::bad_alloc.
     static JSONValue errorResponse(JSONValue id, std::int64_t code, std::string message);
 
-    // The four tool definitions, built once. These three throw std::bad_alloc only.
+    // The four tool definitions, built once. Throws std::bad_alloc only.
     static const std::vector<JSONValue>& toolDefinitions();
-    static JSONValue tool(std::string name, std::string description, JSONValue::Object properties,
-                          const std::vector<std::string>& required);
-    static JSONValue integerSchema(std::int64_t minimum, std::int64_t maximum, std::int64_t defaultValue);
 
     bool initialized() const noexcept { return initialized_; }
     bool outputFailed() const noexcept { return outputFailed_; }
     Instant now() const { return now_(); }
 
 private:
+    // The refusal of a line past `requestLimit`, whether it arrives whole or is still being read.
+    static constexpr std::string_view oversizedRequest = "Request exceeds the 1 MiB limit.";
+
     JSONValue initialize(const JSONValue& id, const JSONValue* params);
     void stopPresence() noexcept;
 

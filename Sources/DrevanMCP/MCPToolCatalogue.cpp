@@ -14,9 +14,27 @@ JSONValue enumSchema(const std::vector<std::string>& values) {
     return JSONValue::Object{{"type", "string"}, {"enum", std::move(items)}};
 }
 
+JSONValue tool(std::string name, std::string description, JSONValue::Object properties,
+               const std::vector<std::string>& required) {
+    JSONValue::Array requiredNames(required.begin(), required.end());
+    return JSONValue::Object{
+        {"name", std::move(name)},
+        {"description", std::move(description)},
+        {"inputSchema", JSONValue::Object{{"type", "object"},
+                                          {"properties", std::move(properties)},
+                                          {"required", std::move(requiredNames)},
+                                          {"additionalProperties", false}}},
+    };
+}
+
+JSONValue integerSchema(std::int64_t minimum, std::int64_t maximum, std::int64_t defaultValue) {
+    return JSONValue::Object{
+        {"type", "integer"}, {"minimum", minimum}, {"maximum", maximum}, {"default", defaultValue}};
+}
+
 std::vector<JSONValue> buildDefinitions() {
     std::vector<JSONValue> tools;
-    tools.push_back(MCPServer::tool(
+    tools.push_back(tool(
         "timer_status",
         "Read tarnwick's current timer state. This tool cannot start, stop, or edit the timer.", {}, {}));
 
@@ -32,41 +50,23 @@ std::vector<JSONValue> buildDefinitions() {
                                                             "include all labels."},
                                             {"minLength", 1},
                                             {"maxLength", 48}}},
-        {"limit", MCPServer::integerSchema(1, 500, 100)},
-        {"offset", MCPServer::integerSchema(0, 100000, 0)},
+        {"limit", integerSchema(1, 500, 100)},
+        {"offset", integerSchema(0, 100000, 0)},
     };
-    tools.push_back(MCPServer::tool(
+    tools.push_back(tool(
         "sessions_list",
         "List canonical local sessions in deterministic newest-first order. The range is inclusive at 'from' "
         "and exclusive at 'to'. local_day is derived from each session's started_at using the required IANA "
         "timezone.",
         std::move(listProperties), {"from", "to", "timezone"}));
 
-    tools.push_back(MCPServer::tool("sessions_get", "Read one canonical session by its stable UUID.",
-                                    {{"id", stringSchema("Session UUID.")}}, {"id"}));
-    tools.push_back(MCPServer::tool("settings_get", "Read non-sensitive tarnwick timer settings.", {}, {}));
+    tools.push_back(tool("sessions_get", "Read one canonical session by its stable UUID.",
+                         {{"id", stringSchema("Session UUID.")}}, {"id"}));
+    tools.push_back(tool("settings_get", "Read non-sensitive tarnwick timer settings.", {}, {}));
     return tools;
 }
 
 } // namespace
-
-JSONValue MCPServer::tool(std::string name, std::string description, JSONValue::Object properties,
-                          const std::vector<std::string>& required) {
-    JSONValue::Array requiredNames(required.begin(), required.end());
-    return JSONValue::Object{
-        {"name", std::move(name)},
-        {"description", std::move(description)},
-        {"inputSchema", JSONValue::Object{{"type", "object"},
-                                          {"properties", std::move(properties)},
-                                          {"required", std::move(requiredNames)},
-                                          {"additionalProperties", false}}},
-    };
-}
-
-JSONValue MCPServer::integerSchema(std::int64_t minimum, std::int64_t maximum, std::int64_t defaultValue) {
-    return JSONValue::Object{
-        {"type", "integer"}, {"minimum", minimum}, {"maximum", maximum}, {"default", defaultValue}};
-}
 
 const std::vector<JSONValue>& MCPServer::toolDefinitions() {
     static const std::vector<JSONValue> definitions = buildDefinitions();

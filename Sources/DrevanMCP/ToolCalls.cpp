@@ -13,7 +13,7 @@ namespace drevan {
 
 ToolCalls::ToolCalls(std::unique_ptr<DrevanMCPDataSource> dataSource, Diagnostic diagnostic)
     : dataSource_(std::move(dataSource)),
-      diagnostic_(diagnostic ? std::move(diagnostic) : Diagnostic(&MCPServer::diagnostic)) {}
+      diagnostic_(diagnostic ? std::move(diagnostic) : Diagnostic(&drevan::diagnostic)) {}
 
 JSONValue ToolCalls::callTool(MCPServer& server, const JSONValue& id, const JSONValue* params) {
     return callTool(id, params, [&server] { return server.now(); });
