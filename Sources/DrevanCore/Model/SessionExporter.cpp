@@ -21,13 +21,6 @@ void appendInteger(std::string& out, std::int64_t value) {
     out.append(buffer, result.ptr);
 }
 
-void appendUUID(std::string& out, const UUID& id, bool upperCase) {
-    if (upperCase)
-        id.appendUppercased(out);
-    else
-        id.appendLowercased(out);
-}
-
 // Text of a record as it goes out: ill-formed UTF-8 repaired, valid text passed through untouched.
 template <typename Write> void withValidText(std::string_view text, Write&& write) {
     if (isValidUTF8(text)) {
@@ -132,39 +125,30 @@ void appendJSONSession(std::string& out, const SessionRecord& s, bool pretty) {
             o.push_back('"');
         };
     };
+    const auto uuid = [](const UUID& id) {
+        return [&id](std::string& o) {
+            o.push_back('"');
+            id.appendUppercased(o);
+            o.push_back('"');
+        };
+    };
     object.member("created_at", instant(s.createdAt));
     object.member("ended_at", instant(s.endedAt));
     if (s.goalID)
-        object.member("goal_id", [&](std::string& o) {
-            o.push_back('"');
-            appendUUID(o, *s.goalID, true);
-            o.push_back('"');
-        });
+        object.member("goal_id", uuid(*s.goalID));
     if (s.goalTitle)
         object.member("goal_title", [&](std::string& o) { appendJSONString(o, *s.goalTitle); });
-    object.member("id", [&](std::string& o) {
-        o.push_back('"');
-        appendUUID(o, s.id, true);
-        o.push_back('"');
-    });
+    object.member("id", uuid(s.id));
     object.member("phase", [&](std::string& o) { appendJSONString(o, rawValue(s.phase)); });
     object.member("planned_duration_seconds",
                   [&](std::string& o) { appendInteger(o, s.plannedDurationSeconds); });
     if (s.projectID)
-        object.member("project_id", [&](std::string& o) {
-            o.push_back('"');
-            appendUUID(o, *s.projectID, true);
-            o.push_back('"');
-        });
+        object.member("project_id", uuid(*s.projectID));
     if (s.projectLabel)
         object.member("project_label", [&](std::string& o) { appendJSONString(o, *s.projectLabel); });
     object.member("started_at", instant(s.startedAt));
     object.member("status", [&](std::string& o) { appendJSONString(o, rawValue(s.status)); });
-    object.member("timer_id", [&](std::string& o) {
-        o.push_back('"');
-        appendUUID(o, s.timerId, true);
-        o.push_back('"');
-    });
+    object.member("timer_id", uuid(s.timerId));
     object.close();
 }
 
@@ -188,9 +172,9 @@ void appendCSVField(std::string& out, std::string_view text) {
 }
 
 void appendCSVSession(std::string& out, const SessionRecord& s) {
-    appendUUID(out, s.id, false);
+    s.id.appendLowercased(out);
     out.push_back(',');
-    appendUUID(out, s.timerId, false);
+    s.timerId.appendLowercased(out);
     out.push_back(',');
     out.append(rawValue(s.phase));
     out.push_back(',');
@@ -210,13 +194,13 @@ void appendCSVSession(std::string& out, const SessionRecord& s) {
     appendISO8601Milliseconds(out, s.createdAt);
     out.push_back(',');
     if (s.goalID)
-        appendUUID(out, *s.goalID, false);
+        s.goalID->appendLowercased(out);
     out.push_back(',');
     if (s.goalTitle)
         appendCSVField(out, *s.goalTitle);
     out.push_back(',');
     if (s.projectID)
-        appendUUID(out, *s.projectID, false);
+        s.projectID->appendLowercased(out);
     out.append(kLineEnd);
 }
 
