@@ -16,7 +16,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <vector>
 
 namespace drevan {
@@ -353,10 +352,10 @@ LocalDate addingDays(const LocalDate& date, std::int64_t days) {
     // Both ends of the library's year range lie within about 24 million days of 1970.
     constexpr std::int64_t kLimit = 24'000'000;
     if (days < -kLimit || days > kLimit)
-        throw DrevanError::database(std::string(kUnsupportedInstantMessage));
+        throwUnsupported();
     const LocalDate result = fromYMD(date::year_month_day{start + date::days{days}});
     if (!isValid(result))
-        throw DrevanError::database(std::string(kUnsupportedInstantMessage));
+        throwUnsupported();
     return result;
 }
 

@@ -29,8 +29,7 @@ int32_t checkedLength(std::string_view utf8) {
 }
 
 icu::UnicodeString toUnicode(std::string_view utf8) {
-    checkedLength(utf8);
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), checkedLength(utf8)));
 }
 
 std::string toUTF8(const icu::UnicodeString& text) {
