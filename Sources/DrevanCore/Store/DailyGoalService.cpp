@@ -166,12 +166,12 @@ DailyGoalSettings SQLiteStore::dailyGoalSettings() {
 }
 
 DailyGoalSettings SQLiteStore::loadDailyGoalSettings() {
-    const auto rows = readRows<DailyGoalSettings>(
+    const auto settings = readRow<DailyGoalSettings>(
         "SELECT enabled,sessions,onboarding_complete FROM daily_goal_settings", {}, [](const RowReader& row) {
             return DailyGoalSettings{row.int64(0) != 0, row.int64(1), row.int64(2) != 0};
         });
     // The schema creates the row and nothing deletes it; without it the goal reads as its defaults.
-    return rows.empty() ? DailyGoalSettings() : rows.front();
+    return settings.value_or(DailyGoalSettings());
 }
 
 std::optional<DailyGoalObservation> SQLiteStore::dailyObservation() {
@@ -292,13 +292,13 @@ DailyGoalProgress SQLiteStore::dailyGoalProgress(Instant at, const TimeZone& tim
 
 bool SQLiteStore::consumeDailyGoalNotification(const UUID& sessionID) {
     return writeTransaction([&] {
-        const auto keys =
-            readRows<std::string>("SELECT day_key FROM daily_goal_days WHERE trigger_session_id=? AND "
-                                  "achieved_at IS NOT NULL AND feedback_consumed=0",
-                                  {Value::uuid(sessionID)}, [](const RowReader& row) { return row.text(0); });
-        if (keys.empty())
+        const auto key =
+            readRow<std::string>("SELECT day_key FROM daily_goal_days WHERE trigger_session_id=? AND "
+                                 "achieved_at IS NOT NULL AND feedback_consumed=0",
+                                 {Value::uuid(sessionID)}, [](const RowReader& row) { return row.text(0); });
+        if (!key)
             return false;
-        runSQL("UPDATE daily_goal_days SET feedback_consumed=1 WHERE day_key=?", {Value::text(keys.front())});
+        runSQL("UPDATE daily_goal_days SET feedback_consumed=1 WHERE day_key=?", {Value::text(*key)});
         return true;
     });
 }

@@ -49,9 +49,9 @@ std::vector<SessionRecord> SQLiteStore::creditedSessionSnapshot() {
     // an index and sorting the ties in the engine.
     std::vector<SessionRecord> sessions;
     // Room for every session up front: records are large, and regrowing the list would move them again.
-    for (std::int64_t count : readRows<std::int64_t>("SELECT COUNT(*) FROM sessions", {},
-                                                     [](const RowReader& row) { return row.int64(0); }))
-        sessions.reserve(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)));
+    if (const auto count = readRow<std::int64_t>("SELECT COUNT(*) FROM sessions", {},
+                                                 [](const RowReader& row) { return row.int64(0); }))
+        sessions.reserve(static_cast<std::size_t>(std::max<std::int64_t>(*count, 0)));
     forEachRow("SELECT id,started_at,ended_at,planned_duration_seconds,project_id FROM sessions NOT INDEXED "
                "WHERE phase='focus' AND status='completed' AND planned_duration_seconds>=1",
                {}, [&](const RowReader& row) {
@@ -158,10 +158,10 @@ FocusProgress SQLiteStore::evaluateProgress(const TimeZone& timeZone, Instant at
         }
     }
 
-    const auto metWeeks =
-        readRows<std::int64_t>("SELECT COUNT(*) FROM weekly_target_records WHERE achieved_at IS NOT NULL", {},
-                               [](const RowReader& row) { return row.int64(0); });
-    const std::int64_t targetWeeks = metWeeks.empty() ? 0 : metWeeks.front();
+    const std::int64_t targetWeeks =
+        readRow<std::int64_t>("SELECT COUNT(*) FROM weekly_target_records WHERE achieved_at IS NOT NULL", {},
+                              [](const RowReader& row) { return row.int64(0); })
+            .value_or(0);
 
     const std::vector<AchievementSpec> specs =
         AchievementCatalogue::evaluate(sessions, allTime, rank.progress, rank.state, targetWeeks, timeZone);

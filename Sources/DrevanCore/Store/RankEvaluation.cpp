@@ -49,19 +49,18 @@ double rankWindowSeconds(const SessionTimeline& sessions, Instant endingAt, Repo
 }
 
 TimeZone SQLiteStore::progressionTimeZone(const TimeZone& preferred) {
-    const auto payloads =
-        readRows<std::string>(kReadState, {}, [](const RowReader& row) { return row.text(0); });
-    if (!payloads.empty()) {
-        const PersistedRank state = PersistedRank::decode(payloads.front());
+    if (const auto payload =
+            readRow<std::string>(kReadState, {}, [](const RowReader& row) { return row.text(0); })) {
+        const PersistedRank state = PersistedRank::decode(*payload);
         if (auto zone = TimeZone::named(state.timeZoneID))
             return *zone;
         throw DrevanError::database("Invalid progression timezone.");
     }
     const auto recorded =
-        readRows<std::string>("SELECT time_zone FROM weekly_target_records ORDER BY week_start LIMIT 1", {},
-                              [](const RowReader& row) { return row.text(0); });
-    if (!recorded.empty()) {
-        if (auto zone = TimeZone::named(recorded.front()))
+        readRow<std::string>("SELECT time_zone FROM weekly_target_records ORDER BY week_start LIMIT 1", {},
+                             [](const RowReader& row) { return row.text(0); });
+    if (recorded) {
+        if (auto zone = TimeZone::named(*recorded))
             return *zone;
     }
     return preferred;
@@ -71,12 +70,12 @@ SQLiteStore::RankEvaluation SQLiteStore::evaluateRank(const std::vector<SessionR
                                                       const TimeZone& timeZone, Instant at) {
     const SessionTimeline timeline(sessions);
     const auto& ladder = FocusRank::allCases();
-    const auto payloads =
-        readRows<std::string>(kReadState, {}, [](const RowReader& row) { return row.text(0); });
+    const auto payload =
+        readRow<std::string>(kReadState, {}, [](const RowReader& row) { return row.text(0); });
 
     PersistedRank state;
     std::optional<TimeZone> zone;
-    const bool firstRun = payloads.empty();
+    const bool firstRun = !payload;
     if (firstRun) {
         zone = progressionTimeZone(timeZone);
         ReportCalendar windows(*zone);
@@ -94,7 +93,7 @@ SQLiteStore::RankEvaluation SQLiteStore::evaluateRank(const std::vector<SessionR
                 marker.run({Value::uuid(session.id)});
         }
     } else {
-        state = PersistedRank::decode(payloads.front());
+        state = PersistedRank::decode(*payload);
         // An instant the calendar cannot place would leave no midnight to replay, or endlessly many.
         if (!state.isValid() || !isSupportedInstant(state.evaluatedThrough))
             throw DrevanError::database(std::string(kInvalidRankStateMessage));
@@ -187,7 +186,7 @@ SQLiteStore::RankEvaluation SQLiteStore::evaluateRank(const std::vector<SessionR
 
     state.evaluatedThrough = through;
     const std::string text = state.encoded();
-    if (firstRun || text != payloads.front())
+    if (firstRun || text != *payload)
         runSQL("INSERT OR REPLACE INTO rank_state(singleton_id,payload) VALUES(1,?)", {Value::text(text)});
 
     RankProgress progress;

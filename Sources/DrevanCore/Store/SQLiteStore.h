@@ -119,6 +119,15 @@ public:
         forEachRow(sql, values, [&](const RowReader& row) { rows.push_back(decode(row)); });
         return rows;
     }
+    // The first of those rows, or nullopt when the query yields none. Throws DrevanError::database.
+    template <class T, class Decode>
+    std::optional<T> readRow(const std::string& sql, const std::vector<DatabaseValue>& values,
+                             Decode&& decode) {
+        auto rows = readRows<T>(sql, values, std::forward<Decode>(decode));
+        if (rows.empty())
+            return std::nullopt;
+        return std::move(rows.front());
+    }
     // Rows changed by the last finished INSERT, UPDATE or DELETE of this connection.
     std::int64_t changedRows() const noexcept;
 

@@ -43,23 +43,16 @@ FocusProject SQLiteStore::decodeProject(const RowReader& row) {
 }
 
 std::optional<FocusGoal> SQLiteStore::goal(const UUID& id) {
-    return withLock([&]() -> std::optional<FocusGoal> {
-        auto rows = readRows<FocusGoal>(std::string("SELECT ") + goalColumns + " FROM goals WHERE id=?",
-                                        {Value::uuid(id)}, decodeGoal);
-        if (rows.empty())
-            return std::nullopt;
-        return std::move(rows.front());
+    return withLock([&] {
+        return readRow<FocusGoal>(std::string("SELECT ") + goalColumns + " FROM goals WHERE id=?",
+                                  {Value::uuid(id)}, decodeGoal);
     });
 }
 
 std::optional<FocusProject> SQLiteStore::project(const UUID& id) {
-    return withLock([&]() -> std::optional<FocusProject> {
-        auto rows =
-            readRows<FocusProject>(std::string("SELECT ") + projectColumns + " FROM projects WHERE id=?",
-                                   {Value::uuid(id)}, decodeProject);
-        if (rows.empty())
-            return std::nullopt;
-        return std::move(rows.front());
+    return withLock([&] {
+        return readRow<FocusProject>(std::string("SELECT ") + projectColumns + " FROM projects WHERE id=?",
+                                     {Value::uuid(id)}, decodeProject);
     });
 }
 
@@ -73,7 +66,7 @@ std::optional<FocusProject> SQLiteStore::availableProject(const std::optional<UU
 }
 
 AppPreferences SQLiteStore::loadPreferences() {
-    auto rows = readRows<AppPreferences>(
+    auto preferences = readRow<AppPreferences>(
         "SELECT selected_goal_id,standalone_project_id,reward_moments,reward_sound,weekly_target_hours FROM "
         "app_preferences WHERE singleton_id=1",
         {}, [](const RowReader& row) {
@@ -85,9 +78,9 @@ AppPreferences SQLiteStore::loadPreferences() {
             preferences.weeklyTargetHours = row.optionalReal(4);
             return preferences;
         });
-    if (rows.empty())
+    if (!preferences)
         throw DrevanError::database("Preferences unavailable.");
-    return rows.front();
+    return std::move(*preferences);
 }
 
 AppPreferences SQLiteStore::preferences() {

@@ -122,13 +122,9 @@ SessionRecord SQLiteStore::decodeSession(const RowReader& row) {
 }
 
 std::optional<SessionRecord> SQLiteStore::session(const UUID& id) {
-    return withLock([&]() -> std::optional<SessionRecord> {
-        auto rows =
-            readRows<SessionRecord>(std::string("SELECT ") + sessionColumns + " FROM sessions WHERE id = ?",
-                                    {Value::uuid(id)}, decodeSession);
-        if (rows.empty())
-            return std::nullopt;
-        return std::move(rows.front());
+    return withLock([&] {
+        return readRow<SessionRecord>(std::string("SELECT ") + sessionColumns + " FROM sessions WHERE id = ?",
+                                      {Value::uuid(id)}, decodeSession);
     });
 }
 

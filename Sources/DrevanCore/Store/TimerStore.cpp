@@ -219,12 +219,9 @@ SessionRecord SQLiteStore::insertSessionIfAbsent(const SessionRecord& session) {
 }
 
 std::optional<SessionRecord> SQLiteStore::sessionForTimer(const UUID& timerId) {
-    auto rows =
-        readRows<SessionRecord>(std::string("SELECT ") + sessionColumns + " FROM sessions WHERE timer_id = ?",
-                                {Value::uuid(timerId)}, decodeSession);
-    if (rows.empty())
-        return std::nullopt;
-    return std::move(rows.front());
+    return readRow<SessionRecord>(std::string("SELECT ") + sessionColumns +
+                                      " FROM sessions WHERE timer_id = ?",
+                                  {Value::uuid(timerId)}, decodeSession);
 }
 
 } // namespace drevan
