@@ -7,20 +7,25 @@
 
 namespace drevan {
 
+int writeWhole(int descriptor, std::string_view bytes) noexcept {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        written += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
 void diagnostic(std::string_view message) noexcept {
     try {
         std::string line = "tarnwick MCP: ";
         line.append(message);
         line.push_back('\n');
-        std::size_t written = 0;
-        while (written < line.size()) {
-            const ssize_t n = ::write(STDERR_FILENO, line.data() + written, line.size() - written);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return;
-            written += static_cast<std::size_t>(n);
-        }
+        writeWhole(STDERR_FILENO, line);
     } catch (...) {
     }
 }

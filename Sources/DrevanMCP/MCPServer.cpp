@@ -34,17 +34,7 @@ bool MCPServer::write(std::string_view reply, int output) noexcept {
         line.reserve(reply.size() + 1);
         line.append(reply);
         line.push_back('\n');
-        std::size_t written = 0;
-        while (written < line.size()) {
-            const ssize_t n = ::write(output, line.data() + written, line.size() - written);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                error = n < 0 ? errno : EIO;
-                break;
-            }
-            written += static_cast<std::size_t>(n);
-        }
+        error = writeWhole(output, line);
     } catch (const std::bad_alloc&) {
         error = ENOMEM;
     }
