@@ -4,6 +4,7 @@
 #include "DrevanCore/Store/SQLiteStore.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace drevan {
@@ -15,6 +16,14 @@ using Value = SQLiteStore::DatabaseValue;
 constexpr std::int64_t kProjectNameLimit = 48;
 constexpr const char* kNameTaken = "An active project already uses this name. Choose a different name.";
 constexpr const char* kProjectNotFound = "Project not found.";
+
+// The project read back after a change.
+FocusProject storedProject(SQLiteStore& store, const UUID& id) {
+    std::optional<FocusProject> stored = store.project(id);
+    if (!stored)
+        throw DrevanError::invalidQuery(kProjectNotFound);
+    return std::move(*stored);
+}
 
 // Two names collide when their folded forms are canonically equivalent.
 bool collides(const FocusProject& project, const std::string& normalized) {
@@ -69,10 +78,7 @@ FocusProject SQLiteStore::updateProject(const FocusProject& proposed, const Cloc
                {Value::text(trimmed), Value::text(normalized),
                 Value::text(std::string(rawValue(proposed.color))), Value::real(now()),
                 Value::uuid(proposed.id)});
-        const auto updated = project(proposed.id);
-        if (!updated)
-            throw DrevanError::invalidQuery(kProjectNotFound);
-        return *updated;
+        return storedProject(*this, proposed.id);
     });
 }
 
@@ -88,10 +94,7 @@ FocusProject SQLiteStore::archiveProject(const UUID& id, Instant at) {
                {Value::real(at), Value::uuid(id)});
         runSQL("UPDATE app_preferences SET standalone_project_id=NULL WHERE standalone_project_id=?",
                {Value::uuid(id)});
-        const auto archived = project(id);
-        if (!archived)
-            throw DrevanError::invalidQuery(kProjectNotFound);
-        return *archived;
+        return storedProject(*this, id);
     });
 }
 
@@ -107,10 +110,7 @@ FocusProject SQLiteStore::restoreProject(const UUID& id, Instant at) {
         }
         runSQL("UPDATE projects SET archived_at=NULL,updated_at=? WHERE id=?",
                {Value::real(at), Value::uuid(id)});
-        const auto restored = project(id);
-        if (!restored)
-            throw DrevanError::invalidQuery(kProjectNotFound);
-        return *restored;
+        return storedProject(*this, id);
     });
 }
 
