@@ -12,6 +12,7 @@
 #include <limits>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace drevan {
@@ -38,6 +39,14 @@ std::int64_t parsedIndex(const std::string& text) {
     if (error != std::errc() || end != digits.data() + digits.size() || digits.empty())
         return 0;
     return value;
+}
+
+// The zone the rank was evaluated in, which weekly figures follow.
+TimeZone rankZone(const RankProgress& rank) {
+    auto zone = TimeZone::named(rank.timeZoneID);
+    if (!zone)
+        throw DrevanError::database("Invalid progression timezone.");
+    return std::move(*zone);
 }
 
 } // namespace
@@ -117,12 +126,10 @@ FocusProgress SQLiteStore::evaluateProgress(const TimeZone& timeZone, Instant at
         ReportingService::report(sessions, kDistantPast, kDistantFuture, std::nullopt, timeZone);
     const AppPreferences preferences = loadPreferences();
 
-    const auto rankZone = TimeZone::named(rank.progress.timeZoneID);
-    if (!rankZone)
-        throw DrevanError::database("Invalid progression timezone.");
-    const DateInterval week = ReportingService::weekInterval(at, *rankZone);
+    const TimeZone weekZone = rankZone(rank.progress);
+    const DateInterval week = ReportingService::weekInterval(at, weekZone);
     const double weeklySeconds = ReportingService::report(timeline.candidates(week.start, week.end),
-                                                          week.start, week.end, std::nullopt, *rankZone)
+                                                          week.start, week.end, std::nullopt, weekZone)
                                      .creditedSeconds;
 
     recordWeeklyTarget(preferences.weeklyTargetHours, at, timeZone);
@@ -234,11 +241,9 @@ std::optional<RewardFeedback> SQLiteStore::consumeRewardFeedback(bool baselineOn
             runSQL("INSERT OR REPLACE INTO feedback_state(id,value) VALUES('rank',?)",
                    {Value::text(currentText)});
 
-        const auto rankZone = TimeZone::named(progress.rankProgress.timeZoneID);
-        if (!rankZone)
-            throw DrevanError::database("Invalid progression timezone.");
-        const DateInterval week = ReportingService::weekInterval(at, *rankZone);
-        const std::string weeklyKey = "weekly:" + PlanningDay::key(week.start, *rankZone);
+        const TimeZone weekZone = rankZone(progress.rankProgress);
+        const DateInterval week = ReportingService::weekInterval(at, weekZone);
+        const std::string weeklyKey = "weekly:" + PlanningDay::key(week.start, weekZone);
         const bool reached = progress.weeklyTargetHours &&
                              progress.weeklyCreditedSeconds >= *progress.weeklyTargetHours * 3600;
         bool newlyReached = false;
