@@ -13,8 +13,7 @@ void ReusableStatement::rebind(const std::vector<SQLiteStore::DatabaseValue>& va
     // The result of a reset repeats the previous step's error, which that step has already reported.
     sqlite3_reset(statement_.handle());
     sqlite3_clear_bindings(statement_.handle());
-    for (std::size_t i = 0; i < values.size(); ++i)
-        store_.bind(values[i], static_cast<int>(i + 1), statement_);
+    store_.bind(values, statement_);
 }
 
 void ReusableStatement::run(const std::vector<SQLiteStore::DatabaseValue>& values) {

@@ -130,10 +130,14 @@ void SQLiteStore::bind(const DatabaseValue& value, int index, SQLiteStatement& s
     checkSQLite(connection_.get(), rc);
 }
 
-void SQLiteStore::runSQL(const std::string& sql, const std::vector<DatabaseValue>& values) {
-    auto statement = prepare(sql);
+void SQLiteStore::bind(const std::vector<DatabaseValue>& values, SQLiteStatement& statement) {
     for (std::size_t i = 0; i < values.size(); ++i)
         bind(values[i], static_cast<int>(i + 1), statement);
+}
+
+void SQLiteStore::runSQL(const std::string& sql, const std::vector<DatabaseValue>& values) {
+    auto statement = prepare(sql);
+    bind(values, statement);
     if (statement.stepResult() != SQLITE_DONE)
         throw DrevanError::database(sqliteMessage(connection_.get()));
 }
@@ -141,8 +145,7 @@ void SQLiteStore::runSQL(const std::string& sql, const std::vector<DatabaseValue
 void SQLiteStore::forEachRow(const std::string& sql, const std::vector<DatabaseValue>& values,
                              const std::function<void(const RowReader&)>& visit) {
     auto statement = prepare(sql);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        bind(values[i], static_cast<int>(i + 1), statement);
+    bind(values, statement);
     const RowReader row(statement.handle());
     while (statement.step())
         visit(row);

@@ -109,6 +109,8 @@ public:
     SQLiteStatement prepare(const std::string& sql);
     // Binds one parameter (index from 1). Text is bound up to its first NUL. Throws DrevanError::database.
     void bind(const DatabaseValue& value, int index, SQLiteStatement& statement);
+    // Binds `values` in order from parameter 1 on. Throws DrevanError::database.
+    void bind(const std::vector<DatabaseValue>& values, SQLiteStatement& statement);
     // One statement that returns no rows. Throws DrevanError::database (also when it yields a row).
     void runSQL(const std::string& sql, const std::vector<DatabaseValue>& values);
     // One query; each row becomes a T through `decode(const RowReader&)`. Throws DrevanError::database.
