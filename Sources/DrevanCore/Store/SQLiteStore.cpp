@@ -15,7 +15,6 @@ namespace drevan {
 
 namespace {
 
-constexpr const char* kInMemoryPath = ":memory:";
 constexpr int kReadWriteFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
 constexpr int kReadOnlyFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX;
 constexpr int kBusyTimeoutMilliseconds = 5000;
@@ -71,7 +70,7 @@ SQLiteStore::SQLiteStore(SQLiteAccessMode accessMode) : SQLiteStore(defaultDatab
 
 SQLiteStore::SQLiteStore(std::string path, SQLiteAccessMode accessMode)
     : path_(std::move(path)), accessMode_(accessMode) {
-    const bool inMemory = path_ == kInMemoryPath;
+    const bool inMemory = path_ == inMemoryPath;
     if (accessMode_ == SQLiteAccessMode::readWrite && !inMemory) {
         const auto folder = std::filesystem::path(path_).parent_path();
         if (!folder.empty())

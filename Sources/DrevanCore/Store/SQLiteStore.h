@@ -448,6 +448,9 @@ private:
     static FocusGoal decodeGoal(const RowReader& row);
     static FocusProject decodeProject(const RowReader& row);
 
+    // The path that opens a database in memory: no folder, no WAL, no backup.
+    static constexpr std::string_view inMemoryPath = ":memory:";
+
     // Schema (SQLiteStoreMigration.cpp).
     void migrateIfNeeded();
     void validateReadableSchema();

@@ -16,8 +16,6 @@ namespace drevan {
 
 namespace {
 
-constexpr const char* kInMemoryPath = ":memory:";
-
 // "2026-03-01T09-30-05Z": the internet time form in UTC, whole seconds, with every ':' made a '-' so the
 // stamp can stand in a file name.
 std::string backupTimeStamp(Instant now) {
@@ -76,7 +74,7 @@ void SQLiteStore::migrateIfNeeded() {
                                          " is newer than this app supports.");
         if (version == currentSchemaVersion)
             return;
-        if (version >= 1 && path_ != kInMemoryPath)
+        if (version >= 1 && path_ != inMemoryPath)
             backupBeforeMigration(version);
         for (int step = version < 1 ? 1 : version + 1; step <= currentSchemaVersion; ++step)
             for (const auto& script : schemaStepScripts(step))
@@ -108,7 +106,6 @@ void SQLiteStore::backupBeforeMigration(std::int32_t fromVersion) {
                              backupTimeStamp(systemNow()) + "-" + UUID::random().uppercased() + ".sqlite3";
     const std::filesystem::path finalPath = folder / name;
     const std::filesystem::path partialPath = folder / (name + ".partial");
-    auto discardPartial = [&] { std::filesystem::remove(partialPath, ignored); };
 
     auto source = openConnection(path_, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX);
     if (!source.ok)
@@ -116,41 +113,33 @@ void SQLiteStore::backupBeforeMigration(std::int32_t fromVersion) {
 
     auto copy = openConnection(partialPath.string(),
                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX);
-    if (!copy.ok) {
+    // The copy's connection is closed before its file is removed.
+    const auto fail = [&](const char* message) {
         copy.connection.reset();
-        discardPartial();
-        throw DrevanError::migration("Could not create a database backup before migration.");
-    }
+        std::filesystem::remove(partialPath, ignored);
+        throw DrevanError::migration(message);
+    };
+    if (!copy.ok)
+        fail("Could not create a database backup before migration.");
 
     std::unique_ptr<sqlite3_backup, BackupFinisher> backup(
         sqlite3_backup_init(copy.connection.get(), "main", source.connection.get(), "main"));
-    if (!backup) {
-        copy.connection.reset();
-        discardPartial();
-        throw DrevanError::migration("Could not initialize the database backup before migration.");
-    }
+    if (!backup)
+        fail("Could not initialize the database backup before migration.");
     const int stepResult = sqlite3_backup_step(backup.get(), -1);
     const int finishResult = sqlite3_backup_finish(backup.release());
-    if (stepResult != SQLITE_DONE || finishResult != SQLITE_OK) {
-        copy.connection.reset();
-        discardPartial();
-        throw DrevanError::migration("Could not complete the database backup before migration.");
-    }
+    if (stepResult != SQLITE_DONE || finishResult != SQLITE_OK)
+        fail("Could not complete the database backup before migration.");
 
     if (sqlite3_exec(copy.connection.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) !=
-        SQLITE_OK) {
-        copy.connection.reset();
-        discardPartial();
-        throw DrevanError::migration("Could not finalize the standalone database backup.");
-    }
+        SQLITE_OK)
+        fail("Could not finalize the standalone database backup.");
     copy.connection.reset();
 
     std::error_code renameError;
     std::filesystem::rename(partialPath, finalPath, renameError);
-    if (renameError) {
-        discardPartial();
-        throw DrevanError::migration("Could not complete the database backup before migration.");
-    }
+    if (renameError)
+        fail("Could not complete the database backup before migration.");
     syncFolder(folder);
 }
 
