@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
+#include <cstdlib>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
