@@ -142,9 +142,7 @@ const std::vector<LaterRule>& laterRules() {
 // The whole second at or before the instant. The range check comes first, so the conversion to an
 // integer is always defined.
 SysSeconds floorSeconds(Instant instant) {
-    if (!isSupportedInstant(instant))
-        throwUnsupported();
-    return SysSeconds{std::chrono::seconds{static_cast<std::int64_t>(std::floor(instant))}};
+    return SysSeconds{std::chrono::seconds{static_cast<std::int64_t>(std::floor(checkedInstant(instant)))}};
 }
 
 Instant toInstant(SysSeconds s) {

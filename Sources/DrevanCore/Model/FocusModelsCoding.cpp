@@ -27,6 +27,10 @@ void put(Document& d, const char* key, const UUID& id) {
 void putInstant(Document& d, const char* key, Instant t) {
     d[key] = secondsSinceReferenceDate(t);
 }
+// Ill-formed UTF-8 in a text is written as U+FFFD rather than failing the whole document.
+std::string compact(const Document& d) {
+    return d.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 template <typename T, typename Put> void putIfPresent(const std::optional<T>& value, Put&& put) {
     if (value)
         put(*value);
@@ -112,7 +116,7 @@ std::string encodeJSON(const FocusProject& project) {
     putIfPresent(project.archivedAt, [&](Instant t) { putInstant(d, "archivedAt", t); });
     putInstant(d, "createdAt", project.createdAt);
     putInstant(d, "updatedAt", project.updatedAt);
-    return d.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return compact(d);
 }
 
 std::string encodeJSON(const FocusGoal& goal) {
@@ -126,7 +130,7 @@ std::string encodeJSON(const FocusGoal& goal) {
     putIfPresent(goal.archivedAt, [&](Instant t) { putInstant(d, "archivedAt", t); });
     putInstant(d, "createdAt", goal.createdAt);
     putInstant(d, "updatedAt", goal.updatedAt);
-    return d.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return compact(d);
 }
 
 std::string encodeJSON(const AppPreferences& preferences) {
@@ -136,7 +140,7 @@ std::string encodeJSON(const AppPreferences& preferences) {
     d["rewardMoments"] = preferences.rewardMoments;
     d["rewardSound"] = preferences.rewardSound;
     putIfPresent(preferences.weeklyTargetHours, [&](double h) { d["weeklyTargetHours"] = h; });
-    return d.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return compact(d);
 }
 
 FocusProject decodeFocusProject(std::string_view json) {

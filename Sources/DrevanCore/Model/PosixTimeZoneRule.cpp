@@ -3,7 +3,6 @@
 #include <date/date.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 
 namespace drevan {
@@ -225,7 +224,8 @@ bool PosixTimeZoneRule::isDaylightSaving(std::int64_t instant) const noexcept {
     for (int y = year - 1; y <= year + 1; ++y) {
         const std::int64_t start = startInstant(y);
         // A period that starts late in the year (the southern summer) ends in the next one.
-        const std::int64_t end = start < endInstant(y) ? endInstant(y) : endInstant(y + 1);
+        const std::int64_t endThisYear = endInstant(y);
+        const std::int64_t end = start < endThisYear ? endThisYear : endInstant(y + 1);
         if (instant >= start && instant < end)
             return true;
     }
