@@ -398,10 +398,10 @@ private:
     TimerTransition skipBreak(std::optional<std::int64_t> expectedVersion, Instant now, const UUID& sessionId,
                               const UUID& nextTimerId);
     TimerTransition reconcileRun(Instant now, const UUID& sessionId, const UUID& nextTimerId);
-    // The focus run that follows a break, with the break's continuation goal and the resolved context.
+    // The focus run that follows a break, with the break's continuation goal and the resolved context; a long
+    // break begins a new cycle.
     void continueIntoFocus(const TimerStatus& breakRow, const RunContext& context,
-                           const TimerSettings& settings, std::int64_t cycleFocusCount, Instant now,
-                           const UUID& nextTimerId);
+                           const TimerSettings& settings, Instant now, const UUID& nextTimerId);
     // Stores the session once per run and, when it is new, reconciles the daily goal in the same
     // transaction; otherwise returns the session already stored for the run. Throws DrevanError::database.
     SessionRecord insertSessionIfAbsent(const SessionRecord& session);
@@ -429,6 +429,9 @@ private:
     // Called inside their caller's bracket: they take no transaction of their own.
     TimerSettings loadSettings();
     std::vector<SessionRecord> sessionSnapshot();
+    // Puts sessions read in table order into snapshot order: start, then id (whose lower-case text orders
+    // like its bytes). Never throws.
+    static void sortIntoSnapshotOrder(std::vector<SessionRecord>& sessions) noexcept;
     void upsertProjectLabel(const std::string& normalizedName, Instant at);
     // Throws DrevanError::database ("Stored session contains invalid enum or identifier data.").
     static SessionRecord decodeSession(const RowReader& row);

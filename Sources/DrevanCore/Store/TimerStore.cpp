@@ -128,10 +128,9 @@ TimerTransition SQLiteStore::skipBreak(std::optional<std::int64_t> expectedVersi
     const SessionRecord session =
         insertSessionIfAbsent(makeSession(row, SessionStatus::cancelled, now, now, sessionId));
     const TimerSettings settings = loadSettings();
-    const std::int64_t nextCount = *row.phase == TimerPhase::longBreak ? 0 : row.cycleFocusCount;
     // Skipping is the user's own choice to go on, so stop-after-break does not apply here.
     if (const std::optional<RunContext> context = continuationContext(row))
-        continueIntoFocus(row, *context, settings, nextCount, now, nextTimerId);
+        continueIntoFocus(row, *context, settings, now, nextTimerId);
     else
         writeIdleState(0, incremented(row.version));
     return TimerTransition{TransitionOutcome::skipped, loadTimerStatus(now), session};
@@ -171,19 +170,19 @@ TimerTransition SQLiteStore::reconcileRun(Instant now, const UUID& sessionId, co
         if (settings.stopAfterBreak || !context) {
             writeIdleState(0, incremented(row.version));
         } else {
-            const std::int64_t nextCount = row.phase == TimerPhase::longBreak ? 0 : row.cycleFocusCount;
-            continueIntoFocus(row, *context, settings, nextCount, now, nextTimerId);
+            continueIntoFocus(row, *context, settings, now, nextTimerId);
         }
     }
     return TimerTransition{TransitionOutcome::completed, loadTimerStatus(now), session};
 }
 
 void SQLiteStore::continueIntoFocus(const TimerStatus& breakRow, const RunContext& context,
-                                    const TimerSettings& settings, std::int64_t cycleFocusCount, Instant now,
-                                    const UUID& nextTimerId) {
+                                    const TimerSettings& settings, Instant now, const UUID& nextTimerId) {
     // No gate, no goal moved to today, no selection or label recorded: the user chose all that when the
     // cycle began.
     const std::int64_t duration = settings.focusDurationSeconds;
+    const std::int64_t cycleFocusCount =
+        breakRow.phase == TimerPhase::longBreak ? 0 : breakRow.cycleFocusCount;
     writeRunningState(nextTimerId, TimerPhase::focus, now, now + static_cast<double>(duration), duration,
                       context.label, cycleFocusCount, incremented(breakRow.version),
                       breakRow.continuationGoalID, context.title, context.projectID,
