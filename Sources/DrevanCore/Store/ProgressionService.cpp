@@ -77,14 +77,7 @@ std::vector<SessionRecord> SQLiteStore::creditedSessionSnapshot() {
                    session.plannedDurationSeconds = row.int64(3);
                    session.projectID = row.uuid(4);
                });
-    // Ids are stored as lower-case text, whose order is the order of their bytes.
-    const auto snapshotOrder = [](const SessionRecord& a, const SessionRecord& b) {
-        if (a.startedAt != b.startedAt)
-            return a.startedAt < b.startedAt;
-        return a.id < b.id;
-    };
-    if (!std::is_sorted(sessions.begin(), sessions.end(), snapshotOrder))
-        std::sort(sessions.begin(), sessions.end(), snapshotOrder);
+    sortIntoSnapshotOrder(sessions);
     return sessions;
 }
 

@@ -183,12 +183,16 @@ std::vector<SessionRecord> SQLiteStore::sessionSnapshot() {
         return readRows<SessionRecord>(std::string("SELECT ") + sessionColumns +
                                            " FROM sessions ORDER BY started_at ASC,id ASC",
                                        {}, decodeSession);
+    sortIntoSnapshotOrder(sessions);
+    return sessions;
+}
+
+void SQLiteStore::sortIntoSnapshotOrder(std::vector<SessionRecord>& sessions) noexcept {
     const auto before = [](const SessionRecord& a, const SessionRecord& b) {
         return a.startedAt < b.startedAt || (a.startedAt == b.startedAt && a.id < b.id);
     };
     if (!std::is_sorted(sessions.begin(), sessions.end(), before))
         std::sort(sessions.begin(), sessions.end(), before);
-    return sessions;
 }
 
 std::vector<SessionRecord> SQLiteStore::allSessions() {
