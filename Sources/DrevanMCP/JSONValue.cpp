@@ -209,70 +209,69 @@ private:
     bool readString(std::string& out) {
         ++p_; // opening quote
         while (true) {
+            // The whole text is known to be well-formed UTF-8, so plain bytes are copied a run at a time.
+            const char* run = p_;
+            while (p_ != end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20)
+                ++p_;
+            out.append(run, p_);
             if (p_ == end_)
                 return false;
-            const auto c = static_cast<unsigned char>(*p_);
-            if (c == '"') {
+            if (*p_ == '"') {
                 ++p_;
                 return true;
             }
-            if (c < 0x20)
+            if (*p_ != '\\')
+                return false; // a control character
+            ++p_;
+            if (p_ == end_)
                 return false;
-            if (c == '\\') {
-                ++p_;
-                if (p_ == end_)
+            const char e = *p_++;
+            switch (e) {
+            case '"':
+                out.push_back('"');
+                break;
+            case '\\':
+                out.push_back('\\');
+                break;
+            case '/':
+                out.push_back('/');
+                break;
+            case 'b':
+                out.push_back('\b');
+                break;
+            case 'f':
+                out.push_back('\f');
+                break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
+            case 'u': {
+                std::uint32_t unit = 0;
+                if (!readHex4(unit))
                     return false;
-                const char e = *p_++;
-                switch (e) {
-                case '"':
-                    out.push_back('"');
-                    break;
-                case '\\':
-                    out.push_back('\\');
-                    break;
-                case '/':
-                    out.push_back('/');
-                    break;
-                case 'b':
-                    out.push_back('\b');
-                    break;
-                case 'f':
-                    out.push_back('\f');
-                    break;
-                case 'n':
-                    out.push_back('\n');
-                    break;
-                case 'r':
-                    out.push_back('\r');
-                    break;
-                case 't':
-                    out.push_back('\t');
-                    break;
-                case 'u': {
-                    std::uint32_t unit = 0;
-                    if (!readHex4(unit))
+                if (unit >= 0xDC00 && unit <= 0xDFFF)
+                    return false; // a low surrogate without its high half
+                if (unit >= 0xD800 && unit <= 0xDBFF) {
+                    std::uint32_t low = 0;
+                    if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u')
                         return false;
-                    if (unit >= 0xDC00 && unit <= 0xDFFF)
-                        return false; // a low surrogate without its high half
-                    if (unit >= 0xD800 && unit <= 0xDBFF) {
-                        std::uint32_t low = 0;
-                        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u')
-                            return false;
-                        p_ += 2;
-                        if (!readHex4(low) || low < 0xDC00 || low > 0xDFFF)
-                            return false;
-                        unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                    }
-                    appendUTF8(out, unit);
-                    break;
+                    p_ += 2;
+                    if (!readHex4(low) || low < 0xDC00 || low > 0xDFFF)
+                        return false;
+                    unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
                 }
-                default:
-                    return false;
-                }
-                continue;
+                appendUTF8(out, unit);
+                break;
             }
-            // The whole text is known to be well-formed UTF-8, so bytes are copied as they come.
-            out.push_back(*p_++);
+            default:
+                return false;
+            }
         }
     }
 
