@@ -105,7 +105,7 @@ FocusProgress SQLiteStore::evaluateProgress(const TimeZone& timeZone, Instant at
     const std::vector<SessionRecord> sessions = creditedSessionSnapshot();
     const SessionTimeline timeline(sessions);
 
-    const RankEvaluation rank = evaluateRank(sessions, timeZone, at);
+    const RankEvaluation rank = evaluateRank(sessions, timeline, timeZone, at);
 
     // Planned durations are only checked to be positive where they are stored: a total past the largest
     // integer stays at it rather than wrapping round.

@@ -67,8 +67,8 @@ TimeZone SQLiteStore::progressionTimeZone(const TimeZone& preferred) {
 }
 
 SQLiteStore::RankEvaluation SQLiteStore::evaluateRank(const std::vector<SessionRecord>& sessions,
+                                                      const SessionTimeline& timeline,
                                                       const TimeZone& timeZone, Instant at) {
-    const SessionTimeline timeline(sessions);
     const auto& ladder = FocusRank::allCases();
     const auto payload =
         readRow<std::string>(kReadState, {}, [](const RowReader& row) { return row.text(0); });

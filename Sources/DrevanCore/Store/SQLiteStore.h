@@ -28,6 +28,8 @@ namespace drevan {
 
 enum class SQLiteAccessMode { readWrite, readOnly };
 
+class SessionTimeline;
+
 // The one gateway to the database file that the app and every MCP server share. Every operation runs in
 // one of three brackets: under the store's recursive lock, a read transaction ("BEGIN") or a write
 // transaction ("BEGIN IMMEDIATE"); a failing body rolls its transaction back. Transactions never nest:
@@ -342,8 +344,9 @@ public:
 private:
     struct RankEvaluation;
     FocusProgress evaluateProgress(const TimeZone& timeZone, Instant at);
-    RankEvaluation evaluateRank(const std::vector<SessionRecord>& sessions, const TimeZone& timeZone,
-                                Instant at);
+    // `timeline` is built over `sessions`, which the evaluation also marks as replayed.
+    RankEvaluation evaluateRank(const std::vector<SessionRecord>& sessions, const SessionTimeline& timeline,
+                                const TimeZone& timeZone, Instant at);
     std::vector<SessionRecord> creditedSessionSnapshot();
 
 public:
