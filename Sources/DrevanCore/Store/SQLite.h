@@ -45,7 +45,6 @@ public:
     int stepResult();
 
     sqlite3_stmt* handle() const noexcept { return statement_.get(); }
-    sqlite3* connection() const noexcept { return connection_; }
 
 private:
     struct Finalizer final {
