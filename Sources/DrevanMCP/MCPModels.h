@@ -71,6 +71,12 @@ struct SettingsPayload final {
 
 // The checked arguments of `sessions_list`.
 struct SessionListRequest final {
+    // The bounds the tool's schema advertises and its argument checks enforce.
+    static constexpr std::int64_t defaultLimit = 100;
+    static constexpr std::int64_t largestLimit = 500;
+    static constexpr std::int64_t largestOffset = 100000;
+    static constexpr std::int64_t longestProjectLabel = 48; // user-perceived characters
+
     Instant readAt = 0; // the server clock when the arguments were checked; the timer is reconciled at it
     Instant from = 0;   // inclusive
     Instant to = 0;     // exclusive, at most 366 days after `from`
@@ -79,8 +85,8 @@ struct SessionListRequest final {
     std::optional<std::string> projectLabel;
     TimeZone timezone = TimeZone::utc(); // the zone of each session's local day
     std::string timezoneIdentifier;      // exactly as the client sent it
-    std::int64_t limit = 100;            // 1 ... 500
-    std::int64_t offset = 0;             // 0 ... 100000
+    std::int64_t limit = defaultLimit;   // 1 ... largestLimit
+    std::int64_t offset = 0;             // 0 ... largestOffset
 };
 
 } // namespace drevan

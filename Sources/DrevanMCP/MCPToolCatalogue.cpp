@@ -1,4 +1,5 @@
 // The fixed catalogue of MCPServer's four read-only tools.
+#include "DrevanMCP/MCPModels.h"
 #include "DrevanMCP/MCPServer.h"
 
 namespace drevan {
@@ -49,9 +50,9 @@ std::vector<JSONValue> buildDefinitions() {
                                             {"description", "Exact, case-sensitive project label; omit to "
                                                             "include all labels."},
                                             {"minLength", 1},
-                                            {"maxLength", 48}}},
-        {"limit", integerSchema(1, 500, 100)},
-        {"offset", integerSchema(0, 100000, 0)},
+                                            {"maxLength", SessionListRequest::longestProjectLabel}}},
+        {"limit", integerSchema(1, SessionListRequest::largestLimit, SessionListRequest::defaultLimit)},
+        {"offset", integerSchema(0, SessionListRequest::largestOffset, 0)},
     };
     tools.push_back(tool(
         "sessions_list",

@@ -13,7 +13,7 @@ namespace drevan::tools {
 namespace {
 
 constexpr std::int64_t kLongestRangeSeconds = 366 * 86400;
-constexpr std::size_t kLongestLabel = 48;
+constexpr auto kLongestLabel = static_cast<std::size_t>(SessionListRequest::longestProjectLabel);
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -229,8 +229,9 @@ SessionListRequest parseSessionList(const JSONValue::Object& arguments, const Cl
     auto phase = optionalEnum("phase", arguments, {"focus", "short_break", "long_break"});
     auto status = optionalEnum("status", arguments, {"completed", "cancelled"});
     auto projectLabel = optionalProjectLabel(arguments);
-    const auto limit = optionalInteger("limit", arguments, 100, 1, 500);
-    const auto offset = optionalInteger("offset", arguments, 0, 0, 100000);
+    const auto limit = optionalInteger("limit", arguments, SessionListRequest::defaultLimit, 1,
+                                       SessionListRequest::largestLimit);
+    const auto offset = optionalInteger("offset", arguments, 0, 0, SessionListRequest::largestOffset);
 
     return SessionListRequest{
         .readAt = now(),
