@@ -49,6 +49,14 @@ TimeZone rankZone(const RankProgress& rank) {
     return std::move(*zone);
 }
 
+// Records `hours` as the target of `week` in the pinned `zone`; an already met week keeps its target.
+void storeWeeklyTarget(SQLiteStore& store, double hours, const DateInterval& week, const TimeZone& zone) {
+    store.runSQL("INSERT INTO weekly_target_records(week_start,time_zone,target_hours) VALUES(?,?,?) "
+                 "ON CONFLICT(week_start) DO UPDATE SET target_hours=excluded.target_hours "
+                 "WHERE weekly_target_records.achieved_at IS NULL",
+                 {Value::real(week.start), Value::text(zone.identifier()), Value::real(hours)});
+}
+
 } // namespace
 
 std::vector<SessionRecord> SQLiteStore::creditedSessionSnapshot() {
@@ -91,11 +99,7 @@ void SQLiteStore::recordWeeklyTarget(std::optional<double> hours, Instant at, co
     if (!hours)
         return;
     const TimeZone zone = progressionTimeZone(timeZone);
-    const DateInterval week = ReportingService::weekInterval(at, zone);
-    runSQL("INSERT INTO weekly_target_records(week_start,time_zone,target_hours) VALUES(?,?,?) "
-           "ON CONFLICT(week_start) DO UPDATE SET target_hours=excluded.target_hours "
-           "WHERE weekly_target_records.achieved_at IS NULL",
-           {Value::real(week.start), Value::text(zone.identifier()), Value::real(*hours)});
+    storeWeeklyTarget(*this, *hours, ReportingService::weekInterval(at, zone), zone);
 }
 
 FocusProgress SQLiteStore::evaluateProgress(const TimeZone& timeZone, Instant at) {
@@ -125,9 +129,10 @@ FocusProgress SQLiteStore::evaluateProgress(const TimeZone& timeZone, Instant at
                                                           week.start, week.end, std::nullopt, weekZone)
                                      .creditedSeconds;
 
-    recordWeeklyTarget(preferences.weeklyTargetHours, at, timeZone);
-
     if (preferences.weeklyTargetHours) {
+        // The rank state just stored pins the zone, so this week is the one worked out above.
+        storeWeeklyTarget(*this, *preferences.weeklyTargetHours, week, weekZone);
+
         const auto open = readRows<OpenWeek>(
             "SELECT week_start,time_zone,target_hours FROM weekly_target_records WHERE achieved_at IS NULL",
             {}, [](const RowReader& row) {
