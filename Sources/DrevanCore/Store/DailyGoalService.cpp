@@ -242,10 +242,9 @@ void SQLiteStore::reconcileDailyGoals(Instant at, const TimeZone& timeZone,
         // The day before the last observed one collects sessions stored only after the walk passed it (a
         // run that ended before midnight and was finished after it); a day never materialised stays absent.
         const Instant previousStart = startOfPreviousDay(walkStart, walkZone);
-        const auto previous = readRows<std::string>("SELECT day_key FROM daily_goal_days WHERE day_key=?",
-                                                    {Value::text(PlanningDay::key(previousStart, walkZone))},
-                                                    [](const RowReader& row) { return row.text(0); });
-        if (!previous.empty())
+        if (readRow<std::string>("SELECT day_key FROM daily_goal_days WHERE day_key=?",
+                                 {Value::text(PlanningDay::key(previousStart, walkZone))},
+                                 [](const RowReader& row) { return row.text(0); }))
             days.materialize(previousStart, walkStart, walkZone);
 
         const std::string nowKey = PlanningDay::key(effectiveNow, timeZone);
