@@ -156,7 +156,7 @@ public:
 
     // Largest page `sessions(query)` accepts.
     static constexpr std::int64_t maximumSessionPage = 1000;
-    // The columns every session query selects, in the order `decodeSession` reads them.
+    // The session columns, in the order `decodeSession` reads them and a new session's values are bound.
     static constexpr const char* sessionColumns =
         "id, timer_id, phase, started_at, ended_at, planned_duration_seconds, "
         "actual_duration_seconds, status, project_label, created_at,goal_id,"

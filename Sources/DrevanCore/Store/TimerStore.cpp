@@ -190,17 +190,15 @@ void SQLiteStore::continueIntoFocus(const TimerStatus& breakRow, const RunContex
 }
 
 SessionRecord SQLiteStore::insertSessionIfAbsent(const SessionRecord& session) {
-    runSQL(
-        "INSERT OR IGNORE INTO sessions(id, timer_id, phase, started_at, ended_at, planned_duration_seconds, "
-        "actual_duration_seconds, status, project_label, created_at,goal_id,goal_title,project_id) VALUES "
-        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?,?,?,?)",
-        {Value::uuid(session.id), Value::uuid(session.timerId),
-         Value::text(std::string(rawValue(session.phase))), Value::real(session.startedAt),
-         Value::real(session.endedAt), Value::int64(session.plannedDurationSeconds),
-         Value::int64(session.actualDurationSeconds), Value::text(std::string(rawValue(session.status))),
-         Value::optionalText(session.projectLabel), Value::real(session.createdAt),
-         Value::optionalUUID(session.goalID), Value::optionalText(session.goalTitle),
-         Value::optionalUUID(session.projectID)});
+    runSQL(std::string("INSERT OR IGNORE INTO sessions(") + sessionColumns +
+               ") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
+           {Value::uuid(session.id), Value::uuid(session.timerId),
+            Value::text(std::string(rawValue(session.phase))), Value::real(session.startedAt),
+            Value::real(session.endedAt), Value::int64(session.plannedDurationSeconds),
+            Value::int64(session.actualDurationSeconds), Value::text(std::string(rawValue(session.status))),
+            Value::optionalText(session.projectLabel), Value::real(session.createdAt),
+            Value::optionalUUID(session.goalID), Value::optionalText(session.goalTitle),
+            Value::optionalUUID(session.projectID)});
     if (changedRows() > 0) {
         // Inside the transition's own transaction: a failure here undoes the session and the row write too.
         // Only a completed focus session can meet the day, so only it may leave an announcement.
