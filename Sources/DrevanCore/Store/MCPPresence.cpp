@@ -211,9 +211,9 @@ std::vector<MCPConnectionPresence> liveConnections(const std::optional<fs::path>
             fs::remove(entry.path(), ignored);
         }
     }
-    std::sort(live.begin(), live.end(), [](const auto& a, const auto& b) {
-        return a.instanceID.uppercased() < b.instanceID.uppercased();
-    });
+    // Identifiers order by their bytes exactly as their upper-case texts do.
+    std::sort(live.begin(), live.end(),
+              [](const auto& a, const auto& b) { return a.instanceID < b.instanceID; });
     return live;
 }
 

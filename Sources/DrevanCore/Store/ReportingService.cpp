@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <unordered_map>
 
 namespace drevan {
@@ -180,21 +181,19 @@ std::vector<SessionRecord> ReportingService::contributingSessions(std::span<cons
         if (session.startedAt < bounds->end && session.startedAt + credited > bounds->start)
             kept.push_back(session);
     }
-    std::vector<std::pair<std::string, std::size_t>> order;
-    order.reserve(kept.size());
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        order.emplace_back(kept[i].id.uppercased(), i);
-    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-        const Instant sa = kept[a.second].startedAt;
-        const Instant sb = kept[b.second].startedAt;
-        if (sa != sb)
-            return sa > sb;
-        return a.first > b.first;
+    // Identifiers order by their bytes exactly as their upper-case texts do. The records are moved once,
+    // after their order is known.
+    std::vector<std::size_t> order(kept.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (kept[a].startedAt != kept[b].startedAt)
+            return kept[a].startedAt > kept[b].startedAt;
+        return kept[a].id > kept[b].id;
     });
     std::vector<SessionRecord> result;
     result.reserve(kept.size());
-    for (const auto& entry : order)
-        result.push_back(std::move(kept[entry.second]));
+    for (std::size_t index : order)
+        result.push_back(std::move(kept[index]));
     return result;
 }
 
