@@ -2,21 +2,16 @@
 
 #include "DrevanCore/Model/DrevanError.h"
 
-#include <cmath>
+#include <date/date.h>
 
 namespace drevan {
 
 namespace {
 
-std::int64_t daysSinceEpoch(const LocalDate& date) {
-    // Days from 1970-01-01 (civil-from-days inverse, Howard Hinnant's algorithm).
-    const std::int64_t y = static_cast<std::int64_t>(date.year) - (date.month <= 2 ? 1 : 0);
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t m = date.month;
-    const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + date.day - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+// Days from 1970-01-01 of a date the calendar produced, so always a real one.
+std::int64_t daysSinceEpoch(const LocalDate& local) {
+    const date::sys_days days{date::year{local.year} / date::month{local.month} / date::day{local.day}};
+    return days.time_since_epoch().count();
 }
 
 } // namespace
