@@ -108,23 +108,23 @@ private:
         }
     }
 
-    bool readArray(JSONValue& out, std::size_t depth) {
+    // The frame arrays and objects share; `readMember` reads one member into the container.
+    template <class Container, class ReadMember>
+    bool readContainer(JSONValue& out, std::size_t depth, char close, ReadMember readMember) {
         if (depth > JSONValue::maximumDepth)
             return false;
-        ++p_; // [
-        JSONValue::Array items;
+        ++p_; // the opening bracket
+        Container container;
         skipWhitespace();
-        if (p_ != end_ && *p_ == ']') {
+        if (p_ != end_ && *p_ == close) {
             ++p_;
-            out = JSONValue(std::move(items));
+            out = JSONValue(std::move(container));
             return true;
         }
         while (true) {
             skipWhitespace();
-            JSONValue item;
-            if (!readValue(item, depth))
+            if (!readMember(container))
                 return false;
-            items.push_back(std::move(item));
             skipWhitespace();
             if (p_ == end_)
                 return false;
@@ -132,28 +132,26 @@ private:
                 ++p_;
                 continue;
             }
-            if (*p_ == ']') {
-                ++p_;
-                out = JSONValue(std::move(items));
-                return true;
-            }
-            return false;
+            if (*p_ != close)
+                return false;
+            ++p_;
+            out = JSONValue(std::move(container));
+            return true;
         }
     }
 
-    bool readObject(JSONValue& out, std::size_t depth) {
-        if (depth > JSONValue::maximumDepth)
-            return false;
-        ++p_; // {
-        JSONValue::Object members;
-        skipWhitespace();
-        if (p_ != end_ && *p_ == '}') {
-            ++p_;
-            out = JSONValue(std::move(members));
+    bool readArray(JSONValue& out, std::size_t depth) {
+        return readContainer<JSONValue::Array>(out, depth, ']', [&](JSONValue::Array& items) {
+            JSONValue item;
+            if (!readValue(item, depth))
+                return false;
+            items.push_back(std::move(item));
             return true;
-        }
-        while (true) {
-            skipWhitespace();
+        });
+    }
+
+    bool readObject(JSONValue& out, std::size_t depth) {
+        return readContainer<JSONValue::Object>(out, depth, '}', [&](JSONValue::Object& members) {
             if (p_ == end_ || *p_ != '"')
                 return false;
             std::string key;
@@ -169,20 +167,8 @@ private:
                 return false;
             // A repeated key: the later member replaces the earlier one.
             members.insert_or_assign(std::move(key), std::move(value));
-            skipWhitespace();
-            if (p_ == end_)
-                return false;
-            if (*p_ == ',') {
-                ++p_;
-                continue;
-            }
-            if (*p_ == '}') {
-                ++p_;
-                out = JSONValue(std::move(members));
-                return true;
-            }
-            return false;
-        }
+            return true;
+        });
     }
 
     bool readHex4(std::uint32_t& out) {
