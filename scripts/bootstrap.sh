@@ -8,8 +8,13 @@ packages=(
   g++ cmake ninja-build pkg-config git
   # libraries of the core and the MCP server
   libsqlite3-dev nlohmann-json3-dev libhowardhinnant-date-dev libicu-dev tzdata
-  # tests and benchmarks
+  # the desktop app: Qt 6 and the Linux services behind its platform layer
+  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
+  libsodium-dev libarchive-dev libcanberra-dev libxcb1-dev libxcb-keysyms1-dev libxcb-xkb-dev
+  fonts-dejavu-core
+  # tests and benchmarks; the desktop tests run the app on their own X display and D-Bus
   libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool dbus dbus-x11
 )
 
 # Tools that may come from a package other than Debian's own (Node.js is often installed from its
