@@ -4,8 +4,8 @@
 // `progress` after 365 days away under 500 ms; the all-time report under 20 ms; `consumeRewardFeedback`
 // with nothing new under 50 ms.
 
-#include "DrevanCore/Store/ProgressModels.h"
-#include "DrevanCore/Store/ReportingService.h"
+#include "DrevanCore/Progress/ProgressModels.h"
+#include "DrevanCore/Progress/ReportingService.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 
 #include "Support/SessionRecordRow.h"

@@ -3,7 +3,7 @@
 // median.
 
 #include "DrevanCore/Store/SQLiteStore.h"
-#include "DrevanCore/Store/TimerService.h"
+#include "DrevanCore/Timer/TimerService.h"
 
 #include "Support/TemporaryFolder.h"
 

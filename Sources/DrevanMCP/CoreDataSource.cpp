@@ -1,7 +1,7 @@
 #include "DrevanMCP/CoreDataSource.h"
 
 #include "DrevanCore/Store/SQLiteStore.h"
-#include "DrevanCore/Store/TimerService.h"
+#include "DrevanCore/Timer/TimerService.h"
 
 namespace drevan {
 

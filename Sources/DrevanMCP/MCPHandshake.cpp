@@ -1,7 +1,7 @@
 // The request checks and the MCP handshake of MCPServer.
 #include "DrevanMCP/MCPServer.h"
 
-#include "DrevanCore/Store/MCPPresenceReporter.h"
+#include "DrevanCore/Presence/MCPPresenceReporter.h"
 #include "DrevanMCP/Diagnostics.h"
 
 namespace drevan {

@@ -1,6 +1,6 @@
 #include "DrevanMCP/MCPServer.h"
 
-#include "DrevanCore/Store/MCPPresenceReporter.h"
+#include "DrevanCore/Presence/MCPPresenceReporter.h"
 #include "DrevanMCP/Diagnostics.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-#include "DrevanCore/Store/MCPPresence.h"
-#include "DrevanCore/Store/MCPPresenceReporter.h"
+#include "DrevanCore/Presence/MCPPresence.h"
+#include "DrevanCore/Presence/MCPPresenceReporter.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "DrevanMCP/CoreDataSource.h"
 #include "DrevanMCP/Diagnostics.h"

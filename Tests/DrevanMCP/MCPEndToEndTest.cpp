@@ -3,7 +3,7 @@
 #include "Support/TemporaryFolder.h"
 
 #include "DrevanCore/Model/Time.h"
-#include "DrevanCore/Store/MCPPresence.h"
+#include "DrevanCore/Presence/MCPPresence.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

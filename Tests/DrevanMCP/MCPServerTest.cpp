@@ -1,6 +1,6 @@
 // The server in process: what the end-to-end tests cannot reach cheaply.
 #include "DrevanMCP/MCPServer.h"
-#include "DrevanCore/Store/MCPPresenceReporter.h"
+#include "DrevanCore/Presence/MCPPresenceReporter.h"
 
 #include "Support/TemporaryFolder.h"
 

@@ -3,7 +3,7 @@
 // Usage: InteropSeed <database path>
 
 #include "DrevanCore/Store/SQLiteStore.h"
-#include "DrevanCore/Store/TimerService.h"
+#include "DrevanCore/Timer/TimerService.h"
 
 #include <cstdio>
 #include <exception>

@@ -7,8 +7,8 @@
 //   tarnwick-timer-probe hold-update-lock <database>   (holds the exclusive gate until standard input ends)
 
 #include "DrevanCore/Store/SQLiteStore.h"
-#include "DrevanCore/Store/TimerService.h"
 #include "DrevanCore/Store/UpdateInstallationGate.h"
+#include "DrevanCore/Timer/TimerService.h"
 #include "ProbeProcess.h"
 
 #include <cstdint>

@@ -6,8 +6,8 @@
 #include "DrevanCore/Model/Time.h"
 #include "DrevanCore/Model/TimerSettings.h"
 #include "DrevanCore/Model/UUID.h"
-#include "DrevanCore/Store/DailyGoal.h"
-#include "DrevanCore/Store/ProgressModels.h"
+#include "DrevanCore/Planning/DailyGoal.h"
+#include "DrevanCore/Progress/ProgressModels.h"
 #include "DrevanCore/Store/SQLite.h"
 #include "DrevanCore/Store/UpdateInstallationGate.h"
 

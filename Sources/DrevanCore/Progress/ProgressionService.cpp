@@ -1,0 +1,265 @@
+#include "DrevanCore/Model/DrevanError.h"
+#include "DrevanCore/Progress/AchievementCatalogue.h"
+#include "DrevanCore/Progress/ProgressModels.h"
+#include "DrevanCore/Progress/RankEvaluation.h"
+#include "DrevanCore/Progress/ReportCalendar.h"
+#include "DrevanCore/Progress/ReportingService.h"
+#include "DrevanCore/Store/SQLiteStore.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace drevan {
+
+namespace {
+
+using Value = SQLiteStore::DatabaseValue;
+
+struct OpenWeek final {
+    Instant weekStart = 0;
+    std::string timeZone;
+    double targetHours = 0;
+};
+
+// The stored "rank" value read as a whole decimal number, as the platform parses one: an optional sign and
+// digits, nothing else; anything else counts as 0.
+std::int64_t parsedIndex(const std::string& text) {
+    std::string_view digits(text);
+    // One sign at most: "+-1" is no number.
+    if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-')
+        digits.remove_prefix(1);
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || digits.empty())
+        return 0;
+    return value;
+}
+
+// The zone the rank was evaluated in, which weekly figures follow.
+TimeZone rankZone(const RankProgress& rank) {
+    auto zone = TimeZone::named(rank.timeZoneID);
+    if (!zone)
+        throw DrevanError::database("Invalid progression timezone.");
+    return std::move(*zone);
+}
+
+// Records `hours` as the target of `week` in the pinned `zone`; an already met week keeps its target.
+void storeWeeklyTarget(SQLiteStore& store, double hours, const DateInterval& week, const TimeZone& zone) {
+    store.runSQL("INSERT INTO weekly_target_records(week_start,time_zone,target_hours) VALUES(?,?,?) "
+                 "ON CONFLICT(week_start) DO UPDATE SET target_hours=excluded.target_hours "
+                 "WHERE weekly_target_records.achieved_at IS NULL",
+                 {Value::real(week.start), Value::text(zone.identifier()), Value::real(hours)});
+}
+
+} // namespace
+
+std::vector<SessionRecord> SQLiteStore::creditedSessionSnapshot() {
+    // The credited sessions of the whole history in snapshot order (start, then id). This runs on every
+    // reload over the whole history, so only the fields that count for progress are read (timer id, actual
+    // length, label, creation and goal stay empty), and a plain scan of the table sorted here beats walking
+    // an index and sorting the ties in the engine.
+    std::vector<SessionRecord> sessions;
+    // Room for every session up front: records are large, and regrowing the list would move them again.
+    if (const auto count = readRow<std::int64_t>("SELECT COUNT(*) FROM sessions", {},
+                                                 [](const RowReader& row) { return row.int64(0); }))
+        sessions.reserve(static_cast<std::size_t>(std::max<std::int64_t>(*count, 0)));
+    forEachRow("SELECT id,started_at,ended_at,planned_duration_seconds,project_id FROM sessions NOT INDEXED "
+               "WHERE phase='focus' AND status='completed' AND planned_duration_seconds>=1",
+               {}, [&](const RowReader& row) {
+                   const auto id = row.uuid(0);
+                   if (!id)
+                       throw DrevanError::database(
+                           "Stored session contains invalid enum or identifier data.");
+                   SessionRecord& session = sessions.emplace_back();
+                   session.id = *id;
+                   session.phase = TimerPhase::focus;
+                   session.status = SessionStatus::completed;
+                   session.startedAt = row.real(1);
+                   session.endedAt = row.real(2);
+                   session.plannedDurationSeconds = row.int64(3);
+                   session.projectID = row.uuid(4);
+               });
+    sortIntoSnapshotOrder(sessions);
+    return sessions;
+}
+
+FocusProgress SQLiteStore::progress(const TimeZone& timeZone, Instant at) {
+    return writeTransaction([&] { return evaluateProgress(timeZone, at); });
+}
+
+void SQLiteStore::recordWeeklyTarget(std::optional<double> hours, Instant at, const TimeZone& timeZone) {
+    // Without a target nothing is written, so the pinned zone need not be looked up: saving preferences
+    // must not depend on a readable rank state when no target is recorded.
+    if (!hours)
+        return;
+    const TimeZone zone = progressionTimeZone(timeZone);
+    storeWeeklyTarget(*this, *hours, ReportingService::weekInterval(at, zone), zone);
+}
+
+FocusProgress SQLiteStore::evaluateProgress(const TimeZone& timeZone, Instant at) {
+    // Stored instants must stay readable: an instant the calendar cannot place would end up in the rank
+    // state and the weekly records.
+    checkedInstant(at);
+    const std::vector<SessionRecord> sessions = creditedSessionSnapshot();
+    const SessionTimeline timeline(sessions);
+
+    const RankEvaluation rank = evaluateRank(sessions, timeline, timeZone, at);
+
+    // Planned durations are only checked to be positive where they are stored: a total past the largest
+    // integer stays at it rather than wrapping round.
+    std::int64_t total = 0;
+    for (const SessionRecord& session : sessions) {
+        if (__builtin_add_overflow(total, session.creditedSeconds(), &total))
+            total = std::numeric_limits<std::int64_t>::max();
+    }
+
+    const FocusReport allTime =
+        ReportingService::report(sessions, kDistantPast, kDistantFuture, std::nullopt, timeZone);
+    const AppPreferences preferences = loadPreferences();
+
+    const TimeZone weekZone = rankZone(rank.progress);
+    const DateInterval week = ReportingService::weekInterval(at, weekZone);
+    const double weeklySeconds = ReportingService::report(timeline.candidates(week.start, week.end),
+                                                          week.start, week.end, std::nullopt, weekZone)
+                                     .creditedSeconds;
+
+    if (preferences.weeklyTargetHours) {
+        // The rank state just stored pins the zone, so this week is the one worked out above.
+        storeWeeklyTarget(*this, *preferences.weeklyTargetHours, week, weekZone);
+
+        const auto open = readRows<OpenWeek>(
+            "SELECT week_start,time_zone,target_hours FROM weekly_target_records WHERE achieved_at IS NULL",
+            {}, [](const RowReader& row) {
+                return OpenWeek{row.real(0), row.text(1), row.real(2)};
+            });
+        // Records are usually all in one zone: their calendars are kept for the whole pass.
+        std::unordered_map<std::string, ReportCalendar> calendars;
+        for (const OpenWeek& row : open) {
+            if (row.weekStart > at)
+                continue;
+            auto found = calendars.find(row.timeZone);
+            if (found == calendars.end())
+                found = calendars
+                            .emplace(row.timeZone,
+                                     ReportCalendar(TimeZone::named(row.timeZone).value_or(timeZone)))
+                            .first;
+            ReportCalendar& calendar = found->second;
+            // A record whose start no calendar can place can never be judged; it stays open.
+            const auto recorded = calendar.week(row.weekStart);
+            if (!recorded)
+                continue;
+            const Instant end = at < recorded->end ? at : recorded->end;
+            const double seconds = ReportingService::creditedSeconds(
+                timeline.candidates(recorded->start, end), recorded->start, end, HUGE_VAL, calendar);
+            if (seconds >= row.targetHours * 3600)
+                runSQL("UPDATE weekly_target_records SET achieved_at=? WHERE week_start=?",
+                       {Value::real(at), Value::real(row.weekStart)});
+        }
+    }
+
+    const std::int64_t targetWeeks =
+        readRow<std::int64_t>("SELECT COUNT(*) FROM weekly_target_records WHERE achieved_at IS NOT NULL", {},
+                              [](const RowReader& row) { return row.int64(0); })
+            .value_or(0);
+
+    const std::vector<AchievementSpec> specs =
+        AchievementCatalogue::evaluate(sessions, allTime, rank.progress, rank.state, targetWeeks, timeZone);
+    for (const AchievementSpec& spec : specs) {
+        if (spec.current >= spec.target)
+            runSQL("INSERT OR IGNORE INTO earned_achievements(achievement_id,earned_at,project_id) "
+                   "VALUES(?,?,?)",
+                   {Value::text(spec.id), Value::real(at), Value::optionalUUID(spec.projectID)});
+    }
+
+    struct Earned final {
+        Instant at = 0;
+        std::optional<UUID> projectID;
+    };
+    std::unordered_map<std::string, Earned> earned;
+    forEachRow("SELECT achievement_id,earned_at,project_id FROM earned_achievements", {},
+               [&](const RowReader& row) {
+                   earned[row.text(0)] = Earned{row.real(1), row.uuid(2)};
+               });
+
+    FocusProgress progress;
+    progress.xp = total / 60;
+    progress.level = total / 6000 + 1;
+    progress.rank = rank.progress.currentRank.name;
+    progress.levelXP = (total / 60) % 100;
+    progress.nextLevelXP = 100;
+    progress.achievements.reserve(specs.size());
+    for (const AchievementSpec& spec : specs) {
+        AchievementProgress item{spec.id,      spec.title,       spec.current, spec.target,
+                                 std::nullopt, spec.requirement, spec.detail,  spec.projectID};
+        if (auto it = earned.find(spec.id); it != earned.end()) {
+            item.earnedAt = it->second.at;
+            if (it->second.projectID)
+                item.projectID = it->second.projectID;
+        }
+        progress.achievements.push_back(std::move(item));
+    }
+    progress.weeklyCreditedSeconds = weeklySeconds;
+    progress.weeklyTargetHours = preferences.weeklyTargetHours;
+    progress.rankProgress = rank.progress;
+    return progress;
+}
+
+std::optional<RewardFeedback> SQLiteStore::consumeRewardFeedback(bool baselineOnly, const TimeZone& timeZone,
+                                                                 Instant at) {
+    return writeTransaction([&]() -> std::optional<RewardFeedback> {
+        const FocusProgress progress = evaluateProgress(timeZone, at);
+
+        std::unordered_map<std::string, std::string> given;
+        forEachRow("SELECT id,value FROM feedback_state", {},
+                   [&](const RowReader& row) { given.emplace(row.text(0), row.text(1)); });
+
+        std::vector<std::string> titles;
+        for (const AchievementProgress& achievement : progress.achievements) {
+            if (!achievement.isEarned())
+                continue;
+            const std::string key = "achievement:" + achievement.id;
+            if (!given.contains(key)) {
+                titles.push_back(achievement.title);
+                runSQL("INSERT OR IGNORE INTO feedback_state(id,value) VALUES(?,?)",
+                       {Value::text(key), Value::text("1")});
+            }
+        }
+
+        const auto storedRank = given.find("rank");
+        const std::int64_t storedIndex = storedRank == given.end() ? 0 : parsedIndex(storedRank->second);
+        const std::int64_t currentIndex = progress.rankProgress.currentRank.index;
+        const std::string currentText = std::to_string(currentIndex);
+        if (storedRank == given.end() || storedRank->second != currentText)
+            runSQL("INSERT OR REPLACE INTO feedback_state(id,value) VALUES('rank',?)",
+                   {Value::text(currentText)});
+
+        const TimeZone weekZone = rankZone(progress.rankProgress);
+        const DateInterval week = ReportingService::weekInterval(at, weekZone);
+        const std::string weeklyKey = "weekly:" + PlanningDay::key(week.start, weekZone);
+        const bool reached = progress.weeklyTargetHours &&
+                             progress.weeklyCreditedSeconds >= *progress.weeklyTargetHours * 3600;
+        bool newlyReached = false;
+        if (reached && !given.contains(weeklyKey)) {
+            runSQL("INSERT OR IGNORE INTO feedback_state(id,value) VALUES(?,?)",
+                   {Value::text(weeklyKey), Value::text("1")});
+            newlyReached = true;
+        }
+
+        if (baselineOnly)
+            return std::nullopt;
+        if (storedIndex < currentIndex)
+            return RewardFeedback{std::nullopt, std::move(titles), newlyReached,
+                                  progress.rankProgress.currentRank.name, currentIndex};
+        if (titles.empty() && !newlyReached)
+            return std::nullopt;
+        return RewardFeedback{std::nullopt, std::move(titles), newlyReached, std::nullopt, std::nullopt};
+    });
+}
+
+} // namespace drevan

@@ -1,0 +1,227 @@
+#include "DrevanCore/Progress/ReportingService.h"
+
+#include "DrevanCore/Model/DrevanError.h"
+#include "DrevanCore/Progress/ReportCalendar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <unordered_map>
+
+namespace drevan {
+
+namespace {
+
+bool isCounted(const SessionRecord& session) {
+    return session.phase == TimerPhase::focus && session.status == SessionStatus::completed &&
+           session.plannedDurationSeconds >= 1;
+}
+
+bool matchesProject(const SessionRecord& session, const std::optional<UUID>& projectID) {
+    return !projectID || session.projectID == projectID;
+}
+
+// The day entries in the order they were first touched, found by their start: by a scan while there are few
+// (a rank window holds at most eight days), by a hash map beyond that.
+class DayTable final {
+public:
+    FocusDay& at(Instant dayStart) {
+        if (index_.empty()) {
+            for (FocusDay& day : days_) {
+                if (day.day == dayStart)
+                    return day;
+            }
+            if (days_.size() < kScanLimit) {
+                days_.push_back(FocusDay{dayStart, 0.0, 0});
+                return days_.back();
+            }
+            for (std::size_t i = 0; i < days_.size(); ++i)
+                index_.emplace(days_[i].day, i);
+        }
+        auto [it, inserted] = index_.try_emplace(dayStart, days_.size());
+        if (inserted)
+            days_.push_back(FocusDay{dayStart, 0.0, 0});
+        return days_[it->second];
+    }
+    std::vector<FocusDay> sorted() && {
+        std::sort(days_.begin(), days_.end(),
+                  [](const FocusDay& a, const FocusDay& b) { return a.day < b.day; });
+        return std::move(days_);
+    }
+
+private:
+    static constexpr std::size_t kScanLimit = 16;
+    std::vector<FocusDay> days_;
+    std::unordered_map<Instant, std::size_t> index_;
+};
+
+using ProjectTotals = std::unordered_map<std::optional<UUID>, double>;
+
+struct Tally final {
+    DayTable days;
+    ProjectTotals projects;
+    std::int64_t completed = 0;
+};
+
+// One pass of the report over the sessions that `keep` accepts, in the order given.
+template <class Keep>
+void tally(std::span<const SessionRecord> sessions, Instant from, Instant to,
+           const std::optional<UUID>& projectID, ReportCalendar& calendar, bool withProjects, Tally& out,
+           Keep&& keep) {
+    for (const SessionRecord& session : sessions) {
+        if (!isCounted(session) || !matchesProject(session, projectID) || !keep(session))
+            continue;
+        if (session.endedAt >= from && session.endedAt < to) {
+            if (auto day = calendar.day(session.endedAt)) {
+                out.days.at(day->start).completedSessions += 1;
+                out.completed += 1;
+            }
+        }
+        const double credited = static_cast<double>(session.plannedDurationSeconds);
+        const Instant creditedEnd = session.startedAt + credited;
+        Instant cursor = std::max(session.startedAt, from);
+        const Instant clippedEnd = std::min(creditedEnd, to);
+        double* projectTotal = nullptr;
+        while (cursor < clippedEnd) {
+            const auto day = calendar.day(cursor);
+            if (!day || !(day->end > cursor))
+                break;
+            const Instant segmentEnd = std::min(day->end, clippedEnd);
+            const double length = segmentEnd - cursor;
+            out.days.at(day->start).creditedSeconds += length;
+            if (withProjects) {
+                if (!projectTotal)
+                    projectTotal = &out.projects[session.projectID];
+                *projectTotal += length;
+            }
+            cursor = segmentEnd;
+        }
+    }
+}
+
+template <class Keep>
+FocusReport buildReport(std::span<const SessionRecord> sessions, Instant from, Instant to,
+                        const std::optional<UUID>& projectID, ReportCalendar& calendar, bool withProjects,
+                        Keep&& keep) {
+    FocusReport report;
+    report.timeZoneID = calendar.zone().identifier();
+    if (!(to > from))
+        return report;
+    Tally out;
+    tally(sessions, from, to, projectID, calendar, withProjects, out, keep);
+
+    report.days = std::move(out.days).sorted();
+    double total = 0;
+    for (const FocusDay& day : report.days) {
+        total += day.creditedSeconds;
+        if (day.creditedSeconds >= 60.0)
+            report.activeDays += 1;
+    }
+    report.creditedSeconds = total;
+    report.completedSessions = out.completed;
+
+    std::vector<std::pair<std::string, ProjectFocusTotal>> keyed;
+    keyed.reserve(out.projects.size());
+    for (const auto& [id, seconds] : out.projects) {
+        ProjectFocusTotal entry{id, seconds};
+        keyed.emplace_back(entry.id(), entry);
+    }
+    // Byte order of UTF-8 is the order of Unicode scalar values.
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.second.creditedSeconds != b.second.creditedSeconds)
+            return a.second.creditedSeconds > b.second.creditedSeconds;
+        return a.first < b.first;
+    });
+    report.projects.reserve(keyed.size());
+    for (auto& [key, entry] : keyed)
+        report.projects.push_back(entry);
+    return report;
+}
+
+struct KeepAll final {
+    bool operator()(const SessionRecord&) const noexcept { return true; }
+};
+
+} // namespace
+
+FocusReport ReportingService::report(std::span<const SessionRecord> sessions, Instant from, Instant to,
+                                     const std::optional<UUID>& projectID, const TimeZone& zone) {
+    ReportCalendar calendar(zone);
+    return buildReport(sessions, from, to, projectID, calendar, true, KeepAll{});
+}
+
+double ReportingService::creditedSeconds(std::span<const SessionRecord> sessions, Instant from, Instant to,
+                                         Instant endedBy, ReportCalendar& calendar) {
+    return buildReport(sessions, from, to, std::nullopt, calendar, false,
+                       [endedBy](const SessionRecord& session) { return session.endedAt <= endedBy; })
+        .creditedSeconds;
+}
+
+DateInterval ReportingService::weekInterval(Instant containing, const TimeZone& zone) {
+    ReportCalendar calendar(zone);
+    const auto week = calendar.week(containing);
+    if (!week)
+        throw DrevanError::database(std::string(kUnsupportedInstantMessage));
+    return DateInterval{week->start, week->end};
+}
+
+std::vector<SessionRecord> ReportingService::contributingSessions(std::span<const SessionRecord> sessions,
+                                                                  Instant day,
+                                                                  const std::optional<UUID>& projectID,
+                                                                  const TimeZone& zone) {
+    ReportCalendar calendar(zone);
+    const auto bounds = calendar.day(day);
+    if (!bounds)
+        throw DrevanError::database(std::string(kUnsupportedInstantMessage));
+    std::vector<SessionRecord> kept;
+    for (const SessionRecord& session : sessions) {
+        const double credited = session.creditedSeconds();
+        if (!(credited >= 1) || !matchesProject(session, projectID))
+            continue;
+        if (session.startedAt < bounds->end && session.startedAt + credited > bounds->start)
+            kept.push_back(session);
+    }
+    // Identifiers order by their bytes exactly as their upper-case texts do. The records are moved once,
+    // after their order is known.
+    std::vector<std::size_t> order(kept.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (kept[a].startedAt != kept[b].startedAt)
+            return kept[a].startedAt > kept[b].startedAt;
+        return kept[a].id > kept[b].id;
+    });
+    std::vector<SessionRecord> result;
+    result.reserve(kept.size());
+    for (std::size_t index : order)
+        result.push_back(std::move(kept[index]));
+    return result;
+}
+
+SessionTimeline::SessionTimeline(std::span<const SessionRecord> sessions) : sessions_(sessions) {
+    Instant previous = -HUGE_VAL;
+    for (const SessionRecord& session : sessions) {
+        if (!std::isfinite(session.startedAt) || !std::isfinite(session.endedAt) ||
+            session.startedAt < previous || session.endedAt < session.startedAt) {
+            ordered_ = false;
+            return;
+        }
+        previous = session.startedAt;
+        const double reach = std::max(session.endedAt - session.startedAt,
+                                      std::max(0.0, static_cast<double>(session.plannedDurationSeconds)));
+        longestReach_ = std::max(longestReach_, reach);
+    }
+}
+
+std::span<const SessionRecord> SessionTimeline::candidates(Instant from, Instant to) const {
+    if (!ordered_ || !(to > from))
+        return sessions_;
+    // A second of slack keeps the rounding of the subtraction on the safe side.
+    const Instant earliest = from - longestReach_ - 1.0;
+    auto byStart = [](const SessionRecord& session, Instant instant) { return session.startedAt < instant; };
+    const auto begin = std::lower_bound(sessions_.begin(), sessions_.end(), earliest, byStart);
+    const auto end = std::lower_bound(begin, sessions_.end(), to, byStart);
+    return sessions_.subspan(static_cast<std::size_t>(begin - sessions_.begin()),
+                             static_cast<std::size_t>(end - begin));
+}
+
+} // namespace drevan
