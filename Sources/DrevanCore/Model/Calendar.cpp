@@ -2,17 +2,16 @@
 
 #include "DrevanCore/Model/DrevanError.h"
 #include "DrevanCore/Model/PosixTimeZoneRule.h"
+#include "DrevanCore/System/SmallFile.h"
 
 #include <date/date.h>
 #include <date/iso_week.h>
 #include <date/tz.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -64,39 +63,6 @@ const date::time_zone* findListedZone(std::string_view id) noexcept {
 constexpr const char* kZoneInfoDirectory = "/usr/share/zoneinfo/";
 constexpr std::size_t kLargestZoneFile = 1 << 20;
 
-// Closes the descriptor on every way out, a failed allocation included.
-struct FileDescriptor final {
-    int fd;
-    explicit FileDescriptor(int descriptor) : fd(descriptor) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-std::optional<std::string> readSmallFile(const std::string& path) {
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.fd < 0)
-        return std::nullopt;
-    std::string contents;
-    std::array<char, 8192> buffer{};
-    for (;;) {
-        const ssize_t n = ::read(file.fd, buffer.data(), buffer.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::nullopt;
-        }
-        if (n == 0)
-            return contents;
-        contents.append(buffer.data(), static_cast<std::size_t>(n));
-        if (contents.size() > kLargestZoneFile)
-            return std::nullopt;
-    }
-}
-
 struct LaterRule final {
     std::optional<PosixTimeZoneRule> rule;
     std::int64_t from = 0;
@@ -114,7 +80,8 @@ const std::vector<LaterRule>& laterRules() {
             for (std::size_t i = 0; i < zones.size(); ++i) {
                 if (!isListedName(zones[i].name()))
                     continue;
-                const auto contents = readSmallFile(kZoneInfoDirectory + zones[i].name());
+                const auto contents = readSmallFile(kZoneInfoDirectory + zones[i].name(), kLargestZoneFile,
+                                                    SymbolicLinks::follow);
                 if (!contents)
                     continue;
                 auto rule = PosixTimeZoneRule::fromTZif(*contents);

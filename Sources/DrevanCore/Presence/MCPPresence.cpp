@@ -2,16 +2,14 @@
 
 #include "DrevanCore/Presence/ProcessIdentity.h"
 #include "DrevanCore/Store/SQLiteStore.h"
+#include "DrevanCore/System/SmallFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace drevan {
 
@@ -40,32 +38,6 @@ template <class T> std::optional<T> unsignedMember(const nlohmann::json& object,
     return std::nullopt;
 }
 
-// Reads a presence file without following a link and without reading past the size limit.
-std::optional<std::string> readSmallFile(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return std::nullopt;
-    std::string text;
-    char buffer[1024];
-    bool failed = false;
-    while (text.size() <= MCPPresence::maximumFileSize) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            failed = true;
-            break;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    if (failed || text.size() > MCPPresence::maximumFileSize)
-        return std::nullopt;
-    return text;
-}
-
 // Everything a reader asks of one directory entry before it looks at the writer's process.
 std::optional<MCPConnectionPresence> acceptedRecord(const fs::directory_entry& entry) {
     const auto& path = entry.path();
@@ -78,7 +50,8 @@ std::optional<MCPConnectionPresence> acceptedRecord(const fs::directory_entry& e
         return std::nullopt;
     if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > MCPPresence::maximumFileSize)
         return std::nullopt;
-    const auto contents = readSmallFile(path);
+    // A link is refused at the open too: the entry may have been replaced since it was looked at.
+    const auto contents = readSmallFile(path.native(), MCPPresence::maximumFileSize, SymbolicLinks::refuse);
     if (!contents)
         return std::nullopt;
     auto record = MCPConnectionPresence::decode(*contents);

@@ -1,8 +1,8 @@
 #include "DrevanCore/Presence/ProcessIdentity.h"
 
-#include <cerrno>
+#include "DrevanCore/System/SmallFile.h"
+
 #include <charconv>
-#include <fcntl.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -11,29 +11,11 @@ namespace drevan {
 
 namespace {
 
-// Reads a small /proc file whole; /proc files report size 0, so read until end.
+// /proc/stat grows with the processors and interrupt lines of the machine, hence the generous bound.
+constexpr std::size_t kLargestProcFile = 1 << 20;
+
 std::optional<std::string> readProcFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::string text;
-    char buffer[4096];
-    while (true) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > (1u << 20))
-            break;
-    }
-    ::close(fd);
-    return text;
+    return readSmallFile(path, kLargestProcFile, SymbolicLinks::follow);
 }
 
 // The boot time in whole seconds since 1970 ("btime" in /proc/stat).
