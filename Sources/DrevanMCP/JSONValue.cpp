@@ -2,6 +2,7 @@
 
 #include "DrevanCore/Model/StoredText.h"
 #include "DrevanCore/Model/TextRules.h"
+#include "DrevanCore/Model/WholeNumber.h"
 
 #include <algorithm>
 #include <array>
@@ -36,14 +37,6 @@ void appendUTF8(std::string& out, std::uint32_t scalar) {
         out.push_back(static_cast<char>(0x80 | ((scalar >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
     }
-}
-
-// The whole number a finite double holds, when it lies inside the signed 64-bit range; 2^63 is exactly
-// representable, and everything strictly below it converts without overflow.
-std::optional<std::int64_t> wholeInt64(double d) noexcept {
-    if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
-        return static_cast<std::int64_t>(d);
-    return std::nullopt;
 }
 
 // A strict recursive-descent reader. Recursion is bounded by `JSONValue::maximumDepth`, so a line of

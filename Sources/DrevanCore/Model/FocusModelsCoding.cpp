@@ -1,10 +1,10 @@
 #include "DrevanCore/Model/FocusModelsCoding.h"
 
 #include "DrevanCore/Model/DrevanError.h"
+#include "DrevanCore/Model/WholeNumber.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 #include <limits>
 
 namespace drevan {
@@ -92,9 +92,8 @@ std::int64_t readInteger(const Document& value) {
     }
     // A whole number written with a fraction part ("3.0") still reads as an integer.
     if (value.is_number_float()) {
-        const double d = value.get<double>();
-        if (std::isfinite(d) && std::trunc(d) == d && d >= -9.2e18 && d <= 9.2e18)
-            return static_cast<std::int64_t>(d);
+        if (const auto whole = wholeInt64(value.get<double>()))
+            return *whole;
     }
     fail();
 }

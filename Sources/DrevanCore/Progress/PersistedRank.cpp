@@ -2,11 +2,11 @@
 
 #include "DrevanCore/Model/Calendar.h"
 #include "DrevanCore/Model/DrevanError.h"
+#include "DrevanCore/Model/WholeNumber.h"
 #include "DrevanCore/Progress/FocusRank.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 #include <limits>
 
 namespace drevan {
@@ -37,12 +37,8 @@ std::int64_t integer(const Json& value) {
         return static_cast<std::int64_t>(u);
     }
     if (value.is_number_float()) {
-        double d = value.get<double>();
-        // 2^63 itself is out of range; the bounds are exact doubles.
-        if (!std::isfinite(d) || d != std::trunc(d) || d < -9223372036854775808.0 ||
-            d >= 9223372036854775808.0)
-            invalid();
-        return static_cast<std::int64_t>(d);
+        if (const auto whole = wholeInt64(value.get<double>()))
+            return *whole;
     }
     invalid();
 }
