@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace drevan::app {
+
+// Desktop Entry files (freedesktop Desktop Entry Specification) as the launcher and autostart entries
+// write them.
+namespace DesktopEntryFile {
+
+using Keys = QList<QPair<QString, QString>>;
+
+// `program` as one argument of an Exec key: quoted and escaped where the specification asks, then
+// escaped once more as a string value of the file.
+QString execArgument(const QString& program);
+
+// The path that keeps naming this app across updates: for a per-user install, where `executable` is
+// <root>/<build>/bin/<name> and <root>/current links to <root>/<build>, the same file through
+// <root>/current; otherwise `executable` itself.
+QString stableLaunchPath(const QString& executable);
+
+// Writes a [Desktop Entry] group with `keys` in order to `path` atomically (a temporary file in the same
+// folder renamed over it), making the folder when needed. Returns an empty text on success, otherwise
+// the reason it failed.
+QString write(const QString& path, const Keys& keys);
+
+// The value of `key` in the [Desktop Entry] group of the file at `path`; empty when absent or unreadable.
+QString read(const QString& path, const QString& key);
+
+} // namespace DesktopEntryFile
+
+} // namespace drevan::app

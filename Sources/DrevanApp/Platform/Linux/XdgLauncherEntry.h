@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace drevan::app {
+
+// The app's entry in the desktop's application launcher and search: a desktop entry in
+// $XDG_DATA_HOME/applications, written at every launch.
+class XdgLauncherEntry final {
+public:
+    // `launchPath`: the program the entry starts; `icon`: its Icon value. `errorLine` receives the one
+    // line written when registration fails (standard error when not given).
+    XdgLauncherEntry(QString launchPath, QString icon, std::function<void(const QByteArray&)> errorLine = {});
+
+    // Removes the entry of the app's former name, then writes the current one. Never throws.
+    void indexApplication();
+
+    static QString applicationsFolder();
+
+private:
+    QString launchPath_;
+    QString icon_;
+    std::function<void(const QByteArray&)> errorLine_;
+};
+
+} // namespace drevan::app

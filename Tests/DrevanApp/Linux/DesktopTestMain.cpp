@@ -1,0 +1,20 @@
+// Every test process of the Linux integrations gets its own desktop (see DesktopSession) before Qt
+// starts, so the buses and the display it reads from the environment are the test's own.
+#include "DesktopSession.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    std::unique_ptr<drevan::testing::DesktopSession> desktop;
+    if (!GTEST_FLAG_GET(list_tests))
+        desktop = std::make_unique<drevan::testing::DesktopSession>();
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
