@@ -1,0 +1,46 @@
+#include "DrevanApp/History/InsightsGeometry.h"
+
+#include <cmath>
+
+namespace drevan {
+
+std::optional<std::pair<int, int>> HeatmapGeometry::cellAt(QPointF point) const {
+    const double pitch = cell() + kSpacing;
+    const double gx = point.x();
+    const double gy = point.y() - gridTop();
+    if (gx < 0 || gy < 0)
+        return std::nullopt;
+    const int column = static_cast<int>(std::floor(gx / pitch));
+    const int row = static_cast<int>(std::floor(gy / pitch));
+    if (column >= columns || row >= 7)
+        return std::nullopt;
+    if (gx - column * pitch >= cell() || gy - row * pitch >= cell())
+        return std::nullopt;
+    return std::pair{row, column};
+}
+
+double FocusChartGeometry::x(Instant instant) const {
+    const QRectF area = plot();
+    const double span = domain.end - domain.start;
+    if (!(span > 0))
+        return area.left();
+    return area.left() + area.width() * (instant - domain.start) / span;
+}
+
+double FocusChartGeometry::y(double minutes) const {
+    const QRectF area = plot();
+    if (!(topMinutes > 0))
+        return area.bottom();
+    return area.bottom() - area.height() * minutes / topMinutes;
+}
+
+QRectF FocusChartGeometry::bar(Instant dayStart, Instant dayEnd, double fromMinutes, double toMinutes) const {
+    const double left = x(dayStart);
+    const double dayWidth = x(dayEnd) - left;
+    const double width = std::max(1.0, dayWidth * kBarShare);
+    const double center = left + dayWidth / 2;
+    const double top = y(toMinutes);
+    return {center - width / 2, top, width, y(fromMinutes) - top};
+}
+
+} // namespace drevan

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "DrevanCore/Progress/ReportingService.h"
+
+#include <QPointF>
+#include <QRectF>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace drevan {
+
+// Where the year heatmap puts its month strip and cells in a grid `width` wide: 7 rows, 3 points between
+// cells, square cells as wide as the columns allow.
+struct HeatmapGeometry final {
+    static constexpr double kSpacing = 3;
+    static constexpr double kMinimumCell = 9;
+    static constexpr double kStripHeight = 12;
+    static constexpr double kStripGap = 7;
+    static constexpr double kPadding = 2;
+
+    int columns = 53;
+    double width = 636;
+
+    double cell() const { return std::max(1.0, (width - kSpacing * (columns - 1)) / columns); }
+    double gridTop() const { return kStripHeight + kStripGap + kPadding; }
+    double height() const { return gridTop() + 7 * cell() + 6 * kSpacing + kPadding; }
+    QRectF cellRect(int row, int column) const {
+        return {column * (cell() + kSpacing), gridTop() + row * (cell() + kSpacing), cell(), cell()};
+    }
+    // The leading edge of a month label over its week column.
+    double monthLabelX(int column) const { return (width + kSpacing) * column / columns; }
+    // The cell (row, column) under a point, none in the gaps and outside the grid.
+    std::optional<std::pair<int, int>> cellAt(QPointF point) const;
+};
+
+// The plot of "Focus over time" in `bounds`: minute labels on the trailing side under a "Minutes" title, date
+// labels below.
+struct FocusChartGeometry final {
+    static constexpr double kTrailingAxis = 40;
+    static constexpr double kBottomAxis = 18;
+    static constexpr double kTopTitle = 14;
+    static constexpr double kBarShare = 0.7; // of a day's width
+
+    QRectF bounds;
+    DateInterval domain;
+    double topMinutes = 1; // the highest tick
+
+    QRectF plot() const {
+        return bounds.adjusted(0, kTopTitle, -kTrailingAxis, -kBottomAxis);
+    }
+    double x(Instant instant) const;
+    double y(double minutes) const;
+    // A day's bar from `fromMinutes` to `toMinutes`; at least a pixel wide however many days share the plot.
+    QRectF bar(Instant dayStart, Instant dayEnd, double fromMinutes, double toMinutes) const;
+};
+
+} // namespace drevan

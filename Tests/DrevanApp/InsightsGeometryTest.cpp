@@ -1,0 +1,51 @@
+#include "DrevanApp/History/InsightsGeometry.h"
+
+#include <gtest/gtest.h>
+
+namespace drevan {
+namespace {
+
+TEST(InsightsGeometryTest, HeatmapCellsAndHits) {
+    const HeatmapGeometry grid{53, 633}; // 53 cells of 9 and 52 gaps of 3
+    EXPECT_DOUBLE_EQ(grid.cell(), 9);
+    EXPECT_EQ(grid.cellRect(0, 0), QRectF(0, 21, 9, 9));
+    EXPECT_EQ(grid.cellRect(6, 52), QRectF(52 * 12, 21 + 6 * 12, 9, 9));
+    EXPECT_DOUBLE_EQ(grid.height(), 21 + 7 * 9 + 18 + 2);
+    EXPECT_DOUBLE_EQ(HeatmapGeometry({53, 636}).cellRect(3, 52).right(), 636); // cells grow to the width
+    const HeatmapGeometry wide{54, 645};
+    EXPECT_DOUBLE_EQ(wide.cell(), 9);
+    EXPECT_DOUBLE_EQ(wide.cellRect(0, 53).right(), 645);
+
+    const struct {
+        QPointF point;
+        std::optional<std::pair<int, int>> cell;
+    } hits[] = {
+        {{0, 21}, std::pair{0, 0}},      {{8.9, 29.9}, std::pair{0, 0}}, {{9.5, 25}, std::nullopt}, // gap
+        {{12, 33}, std::pair{1, 1}},     {{632, 21 + 6 * 12 + 8}, std::pair{6, 52}},
+        {{5, 10}, std::nullopt},         // the month strip
+        {{634, 25}, std::nullopt},       {{5, 21 + 7 * 12}, std::nullopt},
+    };
+    for (const auto& hit : hits)
+        EXPECT_EQ(grid.cellAt(hit.point), hit.cell) << hit.point.x() << "," << hit.point.y();
+    EXPECT_DOUBLE_EQ(grid.monthLabelX(0), 0);
+    EXPECT_DOUBLE_EQ(grid.monthLabelX(53), 636);
+}
+
+TEST(InsightsGeometryTest, ChartBarsStackInsideThePlot) {
+    const FocusChartGeometry chart{QRectF(0, 0, 600, 170), DateInterval{0, 7 * 86400.0}, 100};
+    const QRectF plot = chart.plot();
+    EXPECT_EQ(plot, QRectF(0, 14, 560, 138));
+    const QRectF lower = chart.bar(86400, 2 * 86400, 0, 50);
+    const QRectF upper = chart.bar(86400, 2 * 86400, 50, 100);
+    EXPECT_DOUBLE_EQ(lower.bottom(), plot.bottom());
+    EXPECT_DOUBLE_EQ(lower.top(), upper.bottom());
+    EXPECT_DOUBLE_EQ(upper.top(), plot.top());
+    EXPECT_DOUBLE_EQ(lower.center().x(), 80 + 40);
+    EXPECT_DOUBLE_EQ(lower.width(), 80 * 0.7);
+    // ten years of days still get a visible pixel each
+    const FocusChartGeometry decade{QRectF(0, 0, 600, 170), DateInterval{0, 3650 * 86400.0}, 100};
+    EXPECT_DOUBLE_EQ(decade.bar(0, 86400, 0, 10).width(), 1);
+}
+
+} // namespace
+} // namespace drevan
