@@ -11,7 +11,7 @@ packages=(
   # the desktop app: Qt 6 and the Linux services behind its platform layer
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
   libsodium-dev libarchive-dev libcanberra-dev libxcb1-dev libxcb-keysyms1-dev libxcb-xkb-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-dejavu-extra
   # tests and benchmarks; the desktop tests run the app on their own X display and D-Bus
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool dbus dbus-x11

@@ -1,0 +1,139 @@
+// DrevanGallery --out DIR [--only NAME] | --list: renders every registered view offscreen at a device pixel
+// ratio of 1, in the light and the dark scheme, into DIR/<name>-<light|dark>.png with the view's texts beside
+// each in DIR/<name>-<light|dark>.txt.
+
+#include "DrevanApp/Gallery/Gallery.h"
+#include "DrevanApp/Gallery/GalleryFixture.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QPixmap>
+#include <QSet>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace drevan;
+
+namespace {
+
+bool render(const GalleryEntry& entry, GalleryFixture& fixture, ColorScheme scheme, const QDir& out) {
+    const QString suffix = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
+    QApplication::setPalette(Theme::palette(scheme));
+    std::unique_ptr<QWidget> view = entry.make(fixture);
+    view->setAttribute(Qt::WA_DontShowOnScreen);
+    view->setPalette(Theme::palette(scheme));
+    view->ensurePolished();
+    if (entry.size.isEmpty() && entry.size.width() > 0) {
+        const int width = entry.size.width();
+        const int height =
+            view->hasHeightForWidth() ? view->heightForWidth(width) : view->sizeHint().height();
+        view->resize(width, std::max(height, view->minimumSizeHint().height()));
+    } else if (entry.size.isValid() && !entry.size.isEmpty()) {
+        view->resize(entry.size);
+    } else {
+        view->adjustSize();
+    }
+    view->show();
+    QApplication::processEvents();
+    const QPixmap image = view->grab();
+    const QString base = out.filePath(entry.name + QLatin1Char('-') + suffix);
+    if (!image.save(base + QStringLiteral(".png"))) {
+        std::fprintf(stderr, "DrevanGallery: could not write %s.png\n", qPrintable(base));
+        return false;
+    }
+    QFile texts(base + QStringLiteral(".txt"));
+    if (!texts.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "DrevanGallery: could not write %s.txt\n", qPrintable(base));
+        return false;
+    }
+    QTextStream stream(&texts);
+    for (const QString& line : galleryTexts(view.get()))
+        stream << line << '\n';
+    return true;
+}
+
+} // namespace
+
+// The offscreen platform says it cannot pass size hints on for every window it shows; nothing to act on.
+QtMessageHandler standardHandler = nullptr;
+
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    standardHandler(type, context, message);
+}
+
+int main(int argc, char** argv) {
+    // Always offscreen at a device pixel ratio of 1, so the pictures are the same on every machine.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("QT_SCALE_FACTOR", "1");
+    QTemporaryDir home;
+    if (!home.isValid()) {
+        std::fprintf(stderr, "DrevanGallery: could not make a temporary home folder\n");
+        return 1;
+    }
+    GalleryFixture::prepareProcess(home.path());
+    standardHandler = qInstallMessageHandler(quietHandler);
+
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    QApplication::setFont(font);
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption(
+        {QStringLiteral("out"), QStringLiteral("Folder for the pictures and texts."), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("only"),
+                      QStringLiteral("Render only the views whose name starts with this."),
+                      QStringLiteral("NAME")});
+    parser.addOption({QStringLiteral("list"), QStringLiteral("Print the names of the views and stop.")});
+    parser.process(app);
+    if (parser.isSet(QStringLiteral("list"))) {
+        for (const GalleryEntry& entry : GalleryRegistry::program().entries())
+            std::printf("%s\n", qPrintable(entry.name));
+        return 0;
+    }
+    if (!parser.isSet(QStringLiteral("out"))) {
+        std::fprintf(stderr, "usage: DrevanGallery --out DIR [--only NAME] | --list\n");
+        return 64;
+    }
+    QDir out(parser.value(QStringLiteral("out")));
+    if (!out.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "DrevanGallery: could not create %s\n", qPrintable(out.path()));
+        return 1;
+    }
+    const QString only = parser.value(QStringLiteral("only"));
+
+    GalleryFixture fixture(home.path());
+    QSet<QString> names;
+    for (const GalleryEntry& entry : GalleryRegistry::program().entries()) {
+        if (names.contains(entry.name)) {
+            std::fprintf(stderr, "DrevanGallery: two views are named %s\n", qPrintable(entry.name));
+            return 1;
+        }
+        names.insert(entry.name);
+    }
+    int failures = 0;
+    int rendered = 0;
+    for (const GalleryEntry& entry : GalleryRegistry::program().entries()) {
+        if (!only.isEmpty() && !entry.name.startsWith(only))
+            continue;
+        for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark})
+            failures += render(entry, fixture, scheme, out) ? 0 : 1;
+        ++rendered;
+    }
+    std::fprintf(stderr, "DrevanGallery: %d views rendered into %s\n", rendered, qPrintable(out.path()));
+    return failures == 0 ? 0 : 1;
+}

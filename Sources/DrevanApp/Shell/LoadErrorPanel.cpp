@@ -1,0 +1,58 @@
+#include "DrevanApp/Shell/LoadErrorPanel.h"
+
+#include "DrevanApp/Shell/Theme/PrimaryButton.h"
+#include "DrevanApp/Shell/Theme/Symbols.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace drevan {
+
+LoadErrorPanel::LoadErrorPanel(Placement placement, QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    const int padding = placement == Placement::mainWindow ? 36 : placement == Placement::firstRun ? 42 : 0;
+    layout->setContentsMargins(padding, padding, padding, padding);
+    layout->setSpacing(placement == Placement::mainWindow ? 16 : placement == Placement::firstRun ? 18 : 12);
+    layout->setAlignment(Qt::AlignCenter);
+
+    if (placement == Placement::mainWindow) {
+        auto* symbol = new SymbolView("externaldrive.badge.exclamationmark", 34, IceSilver::ink, this);
+        layout->addWidget(symbol, 0, Qt::AlignHCenter);
+    }
+
+    auto* title = new ThemedLabel(QStringLiteral("Couldn’t load your data."), IceSilver::ink,
+                                  placement == Placement::panel ? TypeScale::title3 : TypeScale::title2,
+                                  QFont::Bold, this);
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+
+    message_ = new ThemedLabel(QString(), IceSilver::secondaryInk,
+                               placement == Placement::mainWindow ? TypeScale::body : TypeScale::callout,
+                               QFont::Normal, this);
+    message_->setAlignment(Qt::AlignCenter);
+    message_->setWordWrap(true);
+    message_->setTextFormat(Qt::PlainText);
+    message_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    layout->addWidget(message_);
+
+    auto* retry = new PrimaryButton(QStringLiteral("Try again"), this);
+    if (placement == Placement::mainWindow) {
+        retry->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        layout->addWidget(retry, 0, Qt::AlignHCenter);
+    } else {
+        layout->addWidget(retry);
+    }
+    connect(retry, &QAbstractButton::clicked, this, &LoadErrorPanel::retryRequested);
+}
+
+void LoadErrorPanel::setMessage(const QString& message) {
+    message_->setText(message);
+}
+
+QString LoadErrorPanel::message() const {
+    return message_->text();
+}
+
+} // namespace drevan

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <optional>
+
+namespace drevan {
+
+// Where the tray panel opens: under the tray icon (its geometry when the desktop tells it, else the
+// pointer), centred on it, above it when there is no room below (a panel at the bottom of the screen),
+// and always inside the screen's available area.
+QRect popupGeometry(QSize popup, std::optional<QRect> iconGeometry, QPoint pointer, QRect available) noexcept;
+
+} // namespace drevan

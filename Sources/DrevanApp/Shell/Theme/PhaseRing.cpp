@@ -1,0 +1,95 @@
+#include "DrevanApp/Shell/Theme/PhaseRing.h"
+
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemeLooks.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace drevan {
+
+namespace M = PhaseRingMetrics;
+
+PhaseRing::PhaseRing(double size, QWidget* parent) : QWidget(parent), size_(size) {
+    const int side = static_cast<int>(std::ceil(size));
+    setFixedSize(side, side);
+    animation_.setEasingCurve(QEasingCurve::Linear);
+    animation_.setDuration(M::progressAnimationMs);
+    connect(&animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        shownFraction_ = value.toDouble();
+        update();
+    });
+    setState(1, std::nullopt, QString(), true, false);
+}
+
+void PhaseRing::setState(double progress, std::optional<TimerPhase> phase, const QString& time, bool idle,
+                         bool animated) {
+    progress_ = progress;
+    phase_ = phase;
+    time_ = time;
+    idle_ = idle;
+    const PhaseRingPresentation presentation = phaseRingPresentation(progress, phase, idle, size_);
+    setAccessibleName(presentation.accessibleName);
+    setAccessibleDescription(time);
+    setProperty(Theme::kPaintedTextsProperty, QStringList{time});
+    animation_.stop();
+    if (animated && !Theme::accessibility(this).reduceMotion && presentation.fraction != shownFraction_ &&
+        isVisible()) {
+        animation_.setStartValue(shownFraction_);
+        animation_.setEndValue(presentation.fraction);
+        animation_.start();
+    } else {
+        shownFraction_ = presentation.fraction;
+    }
+    update();
+}
+
+QSize PhaseRing::sizeHint() const {
+    return size();
+}
+
+QFont PhaseRing::timeFont() const {
+    const PhaseRingPresentation presentation = phaseRingPresentation(progress_, phase_, idle_, size_);
+    QFont font = Theme::font(1, QFont::Light);
+    font.setPixelSize(static_cast<int>(std::lround(presentation.fontPixelSize)));
+    const double available = size_ - 2 * (M::outerPadding + M::textPadding);
+    const double width = QFontMetricsF(font).horizontalAdvance(time_);
+    if (width > available && width > 0) {
+        const double scaled =
+            std::max(presentation.minimumFontPixelSize, presentation.fontPixelSize * available / width);
+        font.setPixelSize(std::max(1, static_cast<int>(std::floor(scaled))));
+    }
+    return font;
+}
+
+double PhaseRing::timeFontPixelSize() const {
+    return timeFont().pixelSize();
+}
+
+void PhaseRing::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double inset = M::outerPadding + M::lineWidth / 2;
+    const QRectF circle(inset, inset, size_ - 2 * inset, size_ - 2 * inset);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(
+        QPen(Theme::color(IceSilver::inactiveRing, this), M::lineWidth, Qt::SolidLine, Qt::FlatCap));
+    painter.drawEllipse(circle);
+    if (shownFraction_ > 0) {
+        painter.setPen(
+            QPen(Theme::color(IceSilver::activeRing, this), M::lineWidth, Qt::SolidLine, Qt::RoundCap));
+        if (shownFraction_ >= 1)
+            painter.drawEllipse(circle);
+        else
+            painter.drawArc(circle, 90 * 16, -static_cast<int>(std::lround(shownFraction_ * 360 * 16)));
+    }
+    const QFont font = timeFont();
+    painter.setFont(font);
+    painter.setPen(Theme::color(IceSilver::ink, this));
+    const double padding = M::outerPadding + M::textPadding;
+    painter.drawText(QRectF(padding, padding, size_ - 2 * padding, size_ - 2 * padding), Qt::AlignCenter,
+                     time_);
+}
+
+} // namespace drevan

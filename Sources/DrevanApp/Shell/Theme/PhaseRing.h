@@ -1,0 +1,45 @@
+#pragma once
+
+#include "DrevanCore/Model/Models.h"
+
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <optional>
+
+namespace drevan {
+
+// The progress ring with the time in its centre, `size` by `size`. `progress` is the share of the ring to
+// fill; an idle ring stands for a duration not yet started and is full.
+class PhaseRing final : public QWidget {
+    Q_OBJECT
+public:
+    PhaseRing(double size, QWidget* parent = nullptr);
+
+    // Changes of progress animate over 0.2 s unless Reduce Motion is on or `animated` is false.
+    void setState(double progress, std::optional<TimerPhase> phase, const QString& time, bool idle,
+                  bool animated = true);
+
+    double fraction() const noexcept { return shownFraction_; }
+    QString time() const { return time_; }
+    // The pixel size the time is set in, after shrinking it to fit.
+    double timeFontPixelSize() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFont timeFont() const;
+
+    double size_;
+    double progress_ = 1;
+    std::optional<TimerPhase> phase_;
+    QString time_;
+    bool idle_ = true;
+    double shownFraction_ = 1;
+    QVariantAnimation animation_;
+};
+
+} // namespace drevan

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "DrevanApp/Shell/Theme/ThemeLooks.h"
+
+#include <QAbstractButton>
+#include <QVariantAnimation>
+
+namespace drevan {
+
+// The main action of a view: a gradient fill that lifts and lets a sheen sweep across when the pointer
+// enters, flips its gradient while pressed and fades to 0.45 when disabled. It spans the width it is given.
+class PrimaryButton final : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit PrimaryButton(const QString& text, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    bool isHovered() const noexcept { return hovered_; }
+    // Enters or leaves the hovered state; `animated` false jumps to the end state (previews, tests).
+    void setHovered(bool hovered, bool animated = true);
+    PrimaryButtonLook look() const;
+    double currentLift() const noexcept { return lift_; }
+
+    // Room kept around the fill for the lift above it and the shadow below it.
+    static constexpr int kTopMargin = 2;
+    static constexpr int kBottomMargin = 3;
+    static constexpr int kSideMargin = 1;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retarget(bool animated);
+
+    bool hovered_ = false;
+    double lift_ = 0;
+    double sheenShare_ = PrimaryButtonMetrics::sheenRestShare;
+    double sheenTarget_ = PrimaryButtonMetrics::sheenRestShare;
+    QVariantAnimation liftAnimation_;
+    QVariantAnimation sheenAnimation_;
+};
+
+} // namespace drevan

@@ -1,0 +1,89 @@
+#include "DrevanApp/Shell/Theme/Symbols.h"
+
+#include "DrevanApp/Shell/Theme/Theme.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <array>
+#include <utility>
+
+namespace drevan {
+
+namespace {
+
+// Symbol name -> bundled file. Views add the names they use here.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kSymbols{{
+    {"bell.and.waves.left.and.right.fill", "bell-and-waves-left-and-right-fill"},
+    {"bubble.left.and.bubble.right", "bubble-left-and-bubble-right"},
+    {"calendar", "calendar"},
+    {"chart.bar", "chart-bar"},
+    {"externaldrive.badge.exclamationmark", "externaldrive-badge-exclamationmark"},
+    {"flame", "flame"},
+    {"gearshape", "gearshape"},
+    {"scope", "scope"},
+    {"xmark", "xmark"},
+}};
+
+QString resourcePath(std::string_view name) {
+    for (const auto& [symbol, file] : kSymbols)
+        if (symbol == name)
+            return QStringLiteral(":/symbols/") +
+                   QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size())) +
+                   QStringLiteral(".svg");
+    return QString();
+}
+
+} // namespace
+
+bool Symbols::contains(std::string_view name) {
+    return !resourcePath(name).isEmpty();
+}
+
+QPixmap Symbols::pixmap(std::string_view name, const QColor& color, int pixelSize, qreal devicePixelRatio) {
+    const QString path = resourcePath(name);
+    if (path.isEmpty())
+        return QPixmap();
+    QSvgRenderer renderer(path);
+    const int side = qRound(pixelSize * devicePixelRatio);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter, QRectF(0, 0, side, side));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(image.rect(), color);
+    }
+    image.setDevicePixelRatio(devicePixelRatio);
+    return QPixmap::fromImage(image);
+}
+
+QIcon Symbols::icon(std::string_view name, const QColor& color, int pixelSize) {
+    QIcon icon;
+    icon.addPixmap(pixmap(name, color, pixelSize, 1));
+    icon.addPixmap(pixmap(name, color, pixelSize, 2));
+    return icon;
+}
+
+SymbolView::SymbolView(std::string_view name, int pixelSize, AdaptiveColor color, QWidget* parent)
+    : QWidget(parent), name_(name), pixelSize_(pixelSize), color_(color) {
+    setFixedSize(pixelSize, pixelSize);
+}
+
+void SymbolView::setColor(AdaptiveColor color) {
+    color_ = color;
+    update();
+}
+
+QSize SymbolView::sizeHint() const {
+    return QSize(pixelSize_, pixelSize_);
+}
+
+void SymbolView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0,
+                       Symbols::pixmap(name_, Theme::color(color_, this), pixelSize_, devicePixelRatioF()));
+}
+
+} // namespace drevan

@@ -1,0 +1,171 @@
+#include "DrevanApp/Shell/Theme/FocusBracketMark.h"
+#include "DrevanApp/Shell/Theme/GraphiteBackground.h"
+#include "DrevanApp/Shell/Theme/PhaseRing.h"
+#include "DrevanApp/Shell/Theme/PrimaryButton.h"
+#include "DrevanApp/Shell/Theme/ProjectLabelView.h"
+#include "DrevanApp/Shell/Theme/SecondaryButton.h"
+#include "DrevanApp/Shell/Theme/Symbols.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace drevan {
+namespace {
+
+QColor at(QWidget& widget, int x, int y) {
+    return widget.grab().toImage().pixelColor(x, y);
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance = 6) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+TEST(PrimaryButtonTest, DisabledIsFadedWithoutShadowOrLift) {
+    PrimaryButton button(QStringLiteral("Start focus"));
+    button.setEnabled(false);
+    button.setHovered(true, false);
+    const PrimaryButtonLook look = button.look();
+    EXPECT_DOUBLE_EQ(look.opacity, 0.45);
+    EXPECT_DOUBLE_EQ(look.shadowOpacity, 0);
+    EXPECT_FALSE(look.sheen);
+    EXPECT_DOUBLE_EQ(button.currentLift(), 0);
+}
+
+TEST(PrimaryButtonTest, HoverLiftsAndPressDropsBack) {
+    PrimaryButton button(QStringLiteral("Start focus"));
+    button.resize(300, button.sizeHint().height());
+    button.setHovered(true, false);
+    EXPECT_DOUBLE_EQ(button.currentLift(), 2);
+    button.setDown(true);
+    EXPECT_EQ(button.look().gradientTop, IceSilver::adaptive(0x24303B, 0xC0C6CC));
+    button.setHovered(false, false);
+    button.setHovered(true, false);
+    EXPECT_DOUBLE_EQ(button.currentLift(), 0);
+}
+
+TEST(PrimaryButtonTest, ReduceMotionNeverLifts) {
+    QWidget window;
+    Theme::setAccessibility(&window, AccessibilitySettings{true, false, false});
+    auto* button = new PrimaryButton(QStringLiteral("Start focus"), &window);
+    button->setHovered(true, true);
+    EXPECT_DOUBLE_EQ(button->currentLift(), 0);
+    EXPECT_FALSE(button->look().sheen);
+}
+
+TEST(PrimaryButtonTest, ClickAnywhereInTheRectangle) {
+    PrimaryButton button(QStringLiteral("Start focus"));
+    button.resize(300, button.sizeHint().height());
+    QSignalSpy clicked(&button, &QAbstractButton::clicked);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(296, button.height() - 2));
+    EXPECT_EQ(clicked.count(), 2);
+}
+
+TEST(SecondaryButtonTest, HeightIsLabelPlusTwicePadding) {
+    SecondaryButton button(QStringLiteral("Not now"), 12);
+    const QFontMetrics metrics(Theme::font(SecondaryButtonMetrics::fontPixelSize, QFont::Medium));
+    EXPECT_EQ(button.sizeHint().height(), metrics.height() + 24);
+}
+
+TEST(SecondaryButtonTest, PressChangesTheFill) {
+    SecondaryButton button(QStringLiteral("Not now"), 12);
+    button.resize(200, button.sizeHint().height());
+    EXPECT_TRUE(near(at(button, 10, 4), Theme::color(IceSilver::elevated, ColorScheme::light)));
+    button.setDown(true);
+    EXPECT_TRUE(near(at(button, 10, 4), Theme::color(IceSilver::selection, ColorScheme::light)));
+}
+
+TEST(GraphiteBackgroundTest, ReduceTransparencyIsExactlyTheBase) {
+    GraphiteBackground background(IceSilver::canvas, true);
+    background.resize(100, 100);
+    Theme::setAccessibility(&background, AccessibilitySettings{false, true, false});
+    const QImage image = background.grab().toImage();
+    const QColor canvas = Theme::color(IceSilver::canvas, ColorScheme::light);
+    EXPECT_EQ(image.pixelColor(0, 0), canvas);
+    EXPECT_EQ(image.pixelColor(99, 99), canvas);
+    Theme::setAccessibility(&background, AccessibilitySettings{});
+    EXPECT_NE(background.grab().toImage().pixelColor(0, 0), canvas);
+}
+
+TEST(PhaseRingTest, ArcFollowsProgress) {
+    PhaseRing ring(180);
+    const QColor active = Theme::color(IceSilver::activeRing, ColorScheme::light);
+    const QColor track = Theme::color(IceSilver::inactiveRing, ColorScheme::light);
+    // The top of the ring, at twelve o'clock, and the left, at nine o'clock.
+    const QPoint top(90, 4);
+    const QPoint left(4, 90);
+    ring.setState(-0.2, TimerPhase::focus, QStringLiteral("00:00"), false, false);
+    EXPECT_TRUE(near(at(ring, left.x(), left.y()), track));
+    ring.setState(1.7, TimerPhase::focus, QStringLiteral("25:00"), false, false);
+    EXPECT_TRUE(near(at(ring, left.x(), left.y()), active));
+    ring.setState(0.5, TimerPhase::focus, QStringLiteral("12:30"), false, false);
+    EXPECT_TRUE(near(at(ring, 176, 90), active));
+    EXPECT_TRUE(near(at(ring, left.x(), left.y()), track));
+    ring.setState(-4, std::nullopt, QStringLiteral("25:00"), true, false);
+    EXPECT_TRUE(near(at(ring, left.x(), left.y()), active));
+    EXPECT_TRUE(near(at(ring, top.x(), top.y()), active));
+    EXPECT_EQ(ring.accessibleName(), QStringLiteral("Focus duration"));
+    EXPECT_EQ(ring.accessibleDescription(), QStringLiteral("25:00"));
+}
+
+TEST(PhaseRingTest, TimeFontShrinksToFitButNotBelowSixTenths) {
+    PhaseRing ring(180);
+    ring.setState(1, std::nullopt, QStringLiteral("25:00"), true, false);
+    EXPECT_EQ(ring.timeFontPixelSize(), 41);
+    ring.setState(1, std::nullopt, QStringLiteral("1440:00:00"), true, false);
+    EXPECT_LT(ring.timeFontPixelSize(), 41);
+    EXPECT_GE(ring.timeFontPixelSize(), std::floor(41.4 * 0.6));
+}
+
+TEST(ProjectLabelViewTest, NoneAndFallback) {
+    ProjectLabelView none(std::nullopt, std::nullopt);
+    EXPECT_EQ(none.accessibleName(), QStringLiteral("None"));
+    FocusProject project;
+    project.name = "Thesis";
+    project.color = ProjectColor::mint;
+    ProjectLabelView fallback(project, QStringLiteral("Chapter 3"));
+    EXPECT_EQ(fallback.text(), QStringLiteral("Chapter 3"));
+    fallback.resize(fallback.sizeHint());
+    EXPECT_TRUE(near(at(fallback, 3, fallback.height() / 2),
+                     Theme::color(displayColor(ProjectColor::mint), ColorScheme::light), 20));
+}
+
+TEST(FocusBracketMarkTest, DrawsTheTwoBracketsInInk) {
+    FocusBracketMark mark(3);
+    mark.resize(62, 62);
+    const QColor ink = Theme::color(IceSilver::ink, ColorScheme::light);
+    EXPECT_TRUE(near(at(mark, 8, 20), ink, 30));
+    EXPECT_TRUE(near(at(mark, 54, 40), ink, 30));
+    EXPECT_FALSE(near(at(mark, 54, 8), ink, 60));
+}
+
+TEST(SymbolsTest, KnownNamesRenderTinted) {
+    const QPixmap pixmap = Symbols::pixmap("xmark", Qt::red, 24);
+    ASSERT_FALSE(pixmap.isNull());
+    const QImage image = pixmap.toImage();
+    EXPECT_EQ(image.pixelColor(12, 12).red(), 255);
+    EXPECT_EQ(image.pixelColor(12, 12).green(), 0);
+    EXPECT_TRUE(Symbols::pixmap("no.such.symbol", Qt::red, 24).isNull());
+    for (const char* name :
+         {"externaldrive.badge.exclamationmark", "flame", "gearshape", "chart.bar", "calendar", "scope",
+          "bubble.left.and.bubble.right", "bell.and.waves.left.and.right.fill"})
+        EXPECT_FALSE(Symbols::pixmap(name, Qt::black, 24).isNull()) << name;
+}
+
+TEST(ThemeTest, SchemeFollowsThePalette) {
+    QWidget light;
+    light.setPalette(Theme::palette(ColorScheme::light));
+    EXPECT_EQ(Theme::scheme(&light), ColorScheme::light);
+    QWidget dark;
+    dark.setPalette(Theme::palette(ColorScheme::dark));
+    EXPECT_EQ(Theme::scheme(&dark), ColorScheme::dark);
+    EXPECT_EQ(Theme::color(IceSilver::ink, &dark), QColor(0xF3, 0xF5, 0xF7));
+}
+
+} // namespace
+} // namespace drevan
