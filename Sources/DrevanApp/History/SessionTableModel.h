@@ -1,0 +1,65 @@
+#pragma once
+
+#include "DrevanApp/History/HistoryDateText.h"
+#include "DrevanApp/History/SessionsPageModel.h"
+#include "DrevanCore/Model/FocusModels.h"
+
+#include <QAbstractListModel>
+
+#include <cstdint>
+#include <vector>
+
+namespace drevan {
+
+// The rows of the Sessions table: the first `listedCount` shown sessions and, while more are shown than
+// listed, one last "Load more" row. It follows the page model without resetting: a new list changes the
+// rows in place and adds or removes rows at the end, so the view keeps its scroll position, and "Load more"
+// only appends. Main thread only.
+class SessionTableModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role {
+        IsLoadMoreRole = Qt::UserRole + 1, // bool: the "Load more" row
+        IsFocusRole,                       // bool: the row offers the goal menu
+        TimeTextRole,                      // start time, short style
+        DayTextRole,                       // "Dec 13"
+        GoalTextRole,                      // goal title or "No goal"
+        PhaseTextRole,                     // "Short break"/"Long break" for a break, else empty
+        ProjectTextRole,                   // label or "None"
+        ProjectColorRole,                  // ProjectColor as int, or invalid without a listed project
+        DurationTextRole,                  // focusDuration of the actual duration
+        StatusTextRole,                    // "Completed" or "Stopped"
+        IsCompletedRole,                   // bool: the badge carries the check mark
+        TimeToolTipRole,                   // "Session details"
+        TimeAccessibleRole,                // "Session details, <date and time>"
+        GoalToolTipRole,                   // focus rows only
+        GoalAccessibleRole,                // "Goal for session at <date and time>", focus rows only
+        GoalAccessibleValueRole,           // goal title or "No goal", focus rows only
+    };
+
+    SessionTableModel(const SessionsPageModel& page, const std::vector<FocusProject>& projects,
+                      QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // The session of a listed row; null for the "Load more" row or out of range.
+    const SessionRecord* session(int row) const;
+    int listedRows() const noexcept { return listed_; }
+    bool hasLoadMoreRow() const noexcept { return loadMore_; }
+
+    // The project list was reloaded: colour dots may differ.
+    void projectsChanged();
+
+private:
+    void follow();
+
+    const SessionsPageModel& page_;
+    const std::vector<FocusProject>& projects_;
+    HistoryDateText dates_;
+    int listed_ = 0;
+    bool loadMore_ = false;
+};
+
+} // namespace drevan
