@@ -1,0 +1,195 @@
+// The Insights page and its parts: badges, charts, heatmap, achievements and the achievement sheet.
+
+#include "DrevanApp/Gallery/Gallery.h"
+#include "DrevanApp/Gallery/GalleryFixture.h"
+#include "DrevanApp/History/AchievementBadgeView.h"
+#include "DrevanApp/History/AchievementListing.h"
+#include "DrevanApp/History/FocusActivityCard.h"
+#include "DrevanApp/History/FocusChartsSection.h"
+#include "DrevanApp/History/InsightsOverview.h"
+#include "DrevanApp/History/RankBadgeView.h"
+#include "DrevanApp/History/UnknownBadgeView.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanCore/Progress/FocusRank.h"
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace drevan {
+
+namespace {
+
+// A canvas-coloured page.
+class InsightsCanvas final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Theme::color(IceSilver::canvas, this));
+    }
+};
+
+QLabel* caption(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setFont(Theme::font(TypeScale::caption));
+    return label;
+}
+
+// The 18 ranks at 24 (high contrast), 52 and 100 points, one row per rank.
+std::unique_ptr<QWidget> rankBadges() {
+    auto page = std::make_unique<InsightsCanvas>();
+    auto* grid = new QGridLayout(page.get());
+    grid->setContentsMargins(16, 16, 16, 16);
+    grid->setHorizontalSpacing(14);
+    grid->setVerticalSpacing(6);
+    const auto& ranks = FocusRank::allCases();
+    for (int i = 0; i < static_cast<int>(ranks.size()); ++i) {
+        const int row = i % 9;
+        const int column = (i / 9) * 4;
+        grid->addWidget(caption(QString::number(i) + QLatin1Char(' ') + QString::fromStdString(ranks[static_cast<std::size_t>(i)].name)), row, column);
+        grid->addWidget(new RankBadgeView(i, 24), row, column + 1, Qt::AlignCenter);
+        grid->addWidget(new RankBadgeView(i, 52), row, column + 2, Qt::AlignCenter);
+        grid->addWidget(new RankBadgeView(i, 100), row, column + 3, Qt::AlignCenter);
+    }
+    return page;
+}
+
+// Every achievement's badge at 48, an unknown id, and the unknown badge at 48 and 92.
+std::unique_ptr<QWidget> achievementBadges() {
+    static const char* const ids[] = {
+        "first_session", "not_a_meeting", "five_hours", "ten_hours", "skin_in_the_game", "compound_interest",
+        "body_of_work", "long_game", "quiet_force", "four_digits", "showing_up", "working_rhythm", "repeatable",
+        "twenty_days", "seasoned", "still_here", "first_stake", "project_dedication", "more_than_an_idea",
+        "deep_roots", "signature_work", "back_in_the_chair", "second_wind", "unfinished_business", "full_circle",
+        "clearer_signal", "new_territory", "top_of_the_dial", "on_your_terms", "built_to_repeat", "no_such_id"};
+    auto page = std::make_unique<InsightsCanvas>();
+    auto* grid = new QGridLayout(page.get());
+    grid->setContentsMargins(16, 16, 16, 16);
+    grid->setSpacing(8);
+    int i = 0;
+    for (const char* id : ids) {
+        auto* badge = new AchievementBadgeView(QString::fromLatin1(id), 48);
+        grid->addWidget(badge, (i / 8) * 2, i % 8, Qt::AlignCenter);
+        grid->addWidget(caption(badge->symbol()), (i / 8) * 2 + 1, i % 8, Qt::AlignHCenter | Qt::AlignTop);
+        ++i;
+    }
+    grid->addWidget(new UnknownBadgeView(48), 8, 0, Qt::AlignCenter);
+    grid->addWidget(new UnknownBadgeView(92), 8, 1, 1, 2, Qt::AlignCenter);
+    grid->addWidget(new AchievementBadgeView(QStringLiteral("first_session"), 92), 8, 3, 1, 2, Qt::AlignCenter);
+    return page;
+}
+
+// A generated year up to the gallery's clock: six projects (one archived), focus most days, a daily goal of
+// three sessions.
+struct YearFixture final {
+    std::vector<FocusProject> projects;
+    std::vector<SessionRecord> sessions;
+    DailyGoalProgress progress;
+
+    explicit YearFixture(Instant now) {
+        const char* names[] = {"Writing", "Research", "Design", "Reading", "Admin", "Garden"};
+        for (int i = 0; i < 6; ++i) {
+            FocusProject project;
+            project.id = UUID::random();
+            project.name = names[i];
+            project.color = kAllProjectColors[static_cast<std::size_t>(i)];
+            if (i == 5)
+                project.archivedAt = now - 30 * 86400.0;
+            projects.push_back(project);
+        }
+        const TimeZone utc = TimeZone::utc();
+        const Instant today = startOfDay(now, utc);
+        std::uint32_t n = 0;
+        progress.settings.enabled = true;
+        progress.settings.sessions = 3;
+        std::int64_t run = 0;
+        for (int back = 364; back >= 0; --back) {
+            const Instant day = today - back * 86400.0;
+            const int count = static_cast<int>((back * 7 + back / 5) % 6) - (back % 11 == 0 ? 6 : 0);
+            int completed = 0;
+            for (int k = 0; k < count; ++k) {
+                SessionRecord s;
+                s.id = UUID::random();
+                s.timerId = UUID::random();
+                s.phase = TimerPhase::focus;
+                s.startedAt = day + 8 * 3600.0 + k * 1800.0;
+                s.plannedDurationSeconds = 1500;
+                s.actualDurationSeconds = 1500;
+                s.endedAt = s.startedAt + 1500;
+                s.createdAt = s.endedAt;
+                s.status = SessionStatus::completed;
+                if (s.endedAt > now)
+                    break;
+                const auto pick = (n++ * 5 + static_cast<std::uint32_t>(back)) % 9;
+                if (pick < 6)
+                    s.projectID = projects[pick < 3 ? 0 : pick - 2].id;
+                sessions.push_back(s);
+                ++completed;
+            }
+            DailyGoalDay goal;
+            goal.id = dayKey(day, utc);
+            goal.timeZoneID = "UTC";
+            goal.start = day;
+            goal.end = day + 86400.0;
+            goal.target = 3;
+            goal.active = true;
+            goal.completedSessions = completed;
+            if (completed >= 3)
+                goal.achievedAt = day + 8 * 3600.0 + 2 * 1800.0 + 1500;
+            run = goal.achievedAt ? run + 1 : (back == 0 ? run : 0);
+            progress.longestStreak = std::max(progress.longestStreak, run);
+            progress.days.push_back(goal);
+        }
+        progress.currentStreak = run;
+    }
+};
+
+std::unique_ptr<QWidget> activityCard(GalleryFixture& fixture, int year) {
+    static const YearFixture data(GalleryFixture::kGalleryNow);
+    auto page = std::make_unique<InsightsCanvas>();
+    auto* column = new QVBoxLayout(page.get());
+    column->setContentsMargins(16, 16, 16, 16);
+    auto* card = new FocusActivityCard(TimeZone::utc(), QLocale(), year);
+    const InsightsFilter filter;
+    card->setInput({data.sessions, std::nullopt, &data.progress,
+                    insightsInterval(filter, fixture.now(), TimeZone::utc()), fixture.now()});
+    column->addWidget(card);
+    return page;
+}
+
+std::unique_ptr<QWidget> charts(GalleryFixture& fixture, ReportRange range) {
+    static const YearFixture data(GalleryFixture::kGalleryNow);
+    static FocusReport report;
+    auto page = std::make_unique<InsightsCanvas>();
+    auto* column = new QVBoxLayout(page.get());
+    column->setContentsMargins(16, 16, 16, 16);
+    auto* section = new FocusChartsSection(TimeZone::utc(), QLocale());
+    const InsightsFilter filter{range, 0, 0, std::nullopt};
+    const TimeZone utc = TimeZone::utc();
+    const SessionTimeline timeline(data.sessions);
+    report = insightsReport(timeline, filter, fixture.now(), utc);
+    section->setInput({data.sessions, &report, insightsInterval(filter, fixture.now(), utc),
+                       chartInterval(report, filter, fixture.now(), utc), data.projects});
+    column->addWidget(section);
+    return page;
+}
+
+void registerInsightsViews(GalleryRegistry& gallery) {
+    gallery.add({QStringLiteral("insights-activity-card-year"),
+                 [](GalleryFixture& fixture) { return activityCard(fixture, 2026); }, QSize(760, 0)});
+    gallery.add({QStringLiteral("insights-activity-card-narrow"),
+                 [](GalleryFixture& fixture) { return activityCard(fixture, 2026); }, QSize(480, 0)});
+    gallery.add({QStringLiteral("insights-charts-week"),
+                 [](GalleryFixture& fixture) { return charts(fixture, ReportRange::week); }, QSize(760, 0)});
+    gallery.add({QStringLiteral("insights-charts-alltime-stacked"),
+                 [](GalleryFixture& fixture) { return charts(fixture, ReportRange::all); }, QSize(560, 0)});
+    gallery.add({QStringLiteral("badges-ranks"), [](GalleryFixture&) { return rankBadges(); }});
+    gallery.add({QStringLiteral("badges-achievements"), [](GalleryFixture&) { return achievementBadges(); }});
+}
+
+const GalleryRegistration registration{registerInsightsViews};
+
+} // namespace
+
+} // namespace drevan

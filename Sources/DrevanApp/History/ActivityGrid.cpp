@@ -1,0 +1,145 @@
+#include "DrevanApp/History/ActivityGrid.h"
+
+#include "DrevanApp/History/AbbreviatedDate.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+namespace drevan {
+
+namespace {
+
+// The heat colour: the blue of the blue project colour.
+constexpr AdaptiveColor kHeatBlue = IceSilver::adaptive(0x2D64A9, 0x6DAAFF);
+
+} // namespace
+
+ActivityGrid::ActivityGrid(const TimeZone& zone, const QLocale& locale, QWidget* parent)
+    : QWidget(parent), zone_(zone), locale_(locale) {
+    installPaintedItemsAccessibility();
+    setMouseTracking(true);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setAccessibleName(QStringLiteral("Focus activity"));
+    for (int month = 1; month <= 12; ++month)
+        months_ << abbreviatedMonth(month, locale_);
+    setProperty(Theme::kPaintedTextsProperty, months_);
+}
+
+void ActivityGrid::setYear(HeatmapYear layout, HeatmapData data, Instant now) {
+    const bool resized = layout.columns != layout_.columns;
+    layout_ = std::move(layout);
+    data_ = std::move(data);
+    now_ = now;
+    setMinimumWidth(static_cast<int>(heatmapMinimumWidth(layout_.columns)));
+    if (resized)
+        updateGeometry();
+    update();
+}
+
+int ActivityGrid::heightForWidth(int width) const {
+    return static_cast<int>(std::ceil(HeatmapGeometry{layout_.columns, static_cast<double>(width)}.height()));
+}
+
+QSize ActivityGrid::sizeHint() const {
+    const int width = static_cast<int>(heatmapMinimumWidth(layout_.columns));
+    return {width, heightForWidth(width)};
+}
+
+QSize ActivityGrid::minimumSizeHint() const { return sizeHint(); }
+
+int ActivityGrid::dayAt(QPoint point) const {
+    const auto cell = geometry().cellAt(QPointF(point) + QPointF(0.5, 0.5));
+    return cell ? layout_.dayIndex(cell->first, cell->second) : -1;
+}
+
+bool ActivityGrid::isDayEnabled(int dayIndex) const {
+    return dayIndex >= 0 && dayIndex < layout_.count &&
+           !(layout_.dayStarts[static_cast<std::size_t>(dayIndex)] > now_);
+}
+
+QString ActivityGrid::detail(int dayIndex) const {
+    if (dayIndex < 0 || dayIndex >= layout_.count || data_.seconds.size() != static_cast<std::size_t>(layout_.count))
+        return {};
+    const auto index = static_cast<std::size_t>(dayIndex);
+    return dayDetail(QDate(layout_.year, 1, 1).addDays(dayIndex), data_.seconds[index], data_.goals[index], now_,
+                     locale_);
+}
+
+QRect ActivityGrid::paintedItemRect(int index) const {
+    if (index < 0 || index >= layout_.count)
+        return {};
+    return geometry().cellRect(layout_.row(index), layout_.column(index)).toAlignedRect();
+}
+
+void ActivityGrid::pressPaintedItem(int index) {
+    if (isDayEnabled(index))
+        emit dayClicked(layout_.dayStarts[static_cast<std::size_t>(index)]);
+}
+
+bool ActivityGrid::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int day = dayAt(help->pos());
+        if (day >= 0)
+            QToolTip::showText(help->globalPos(), detail(day), this, paintedItemRect(day));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void ActivityGrid::mouseMoveEvent(QMouseEvent* event) {
+    setCursor(isDayEnabled(dayAt(event->position().toPoint())) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QWidget::mouseMoveEvent(event);
+}
+
+void ActivityGrid::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        pressPaintedItem(dayAt(event->position().toPoint()));
+    QWidget::mouseReleaseEvent(event);
+}
+
+void ActivityGrid::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ColorScheme scheme = Theme::scheme(this);
+    const HeatmapGeometry grid = geometry();
+
+    QFont font = Theme::font(9);
+    painter.setFont(font);
+    painter.setPen(Theme::color(IceSilver::secondaryInk, scheme));
+    const double ascent = QFontMetricsF(font).ascent();
+    for (std::size_t m = 0; m < layout_.monthColumns.size() && m < 12; ++m)
+        painter.drawText(QPointF(grid.monthLabelX(layout_.monthColumns[m]), ascent), months_[static_cast<int>(m)]);
+
+    // Five fills cover every day: the empty colour and the blue at its four opacities.
+    const QColor empty = Theme::color(IceSilver::elevated, scheme);
+    const QColor blue = Theme::color(kHeatBlue, scheme);
+    const QColor ink = Theme::color(IceSilver::ink, scheme);
+    const bool complete = data_.seconds.size() == static_cast<std::size_t>(layout_.count);
+    QPainterPath dots;
+    painter.setPen(Qt::NoPen);
+    for (int d = 0; d < layout_.count; ++d) {
+        const QRectF cell = grid.cellRect(layout_.row(d), layout_.column(d));
+        const double seconds = complete ? data_.seconds[static_cast<std::size_t>(d)] : 0;
+        const double opacity = heatmapOpacity(seconds);
+        QColor fill = blue;
+        if (opacity > 0)
+            fill.setAlphaF(static_cast<float>(opacity));
+        painter.setBrush(opacity > 0 ? fill : empty);
+        painter.drawRoundedRect(cell, 2, 2);
+        const auto& goal = complete ? data_.goals[static_cast<std::size_t>(d)] : std::nullopt;
+        if (goal && goal->isMet())
+            dots.addEllipse(cell.center(), 1.5, 1.5);
+    }
+    painter.fillPath(dots, ink);
+}
+
+} // namespace drevan

@@ -1,0 +1,141 @@
+#include "DrevanApp/History/PaintedItems.h"
+
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QWidget>
+
+#include <unordered_map>
+
+namespace drevan {
+
+namespace {
+
+class ItemInterface;
+
+// The widget's element: its children are the painted items, made when first asked for.
+class PaintedWidgetInterface final : public QAccessibleWidget {
+public:
+    PaintedWidgetInterface(QWidget* widget, PaintedItems* items)
+        : QAccessibleWidget(widget, QAccessible::Grouping), items_(items) {}
+    ~PaintedWidgetInterface() override;
+
+    int childCount() const override { return items_->paintedItemCount(); }
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+
+    PaintedItems* items() const { return items_; }
+
+private:
+    PaintedItems* items_;
+    mutable std::unordered_map<int, QAccessible::Id> children_;
+};
+
+class ItemInterface final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    ItemInterface(PaintedWidgetInterface* parent, int index) : parent_(parent), index_(index) {}
+
+    bool isValid() const override { return parent_->isValid() && index_ < parent_->items()->paintedItemCount(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return parent_->window(); }
+    QAccessibleInterface* parent() const override { return parent_; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (!isValid())
+            return {};
+        if (t == QAccessible::Name)
+            return parent_->items()->paintedItemName(index_);
+        if (t == QAccessible::Value)
+            return parent_->items()->paintedItemValue(index_);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid())
+            return {};
+        const auto* widget = static_cast<QWidget*>(parent_->object());
+        const QRect local = parent_->items()->paintedItemRect(index_);
+        return QRect(widget->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override { return isValid() ? parent_->items()->paintedItemRole() : QAccessible::NoRole; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.disabled = !isValid() || !parent_->items()->paintedItemEnabled(index_);
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override {
+        if (role() == QAccessible::Button && !state().disabled)
+            return {pressAction()};
+        return {};
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction() && isValid() && parent_->items()->paintedItemEnabled(index_))
+            parent_->items()->pressPaintedItem(index_);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    int index() const { return index_; }
+
+private:
+    PaintedWidgetInterface* parent_;
+    int index_;
+};
+
+PaintedWidgetInterface::~PaintedWidgetInterface() {
+    for (const auto& [index, id] : children_)
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+QAccessibleInterface* PaintedWidgetInterface::child(int index) const {
+    if (index < 0 || index >= childCount())
+        return nullptr;
+    if (auto it = children_.find(index); it != children_.end())
+        return QAccessible::accessibleInterface(it->second);
+    auto* item = new ItemInterface(const_cast<PaintedWidgetInterface*>(this), index);
+    children_.emplace(index, QAccessible::registerAccessibleInterface(item));
+    return item;
+}
+
+int PaintedWidgetInterface::indexOfChild(const QAccessibleInterface* child) const {
+    if (const auto* item = dynamic_cast<const ItemInterface*>(child); item && item->parent() == this)
+        return item->index();
+    return -1;
+}
+
+QAccessibleInterface* PaintedWidgetInterface::childAt(int x, int y) const {
+    const auto* widget = static_cast<QWidget*>(object());
+    const QPoint local = widget->mapFromGlobal(QPoint(x, y));
+    for (int i = 0; i < childCount(); ++i) {
+        if (items_->paintedItemRect(i).contains(local))
+            return child(i);
+    }
+    return nullptr;
+}
+
+QAccessibleInterface* factory(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget)
+        return nullptr;
+    if (auto* items = dynamic_cast<PaintedItems*>(widget))
+        return new PaintedWidgetInterface(widget, items);
+    return nullptr;
+}
+
+} // namespace
+
+void installPaintedItemsAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(factory);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace drevan

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QAccessible>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace drevan {
+
+// A widget that paints many small items (chart marks, calendar cells) itself and offers each to assistive
+// technologies as a child element of its own: named, placed, possibly disabled and pressable.
+class PaintedItems {
+public:
+    virtual ~PaintedItems() = default;
+
+    virtual int paintedItemCount() const = 0;
+    virtual QString paintedItemName(int index) const = 0;
+    virtual QString paintedItemValue(int) const { return {}; }
+    // In the widget's coordinates.
+    virtual QRect paintedItemRect(int index) const = 0;
+    virtual bool paintedItemEnabled(int) const { return true; }
+    virtual QAccessible::Role paintedItemRole() const { return QAccessible::StaticText; }
+    // Called for the item's press action; items that cannot be pressed ignore it.
+    virtual void pressPaintedItem(int) {}
+};
+
+// Lets QAccessible build the interfaces of widgets that implement PaintedItems; safe to call many times.
+void installPaintedItemsAccessibility();
+
+} // namespace drevan
