@@ -1,0 +1,60 @@
+#include "DrevanApp/Platform/Linux/DesktopAppearance.h"
+
+#include "DrevanApp/Platform/Linux/PortalSettings.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+#include <QWidget>
+
+namespace drevan {
+
+namespace {
+
+void repaintEverything() {
+    for (QWidget* widget : QApplication::allWidgets())
+        widget->update();
+}
+
+} // namespace
+
+DesktopAppearance::DesktopAppearance(PortalSettings& portal, QObject* parent)
+    : QObject(parent), portal_(portal) {
+    connect(&portal_, &PortalSettings::changed, this, [this] { refresh(false); });
+}
+
+void DesktopAppearance::install() {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    refresh(true);
+}
+
+void DesktopAppearance::apply(AppearancePreference preference) {
+    preference_ = preference;
+    refresh(false);
+}
+
+void DesktopAppearance::refresh(bool force) {
+    const DesktopSettings& desktop = portal_.settings();
+    const ColorScheme window = drevan::windowScheme(preference_, desktop);
+    if (force || window != windowScheme_) {
+        windowScheme_ = window;
+        // Every widget without a palette of its own takes this one and is told of the change.
+        QApplication::setPalette(Theme::palette(window));
+        repaintEverything();
+        emit windowSchemeChanged();
+    }
+    const ColorScheme tray = drevan::trayScheme(desktop);
+    if (force || tray != trayScheme_) {
+        trayScheme_ = tray;
+        emit trayInkChanged();
+    }
+    const AccessibilitySettings accessibility = accessibilitySettings(desktop);
+    if (force || !(accessibility == accessibility_)) {
+        accessibility_ = accessibility;
+        Theme::setAccessibility(qApp, accessibility);
+        repaintEverything();
+        emit accessibilityChanged();
+    }
+}
+
+} // namespace drevan

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "DrevanApp/Shell/Theme/AppearanceRules.h"
+
+#include <QObject>
+
+namespace drevan {
+
+class PortalSettings;
+
+// The app's look on Linux: the Fusion style with the palette of the window scheme, which follows the
+// user's appearance choice or, for `system`, the desktop's colour scheme as the portal reports it and
+// changes it; and the accessibility settings every themed widget reads. A change repaints every window and
+// the panel.
+class DesktopAppearance final : public QObject {
+    Q_OBJECT
+public:
+    explicit DesktopAppearance(PortalSettings& portal, QObject* parent = nullptr);
+
+    // Sets the style and the palette of the present settings once.
+    void install();
+    // The user's appearance choice (from the timer settings).
+    void apply(AppearancePreference preference);
+
+    AppearancePreference preference() const noexcept { return preference_; }
+    ColorScheme windowScheme() const noexcept { return windowScheme_; }
+    ColorScheme trayScheme() const noexcept { return trayScheme_; }
+    AccessibilitySettings accessibility() const noexcept { return accessibility_; }
+
+signals:
+    void windowSchemeChanged();
+    void trayInkChanged();
+    void accessibilityChanged();
+
+private:
+    void refresh(bool force);
+
+    PortalSettings& portal_;
+    AppearancePreference preference_ = AppearancePreference::system;
+    ColorScheme windowScheme_ = ColorScheme::unknown;
+    ColorScheme trayScheme_ = ColorScheme::unknown;
+    AccessibilitySettings accessibility_{};
+};
+
+} // namespace drevan

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "DrevanApp/Shell/Theme/IceSilver.h"
+#include "DrevanApp/Shell/Theme/ThemeLooks.h"
+#include "DrevanCore/Model/TimerSettings.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace drevan {
+
+// What the desktop says through its settings portal; none where it says nothing.
+struct DesktopSettings final {
+    std::optional<std::uint32_t>
+        colorScheme;                       // org.freedesktop.appearance color-scheme: 0 none, 1 dark, 2 light
+    std::optional<std::uint32_t> contrast; // org.freedesktop.appearance contrast: 0 normal, 1 high
+    std::optional<bool> enableAnimations;  // org.gnome.desktop.interface enable-animations
+    std::optional<bool> highContrast;      // org.gnome.desktop.a11y.interface high-contrast
+
+    friend bool operator==(const DesktopSettings&, const DesktopSettings&) = default;
+};
+
+// The scheme the app's windows draw in: the user's choice, or for `system` the desktop's (dark only when
+// it prefers dark).
+ColorScheme windowScheme(AppearancePreference preference, const DesktopSettings& desktop) noexcept;
+
+// The scheme whose ink the tray image is drawn in: the desktop's, dark when it does not say (desktop
+// panels are dark far more often than light).
+ColorScheme trayScheme(const DesktopSettings& desktop) noexcept;
+
+// Reduce Motion when animations are off; increased contrast from the portal's contrast or, where it is
+// silent, the high-contrast setting; Reduce Transparency is never on.
+AccessibilitySettings accessibilitySettings(const DesktopSettings& desktop) noexcept;
+
+} // namespace drevan
