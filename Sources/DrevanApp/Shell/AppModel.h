@@ -1,0 +1,310 @@
+#pragma once
+
+#include "DrevanApp/Platform/Appearance.h"
+#include "DrevanApp/Platform/Bundle.h"
+#include "DrevanApp/Platform/Desktop.h"
+#include "DrevanApp/Platform/GlobalShortcut.h"
+#include "DrevanApp/Platform/LoginItem.h"
+#include "DrevanApp/Platform/Notifier.h"
+#include "DrevanApp/Platform/Scheduler.h"
+#include "DrevanApp/Platform/SoundPlayer.h"
+#include "DrevanApp/Platform/SystemEvents.h"
+#include "DrevanApp/Platform/TimeSource.h"
+#include "DrevanApp/Platform/UserDefaults.h"
+#include "DrevanApp/Platform/WindowCoordinator.h"
+#include "DrevanApp/Shell/AppModelTypes.h"
+#include "DrevanApp/Shell/MainDestination.h"
+#include "DrevanApp/Shell/UpdateService.h"
+#include "DrevanCore/Model/FocusModels.h"
+#include "DrevanCore/Model/Models.h"
+#include "DrevanCore/Model/TimerSettings.h"
+#include "DrevanCore/Model/UUID.h"
+#include "DrevanCore/Store/SQLiteStore.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace drevan {
+
+class TimerService;
+
+// Everything the model reaches outside itself. The references must outlive the model.
+struct AppServices final {
+    TimeSource& time;
+    UUIDMaker makeID;
+    Scheduler& scheduler;
+    UserDefaults& defaults;
+    Notifier& notifier;
+    SoundPlayer& sounds;
+    LoginItem& loginItem;
+    Desktop& desktop;
+    SystemEvents& systemEvents;
+    GlobalShortcut& shortcut;
+    Bundle& bundle;
+    Appearance& appearance;
+    WindowCoordinator& windows;
+    // The database file; empty: the default location ($HOME/.local/share/tarnwick/tarnwick.sqlite3).
+    // Throws what opening may throw.
+    std::function<std::string()> databaseLocation{};
+    // The update service; null: the model makes one over `bundle`.
+    std::unique_ptr<UpdateService> updates{};
+};
+
+// The one state object of the app: owns the database and the timer over it, mirrors the stored data into
+// published values with one change signal each (sent only when the value differs), refreshes once a second,
+// announces each completed session once and carries every user action. Views read its getters and call its
+// methods; no method throws to a view: failures become a sentence in `storageError`, `planningError` or
+// `lastError`. Main thread only.
+class AppModel final : public QObject {
+    Q_OBJECT
+public:
+    // The refusal of every data-changing action while the data is not loaded.
+    static const QString dataUnavailableMessage;
+
+    // The start-up sequence: opens the database (or enters storage-failure mode), works out the first-run
+    // step, loads the domain data with present rewards taken as seen, reconciles the login item, applies
+    // the appearance and installs the ticker, the system-event hooks and the shortcut.
+    explicit AppModel(AppServices services, QObject* parent = nullptr);
+    ~AppModel() override;
+
+    // ---- Published state ----
+    const TimerStatus& timerStatus() const noexcept { return timerStatus_; }
+    const TimerSettings& settings() const noexcept { return settings_; }
+    MainDestination destination() const noexcept { return destination_; }
+    void setDestination(MainDestination destination);
+    const std::vector<FocusGoal>& goals() const noexcept { return goals_; }
+    const std::vector<FocusProject>& projects() const noexcept { return projects_; }
+    const AppPreferences& preferences() const noexcept { return preferences_; }
+    const std::unordered_map<UUID, std::int64_t>& goalSessionCounts() const noexcept {
+        return goalSessionCounts_;
+    }
+    // The whole history, oldest first.
+    const std::vector<SessionRecord>& sessionRecords() const noexcept { return sessionRecords_; }
+    const std::optional<FocusProgress>& focusProgress() const noexcept { return focusProgress_; }
+    const DailyGoalProgress& dailyGoalProgress() const noexcept { return dailyGoalProgress_; }
+    const std::optional<QString>& planningError() const noexcept { return planningError_; }
+    const std::optional<QString>& storageError() const noexcept { return storageError_; }
+    const std::optional<QString>& rewardMessage() const noexcept { return rewardMessage_; }
+    const std::optional<std::int64_t>& rewardRankIndex() const noexcept { return rewardRankIndex_; }
+    const QString& insightsTab() const noexcept { return insightsTab_; }
+    void setInsightsTab(const QString& tab);
+    std::int64_t dailyGoalInsightsRequest() const noexcept { return dailyGoalInsightsRequest_; }
+    const std::optional<Instant>& contributionDay() const noexcept { return contributionDay_; }
+    void setContributionDay(std::optional<Instant> day);
+    const std::optional<UUID>& contributionProjectID() const noexcept { return contributionProjectID_; }
+    void setContributionProjectID(std::optional<UUID> projectID);
+    const QString& mcpStatusText() const noexcept { return mcpStatusText_; }
+    const QString& mcpStatusDetail() const noexcept { return mcpStatusDetail_; }
+    OnboardingStep onboardingStep() const noexcept { return onboardingStep_; }
+    void setOnboardingStep(OnboardingStep step);
+    const std::optional<QString>& lastError() const noexcept { return lastError_; }
+    // The alert clears it when dismissed.
+    void setLastError(std::optional<QString> message);
+    const QString& notificationStatus() const noexcept { return notificationStatus_; }
+
+    // ---- Other state ----
+    UpdateService& updates() noexcept { return *updates_; }
+    const UpdateService& updates() const noexcept { return *updates_; }
+    // The database file, shown on the Data & MCP page.
+    const QString& databaseURL() const noexcept { return databaseURL_; }
+
+    // ---- Derived values ----
+    std::optional<PresentedTimerPhase> phase() const;
+    // The status's remaining seconds, else the focus duration setting.
+    std::int64_t remainingSeconds() const;
+    // The share of the run still to go, 0 ... 1; 1 while idle or without a planned duration.
+    double progress() const;
+    // "MM:SS" while a run goes and the countdown setting is on; minutes may exceed two digits.
+    std::optional<QString> menuBarTitle() const;
+    // The open goal chosen for the next run.
+    std::optional<FocusGoal> selectedGoal() const;
+    // The goal of the running run, or of the focus run a break continues with, whatever its state.
+    std::optional<FocusGoal> activeGoal() const;
+    std::optional<QString> currentGoalTitle() const;
+
+    // ---- Refresh loop ----
+    // Lets the timer finish an expired run, publishes the status, announces completions once and reloads
+    // the domain data when due. Does nothing in storage-failure mode.
+    void refresh();
+    // Reloads goals, projects, preferences, the history, progress, the daily goal and the settings.
+    void refreshDomain(bool allowRewardFeedback, bool baselineRewards);
+    // Reopens the database after a storage failure.
+    void retryStorage();
+    // "Weekly target reached.", "<rank> · reached", "<title> · discovered", ...
+    static QString rewardSummary(const RewardFeedback& feedback);
+
+    // ---- Timer actions (failures in `lastError`) ----
+    void startFocus();
+    void startGoal(const FocusGoal& goal);
+    void stop();
+    void skipBreak();
+    void clearHistory();
+    // Plays the configured session sound, or beeps when no sound has its name.
+    void playSessionSound();
+
+    // ---- Planning actions (failures in `planningError`) ----
+    bool createGoal(const QString& title, std::optional<std::int64_t> estimate, std::optional<UUID> projectID,
+                    bool selectWhenIdle);
+    bool saveGoal(const FocusGoal& goal);
+    void setGoalDone(const FocusGoal& goal, bool done);
+    void archiveGoal(const FocusGoal& goal);
+    void restoreGoal(const FocusGoal& goal);
+    void bringGoalToToday(const FocusGoal& goal);
+    bool moveGoal(const UUID& id, const UUID& relativeTo, bool after);
+    // The new (or same-named existing) project's id; nullopt on failure.
+    std::optional<UUID> createProject(const QString& name, ProjectColor color);
+    bool saveProject(const FocusProject& project);
+    void archiveProject(const FocusProject& project);
+    void restoreProject(const FocusProject& project);
+    // Applies `change` to the stored preferences (read afresh) and saves them.
+    void updatePreferences(const std::function<void(AppPreferences&)>& change);
+    void selectGoal(const std::optional<FocusGoal>& goal);
+    void selectProject(std::optional<UUID> projectID);
+    bool setDailyGoal(bool enabled, std::int64_t sessions, std::optional<bool> onboardingComplete);
+    bool assignSessionGoal(const SessionRecord& session, std::optional<UUID> goalID);
+
+    // ---- Navigation ----
+    void openDailyGoalInsights();
+    void openRewardInsights();
+    void openContributingSessions(Instant day, std::optional<UUID> projectID);
+    void dismissReward();
+
+    // ---- Settings (failures in `lastError`) ----
+    void setFocusMinutes(std::int64_t minutes);
+    void setShortBreakMinutes(std::int64_t minutes);
+    void setLongBreakMinutes(std::int64_t minutes);
+    void setLongBreakCadence(std::int64_t cadence);
+    void setStopAfterBreak(bool on);
+    void setMenuBarCountdown(bool on);
+    void setSoundEnabled(bool on);
+    void setSoundName(const QString& name);
+    void setVolume(double volume);
+    void setAppearance(AppearancePreference appearance);
+    void setLaunchAtLogin(bool enabled);
+
+    // ---- Onboarding and notifications ----
+    void completeWelcome();
+    // The daily-goal step saved: it is no longer pending, and the flow moves on to notifications.
+    void completeDailyGoalStep();
+    // Asks for permission when told to, records the step, completes onboarding, reads the status, then
+    // closes the first-run window and shows the main window; `done` runs at the end.
+    void finishNotificationStep(bool requestPermission, std::function<void()> done = {});
+    // Reads the authorisation and publishes its text; `done` runs once it is published.
+    void refreshNotificationStatus(std::function<void()> done = {});
+    void requestNotificationsFromSettings();
+    void openNotificationSettings();
+
+    // ---- Export ----
+    // Encodes the given sessions (nullopt: the whole stored history), asks where to save and writes the
+    // file atomically.
+    void exportSessions(ExportFormat format, const std::optional<std::vector<SessionRecord>>& sessions);
+
+    // ---- MCP setup ----
+    std::optional<QString> mcpExecutablePath() const;
+    void copyMCPPath();
+    void copyMCPConfiguration();
+    void copyMCPSetupPrompt();
+    // Reads the live MCP connections, at most once per 5 seconds.
+    void refreshMCPStatus();
+    // The client configuration for a program path, byte for byte as put on the clipboard.
+    static QString mcpConfiguration(const QString& executablePath);
+    static QString mcpSetupPrompt(const QString& executablePath);
+
+signals:
+    void timerStatusChanged();
+    void settingsChanged();
+    void destinationChanged();
+    void goalsChanged();
+    void projectsChanged();
+    void preferencesChanged();
+    void goalSessionCountsChanged();
+    void sessionRecordsChanged();
+    void focusProgressChanged();
+    void dailyGoalProgressChanged();
+    void planningErrorChanged();
+    void storageErrorChanged();
+    void rewardMessageChanged();
+    void rewardRankIndexChanged();
+    void insightsTabChanged();
+    void dailyGoalInsightsRequestChanged();
+    void contributionDayChanged();
+    void contributionProjectIDChanged();
+    void mcpStatusTextChanged();
+    void mcpStatusDetailChanged();
+    void onboardingStepChanged();
+    void lastErrorChanged();
+    void notificationStatusChanged();
+    // The update service changed any of its values.
+    void updatesChanged();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+
+    // Assigns and signals only when the value differs.
+    template <class T> void publish(T& field, T value, void (AppModel::*changed)()) {
+        if (field == value)
+            return;
+        field = std::move(value);
+        emit(this->*changed)();
+    }
+
+    bool dataLoaded() const noexcept;
+    void setStorageError(std::optional<QString> message);
+    void setPlanningError(std::optional<QString> message);
+    void setRewardBanner(std::optional<QString> message, std::optional<std::int64_t> rankIndex);
+    void cancelRewardDismissal();
+    void applyAppearance();
+    void installRuntimeHooks();
+    void workOutOnboardingStep();
+    void reconcileLaunchAtLoginPreference();
+    void performTimerAction(const std::function<void()>& body);
+    bool plan(const std::function<void()>& body);
+    bool updateSettings(const std::function<void(TimerSettings&)>& change);
+    // False when the recent-session query failed.
+    bool consumeRecentExternalCompletions(Instant now, bool baseline);
+    bool rememberCompletion(const UUID& sessionID);
+    void presentCompletion(const SessionRecord& session);
+    void reportRefreshFailure(const QString& message);
+
+    // Published values.
+    TimerStatus timerStatus_{};
+    TimerSettings settings_{};
+    MainDestination destination_ = MainDestination::focus;
+    std::vector<FocusGoal> goals_;
+    std::vector<FocusProject> projects_;
+    AppPreferences preferences_{};
+    std::unordered_map<UUID, std::int64_t> goalSessionCounts_;
+    std::vector<SessionRecord> sessionRecords_;
+    std::optional<FocusProgress> focusProgress_;
+    DailyGoalProgress dailyGoalProgress_{};
+    std::optional<QString> planningError_;
+    std::optional<QString> storageError_;
+    std::optional<QString> rewardMessage_;
+    std::optional<std::int64_t> rewardRankIndex_;
+    QString insightsTab_ = QStringLiteral("Overview");
+    std::int64_t dailyGoalInsightsRequest_ = 0;
+    std::optional<Instant> contributionDay_;
+    std::optional<UUID> contributionProjectID_;
+    QString mcpStatusText_ = QStringLiteral("Ready");
+    QString mcpStatusDetail_ = QStringLiteral("Waiting for a client");
+    OnboardingStep onboardingStep_ = OnboardingStep::welcome;
+    std::optional<QString> lastError_;
+    QString notificationStatus_ = QStringLiteral("Checking\u2026");
+
+    std::unique_ptr<UpdateService> updates_;
+    QString databaseURL_;
+
+    friend struct AppModelAccess;
+};
+
+} // namespace drevan

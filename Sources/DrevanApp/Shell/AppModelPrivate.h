@@ -1,0 +1,53 @@
+#pragma once
+
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Shell/NotificationService.h"
+#include "DrevanCore/Timer/TimerService.h"
+
+#include <exception>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace drevan {
+
+// The model's state that no view reads.
+struct AppModel::Private final {
+    explicit Private(AppServices&& given) : services(std::move(given)), notifications(services.notifier) {}
+
+    AppServices services;
+    NotificationService notifications;
+
+    std::string databasePath;
+    // Declared before the timer service, which holds a reference to it and so must go first.
+    std::shared_ptr<SQLiteStore> store;
+    std::unique_ptr<TimerService> timerService;
+
+    bool didPerformInitialCompletionSweep = false;
+    Instant lastDomainRefresh = -std::numeric_limits<double>::infinity();
+    Instant lastMCPRefresh = -std::numeric_limits<double>::infinity();
+    std::string lastCalendarKey;
+    bool rewardHasAchievements = false;
+    Scheduler::DelayID rewardDismissal = 0;
+    // The message of the refresh failure already reported, until a refresh gets through again.
+    std::optional<QString> reportedRefreshFailure;
+
+    Instant now() const { return services.time.now(); }
+    TimeZone zone() const { return services.time.timeZone(); }
+};
+
+// The sentence of any error the core or the platform throws.
+inline QString describe(const std::exception& error) {
+    if (auto* drevanError = dynamic_cast<const DrevanError*>(&error))
+        return QString::fromStdString(drevanError->errorDescription());
+    return QString::fromUtf8(error.what());
+}
+
+inline std::optional<QString> optionalText(const std::optional<std::string>& text) {
+    if (!text)
+        return std::nullopt;
+    return QString::fromStdString(*text);
+}
+
+} // namespace drevan

@@ -1,0 +1,247 @@
+#include "DrevanApp/Shell/AppModel.h"
+
+#include "DrevanApp/Shell/AppModelPrivate.h"
+#include "DrevanCore/Model/FocusModels.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+namespace drevan {
+
+namespace {
+
+constexpr double recentWindowBefore = 300.0;
+constexpr double recentWindowAfter = 1.0;
+constexpr double domainReloadInterval = 15.0;
+constexpr int consumedCompletionLimit = 256;
+constexpr std::chrono::seconds rewardBannerDuration{8};
+
+} // namespace
+
+void AppModel::refresh() {
+    if (!d->timerService || storageError_)
+        return;
+    TimerStatus previous = timerStatus_;
+    TimerTransition transition;
+    try {
+        transition = d->timerService->reconcile();
+    } catch (const std::exception& error) {
+        reportRefreshFailure(describe(error));
+        return;
+    }
+    d->reportedRefreshFailure.reset();
+    publish(timerStatus_, transition.status, &AppModel::timerStatusChanged);
+
+    bool sweepSucceeded = true;
+    if (transition.outcome == TransitionOutcome::completed && transition.finalizedSession) {
+        if (rememberCompletion(transition.finalizedSession->id)) {
+            presentCompletion(*transition.finalizedSession);
+            refreshDomain(true, false);
+        }
+    } else if (transition.outcome == TransitionOutcome::cancelled && transition.finalizedSession) {
+        // A run finished too late is never announced; its rewards are taken as seen.
+        refreshDomain(false, true);
+    } else if (!d->didPerformInitialCompletionSweep || transition.status.version != previous.version) {
+        sweepSucceeded = consumeRecentExternalCompletions(d->now(), !d->didPerformInitialCompletionSweep);
+    }
+    // A first sweep that failed stays a baseline sweep, so completions from before launch are never
+    // announced.
+    if (sweepSucceeded)
+        d->didPerformInitialCompletionSweep = true;
+
+    std::string calendarKey;
+    try {
+        TimeZone zone = d->zone();
+        calendarKey = PlanningDay::key(d->now(), zone) + zone.identifier();
+    } catch (const std::exception& error) {
+        reportRefreshFailure(describe(error));
+        return;
+    }
+    if (calendarKey == d->lastCalendarKey && d->now() - d->lastDomainRefresh < domainReloadInterval)
+        return;
+    d->lastCalendarKey = calendarKey;
+    refreshDomain(false, false);
+}
+
+void AppModel::reportRefreshFailure(const QString& message) {
+    // The same failure on every tick is reported once, not re-raised every second.
+    if (d->reportedRefreshFailure == message)
+        return;
+    d->reportedRefreshFailure = message;
+    setLastError(message);
+}
+
+bool AppModel::consumeRecentExternalCompletions(Instant now, bool baseline) {
+    std::vector<SessionRecord> recent;
+    try {
+        SessionQuery query;
+        query.limit = 100;
+        query.offset = 0;
+        query.sort = SessionSort::newestFirst;
+        recent = d->store->sessions(query);
+    } catch (const std::exception& error) {
+        setLastError(QStringLiteral("tarnwick could not check recent completions: ") + describe(error));
+        return false;
+    }
+    std::erase_if(recent, [now](const SessionRecord& session) {
+        return session.createdAt < now - recentWindowBefore || session.createdAt > now + recentWindowAfter;
+    });
+    // Equal creation times fall back on the identifiers' upper-case texts, which order like their bytes.
+    std::sort(recent.begin(), recent.end(), [](const SessionRecord& a, const SessionRecord& b) {
+        if (a.createdAt != b.createdAt)
+            return a.createdAt < b.createdAt;
+        return a.id < b.id;
+    });
+    bool sawNew = false;
+    for (std::size_t i = 0; i < recent.size(); ++i) {
+        const SessionRecord& session = recent[i];
+        if (session.status != SessionStatus::completed)
+            continue;
+        if (!rememberCompletion(session.id))
+            continue;
+        sawNew = true;
+        if (!baseline && i + 1 == recent.size())
+            presentCompletion(session);
+    }
+    bool latestCancelled = !recent.empty() && recent.back().status == SessionStatus::cancelled;
+    bool baselineRewards = baseline || latestCancelled;
+    refreshDomain(sawNew && !baselineRewards, baselineRewards);
+    return true;
+}
+
+bool AppModel::rememberCompletion(const UUID& sessionID) {
+    QString key = QString::fromStdString(sessionID.lowercased());
+    QStringList consumed = d->services.defaults.stringList(DefaultsKey::consumedCompletionIDs);
+    if (consumed.contains(key))
+        return false;
+    consumed.append(key);
+    if (consumed.size() > consumedCompletionLimit)
+        consumed.erase(consumed.begin(), consumed.begin() + (consumed.size() - consumedCompletionLimit));
+    d->services.defaults.setStringList(DefaultsKey::consumedCompletionIDs, consumed);
+    return true;
+}
+
+void AppModel::presentCompletion(const SessionRecord& session) {
+    playSessionSound();
+    bool dailyGoalReached = false;
+    if (d->store) {
+        try {
+            dailyGoalReached = d->store->consumeDailyGoalNotification(session.id);
+        } catch (const std::exception&) {
+            // Announced as if the daily goal had not been met.
+        }
+    }
+    bool nextFocusStarted = timerStatus_.phase == TimerPhase::focus;
+    bool onBreak =
+        timerStatus_.phase == TimerPhase::shortBreak || timerStatus_.phase == TimerPhase::longBreak;
+    d->notifications.deliver(presentedPhase(session.phase), session.id, nextFocusStarted, dailyGoalReached,
+                             onBreak);
+}
+
+void AppModel::refreshDomain(bool allowRewardFeedback, bool baselineRewards) {
+    if (!d->store || storageError_)
+        return;
+    SQLiteStore& store = *d->store;
+    Instant now = d->now();
+    TimeZone zone = d->zone();
+    std::vector<FocusGoal> goals;
+    std::vector<FocusProject> projects;
+    AppPreferences preferences;
+    std::vector<SessionRecord> sessions;
+    std::unordered_map<UUID, std::int64_t> counts;
+    FocusProgress progress;
+    DailyGoalProgress daily;
+    std::optional<RewardFeedback> feedback;
+    try {
+        goals = store.goals(true);
+        projects = store.projects(true);
+        preferences = store.preferences();
+        sessions = store.allSessions();
+        counts = store.goalSessionCounts();
+        progress = store.progress(zone, now);
+        daily = store.dailyGoalProgress(now, zone);
+        bool hadProgress = focusProgress_.has_value();
+        bool consume = baselineRewards || !hadProgress || allowRewardFeedback;
+        if (consume) {
+            bool baselineOnly = baselineRewards || !hadProgress || !allowRewardFeedback;
+            feedback = store.consumeRewardFeedback(baselineOnly, zone, now);
+        }
+    } catch (const std::exception& error) {
+        setStorageError(describe(error));
+        return;
+    }
+    publish(goals_, std::move(goals), &AppModel::goalsChanged);
+    publish(projects_, std::move(projects), &AppModel::projectsChanged);
+    publish(preferences_, preferences, &AppModel::preferencesChanged);
+    publish(sessionRecords_, std::move(sessions), &AppModel::sessionRecordsChanged);
+    publish(goalSessionCounts_, std::move(counts), &AppModel::goalSessionCountsChanged);
+    publish(focusProgress_, std::optional<FocusProgress>(std::move(progress)),
+            &AppModel::focusProgressChanged);
+    publish(dailyGoalProgress_, std::move(daily), &AppModel::dailyGoalProgressChanged);
+    try {
+        publish(settings_, store.settings(), &AppModel::settingsChanged);
+    } catch (const std::exception& error) {
+        setStorageError(describe(error));
+        return;
+    }
+    d->lastDomainRefresh = now;
+
+    if (!preferences.rewardMoments) {
+        cancelRewardDismissal();
+        setRewardBanner(std::nullopt, std::nullopt);
+    } else if (feedback) {
+        d->rewardHasAchievements = !feedback->achievementTitles.empty();
+        setRewardBanner(rewardSummary(*feedback), feedback->rankIndex);
+        cancelRewardDismissal();
+        QPointer<AppModel> weak(this);
+        d->rewardDismissal = d->services.scheduler.schedule(rewardBannerDuration, [weak] {
+            if (!weak)
+                return;
+            weak->d->rewardDismissal = 0;
+            weak->setRewardBanner(std::nullopt, std::nullopt);
+        });
+    }
+    // The reward sound plays whatever the session-sound setting says; a missing sound is skipped silently.
+    if (feedback && preferences.rewardSound)
+        d->services.sounds.play(QStringLiteral("Glass"), static_cast<float>(settings_.volume));
+}
+
+void AppModel::setRewardBanner(std::optional<QString> message, std::optional<std::int64_t> rankIndex) {
+    publish(rewardRankIndex_, rankIndex, &AppModel::rewardRankIndexChanged);
+    publish(rewardMessage_, std::move(message), &AppModel::rewardMessageChanged);
+}
+
+void AppModel::cancelRewardDismissal() {
+    if (d->rewardDismissal) {
+        d->services.scheduler.cancel(d->rewardDismissal);
+        d->rewardDismissal = 0;
+    }
+}
+
+void AppModel::dismissReward() {
+    cancelRewardDismissal();
+    setRewardBanner(std::nullopt, std::nullopt);
+}
+
+QString AppModel::rewardSummary(const RewardFeedback& feedback) {
+    const QString separator = QStringLiteral(" \u00b7 ");
+    auto count = static_cast<long long>(feedback.achievementTitles.size());
+    if (!feedback.rankName) {
+        if (count == 0)
+            return QStringLiteral("Weekly target reached.");
+        if (count == 1)
+            return QString::fromStdString(feedback.achievementTitles.front()) + separator +
+                   QStringLiteral("discovered");
+        return QString::number(count) + QStringLiteral(" achievements discovered");
+    }
+    QString rank = QString::fromStdString(*feedback.rankName);
+    if (count == 0)
+        return rank + separator + QStringLiteral("reached");
+    return rank + separator + QString::number(count) + QStringLiteral(" achievement") +
+           (count == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" discovered");
+}
+
+} // namespace drevan

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanCore/Store/SQLiteStore.h"
+#include "Fakes/FakeAppearance.h"
+#include "Fakes/FakeBundle.h"
+#include "Fakes/FakeDesktop.h"
+#include "Fakes/FakeGlobalShortcut.h"
+#include "Fakes/FakeLauncherEntry.h"
+#include "Fakes/FakeLoginItem.h"
+#include "Fakes/FakeNotifier.h"
+#include "Fakes/FakeSoundPlayer.h"
+#include "Fakes/FakeSystemEvents.h"
+#include "Fakes/FakeTimeSource.h"
+#include "Fakes/FakeWindowCoordinator.h"
+#include "Fakes/ManualScheduler.h"
+#include "Fakes/MemoryUserDefaults.h"
+#include "Support/NumberedUUID.h"
+#include "Support/TemporaryFolder.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace drevan::testing {
+
+// Everything an AppModel needs, faked, around a real database in a temporary HOME: the clock starts at
+// 2026-09-02T10:00:00Z in UTC, identifiers count up from numberedUUID(0xA0, 1), and the scheduler runs
+// only when the test drives it. `HOME` and `XDG_CONFIG_HOME` point into the temporary folder for the
+// environment's life.
+class AppTestEnvironment {
+public:
+    AppTestEnvironment()
+        : previousHome_(environment("HOME")), previousConfig_(environment("XDG_CONFIG_HOME")) {
+        ::setenv("HOME", home.path().c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home.path() / ".config").c_str(), 1);
+    }
+    ~AppTestEnvironment() {
+        model.reset();
+        restore("HOME", previousHome_);
+        restore("XDG_CONFIG_HOME", previousConfig_);
+    }
+    AppTestEnvironment(const AppTestEnvironment&) = delete;
+    AppTestEnvironment& operator=(const AppTestEnvironment&) = delete;
+
+    // `$HOME/.local/share/tarnwick/tarnwick.sqlite3`, where the model opens the database.
+    std::string databasePath() const {
+        return (home.path() / ".local/share/tarnwick/tarnwick.sqlite3").string();
+    }
+
+    // A second connection to the model's database, as another process would have (creates it when new).
+    std::unique_ptr<SQLiteStore> openStore() const {
+        return std::make_unique<SQLiteStore>(databasePath(), SQLiteAccessMode::readWrite);
+    }
+
+    // The services wired to the fakes above.
+    AppServices services() {
+        return AppServices{.time = time,
+                           .makeID = [this] { return numberedUUID(0xA0, ++madeIDs); },
+                           .scheduler = scheduler,
+                           .defaults = defaults,
+                           .notifier = notifier,
+                           .sounds = sounds,
+                           .loginItem = loginItem,
+                           .desktop = desktop,
+                           .systemEvents = systemEvents,
+                           .shortcut = shortcut,
+                           .bundle = bundle,
+                           .appearance = appearance,
+                           .windows = windows};
+    }
+
+    // Builds the model (replacing an earlier one) and returns it.
+    AppModel& makeModel() {
+        model.reset();
+        model = std::make_unique<AppModel>(services());
+        return *model;
+    }
+
+    // Moves the clock and the scheduler's time on together, firing the delays that come due.
+    void advance(double seconds) {
+        time.advance(seconds);
+        scheduler.advance(seconds);
+    }
+    // One second passes and the ticker fires: the refresh runs on the posted turn.
+    void tick() {
+        advance(1.0);
+        scheduler.tick();
+    }
+
+    TemporaryFolder home;
+    FakeTimeSource time;
+    std::uint32_t madeIDs = 0;
+    ManualScheduler scheduler;
+    MemoryUserDefaults defaults;
+    FakeNotifier notifier;
+    FakeSoundPlayer sounds;
+    FakeLoginItem loginItem;
+    FakeDesktop desktop;
+    FakeSystemEvents systemEvents;
+    FakeGlobalShortcut shortcut;
+    FakeBundle bundle;
+    FakeAppearance appearance;
+    FakeWindowCoordinator windows;
+    FakeLauncherEntry launcherEntry;
+    std::unique_ptr<AppModel> model;
+
+private:
+    static std::optional<std::string> environment(const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    static void restore(const char* name, const std::optional<std::string>& value) {
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+
+    std::optional<std::string> previousHome_;
+    std::optional<std::string> previousConfig_;
+};
+
+} // namespace drevan::testing
