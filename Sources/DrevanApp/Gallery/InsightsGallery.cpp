@@ -3,14 +3,18 @@
 #include "DrevanApp/Gallery/Gallery.h"
 #include "DrevanApp/Gallery/GalleryFixture.h"
 #include "DrevanApp/History/AchievementBadgeView.h"
+#include "DrevanApp/History/AchievementDetailSheet.h"
 #include "DrevanApp/History/AchievementListing.h"
+#include "DrevanApp/History/AchievementsSection.h"
 #include "DrevanApp/History/FocusActivityCard.h"
 #include "DrevanApp/History/FocusChartsSection.h"
 #include "DrevanApp/History/InsightsOverview.h"
 #include "DrevanApp/History/RankBadgeView.h"
 #include "DrevanApp/History/UnknownBadgeView.h"
 #include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanCore/Progress/AchievementCatalogue.h"
 #include "DrevanCore/Progress/FocusRank.h"
+#include "DrevanCore/Progress/PersistedRank.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -175,7 +179,61 @@ std::unique_ptr<QWidget> charts(GalleryFixture& fixture, ReportRange range) {
     return page;
 }
 
+// The catalogue with the first session, five hours and the first project stake earned.
+std::vector<AchievementProgress> catalogue(Instant now, std::optional<UUID> projectID, int earned = 3) {
+    std::vector<AchievementProgress> list;
+    for (const AchievementSpec& spec : AchievementCatalogue::evaluate({}, FocusReport{}, RankProgress::initial(),
+                                                                      PersistedRank{}, 0, TimeZone::utc())) {
+        AchievementProgress progress;
+        progress.id = spec.id;
+        progress.title = spec.title;
+        progress.requirement = spec.requirement;
+        progress.detail = spec.detail;
+        progress.target = spec.target;
+        if (earned > 0 && (spec.id == "first_session" || spec.id == "five_hours" || spec.id == "first_stake")) {
+            progress.earnedAt = now - 40 * 86400.0;
+            progress.current = spec.target;
+            if (spec.id == "first_stake")
+                progress.projectID = projectID;
+        }
+        list.push_back(progress);
+    }
+    return list;
+}
+
+std::unique_ptr<QWidget> achievements(GalleryFixture& fixture, bool discoveredOnly, int earned) {
+    auto page = std::make_unique<InsightsCanvas>();
+    auto* column = new QVBoxLayout(page.get());
+    column->setContentsMargins(16, 16, 16, 16);
+    auto* section = new AchievementsSection;
+    section->setAchievements(catalogue(fixture.now(), std::nullopt, earned));
+    section->setDiscoveredOnly(discoveredOnly);
+    column->addWidget(section);
+    column->addStretch(1);
+    return page;
+}
+
+std::unique_ptr<QWidget> sheet(GalleryFixture& fixture, const char* id) {
+    for (const AchievementProgress& achievement : catalogue(fixture.now(), std::nullopt)) {
+        if (achievement.id == id) {
+            std::optional<QString> project;
+            if (achievement.isEarned())
+                project = QStringLiteral("Writing");
+            return std::make_unique<AchievementDetailSheet>(achievement, project, TimeZone::utc(), QLocale());
+        }
+    }
+    return nullptr;
+}
+
 void registerInsightsViews(GalleryRegistry& gallery) {
+    gallery.add({QStringLiteral("achievement-sheet-earned"),
+                 [](GalleryFixture& fixture) { return sheet(fixture, "first_stake"); }});
+    gallery.add({QStringLiteral("achievement-sheet-unknown"),
+                 [](GalleryFixture& fixture) { return sheet(fixture, "deep_roots"); }});
+    gallery.add({QStringLiteral("insights-achievements-section"),
+                 [](GalleryFixture& fixture) { return achievements(fixture, false, 3); }, QSize(980, 0)});
+    gallery.add({QStringLiteral("insights-achievements-discovered-empty"),
+                 [](GalleryFixture& fixture) { return achievements(fixture, true, 0); }, QSize(980, 0)});
     gallery.add({QStringLiteral("insights-activity-card-year"),
                  [](GalleryFixture& fixture) { return activityCard(fixture, 2026); }, QSize(760, 0)});
     gallery.add({QStringLiteral("insights-activity-card-narrow"),

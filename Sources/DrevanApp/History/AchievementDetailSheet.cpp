@@ -1,0 +1,98 @@
+#include "DrevanApp/History/AchievementDetailSheet.h"
+
+#include "DrevanApp/History/AbbreviatedDate.h"
+#include "DrevanApp/History/AchievementBadgeView.h"
+#include "DrevanApp/History/AchievementListing.h"
+#include "DrevanApp/History/UnknownBadgeView.h"
+#include "DrevanApp/Shell/Theme/Symbols.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanCore/Model/DrevanError.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace drevan {
+
+namespace {
+
+ThemedLabel* centred(const QString& text, AdaptiveColor color, int size, QFont::Weight weight = QFont::Normal) {
+    auto* label = new ThemedLabel(text, color, size, weight);
+    label->setAlignment(Qt::AlignHCenter);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+AchievementDetailSheet::AchievementDetailSheet(const AchievementProgress& achievement,
+                                               std::optional<QString> projectName, const TimeZone& zone,
+                                               const QLocale& locale, QWidget* parent)
+    : QDialog(parent) {
+    setModal(true);
+    setFixedSize(kWidth, kHeight);
+    setWindowTitle(QStringLiteral("Achievement"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(new ThemedLabel(QStringLiteral("Achievement"), IceSilver::ink, TypeScale::headline,
+                                      QFont::DemiBold));
+    header->addStretch(1);
+    auto* close = new QToolButton;
+    close->setAutoRaise(true);
+    close->setFixedSize(28, 28);
+    close->setIcon(Symbols::icon("xmark", Theme::color(IceSilver::ink, this), 14));
+    close->setAccessibleName(QStringLiteral("Close achievement details"));
+    close->setToolTip(close->accessibleName());
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    header->addWidget(close);
+    column->addLayout(header);
+    column->addSpacing(18);
+
+    auto* scroller = new QScrollArea;
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    scroller->viewport()->setAutoFillBackground(false);
+    auto* body = new QVBoxLayout(content);
+    body->setContentsMargins(0, 8, 0, 8);
+    body->setSpacing(20);
+    body->setAlignment(Qt::AlignTop);
+    if (!achievement.isEarned()) {
+        body->addWidget(new UnknownBadgeView(92), 0, Qt::AlignHCenter);
+        body->addWidget(centred(QStringLiteral("Unknown achievement"), IceSilver::ink, TypeScale::title2,
+                                QFont::DemiBold));
+    } else {
+        body->addWidget(new AchievementBadgeView(QString::fromStdString(achievement.id), 92), 0, Qt::AlignHCenter);
+        body->addWidget(centred(QString::fromStdString(achievement.title), IceSilver::ink, TypeScale::title2,
+                                QFont::DemiBold));
+        body->addWidget(centred(QString::fromStdString(achievement.requirement), IceSilver::ink, TypeScale::callout));
+        body->addWidget(
+            centred(QString::fromStdString(achievement.detail), IceSilver::secondaryInk, TypeScale::callout));
+        if (projectName)
+            body->addWidget(centred(*projectName, IceSilver::secondaryInk, TypeScale::caption));
+        QString date;
+        try {
+            date = abbreviatedDate(qDate(*achievement.earnedAt, zone), locale);
+        } catch (const DrevanError&) {
+        }
+        body->addWidget(centred(discoveredLine(date), IceSilver::secondaryInk, TypeScale::caption));
+    }
+    scroller->setWidget(content);
+    column->addWidget(scroller, 1);
+}
+
+void AchievementDetailSheet::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::color(IceSilver::canvas, this));
+}
+
+} // namespace drevan

@@ -1,0 +1,220 @@
+#include "DrevanApp/History/AchievementsSection.h"
+
+#include "DrevanApp/History/AchievementBadgeView.h"
+#include "DrevanApp/History/AchievementListing.h"
+#include "DrevanApp/History/ProgressionPresentation.h"
+#include "DrevanApp/History/UnknownBadgeView.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace drevan {
+
+namespace {
+
+// A card of the grid: the badge over the title on the card surface. Earned cards are buttons.
+class AchievementCard final : public QAbstractButton {
+public:
+    explicit AchievementCard(const AchievementProgress& achievement) {
+        const bool earned = achievement.isEarned();
+        const AchievementPresentation presentation(QString::fromStdString(achievement.id),
+                                                   QString::fromStdString(achievement.title), earned);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(16, 16, 16, 16);
+        column->setSpacing(14);
+        column->setAlignment(Qt::AlignCenter);
+        QWidget* badge = presentation.badgeID ? static_cast<QWidget*>(new AchievementBadgeView(*presentation.badgeID, 48))
+                                              : new UnknownBadgeView(48);
+        column->addWidget(badge, 0, Qt::AlignHCenter);
+        auto* title = new ThemedLabel(presentation.title, earned ? IceSilver::ink : IceSilver::secondaryInk,
+                                      TypeScale::callout);
+        title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        title->setWordWrap(true);
+        title->setMinimumHeight(36);
+        title->setAttribute(Qt::WA_TransparentForMouseEvents);
+        column->addWidget(title);
+        setMinimumHeight(112 + 32);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+        setAccessibleName(achievementCardAccessibleName(achievement));
+        if (earned) {
+            setCursor(Qt::PointingHandCursor);
+            setFocusPolicy(Qt::StrongFocus);
+        } else {
+            // Not a button: nothing to press, nothing to focus.
+            setFocusPolicy(Qt::NoFocus);
+            setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+    }
+
+    QSize sizeHint() const override { return layout()->sizeHint().expandedTo(QSize(170, 144)); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Theme::color(IceSilver::surface, this));
+        painter.setPen(QPen(Theme::color(hasFocus() ? IceSilver::secondaryInk : IceSilver::outline, this), 1));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), CardMetrics::cornerRadius,
+                                CardMetrics::cornerRadius);
+    }
+};
+
+// One half of the All / Discovered control: the chosen half filled in the selection colour.
+class Segment final : public QToolButton {
+public:
+    Segment(const QString& title, bool leading) : leading_(leading) {
+        setText(title);
+        setCheckable(true);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFixedHeight(24);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath shape;
+        shape.addRoundedRect(box.adjusted(leading_ ? 0 : -8, 0, leading_ ? 8 : 0, 0), 6, 6);
+        painter.setClipRect(rect());
+        painter.setPen(QPen(Theme::color(IceSilver::outline, this), 1));
+        painter.setBrush(isChecked() ? Theme::color(IceSilver::selection, this) : Theme::color(IceSilver::surface, this));
+        painter.drawPath(shape);
+        QFont font = Theme::font(TypeScale::body, isChecked() ? QFont::DemiBold : QFont::Normal);
+        painter.setFont(font);
+        painter.setPen(Theme::color(isChecked() ? IceSilver::ink : IceSilver::secondaryInk, this));
+        painter.drawText(rect(), Qt::AlignCenter, text());
+        if (hasFocus()) {
+            painter.setPen(QPen(Theme::color(IceSilver::secondaryInk, this), 1, Qt::DotLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(box.adjusted(2, 2, -2, -2), 4, 4);
+        }
+    }
+
+private:
+    bool leading_;
+};
+
+QToolButton* segment(const QString& title, bool leading) { return new Segment(title, leading); }
+
+} // namespace
+
+AchievementsSection::AchievementsSection(QWidget* parent) : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+
+    auto* headerRow = new QHBoxLayout;
+    header_ = new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::body);
+    headerRow->addWidget(header_);
+    headerRow->addStretch(1);
+    auto* filter = new QWidget;
+    filter->setFixedWidth(190);
+    filter->setAccessibleName(QStringLiteral("Achievement collection filter"));
+    auto* segments = new QHBoxLayout(filter);
+    segments->setContentsMargins(0, 0, 0, 0);
+    segments->setSpacing(0);
+    all_ = segment(QStringLiteral("All"), true);
+    discovered_ = segment(QStringLiteral("Discovered"), false);
+    auto* group = new QButtonGroup(filter);
+    group->setExclusive(true);
+    group->addButton(all_);
+    group->addButton(discovered_);
+    all_->setChecked(true);
+    segments->addWidget(all_);
+    segments->addWidget(discovered_);
+    headerRow->addWidget(filter);
+    column->addLayout(headerRow);
+    connect(all_, &QToolButton::clicked, this, [this] { setDiscoveredOnly(false); });
+    connect(discovered_, &QToolButton::clicked, this, [this] { setDiscoveredOnly(true); });
+
+    emptyState_ = new QWidget;
+    emptyState_->setMinimumHeight(240);
+    auto* empty = new QVBoxLayout(emptyState_);
+    empty->setSpacing(14);
+    empty->setAlignment(Qt::AlignCenter);
+    empty->addWidget(new UnknownBadgeView(48), 0, Qt::AlignHCenter);
+    empty->addWidget(new ThemedLabel(QStringLiteral("Your collection starts with a session."), IceSilver::ink,
+                                     TypeScale::headline, QFont::DemiBold),
+                     0, Qt::AlignHCenter);
+    auto* openFocus = new QToolButton;
+    openFocus->setText(QStringLiteral("Open Focus"));
+    openFocus->setAutoRaise(true);
+    openFocus->setCursor(Qt::PointingHandCursor);
+    connect(openFocus, &QToolButton::clicked, this, &AchievementsSection::openFocusRequested);
+    empty->addWidget(openFocus, 0, Qt::AlignHCenter);
+    column->addWidget(emptyState_);
+
+    gridHost_ = new QWidget;
+    grid_ = new QGridLayout(gridHost_);
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setHorizontalSpacing(8);
+    grid_->setVerticalSpacing(12);
+    column->addWidget(gridHost_);
+    rebuild();
+}
+
+void AchievementsSection::setAchievements(std::vector<AchievementProgress> achievements) {
+    achievements_ = std::move(achievements);
+    rebuild();
+}
+
+void AchievementsSection::setDiscoveredOnly(bool discoveredOnly) {
+    (discoveredOnly ? discovered_ : all_)->setChecked(true);
+    if (discoveredOnly == discoveredOnly_)
+        return;
+    discoveredOnly_ = discoveredOnly;
+    rebuild();
+}
+
+void AchievementsSection::rebuild() {
+    const AchievementListing listing = achievementListing(achievements_, discoveredOnly_);
+    header_->setText(listing.header());
+    emptyState_->setVisible(listing.showsEmptyState);
+    for (QWidget* card : cards_)
+        delete card;
+    cards_.clear();
+    for (const std::size_t index : listing.shown) {
+        auto* card = new AchievementCard(achievements_[index]);
+        if (achievements_[index].isEarned()) {
+            const AchievementProgress achievement = achievements_[index];
+            connect(card, &QAbstractButton::clicked, this, [this, achievement] { emit achievementOpened(achievement); });
+        }
+        cards_.push_back(card);
+    }
+    columns_ = 0;
+    placeCards();
+}
+
+void AchievementsSection::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeCards();
+}
+
+void AchievementsSection::placeCards() {
+    const int spacing = grid_->horizontalSpacing();
+    const int available = std::max(width(), kCardMinimumWidth);
+    const int columns = std::max(1, (available + spacing) / (kCardMinimumWidth + spacing));
+    if (columns == columns_)
+        return;
+    columns_ = columns;
+    for (QWidget* card : cards_)
+        grid_->removeWidget(card);
+    for (int c = 0; c < grid_->columnCount(); ++c)
+        grid_->setColumnStretch(c, 0);
+    for (std::size_t i = 0; i < cards_.size(); ++i)
+        grid_->addWidget(cards_[i], static_cast<int>(i) / columns, static_cast<int>(i) % columns);
+    for (int c = 0; c < columns; ++c)
+        grid_->setColumnStretch(c, 1);
+}
+
+} // namespace drevan

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "DrevanCore/Progress/ProgressModels.h"
+
+#include <QWidget>
+
+#include <span>
+#include <vector>
+
+class QAbstractButton;
+class QGridLayout;
+class QToolButton;
+
+namespace drevan {
+
+class ThemedLabel;
+
+// The Achievements tab: "N of M discovered", the All / Discovered filter, the empty state and a grid of cards
+// as many columns wide as fit at 170 points each. Only earned cards open; an unearned one reveals nothing.
+class AchievementsSection final : public QWidget {
+    Q_OBJECT
+public:
+    explicit AchievementsSection(QWidget* parent = nullptr);
+
+    // The catalogue in its order; `discoveredOnly` is the filter.
+    void setAchievements(std::vector<AchievementProgress> achievements);
+    void setDiscoveredOnly(bool discoveredOnly);
+    bool discoveredOnly() const noexcept { return discoveredOnly_; }
+    // The cards shown, in order (earned ones are buttons).
+    const std::vector<QWidget*>& cards() const noexcept { return cards_; }
+    int columnCount() const noexcept { return columns_; }
+
+    static constexpr int kCardMinimumWidth = 170;
+
+signals:
+    void achievementOpened(const AchievementProgress& achievement);
+    void openFocusRequested();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    void placeCards();
+
+    std::vector<AchievementProgress> achievements_;
+    bool discoveredOnly_ = false;
+    ThemedLabel* header_;
+    QToolButton* all_;
+    QToolButton* discovered_;
+    QWidget* emptyState_;
+    QWidget* gridHost_;
+    QGridLayout* grid_;
+    std::vector<QWidget*> cards_;
+    int columns_ = 0;
+};
+
+} // namespace drevan
