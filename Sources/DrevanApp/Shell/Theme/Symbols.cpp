@@ -5,15 +5,14 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include <array>
 #include <utility>
 
 namespace drevan {
 
 namespace {
 
-// Symbol name -> bundled file. Views add the names they use here.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 42> kSymbols{{
+// Symbol name -> bundled file, in name order. Views add the names they use here.
+constexpr std::pair<std::string_view, std::string_view> kSymbols[] = {
     {"antenna.radiowaves.left.and.right", "antenna-radiowaves-left-and-right"},
     {"arrow.right", "arrow-right"},
     {"arrow.triangle.2.circlepath", "arrow-triangle-2-circlepath"},
@@ -26,6 +25,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 42> kSymbols
     {"chart.bar", "chart-bar"},
     {"chart.line.uptrend.xyaxis", "chart-line-uptrend-xyaxis"},
     {"checkmark", "checkmark"},
+    {"checkmark.circle.fill", "checkmark-circle-fill"},
     {"checkmark.seal.fill", "checkmark-seal-fill"},
     {"chevron.down", "chevron-down"},
     {"chevron.left", "chevron-left"},
@@ -38,6 +38,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 42> kSymbols
     {"hand.raised.fill", "hand-raised-fill"},
     {"leaf.fill", "leaf-fill"},
     {"lightbulb.fill", "lightbulb-fill"},
+    {"magnifyingglass", "magnifyingglass"},
     {"map.fill", "map-fill"},
     {"metronome.fill", "metronome-fill"},
     {"mountain.2.fill", "mountain-2-fill"},
@@ -51,12 +52,13 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 42> kSymbols
     {"scope", "scope"},
     {"signature", "signature"},
     {"sparkle", "sparkle"},
+    {"square.and.arrow.up", "square-and-arrow-up"},
     {"square.stack.3d.up.fill", "square-stack-3d-up-fill"},
     {"tree.fill", "tree-fill"},
     {"waveform", "waveform"},
     {"wind", "wind"},
     {"xmark", "xmark"},
-}};
+};
 
 QString resourcePath(std::string_view name) {
     for (const auto& [symbol, file] : kSymbols)

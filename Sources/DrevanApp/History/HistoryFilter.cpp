@@ -1,0 +1,92 @@
+#include "DrevanApp/History/HistoryFilter.h"
+
+#include "DrevanApp/Shell/Theme/Symbols.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace drevan {
+
+namespace {
+
+constexpr int kInset = 10;
+constexpr double kRadius = 7;
+constexpr int kChevron = 9;
+
+} // namespace
+
+void paintHistoryFieldChrome(QPainter& painter, const QRectF& rect, const QWidget* widget) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Theme::color(IceSilver::surface, widget));
+    painter.setPen(QPen(Theme::color(IceSilver::outline, widget), 1));
+    painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    painter.restore();
+}
+
+HistoryFilter::HistoryFilter(HistoryFilterMenu menu, QWidget* parent)
+    : QToolButton(parent), menu_(std::move(menu)) {
+    setPopupMode(QToolButton::InstantPopup);
+    setMenu(new QMenu(this));
+    setFont(Theme::font(TypeScale::body));
+    setFixedWidth(menu_.width);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(menu_.title);
+    rebuildMenu();
+}
+
+void HistoryFilter::setOptions(HistoryFilterMenu menu) {
+    menu_ = std::move(menu);
+    rebuildMenu();
+}
+
+void HistoryFilter::setSelection(const QString& value) {
+    if (value == selection_)
+        return;
+    selection_ = value;
+    rebuildMenu();
+}
+
+QString HistoryFilter::label() const {
+    return historyFilterLabel(menu_, selection_);
+}
+
+void HistoryFilter::rebuildMenu() {
+    QMenu* options = menu();
+    options->clear();
+    for (const auto& option : menu_.options) {
+        QAction* action = options->addAction(option.label);
+        action->setCheckable(true);
+        action->setChecked(option.value == selection_);
+        connect(action, &QAction::triggered, this, [this, value = option.value] { emit chosen(value); });
+    }
+    const QString shown = label();
+    setText(shown);
+    setAccessibleDescription(shown);
+    setToolTip(QString());
+    update();
+}
+
+QSize HistoryFilter::sizeHint() const {
+    return QSize(menu_.width, fontMetrics().height() + 2 * kInset);
+}
+
+void HistoryFilter::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!isEnabled())
+        painter.setOpacity(0.45);
+    paintHistoryFieldChrome(painter, rect(), this);
+    const QRect inner = rect().adjusted(kInset, 0, -kInset, 0);
+    const QRect chevron(inner.right() - kChevron + 1, (height() - kChevron) / 2, kChevron, kChevron);
+    painter.drawPixmap(chevron, Symbols::pixmap("chevron.down", Theme::color(IceSilver::secondaryInk, this),
+                                                kChevron, devicePixelRatioF()));
+    QRect textRect = inner.adjusted(0, 0, -(kChevron + 6), 0);
+    painter.setPen(Theme::color(IceSilver::ink, this));
+    painter.setFont(font());
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
+}
+
+} // namespace drevan

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "DrevanApp/History/HistoryFilterOptions.h"
+
+#include <QToolButton>
+
+class QPainter;
+
+namespace drevan {
+
+// The rounded field look the Sessions page's menus and search share: surface fill, 1-point outline,
+// corner radius 7.
+void paintHistoryFieldChrome(QPainter& painter, const QRectF& rect, const QWidget* widget);
+
+// One of the Sessions page's filter menus: a button showing the chosen option's label (the title when no
+// option holds the selection) that opens the options, the chosen one checked. Its accessible name is the
+// title and its description the shown label.
+class HistoryFilter final : public QToolButton {
+    Q_OBJECT
+public:
+    explicit HistoryFilter(HistoryFilterMenu menu, QWidget* parent = nullptr);
+
+    // New options (the project list was reloaded); the selection stays.
+    void setOptions(HistoryFilterMenu menu);
+    void setSelection(const QString& value);
+    const QString& selection() const noexcept { return selection_; }
+    // The label the button shows.
+    QString label() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+signals:
+    // The user chose an option (also the one already chosen).
+    void chosen(const QString& value);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuildMenu();
+
+    HistoryFilterMenu menu_;
+    QString selection_;
+};
+
+} // namespace drevan

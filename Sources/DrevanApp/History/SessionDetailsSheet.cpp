@@ -1,0 +1,61 @@
+#include "DrevanApp/History/SessionDetailsSheet.h"
+
+#include "DrevanApp/History/SessionsPresentation.h"
+#include "DrevanApp/Shell/Theme/PrimaryButton.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanCore/Model/DrevanError.h"
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+namespace drevan {
+
+SessionDetailsSheet::SessionDetailsSheet(SessionRecord session, const TimeZone& zone, const QLocale& locale,
+                                         QWidget* parent)
+    : QDialog(parent), session_(std::move(session)) {
+    setWindowTitle(kSessionDetailsTitle);
+    setWindowModality(Qt::WindowModal);
+    setFixedWidth(440);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(28, 28, 28, 28);
+    column->setSpacing(18);
+
+    column->addWidget(new ThemedLabel(kSessionDetailsTitle, IceSilver::ink, TypeScale::title2, QFont::Bold));
+
+    QList<SessionDetailRow> rows;
+    try {
+        rows = sessionDetailRows(session_, HistoryDateText(locale), zone);
+    } catch (const DrevanError&) {
+        // A start or end the calendar cannot place: the rows without dates.
+        rows = {};
+    }
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(10);
+    grid->setColumnStretch(1, 1);
+    for (int i = 0; i < rows.size(); ++i) {
+        auto* label = new ThemedLabel(rows[i].label, IceSilver::ink, TypeScale::body);
+        auto* value = new ThemedLabel(rows[i].value, IceSilver::secondaryInk, TypeScale::body);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        value->setAccessibleName(rows[i].label);
+        value->setAccessibleDescription(rows[i].value);
+        grid->addWidget(label, i, 0);
+        grid->addWidget(value, i, 1);
+    }
+    column->addLayout(grid);
+
+    auto* note = new ThemedLabel(kSessionDetailsNote, IceSilver::secondaryInk, TypeScale::caption);
+    note->setWordWrap(true);
+    column->addWidget(note);
+
+    auto* done = new PrimaryButton(QStringLiteral("Done"));
+    connect(done, &QAbstractButton::clicked, this, &QDialog::accept);
+    column->addWidget(done);
+}
+
+} // namespace drevan

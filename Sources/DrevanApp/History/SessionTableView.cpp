@@ -1,0 +1,470 @@
+#include "DrevanApp/History/SessionTableView.h"
+
+#include "DrevanApp/Shell/Theme/Symbols.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+namespace drevan {
+
+namespace {
+
+constexpr int kGoalChevron = 9;
+constexpr int kGoalChevronGap = 7;
+constexpr int kGoalLabelPadding = 4;
+constexpr int kBadgeSymbol = 11;
+
+// Up to `maxLines` lines of the text wrapped at `width`, the last one elided when text is left over.
+QStringList wrapped(const QString& text, const QFont& font, int width, int maxLines) {
+    QStringList lines;
+    if (width <= 0)
+        return lines;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    int consumed = 0;
+    for (int i = 0; i < maxLines; ++i) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (i == maxLines - 1 && line.textStart() + line.textLength() < text.size()) {
+            lines << QFontMetrics(font).elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight,
+                                                   width);
+            consumed = static_cast<int>(text.size());
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        consumed = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    Q_UNUSED(consumed);
+    return lines;
+}
+
+int widest(const QStringList& lines, const QFontMetrics& metrics) {
+    int width = 0;
+    for (const auto& line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return width;
+}
+
+struct GoalBlock final {
+    QStringList lines;
+    int lineHeight = 0;
+    QRect label;      // the goal text (and chevron for a focus row) with its padding
+    int projectY = 0; // compact only
+    int phaseY = 0;   // breaks only
+};
+
+} // namespace
+
+SessionRowDelegate::SessionRowDelegate(QObject* parent)
+    : QStyledItemDelegate(parent), body_(Theme::font(TypeScale::body)),
+      bodyMedium_(Theme::font(TypeScale::body, QFont::Medium)), caption_(Theme::font(TypeScale::caption)) {}
+
+int SessionRowDelegate::rowHeight() const {
+    return static_cast<int>(std::ceil(SessionRowMetrics::rowHeight(
+        QFontMetrics(bodyMedium_).height(), QFontMetrics(caption_).height(), compact_)));
+}
+
+QSize SessionRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    return QSize(option.rect.width(), rowHeight());
+}
+
+QRect SessionRowDelegate::timeCellRect(const QRect& row) const {
+    const auto columns = SessionColumns::layout(row.width(), compact_);
+    return QRect(row.x() + static_cast<int>(columns.timeX), row.y(),
+                 static_cast<int>(SessionColumns::kTimeWidth), row.height());
+}
+
+namespace {
+
+GoalBlock goalBlock(const QRect& row, const QModelIndex& index, const SessionColumns& columns,
+                    const QFont& medium, const QFont& caption, bool compact) {
+    GoalBlock block;
+    const bool focus = index.data(SessionTableModel::IsFocusRole).toBool();
+    const QFontMetrics metrics(medium);
+    const int captionHeight = QFontMetrics(caption).height();
+    block.lineHeight = metrics.height();
+    const int cellWidth = static_cast<int>(columns.goalWidth);
+    const QString goal = index.data(SessionTableModel::GoalTextRole).toString();
+    int height = 0;
+    if (focus) {
+        block.lines = wrapped(goal, medium, cellWidth - kGoalChevronGap - kGoalChevron, 2);
+        height = static_cast<int>(block.lines.size()) * block.lineHeight + 2 * kGoalLabelPadding;
+    } else {
+        block.lines = {metrics.elidedText(goal, Qt::ElideRight, cellWidth)};
+        height = block.lineHeight;
+    }
+    const int labelHeight = height;
+    if (compact)
+        height += 5 + captionHeight;
+    if (!focus)
+        height += 5 + captionHeight;
+    const int top = row.y() + (row.height() - height) / 2;
+    const int x = row.x() + static_cast<int>(columns.goalX);
+    const int textWidth = widest(block.lines, metrics);
+    block.label =
+        QRect(x, top, focus ? std::min(cellWidth, textWidth + kGoalChevronGap + kGoalChevron) : textWidth,
+              labelHeight);
+    int y = top + labelHeight + 5;
+    if (compact) {
+        block.projectY = y;
+        y += captionHeight + 5;
+    }
+    block.phaseY = y;
+    return block;
+}
+
+} // namespace
+
+QRect SessionRowDelegate::goalLabelRect(const QRect& row, const QModelIndex& index) const {
+    if (!index.data(SessionTableModel::IsFocusRole).toBool())
+        return QRect();
+    return goalBlock(row, index, SessionColumns::layout(row.width(), compact_), bodyMedium_, caption_,
+                     compact_)
+        .label;
+}
+
+QStringList SessionRowDelegate::rowTexts(const QModelIndex& index) const {
+    if (index.data(SessionTableModel::IsLoadMoreRole).toBool())
+        return {};
+    QStringList texts{index.data(SessionTableModel::TimeTextRole).toString(),
+                      index.data(SessionTableModel::DayTextRole).toString(),
+                      index.data(SessionTableModel::GoalTextRole).toString(),
+                      index.data(SessionTableModel::ProjectTextRole).toString()};
+    const QString phase = index.data(SessionTableModel::PhaseTextRole).toString();
+    if (!phase.isEmpty())
+        texts << phase;
+    texts << index.data(SessionTableModel::DurationTextRole).toString()
+          << index.data(SessionTableModel::StatusTextRole).toString();
+    return texts;
+}
+
+void SessionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
+    if (index.data(SessionTableModel::IsLoadMoreRole).toBool())
+        return;
+    const QWidget* widget = option.widget;
+    const QColor ink = Theme::color(IceSilver::ink, widget);
+    const QColor secondary = Theme::color(IceSilver::secondaryInk, widget);
+    const QRect row = option.rect;
+    const auto columns = SessionColumns::layout(row.width(), compact_);
+    const QFontMetrics bodyMetrics(body_);
+    const QFontMetrics captionMetrics(caption_);
+    const int captionHeight = captionMetrics.height();
+    const auto cellX = [&](SessionColumn column) { return row.x() + static_cast<int>(columns.x(column)); };
+    const auto cellWidth = [&](SessionColumn column) { return static_cast<int>(columns.width(column)); };
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+
+    // Time over day.
+    {
+        const int height = bodyMetrics.height() + 4 + captionHeight;
+        const int top = row.y() + (row.height() - height) / 2;
+        const int width = cellWidth(SessionColumn::time);
+        painter->setFont(body_);
+        painter->setPen(ink);
+        painter->drawText(QRect(cellX(SessionColumn::time), top, width, bodyMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          bodyMetrics.elidedText(index.data(SessionTableModel::TimeTextRole).toString(),
+                                                 Qt::ElideRight, width));
+        painter->setFont(caption_);
+        painter->setPen(secondary);
+        painter->drawText(
+            QRect(cellX(SessionColumn::time), top + bodyMetrics.height() + 4, width, captionHeight),
+            Qt::AlignLeft | Qt::AlignVCenter,
+            captionMetrics.elidedText(index.data(SessionTableModel::DayTextRole).toString(), Qt::ElideRight,
+                                      width));
+    }
+
+    const auto paintProject = [&](int x, int y, int width) {
+        const QVariant color = index.data(SessionTableModel::ProjectColorRole);
+        int textX = x;
+        if (color.isValid()) {
+            const int dot = ProjectLabelMetrics::dotDiameter;
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(Theme::color(displayColor(static_cast<ProjectColor>(color.toInt())), widget));
+            painter->drawEllipse(QRectF(x, y + (captionHeight - dot) / 2.0, dot, dot));
+            textX += dot + ProjectLabelMetrics::spacing;
+        }
+        painter->setFont(caption_);
+        painter->setPen(secondary);
+        painter->drawText(QRect(textX, y, std::max(0, x + width - textX), captionHeight),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          captionMetrics.elidedText(index.data(SessionTableModel::ProjectTextRole).toString(),
+                                                    Qt::ElideRight, std::max(0, x + width - textX)));
+    };
+
+    // Goal, then the project (compact) and a break's phase.
+    {
+        const bool focus = index.data(SessionTableModel::IsFocusRole).toBool();
+        const auto block = goalBlock(row, index, columns, bodyMedium_, caption_, compact_);
+        painter->setFont(bodyMedium_);
+        painter->setPen(ink);
+        int y = block.label.y() + (focus ? kGoalLabelPadding : 0);
+        for (const auto& line : block.lines) {
+            painter->drawText(QRect(block.label.x(), y, cellWidth(SessionColumn::goal), block.lineHeight),
+                              Qt::AlignLeft | Qt::AlignVCenter, line);
+            y += block.lineHeight;
+        }
+        if (focus) {
+            const QRect chevron(block.label.right() - kGoalChevron + 1,
+                                block.label.center().y() - kGoalChevron / 2, kGoalChevron, kGoalChevron);
+            painter->drawPixmap(chevron, Symbols::pixmap("chevron.down", secondary, kGoalChevron,
+                                                         painter->device()->devicePixelRatioF()));
+        }
+        if (compact_)
+            paintProject(cellX(SessionColumn::goal), block.projectY, cellWidth(SessionColumn::goal));
+        if (!focus) {
+            painter->setFont(caption_);
+            painter->setPen(secondary);
+            painter->drawText(QRect(cellX(SessionColumn::goal), block.phaseY, cellWidth(SessionColumn::goal),
+                                    captionHeight),
+                              Qt::AlignLeft | Qt::AlignVCenter,
+                              index.data(SessionTableModel::PhaseTextRole).toString());
+        }
+    }
+
+    if (!compact_)
+        paintProject(cellX(SessionColumn::project), row.y() + (row.height() - captionHeight) / 2,
+                     cellWidth(SessionColumn::project));
+
+    // Duration, right-aligned.
+    painter->setFont(body_);
+    painter->setPen(ink);
+    painter->drawText(
+        QRect(cellX(SessionColumn::duration), row.y(), cellWidth(SessionColumn::duration), row.height()),
+        Qt::AlignRight | Qt::AlignVCenter, index.data(SessionTableModel::DurationTextRole).toString());
+
+    // Status badge.
+    {
+        const bool completed = index.data(SessionTableModel::IsCompletedRole).toBool();
+        const QString text = index.data(SessionTableModel::StatusTextRole).toString();
+        const int contentWidth = (completed ? kBadgeSymbol + 5 : 0) + captionMetrics.horizontalAdvance(text);
+        const QRectF badge(cellX(SessionColumn::status) + 0.5,
+                           row.y() + (row.height() - (captionHeight + 14)) / 2 + 0.5, contentWidth + 16 - 1,
+                           captionHeight + 14 - 1);
+        painter->setBrush(Theme::color(IceSilver::elevated, widget));
+        painter->setPen(QPen(Theme::color(IceSilver::outline, widget), 1));
+        painter->drawRoundedRect(badge, 6, 6);
+        int x = cellX(SessionColumn::status) + 8;
+        const int centreY = static_cast<int>(badge.center().y());
+        if (completed) {
+            painter->drawPixmap(QRect(x, centreY - kBadgeSymbol / 2, kBadgeSymbol, kBadgeSymbol),
+                                Symbols::pixmap("checkmark.circle.fill", ink, kBadgeSymbol,
+                                                painter->device()->devicePixelRatioF()));
+            x += kBadgeSymbol + 5;
+        }
+        painter->setFont(caption_);
+        painter->setPen(ink);
+        painter->drawText(
+            QRect(x, static_cast<int>(badge.top()), contentWidth, static_cast<int>(badge.height()) + 1),
+            Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+
+    // The divider under the row.
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(QPen(Theme::color(IceSilver::outline, widget), 1));
+    painter->drawLine(row.left(), row.bottom(), row.right(), row.bottom());
+    painter->restore();
+}
+
+SessionListView::SessionListView(SessionTableModel* model, QWidget* parent)
+    : QListView(parent), model_(model), delegate_(new SessionRowDelegate(this)) {
+    setModel(model_);
+    setItemDelegate(delegate_);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMouseTracking(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    setAccessibleName(QStringLiteral("Sessions"));
+    verticalScrollBar()->setSingleStep(delegate_->rowHeight() / 3);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &SessionListView::placeLoadMore);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &SessionListView::placeLoadMore);
+    connect(model_, &QAbstractItemModel::modelReset, this, &SessionListView::placeLoadMore);
+    placeLoadMore();
+}
+
+void SessionListView::setCompact(bool compact) {
+    if (delegate_->isCompact() == compact)
+        return;
+    delegate_->setCompact(compact);
+    // The rows change height: the list lays them out again.
+    scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
+void SessionListView::placeLoadMore() {
+    // The list drops the widget of a removed row by itself.
+    if (!model_->hasLoadMoreRow())
+        return;
+    const QModelIndex index = model_->index(model_->listedRows());
+    if (indexWidget(index))
+        return;
+    auto* holder = new QWidget;
+    auto* button = new QPushButton(QStringLiteral("Load more"), holder);
+    button->setCursor(Qt::PointingHandCursor);
+    connect(button, &QPushButton::clicked, this, &SessionListView::loadMoreRequested);
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addStretch();
+    layout->addWidget(button);
+    layout->addStretch();
+    setIndexWidget(index, holder);
+    loadMore_ = button;
+}
+
+QRect SessionListView::timeCellRect(int row) const {
+    const QRect rect = visualRect(model_->index(row));
+    return rect.isValid() ? delegate_->timeCellRect(rect) : QRect();
+}
+
+QRect SessionListView::goalLabelRect(int row) const {
+    const QModelIndex index = model_->index(row);
+    const QRect rect = visualRect(index);
+    return rect.isValid() ? delegate_->goalLabelRect(rect, index) : QRect();
+}
+
+void SessionListView::mouseReleaseEvent(QMouseEvent* event) {
+    QListView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint position = event->position().toPoint();
+    const QModelIndex index = indexAt(position);
+    if (!index.isValid() || !model_->session(index.row()))
+        return;
+    if (timeCellRect(index.row()).contains(position)) {
+        emit detailsRequested(index.row());
+        return;
+    }
+    const QRect label = goalLabelRect(index.row());
+    if (label.contains(position)) {
+        const QRect cell(viewport()->mapToGlobal(label.topLeft()), label.size());
+        emit goalMenuRequested(index.row(), cell);
+    }
+}
+
+void SessionListView::mouseMoveEvent(QMouseEvent* event) {
+    QListView::mouseMoveEvent(event);
+    const QPoint position = event->position().toPoint();
+    const QModelIndex index = indexAt(position);
+    const bool clickable =
+        index.isValid() && model_->session(index.row()) &&
+        (timeCellRect(index.row()).contains(position) || goalLabelRect(index.row()).contains(position));
+    viewport()->setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void SessionListView::contextMenuEvent(QContextMenuEvent* event) {
+    const QModelIndex index = indexAt(event->pos());
+    if (!index.isValid() || !model_->session(index.row()))
+        return;
+    QMenu menu(this);
+    const int row = index.row();
+    connect(menu.addAction(QStringLiteral("Session details")), &QAction::triggered, this,
+            [this, row] { emit detailsRequested(row); });
+    menu.exec(event->globalPos());
+}
+
+bool SessionListView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        QString tip;
+        if (index.isValid() && model_->session(index.row())) {
+            if (timeCellRect(index.row()).contains(help->pos()))
+                tip = index.data(SessionTableModel::TimeToolTipRole).toString();
+            else if (goalLabelRect(index.row()).contains(help->pos()))
+                tip = index.data(SessionTableModel::GoalToolTipRole).toString();
+        }
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        return true;
+    }
+    return QListView::viewportEvent(event);
+}
+
+void SessionListView::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    emit viewportWidthChanged(viewport()->width());
+}
+
+void SessionListView::paintEvent(QPaintEvent* event) {
+    QListView::paintEvent(event);
+    // The rows in sight, for the gallery's text files; rows out of sight are never formatted.
+    QStringList texts;
+    const QRect area = viewport()->rect();
+    for (QModelIndex index = indexAt(area.topLeft());
+         index.isValid() && visualRect(index).top() < area.bottom(); index = model_->index(index.row() + 1))
+        texts << delegate_->rowTexts(index);
+    setProperty(Theme::kPaintedTextsProperty, texts);
+}
+
+SessionTableHeader::SessionTableHeader(QWidget* parent) : QWidget(parent) {
+    setFont(Theme::font(TypeScale::callout));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setProperty(Theme::kPaintedTextsProperty, titles());
+}
+
+void SessionTableHeader::setCompact(bool compact) {
+    compact_ = compact;
+    setProperty(Theme::kPaintedTextsProperty, titles());
+    update();
+}
+
+void SessionTableHeader::setRowWidth(int width) {
+    rowWidth_ = width;
+    update();
+}
+
+QStringList SessionTableHeader::titles() const {
+    QStringList titles{QStringLiteral("Time"), QStringLiteral("Goal")};
+    if (!compact_)
+        titles << QStringLiteral("Project");
+    titles << QStringLiteral("Duration") << QStringLiteral("Status");
+    return titles;
+}
+
+QSize SessionTableHeader::sizeHint() const {
+    return QSize(400, static_cast<int>(SessionRowMetrics::headerHeight(fontMetrics().height())));
+}
+
+void SessionTableHeader::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(Theme::color(IceSilver::secondaryInk, this));
+    const auto columns = SessionColumns::layout(rowWidth_ > 0 ? rowWidth_ : width(), compact_);
+    const auto draw = [&](SessionColumn column, const QString& title, Qt::Alignment alignment) {
+        painter.drawText(QRectF(columns.x(column), 0, columns.width(column), height()),
+                         alignment | Qt::AlignVCenter, title);
+    };
+    draw(SessionColumn::time, QStringLiteral("Time"), Qt::AlignLeft);
+    draw(SessionColumn::goal, QStringLiteral("Goal"), Qt::AlignLeft);
+    if (!compact_)
+        draw(SessionColumn::project, QStringLiteral("Project"), Qt::AlignLeft);
+    draw(SessionColumn::duration, QStringLiteral("Duration"), Qt::AlignRight);
+    draw(SessionColumn::status, QStringLiteral("Status"), Qt::AlignLeft);
+}
+
+} // namespace drevan

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "DrevanApp/History/SessionTableLayout.h"
+#include "DrevanApp/History/SessionTableModel.h"
+
+#include <QListView>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+#include <QPushButton>
+
+namespace drevan {
+
+// Paints a whole session row, its five columns laid out by `SessionColumns`, and the divider under it. Every
+// row has the same height, so the list lays out any number of rows without measuring them.
+class SessionRowDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit SessionRowDelegate(QObject* parent = nullptr);
+
+    void setCompact(bool compact) { compact_ = compact; }
+    bool isCompact() const noexcept { return compact_; }
+    int rowHeight() const;
+
+    // The clickable label of a focus row's goal menu, in the row's coordinates; empty for other rows.
+    QRect goalLabelRect(const QRect& row, const QModelIndex& index) const;
+    // The time cell, whose whole rectangle opens the details.
+    QRect timeCellRect(const QRect& row) const;
+    // The texts a row shows, for the gallery's text files.
+    QStringList rowTexts(const QModelIndex& index) const;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    QFont body_;
+    QFont bodyMedium_;
+    QFont caption_;
+    bool compact_ = false;
+};
+
+// The list of session rows with "Load more" after them. A click on the time cell asks for the details, one on
+// a focus row's goal label for the goal menu; a secondary click offers "Session details".
+class SessionListView final : public QListView {
+    Q_OBJECT
+public:
+    explicit SessionListView(SessionTableModel* model, QWidget* parent = nullptr);
+
+    SessionTableModel* tableModel() const noexcept { return model_; }
+    SessionRowDelegate* rowDelegate() const noexcept { return delegate_; }
+    void setCompact(bool compact);
+    // Viewport rectangles of a row's time cell and goal label, for clicks and tests.
+    QRect timeCellRect(int row) const;
+    QRect goalLabelRect(int row) const;
+    QPushButton* loadMoreButton() const { return model_->hasLoadMoreRow() ? loadMore_.data() : nullptr; }
+
+signals:
+    void detailsRequested(int row);
+    // `anchor` is the goal cell in global coordinates, where the menu opens.
+    void goalMenuRequested(int row, const QRect& anchor);
+    void loadMoreRequested();
+    void viewportWidthChanged(int width);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void placeLoadMore();
+
+    SessionTableModel* model_;
+    SessionRowDelegate* delegate_;
+    QPointer<QPushButton> loadMore_;
+};
+
+// The column titles above the rows, laid out over the list's viewport width.
+class SessionTableHeader final : public QWidget {
+    Q_OBJECT
+public:
+    explicit SessionTableHeader(QWidget* parent = nullptr);
+
+    void setCompact(bool compact);
+    void setRowWidth(int width);
+    QStringList titles() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool compact_ = false;
+    int rowWidth_ = 0;
+};
+
+} // namespace drevan
