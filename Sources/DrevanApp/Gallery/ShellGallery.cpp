@@ -39,9 +39,6 @@ void registerShellViews(GalleryRegistry& gallery) {
     gallery.add({QStringLiteral("panel-placeholder"), [](GalleryFixture&) {
                      return root(RootPlaceholder::Kind::panel, QString(), std::nullopt);
                  }});
-    gallery.add({QStringLiteral("panel-storage-error"), [](GalleryFixture& fixture) {
-                     return root(RootPlaceholder::Kind::panel, QString(), storageErrorMessage(fixture));
-                 }});
     gallery.add({QStringLiteral("main-window-placeholder"),
                  [](GalleryFixture&) {
                      return root(RootPlaceholder::Kind::mainWindow, QStringLiteral("Focus"), std::nullopt);

@@ -1,0 +1,236 @@
+#include "DrevanApp/TimerPanel/FocusTimerControls.h"
+
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Shell/LoadErrorPanel.h"
+#include "DrevanApp/Shell/Theme/PhaseRing.h"
+#include "DrevanApp/Shell/Theme/PrimaryButton.h"
+#include "DrevanApp/Shell/Theme/ProjectLabelView.h"
+#include "DrevanApp/Shell/Theme/SecondaryButton.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/TimerPanel/DailyMomentumHeader.h"
+#include "DrevanApp/TimerPanel/PanelWidgets.h"
+#include "DrevanApp/TimerPanel/PopoverReadyView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace drevan {
+
+FocusTimerControls::FocusTimerControls(AppModel& model, PopoverComposer& composer, QWidget* parent)
+    : QWidget(parent), model_(model), composer_(composer),
+      loadError_(new LoadErrorPanel(LoadErrorPanel::Placement::panel, this)),
+      header_(new DailyMomentumHeader(this)), idle_(new QWidget(this)),
+      ready_(new PopoverReadyView(model, composer, idle_)), running_(new QWidget(this)),
+      caption_(
+          new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::callout, QFont::Normal, running_)),
+      ring_(new PhaseRing(180, running_)),
+      goalLine_(new ThemedLabel(QString(), IceSilver::ink, TypeScale::headline, QFont::DemiBold, running_)),
+      projectLine_(new ProjectLabelView(std::nullopt, std::nullopt, running_)),
+      countColumn_(new QWidget(running_)),
+      count_(new ThemedLabel(QString(), IceSilver::ink, TypeScale::headline, QFont::DemiBold, countColumn_)),
+      markDone_(new SecondaryButton(QStringLiteral("Mark done"), 12, running_)),
+      stop_(new PrimaryButton(QStringLiteral("Stop"), running_)),
+      breakStop_(new SecondaryButton(QStringLiteral("Stop"), 12, running_)),
+      skipBreak_(new PrimaryButton(QStringLiteral("Skip break"), running_)),
+      note_(
+          new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption, QFont::Normal, running_)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    layout->addWidget(loadError_);
+    layout->addWidget(header_);
+
+    auto* idle = new QVBoxLayout(idle_);
+    idle->setContentsMargins(0, 0, 0, 0);
+    idle->setSpacing(16);
+    idle->addWidget(new ThemedLabel(QStringLiteral("Ready"), IceSilver::secondaryInk, TypeScale::callout,
+                                    QFont::Normal, idle_),
+                    0, Qt::AlignHCenter);
+    idle->addWidget(ready_);
+    layout->addWidget(idle_);
+
+    auto* running = new QVBoxLayout(running_);
+    running->setContentsMargins(0, 0, 0, 0);
+    running->setSpacing(16);
+    running->addWidget(caption_, 0, Qt::AlignHCenter);
+    running->addWidget(ring_, 0, Qt::AlignHCenter);
+    ring_->setAccessibleName(QStringLiteral("Time remaining"));
+
+    auto* context = new QHBoxLayout;
+    context->setContentsMargins(0, 8, 0, 8);
+    context->setSpacing(12);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(5);
+    goalLine_->setWordWrap(true);
+    goalLine_->setMaximumHeight(QFontMetrics(goalLine_->font()).lineSpacing() * 3);
+    left->addWidget(goalLine_);
+    left->addWidget(projectLine_);
+    left->addStretch(1);
+    context->addLayout(left, 1);
+    auto* right = new QVBoxLayout(countColumn_);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(3);
+    right->addWidget(count_, 0, Qt::AlignRight);
+    right->addWidget(new ThemedLabel(QStringLiteral("sessions done"), IceSilver::secondaryInk, 10,
+                                     QFont::Normal, countColumn_),
+                     0, Qt::AlignRight);
+    right->addStretch(1);
+    context->addWidget(countColumn_, 0, Qt::AlignTop);
+    running->addLayout(context);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    for (QWidget* button : {static_cast<QWidget*>(markDone_), static_cast<QWidget*>(breakStop_),
+                            static_cast<QWidget*>(stop_), static_cast<QWidget*>(skipBreak_)}) {
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setAccessibleName(static_cast<QAbstractButton*>(button)->text());
+        buttons->addWidget(button, 1);
+    }
+    running->addLayout(buttons);
+    note_->setWordWrap(true);
+    note_->setAlignment(Qt::AlignHCenter);
+    running->addWidget(note_);
+    layout->addWidget(running_);
+
+    connect(loadError_, &LoadErrorPanel::retryRequested, &model_, &AppModel::retryStorage);
+    connect(markDone_, &QAbstractButton::clicked, this, [this] {
+        if (shownGoal_) {
+            model_.setGoalDone(*shownGoal_, true);
+        }
+    });
+    connect(stop_, &QAbstractButton::clicked, &model_, &AppModel::stop);
+    connect(breakStop_, &QAbstractButton::clicked, &model_, &AppModel::stop);
+    connect(skipBreak_, &QAbstractButton::clicked, &model_, &AppModel::skipBreak);
+
+    connect(&model_, &AppModel::timerStatusChanged, this, &FocusTimerControls::refreshTimer);
+    for (auto signal :
+         {&AppModel::storageErrorChanged, &AppModel::dailyGoalProgressChanged, &AppModel::goalsChanged,
+          &AppModel::projectsChanged, &AppModel::goalSessionCountsChanged, &AppModel::settingsChanged}) {
+        connect(&model_, signal, this, &FocusTimerControls::refresh);
+    }
+    refresh();
+}
+
+QLabel* FocusTimerControls::breakNoteLabel() const {
+    return note_;
+}
+
+void FocusTimerControls::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (stale_) {
+        refresh();
+    }
+}
+
+void FocusTimerControls::refresh() {
+    const auto& storageError = model_.storageError();
+    loadError_->setVisible(storageError.has_value());
+    if (storageError) {
+        loadError_->setMessage(*storageError);
+        header_->hide();
+        idle_->hide();
+        running_->hide();
+        return;
+    }
+    const auto& daily = model_.dailyGoalProgress();
+    header_->setVisible(daily.settings.enabled);
+    header_->setProgress(daily);
+    shownLook_.reset();
+    refreshTimer();
+    if (!window()->isVisible()) {
+        invalidateLayoutUpwards(this);
+    }
+}
+
+void FocusTimerControls::refreshTimer() {
+    if (model_.storageError()) {
+        return;
+    }
+    const bool running = model_.timerStatus().isRunning();
+    idle_->setVisible(!running);
+    running_->setVisible(running);
+    if (!running) {
+        return;
+    }
+    if (isDormant(this)) {
+        stale_ = true;
+        return;
+    }
+    stale_ = false;
+    const RunningLook look = runningLook();
+    if (look != shownLook_) {
+        applyRunningLook(look);
+    }
+    ring_->setState(model_.progress(), model_.timerStatus().phase, timerText(model_.remainingSeconds()),
+                    false);
+}
+
+FocusTimerControls::RunningLook FocusTimerControls::runningLook() const {
+    RunningLook look;
+    const auto& status = model_.timerStatus();
+    const bool focus = model_.phase() == PresentedTimerPhase::focus;
+    look.caption = phaseCaption(focus);
+    look.goalLine = runningGoalLine(model_.currentGoalTitle());
+    if (status.projectLabel) {
+        const auto id = status.projectID ? status.projectID : status.continuationProjectID;
+        if (id) {
+            for (const auto& project : model_.projects()) {
+                if (project.id == *id) {
+                    look.project = project;
+                    break;
+                }
+            }
+        }
+        look.projectFallback = QString::fromStdString(*status.projectLabel);
+    }
+    const auto goal = model_.activeGoal();
+    if (goal) {
+        const auto& counts = model_.goalSessionCounts();
+        const auto found = counts.find(goal->id);
+        look.count = goalCountText(found == counts.end() ? 0 : found->second, goal->estimatedSessions);
+    }
+    look.buttons = runButtons(focus, goal ? &*goal : nullptr);
+    if (!focus) {
+        look.note = breakNote(goal ? &*goal : nullptr, model_.settings().stopAfterBreak);
+    }
+    return look;
+}
+
+void FocusTimerControls::applyRunningLook(const RunningLook& look) {
+    shownLook_ = look;
+    shownGoal_ = model_.activeGoal();
+    caption_->setText(look.caption);
+    goalLine_->setText(look.goalLine);
+    projectLine_->setVisible(look.projectFallback.has_value());
+    if (look.projectFallback) {
+        projectLine_->setProject(look.project, look.projectFallback);
+    }
+    countColumn_->setVisible(look.count.has_value());
+    if (look.count) {
+        count_->setText(*look.count);
+    }
+    const auto has = [&look](RunButton button, bool primary) {
+        for (const auto& b : look.buttons) {
+            if (b.button == button && b.primary == primary) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const bool focus = look.caption == phaseCaption(true);
+    markDone_->setVisible(has(RunButton::markDone, false));
+    stop_->setVisible(focus && has(RunButton::stop, true));
+    breakStop_->setVisible(!focus && has(RunButton::stop, false));
+    skipBreak_->setVisible(has(RunButton::skipBreak, true));
+    note_->setVisible(look.note.has_value());
+    if (look.note) {
+        note_->setText(*look.note);
+    }
+    if (!window()->isVisible()) {
+        invalidateLayoutUpwards(this);
+    }
+}
+
+} // namespace drevan

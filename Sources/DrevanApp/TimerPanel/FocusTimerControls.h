@@ -1,0 +1,85 @@
+#pragma once
+
+#include "DrevanApp/TimerPanel/PanelPresentation.h"
+#include "DrevanCore/Model/FocusModels.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+
+namespace drevan {
+
+class AppModel;
+class DailyMomentumHeader;
+class LoadErrorPanel;
+class PhaseRing;
+class PopoverComposer;
+class PopoverReadyView;
+class PrimaryButton;
+class ProjectLabelView;
+class SecondaryButton;
+class ThemedLabel;
+
+// The timer pane of the tray panel and the Focus page: the load-error panel while the data store is not
+// open; otherwise the daily momentum header (while the daily goal is on) above either "Ready" and the
+// quick-start panel, or the running timer with its buttons and, in a break, the note on what comes next.
+// A tick of a running timer repaints the ring and nothing else.
+class FocusTimerControls final : public QWidget {
+    Q_OBJECT
+public:
+    FocusTimerControls(AppModel& model, PopoverComposer& composer, QWidget* parent = nullptr);
+
+    PopoverReadyView* readyView() const { return ready_; }
+    PhaseRing* runningRing() const { return ring_; }
+    DailyMomentumHeader* momentumHeader() const { return header_; }
+    LoadErrorPanel* loadError() const { return loadError_; }
+    QLabel* breakNoteLabel() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // What the running content shows apart from the ring; rebuilt only when it differs.
+    struct RunningLook final {
+        QString caption;
+        QString goalLine;
+        std::optional<FocusProject> project;
+        std::optional<QString> projectFallback;
+        std::optional<QString> count;
+        QVector<RunButtonPresentation> buttons;
+        std::optional<QString> note;
+
+        friend bool operator==(const RunningLook&, const RunningLook&) = default;
+    };
+
+    void refresh();
+    void refreshTimer();
+    RunningLook runningLook() const;
+    void applyRunningLook(const RunningLook& look);
+
+    AppModel& model_;
+    PopoverComposer& composer_;
+    LoadErrorPanel* loadError_;
+    DailyMomentumHeader* header_;
+    QWidget* idle_;
+    PopoverReadyView* ready_;
+    QWidget* running_;
+    ThemedLabel* caption_;
+    PhaseRing* ring_;
+    ThemedLabel* goalLine_;
+    ProjectLabelView* projectLine_;
+    QWidget* countColumn_;
+    QLabel* count_;
+    SecondaryButton* markDone_;
+    PrimaryButton* stop_;
+    SecondaryButton* breakStop_;
+    PrimaryButton* skipBreak_;
+    ThemedLabel* note_;
+    std::optional<RunningLook> shownLook_;
+    std::optional<FocusGoal> shownGoal_; // the active goal as last drawn, for "Mark done"
+    bool stale_ = false;
+};
+
+} // namespace drevan

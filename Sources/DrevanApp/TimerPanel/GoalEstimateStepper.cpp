@@ -1,0 +1,66 @@
+#include "DrevanApp/TimerPanel/GoalEstimateStepper.h"
+
+#include "DrevanApp/Shell/Theme/Symbols.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/TimerPanel/GoalInput.h"
+
+#include <QEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace drevan {
+
+GoalEstimateStepper::GoalEstimateStepper(QWidget* parent)
+    : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+    setAccessibleName(QStringLiteral("Estimated sessions"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (QToolButton* button : {up_, down_}) {
+        button->setAutoRaise(true);
+        button->setFixedSize(16, 11);
+        button->setIconSize(QSize(8, 8));
+        button->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(button);
+    }
+    up_->setAccessibleName(QStringLiteral("Increment"));
+    down_->setAccessibleName(QStringLiteral("Decrement"));
+    connect(up_, &QToolButton::clicked, this, [this] { step(+1); });
+    connect(down_, &QToolButton::clicked, this, [this] { step(-1); });
+    refresh();
+}
+
+void GoalEstimateStepper::setText(const QString& text) {
+    if (text_ == text) {
+        return;
+    }
+    text_ = text;
+    refresh();
+}
+
+void GoalEstimateStepper::step(int by) {
+    if (const auto stepped = GoalInput::steppedEstimate(text_, by)) {
+        text_ = *stepped;
+        refresh();
+        emit textStepped(*stepped);
+    }
+}
+
+void GoalEstimateStepper::refresh() {
+    up_->setEnabled(GoalInput::steppedEstimate(text_, +1).has_value());
+    down_->setEnabled(GoalInput::steppedEstimate(text_, -1).has_value());
+    const QString value = text_.trimmed();
+    setAccessibleDescription(value.isEmpty() ? QStringLiteral("None") : value);
+    const QColor ink = Theme::color(IceSilver::secondaryInk, this);
+    up_->setIcon(Symbols::icon("chevron.up", ink, 8));
+    down_->setIcon(Symbols::icon("chevron.down", ink, 8));
+}
+
+void GoalEstimateStepper::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        refresh();
+    }
+}
+
+} // namespace drevan

@@ -1,0 +1,289 @@
+#include "DrevanApp/TimerPanel/OptionChooser.h"
+
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Shell/Theme/Symbols.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/TimerPanel/EventMonitors.h"
+#include "DrevanApp/TimerPanel/PanelWidgets.h"
+#include "DrevanApp/TimerPanel/PopoverComposer.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace drevan {
+namespace {
+
+using namespace ChooserMetrics;
+using Option = PopoverComposer::Option;
+
+constexpr int kPadding = 8;
+
+const Option* optionAt(const PopoverComposer& composer, int row) {
+    const auto& options = composer.options();
+    return row >= 0 && std::size_t(row) < options.size() ? &options[std::size_t(row)] : nullptr;
+}
+
+const FocusProject* projectOf(const AppModel& model, const std::optional<UUID>& id) {
+    if (!id) {
+        return nullptr;
+    }
+    for (const auto& project : model.projects()) {
+        if (project.id == *id) {
+            return &project;
+        }
+    }
+    return nullptr;
+}
+
+QString createText(const PopoverComposer& composer) {
+    return QStringLiteral("Create “") + composer.query().trimmed() + QStringLiteral("”");
+}
+
+// A project's dot and name in the caption size, as the project label draws it; answers the width used.
+qreal paintProjectLabel(QPainter& painter, const QRectF& rect, const FocusProject& project,
+                        Qt::Alignment align, const QWidget* context) {
+    const QFont font = Theme::font(TypeScale::caption);
+    const QFontMetricsF metrics(font);
+    const QString name = QString::fromStdString(project.name);
+    const qreal textWidth = std::min(metrics.horizontalAdvance(name), rect.width() - 12);
+    const qreal width = 12 + textWidth;
+    const qreal left = align & Qt::AlignRight ? rect.right() - width : rect.left();
+    const qreal middle = rect.center().y();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::color(displayColor(project.color), context));
+    painter.drawEllipse(QRectF(left, middle - 3.5, 7, 7));
+    painter.setFont(font);
+    painter.setPen(Theme::color(IceSilver::secondaryInk, context));
+    painter.drawText(QRectF(left + 12, rect.top(), textWidth, rect.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(name, Qt::ElideRight, textWidth));
+    return width;
+}
+
+} // namespace
+
+// ---- OptionListModel ----
+
+OptionListModel::OptionListModel(PopoverComposer& composer, QObject* parent)
+    : QAbstractListModel(parent), composer_(composer) {}
+
+int OptionListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
+
+QVariant OptionListModel::data(const QModelIndex& index, int role) const {
+    const Option* option = optionAt(composer_, index.row());
+    if (!option) {
+        return {};
+    }
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        switch (option->kind) {
+        case Option::Kind::goal:
+            return QString::fromStdString(option->goal.title);
+        case Option::Kind::project:
+            return QString::fromStdString(option->project.name);
+        case Option::Kind::none:
+            return QStringLiteral("None");
+        case Option::Kind::create:
+            return createText(composer_);
+        }
+    }
+    return {};
+}
+
+void OptionListModel::reload() {
+    beginResetModel();
+    rows_ = int(composer_.options().size());
+    endResetModel();
+}
+
+// ---- OptionDelegate ----
+
+OptionDelegate::OptionDelegate(PopoverComposer& composer, QWidget* context)
+    : QStyledItemDelegate(context), composer_(composer), context_(context) {}
+
+QSize OptionDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    return {100, int(kRowPitch)};
+}
+
+void OptionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& style,
+                           const QModelIndex& index) const {
+    const Option* option = optionAt(composer_, index.row());
+    if (!option) {
+        return;
+    }
+    // Colours follow the drop-down's scheme; the list's own palette is made transparent.
+    const QWidget* context = context_ ? context_ : style.widget;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF row(style.rect.left(), style.rect.top(), style.rect.width(), kRowHeight);
+    if (index.row() == composer_.highlighted()) {
+        QPainterPath path;
+        path.addRoundedRect(row, kRowCornerRadius, kRowCornerRadius);
+        painter->fillPath(path, Theme::color(IceSilver::selection, context));
+    }
+    const QRectF content = row.adjusted(kPadding, 0, -kPadding, 0);
+    const QFont callout = Theme::font(TypeScale::callout);
+    const QFontMetricsF metrics(callout);
+    const QColor ink = Theme::color(IceSilver::ink, context);
+    painter->setFont(callout);
+    painter->setPen(ink);
+    switch (option->kind) {
+    case Option::Kind::goal: {
+        qreal projectWidth = 0;
+        if (const FocusProject* project = projectOf(composer_.model(), option->goal.projectID)) {
+            QRectF labelRect = content;
+            labelRect.setLeft(content.right() - 85);
+            projectWidth = paintProjectLabel(*painter, labelRect, *project, Qt::AlignRight, context) + 4;
+            painter->setFont(callout);
+            painter->setPen(ink);
+        }
+        const QString title = QString::fromStdString(option->goal.title);
+        painter->drawText(content.adjusted(0, 0, -projectWidth, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          metrics.elidedText(title, Qt::ElideRight, content.width() - projectWidth));
+        break;
+    }
+    case Option::Kind::project:
+        paintProjectLabel(*painter, content, option->project, Qt::AlignLeft, context);
+        break;
+    case Option::Kind::none:
+        painter->drawText(content, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("None"));
+        break;
+    case Option::Kind::create: {
+        const int plusSize = TypeScale::caption;
+        const QPixmap plus = Symbols::pixmap("plus", ink, plusSize, painter->device()->devicePixelRatioF());
+        painter->drawPixmap(QPointF(content.left(), content.center().y() - plusSize / 2.0), plus);
+        const bool returnHint = composer_.editor() != ComposerEditor::goal;
+        qreal trailing = 0;
+        if (returnHint) {
+            const QPixmap hint = Symbols::pixmap("return", Theme::color(IceSilver::secondaryInk, context),
+                                                 TypeScale::caption, painter->device()->devicePixelRatioF());
+            trailing = TypeScale::caption + 4;
+            painter->drawPixmap(QPointF(content.right() - TypeScale::caption,
+                                        content.center().y() - TypeScale::caption / 2.0),
+                                hint);
+        }
+        const QRectF text = content.adjusted(plusSize + 4, 0, -trailing, 0);
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                          metrics.elidedText(createText(composer_), Qt::ElideRight, text.width()));
+        break;
+    }
+    }
+    painter->restore();
+}
+
+// ---- OptionChooser ----
+
+OptionChooser::OptionChooser(PopoverComposer& composer, QWidget* parent)
+    : QFrame(parent), composer_(composer), model_(new OptionListModel(composer, this)),
+      list_(new QListView(this)), swatches_(new ColorSwatchRow(false, this)),
+      estimate_(new EstimateGroup(list_->viewport())) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, kPadding, 4, 0);
+    layout->setSpacing(0);
+    list_->setModel(model_);
+    list_->setItemDelegate(new OptionDelegate(composer, this));
+    list_->setUniformItemSizes(true);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setFocusPolicy(Qt::NoFocus);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setAutoFillBackground(false);
+    list_->viewport()->setAutoFillBackground(false);
+    QPalette transparent = list_->palette();
+    transparent.setColor(QPalette::Base, Qt::transparent);
+    list_->setPalette(transparent);
+    list_->setContentsMargins(0, 0, 0, 0);
+    list_->setAccessibleName(QStringLiteral("Choices"));
+    layout->addWidget(list_);
+    layout->addSpacing(kPadding);
+    auto* swatchBox = new QWidget(this);
+    auto* swatchLayout = new QVBoxLayout(swatchBox);
+    swatchLayout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    swatchLayout->addWidget(swatches_);
+    layout->addWidget(swatchBox);
+    swatchBox->hide();
+    estimate_->hide();
+
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(QColor(0, 0, 0, int(0.22 * 255)));
+    shadow->setBlurRadius(16);
+    shadow->setOffset(0, 4);
+    setGraphicsEffect(shadow);
+
+    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (const Option* option = optionAt(composer_, index.row())) {
+            const Option chosen = *option;
+            composer_.choose(chosen);
+        }
+    });
+    connect(swatches_, &ColorSwatchRow::colorChosen, this,
+            [this](ProjectColor color) { composer_.setColor(color); });
+    connect(estimate_, &EstimateGroup::estimateEdited, this,
+            [this](const QString& text) { composer_.setEstimate(text); });
+    connect(estimate_, &EstimateGroup::returnPressed, this, [this] { composer_.choose(Option::create()); });
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &OptionChooser::placeEstimate);
+    new EstimateArrowKeys(
+        estimate_->field(), [this] { return composer_.estimate(); },
+        [this](const QString& text) { composer_.setEstimate(text); });
+}
+
+void OptionChooser::reloadRows() {
+    model_->reload();
+    placeEstimate();
+}
+
+void OptionChooser::place(const ChooserPlacement& placement) {
+    placement_ = placement;
+    list_->setFixedHeight(int(placement.listHeight));
+    swatches_->parentWidget()->setVisible(placement.swatchesShown);
+    swatches_->setColor(composer_.color());
+    estimate_->setEstimate(composer_.estimate());
+    placeEstimate();
+}
+
+void OptionChooser::revealHighlight() {
+    const int row = composer_.highlighted();
+    if (row < 0 || row >= model_->rowCount()) {
+        return;
+    }
+    list_->scrollTo(model_->index(row), QAbstractItemView::EnsureVisible);
+    list_->viewport()->update();
+    placeEstimate();
+}
+
+void OptionChooser::placeEstimate() {
+    const bool shown = composer_.creatingGoal() && composer_.options().size() > 1;
+    if (!shown) {
+        estimate_->hide();
+        return;
+    }
+    const QRect row = list_->visualRect(model_->index(model_->rowCount() - 1));
+    const QSize size = estimate_->sizeHint();
+    estimate_->setGeometry(row.right() - kPadding - size.width() + 1,
+                           row.top() + (int(kRowHeight) - size.height()) / 2, size.width(), size.height());
+    estimate_->setEstimate(composer_.estimate());
+    estimate_->show();
+}
+
+void OptionChooser::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    placeEstimate();
+}
+
+void OptionChooser::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath path;
+    path.addRoundedRect(shape, kCornerRadius, kCornerRadius);
+    painter.fillPath(path, Theme::color(IceSilver::surface, this));
+    painter.setPen(QPen(Theme::color(IceSilver::outline, this), 1));
+    painter.drawPath(path);
+}
+
+} // namespace drevan

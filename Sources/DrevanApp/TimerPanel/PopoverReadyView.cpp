@@ -1,0 +1,456 @@
+#include "DrevanApp/TimerPanel/PopoverReadyView.h"
+
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Shell/Theme/PhaseRing.h"
+#include "DrevanApp/Shell/Theme/PrimaryButton.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/TimerPanel/EventMonitors.h"
+#include "DrevanApp/TimerPanel/GoalEstimateStepper.h"
+#include "DrevanApp/TimerPanel/MinutesField.h"
+#include "DrevanApp/TimerPanel/OptionChooser.h"
+#include "DrevanApp/TimerPanel/PanelWidgets.h"
+#include "DrevanApp/TimerPanel/PopoverComposer.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace drevan {
+namespace {
+
+using Editor = ComposerEditor;
+
+QRect rectInWindow(const QWidget* widget) {
+    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
+// A one-pixel line in the outline colour at the given opacity.
+class Divider final : public QWidget {
+public:
+    Divider(double opacity, QWidget* parent) : QWidget(parent), opacity_(opacity) {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QColor line = Theme::color(IceSilver::outline, this);
+        line.setAlphaF(float(opacity_));
+        painter.fillRect(rect(), line);
+    }
+
+private:
+    double opacity_;
+};
+
+} // namespace
+
+// ---- InputRowView ----
+
+InputRowView::InputRowView(InputRow row, QWidget* parent)
+    : QWidget(parent), row_(row),
+      label_(new ThemedLabel(row == InputRow::goal ? QStringLiteral("Goal") : QStringLiteral("Project"),
+                             IceSilver::secondaryInk, TypeScale::callout, QFont::Normal, this)),
+      field_(new PlainField(this)), value_(new RowValueButton(this)), estimate_(new EstimateGroup(this)),
+      save_(new SymbolButton("checkmark", TypeScale::callout, 5, QString(), this)),
+      clear_(new SymbolButton("xmark", TypeScale::caption, 4, QString(), this)),
+      pencil_(new SymbolButton("pencil", TypeScale::caption, 4, QString(), this)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 11, 0, 11);
+    layout->setSpacing(12);
+    label_->setFixedWidth(48);
+    // Every state of the row keeps one height, so opening an editor never moves what lies below.
+    setFixedHeight(22 + 2 * 11);
+    layout->addWidget(label_);
+    layout->addWidget(field_, 1);
+    layout->addWidget(value_, 1);
+    layout->addWidget(estimate_);
+    layout->addWidget(save_);
+    layout->addWidget(clear_);
+    layout->addWidget(pencil_);
+    save_->setToolTip(QStringLiteral("Enter or click outside to save. Escape cancels."));
+    field_->hide();
+    estimate_->hide();
+    save_->hide();
+    clear_->hide();
+    pencil_->hide();
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void InputRowView::present(const RowPresentation& p, const std::optional<QString>& value,
+                           const std::optional<ProjectColor>& dot, const QString& query,
+                           const QString& estimate) {
+    field_->setVisible(p.open);
+    value_->setVisible(!p.open);
+    if (p.open) {
+        field_->setPlaceholderText(p.placeholder);
+        field_->setAccessibleName(p.fieldAccessibleName);
+        field_->setBoundText(query);
+    } else {
+        value_->setContent(value, p.placeholder, dot);
+        value_->setAccessibleName(rowValueAccessibleName(row_, value));
+    }
+    const bool estimateShown = p.trailing == TrailingControl::estimateAndSave;
+    estimate_->setVisible(estimateShown);
+    save_->setVisible(estimateShown);
+    if (estimateShown) {
+        estimate_->setEstimate(estimate);
+        save_->setAccessibleName(p.saveAccessibleName);
+    }
+    clear_->setVisible(p.trailing == TrailingControl::clear);
+    clear_->setAccessibleName(p.clearAccessibleName);
+    const bool pencil =
+        p.trailing == TrailingControl::projectPencil || p.trailing == TrailingControl::goalPencil;
+    pencil_->setVisible(pencil);
+    if (pencil) {
+        pencil_->setAccessibleName(p.pencilAccessibleName);
+    }
+}
+
+// ---- PopoverReadyView ----
+
+PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, QWidget* parent)
+    : QWidget(parent), model_(model), composer_(composer), timer_(new QWidget(this)),
+      ring_(new RingButton(timer_)), durationPane_(new QWidget(timer_)),
+      durationRing_(new PhaseRing(180, durationPane_)), minutes_(new MinutesField(durationPane_)),
+      goalRow_(new InputRowView(InputRow::goal, this)),
+      projectRow_(new InputRowView(InputRow::project, this)), colorsBox_(new QWidget(this)),
+      colors_(new ColorSwatchRow(true, colorsBox_)), error_(new QLabel(this)),
+      start_(new PrimaryButton(QStringLiteral("Start focus"), this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+
+    // The ring, or the minutes field over an empty ring.
+    timer_->setFixedSize(180, 180);
+    ring_->move(0, 0);
+    durationPane_->setGeometry(0, 0, 180, 180);
+    durationRing_->setGeometry(0, 0, 180, 180);
+    durationRing_->setState(1, std::nullopt, QString(), true, false);
+    durationRing_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* minutesRow = new QHBoxLayout(durationPane_);
+    minutesRow->setContentsMargins(0, 0, 0, 0);
+    minutesRow->setSpacing(4);
+    minutesRow->addStretch(1);
+    minutes_->setFixedSize(108, 56);
+    minutesRow->addWidget(minutes_);
+    minutesRow->addWidget(new ThemedLabel(QStringLiteral("min"), IceSilver::secondaryInk, TypeScale::callout,
+                                          QFont::Normal, durationPane_));
+    minutesRow->addStretch(1);
+    durationPane_->hide();
+    layout->addWidget(timer_, 0, Qt::AlignHCenter);
+
+    // The rows.
+    auto* inputs = new QWidget(this);
+    auto* rows = new QVBoxLayout(inputs);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addWidget(goalRow_);
+    rows->addWidget(new Divider(0.6, inputs));
+    rows->addWidget(projectRow_);
+    auto* colorsLayout = new QHBoxLayout(colorsBox_);
+    colorsLayout->setContentsMargins(0, 8, 0, 8);
+    colorsLayout->addWidget(colors_);
+    colorsBox_->hide();
+    rows->addWidget(colorsBox_);
+    goalRow_->setParent(inputs);
+    projectRow_->setParent(inputs);
+    colorsBox_->setParent(inputs);
+    layout->addWidget(inputs);
+
+    error_->setWordWrap(true);
+    error_->setFont(Theme::font(TypeScale::caption));
+    error_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    error_->hide();
+    layout->addWidget(error_);
+    start_->setAccessibleName(start_->text());
+    layout->addWidget(start_);
+
+    // What each control calls.
+    connect(ring_, &QAbstractButton::clicked, this, [this] { composer_.begin(Editor::duration); });
+    connect(minutes_, &QLineEdit::textEdited, &composer_, &PopoverComposer::setMinutes);
+    connect(minutes_, &MinutesField::commitRequested, this, [this] { composer_.saveDuration(); });
+    connect(minutes_, &MinutesField::cancelRequested, &composer_, &PopoverComposer::cancel);
+    new EndEditingOnOutsideClick(minutes_);
+    for (InputRowView* row : {goalRow_, projectRow_}) {
+        const Editor chooser = row->row() == InputRow::goal ? Editor::goal : Editor::project;
+        connect(row->valueButton(), &QAbstractButton::clicked, this,
+                [this, chooser] { composer_.begin(chooser); });
+        connect(row->field(), &QLineEdit::textEdited, &composer_, &PopoverComposer::setQuery);
+        connect(row->field(), &QLineEdit::returnPressed, &composer_, &PopoverComposer::submit);
+        connect(row->clearButton(), &QAbstractButton::clicked, &composer_, &PopoverComposer::cancel);
+        connect(row->saveButton(), &QAbstractButton::clicked, &composer_, &PopoverComposer::submit);
+        new PopoverSearchKeys(row->field(), [this](int step) { composer_.handleSearchArrow(step); });
+    }
+    connect(goalRow_->pencilButton(), &QAbstractButton::clicked, this,
+            [this] { composer_.begin(Editor::editGoal); });
+    connect(projectRow_->pencilButton(), &QAbstractButton::clicked, this,
+            [this] { composer_.begin(Editor::editProject); });
+    connect(goalRow_->estimate(), &EstimateGroup::estimateEdited, &composer_, &PopoverComposer::setEstimate);
+    connect(goalRow_->estimate(), &EstimateGroup::returnPressed, this, [this] {
+        if (composer_.editor() == Editor::editGoal) {
+            composer_.submit();
+        } else {
+            composer_.choose(PopoverComposer::Option::create());
+        }
+    });
+    new EstimateArrowKeys(
+        goalRow_->estimate()->field(), [this] { return composer_.estimate(); },
+        [this](const QString& text) { composer_.setEstimate(text); });
+    connect(colors_, &ColorSwatchRow::colorChosen, &composer_, &PopoverComposer::setColor);
+    connect(colors_, &ColorSwatchRow::saveRequested, &composer_, &PopoverComposer::submit);
+    connect(start_, &QAbstractButton::clicked, this, &PopoverReadyView::startFocus);
+
+    // A click outside the goal row saves a goal edit; a click outside an open chooser's row and drop-down
+    // cancels the chooser (a parked goal draft comes back).
+    new CommitGoalOnOutsideClick(
+        goalRow_, [this] { return goalEditingArea(); }, [this] { return composer_.commitGoalEditing(); });
+    new CommitGoalOnOutsideClick(
+        this, [this] { return chooserArea(); },
+        [this] {
+            composer_.cancel();
+            return true;
+        });
+
+    // What the panel follows.
+    connect(&composer_, &PopoverComposer::changed, this, &PopoverReadyView::refresh);
+    connect(&composer_, &PopoverComposer::editorChanged, this, &PopoverReadyView::onEditorChanged);
+    connect(&composer_, &PopoverComposer::optionsChanged, this, [this] {
+        if (chooser_) {
+            chooser_->reloadRows();
+        }
+    });
+    connect(&composer_, &PopoverComposer::highlightedChanged, this, [this] {
+        if (chooser_ && chooser_->isVisible()) {
+            chooser_->revealHighlight();
+        }
+    });
+    connect(&composer_, &PopoverComposer::minutesChanged, this,
+            [this] { minutes_->setBoundText(composer_.minutes()); });
+    connect(&model_, &AppModel::settingsChanged, this, &PopoverReadyView::refreshRing);
+    connect(&model_, &AppModel::timerStatusChanged, this, &PopoverReadyView::refreshRing);
+    connect(&model_, &AppModel::goalsChanged, this, &PopoverReadyView::refresh);
+    connect(&model_, &AppModel::projectsChanged, this, &PopoverReadyView::refresh);
+    connect(&model_, &AppModel::preferencesChanged, this, &PopoverReadyView::refresh);
+    connect(&model_, &AppModel::updatesChanged, this, &PopoverReadyView::refresh);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) {
+            applicationDeactivated();
+        }
+    });
+    goalRow_->installEventFilter(this);
+    projectRow_->installEventFilter(this);
+
+    refreshRing();
+    refresh();
+}
+
+PopoverReadyView::~PopoverReadyView() {
+    delete chooser_.data();
+}
+
+OptionChooser* PopoverReadyView::chooser() const {
+    return chooser_ && chooser_->isVisibleTo(chooser_->parentWidget()) ? chooser_.data() : nullptr;
+}
+
+void PopoverReadyView::applicationDeactivated() {
+    cancelChooserOnDeactivation(composer_);
+}
+
+void PopoverReadyView::refreshRing() {
+    if (isDormant(this)) {
+        stale_ = true;
+        return;
+    }
+    ring_->setTime(timerText(model_.remainingSeconds()));
+    ring_->setAccessibleName(ringAccessibleName(ring_->ring()->time()));
+}
+
+void PopoverReadyView::refresh() {
+    if (isDormant(this)) {
+        stale_ = true;
+        return;
+    }
+    stale_ = false;
+    const OpenEditor editor = composer_.editor();
+    const bool duration = editor == Editor::duration;
+    ring_->setVisible(!duration);
+    durationPane_->setVisible(duration);
+
+    const auto project = composer_.project();
+    const RowState state{editor, composer_.creatingGoal(), int(composer_.options().size()),
+                         project.has_value(), model_.selectedGoal().has_value()};
+    goalRow_->present(rowPresentation(InputRow::goal, state), composer_.goalLabel(), std::nullopt,
+                      composer_.query(), composer_.estimate());
+    projectRow_->present(rowPresentation(InputRow::project, state),
+                         project ? std::optional<QString>(QString::fromStdString(project->name))
+                                 : std::nullopt,
+                         project ? std::optional<ProjectColor>(project->color) : std::nullopt,
+                         composer_.query(), composer_.estimate());
+    colorsBox_->setVisible(editor == Editor::editProject);
+    colors_->setColor(composer_.color());
+
+    const auto& error = composer_.error();
+    error_->setVisible(error.has_value());
+    if (error) {
+        error_->setText(*error);
+        error_->setAccessibleName(QStringLiteral("Error: ") + *error);
+        QPalette p = error_->palette();
+        p.setColor(QPalette::WindowText, Theme::color(IceSilver::ink, this));
+        error_->setPalette(p);
+    }
+    start_->setEnabled(startFocusEnabled(composer_.canStart(), model_.updates().holdsGate()));
+    if (!window()->isVisible()) {
+        invalidateLayoutUpwards(this);
+    }
+    relayoutChooser();
+}
+
+void PopoverReadyView::onEditorChanged() {
+    refresh();
+    const OpenEditor editor = composer_.editor();
+    if (editor == Editor::duration) {
+        minutes_->setBoundText(composer_.minutes());
+        minutes_->focusOnNextTurn();
+    }
+    if (editor && editor != Editor::duration) {
+        focusOpenField();
+        // A field shown in this very turn may not take focus yet; try once more on the next turn.
+        QTimer::singleShot(0, this, [self = QPointer<PopoverReadyView>(this)] {
+            if (self) {
+                self->focusOpenField();
+            }
+        });
+    } else {
+        for (InputRowView* row : {goalRow_, projectRow_}) {
+            if (row->field()->hasFocus()) {
+                row->field()->clearFocus();
+            }
+        }
+    }
+}
+
+void PopoverReadyView::focusOpenField() {
+    const OpenEditor editor = composer_.editor();
+    InputRowView* row = nullptr;
+    if (editor == Editor::goal || editor == Editor::editGoal) {
+        row = goalRow_;
+    } else if (editor == Editor::project || editor == Editor::editProject) {
+        row = projectRow_;
+    }
+    if (row && row->field()->isVisible() && !row->field()->hasFocus()) {
+        row->field()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+InputRowView* PopoverReadyView::openChooserRow() const {
+    if (composer_.editor() == Editor::goal) {
+        return goalRow_;
+    }
+    if (composer_.editor() == Editor::project) {
+        return projectRow_;
+    }
+    return nullptr;
+}
+
+void PopoverReadyView::relayoutChooser() {
+    InputRowView* row = openChooserRow();
+    if (!row || !isVisible()) {
+        if (chooser_) {
+            chooser_->hide();
+        }
+        return;
+    }
+    const auto& options = composer_.options();
+    const bool loneCreate = composer_.editor() == Editor::goal && options.size() == 1 &&
+                            options.front().kind == PopoverComposer::Option::Kind::create;
+    placement_ =
+        drevan::chooserPlacement({chooserSpace_, int(options.size()), composer_.editor() == Editor::project,
+                                  composer_.showsCreation(), !loneCreate});
+    QWidget* root = window();
+    if (!chooser_) {
+        chooser_ = new OptionChooser(composer_, root);
+        chooser_->reloadRows();
+    } else if (chooser_->parentWidget() != root) {
+        chooser_->setParent(root);
+    }
+    if (!placement_.dropdownShown) {
+        chooser_->hide();
+    } else {
+        chooser_->place(placement_);
+        chooser_->setGeometry(dropdownRect(QRectF(rectInWindow(row)), placement_).toRect());
+        chooser_->show();
+        chooser_->raise();
+    }
+    measureRoomOnNextTurn();
+}
+
+void PopoverReadyView::measureRoomOnNextTurn() {
+    InputRowView* row = openChooserRow();
+    if (!row) {
+        return;
+    }
+    QTimer::singleShot(0, row, [self = QPointer<PopoverReadyView>(this), row = QPointer<InputRowView>(row)] {
+        if (!self || !row || !row->isVisible() || self->openChooserRow() != row) {
+            return;
+        }
+        const ChooserRoom room = measuredRoom(QRectF(rectInWindow(row)), QRectF(row->window()->rect()));
+        if (room != self->chooserSpace_) {
+            self->chooserSpace_ = room;
+            self->relayoutChooser();
+        }
+    });
+}
+
+std::optional<OutsideClickArea> PopoverReadyView::chooserArea() const {
+    InputRowView* row = openChooserRow();
+    if (!row) {
+        return std::nullopt;
+    }
+    return chooserClickArea(QRectF(rectInWindow(row)), placement_);
+}
+
+std::optional<OutsideClickArea> PopoverReadyView::goalEditingArea() const {
+    if (composer_.editor() != Editor::editGoal) {
+        return std::nullopt;
+    }
+    return OutsideClickArea{QRectF(rectInWindow(goalRow_)), 0, 0, false};
+}
+
+void PopoverReadyView::startFocus() {
+    if (composer_.saveDuration() && !composer_.editor()) {
+        model_.startFocus();
+    }
+}
+
+void PopoverReadyView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (stale_) {
+        refreshRing();
+        refresh();
+    } else {
+        relayoutChooser();
+    }
+}
+
+void PopoverReadyView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (chooser_) {
+        chooser_->hide();
+    }
+}
+
+bool PopoverReadyView::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched == openChooserRow()) {
+        relayoutChooser();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace drevan

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "DrevanApp/TimerPanel/ChooserGeometry.h"
+#include "DrevanApp/TimerPanel/PanelPresentation.h"
+#include "DrevanCore/Model/FocusModels.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+
+namespace drevan {
+
+class AppModel;
+class ColorSwatchRow;
+class EstimateGroup;
+class MinutesField;
+class OptionChooser;
+class PhaseRing;
+class PlainField;
+class PopoverComposer;
+class PrimaryButton;
+class RingButton;
+class RowValueButton;
+class SymbolButton;
+class ThemedLabel;
+
+// One Goal or Project row: its label, then the value button or the search/name field, then the trailing
+// control the composer's state calls for.
+class InputRowView final : public QWidget {
+    Q_OBJECT
+public:
+    InputRowView(InputRow row, QWidget* parent = nullptr);
+
+    void present(const RowPresentation& presentation, const std::optional<QString>& value,
+                 const std::optional<ProjectColor>& dot, const QString& query, const QString& estimate);
+
+    InputRow row() const noexcept { return row_; }
+    PlainField* field() const { return field_; }
+    RowValueButton* valueButton() const { return value_; }
+    EstimateGroup* estimate() const { return estimate_; }
+    SymbolButton* saveButton() const { return save_; }
+    SymbolButton* clearButton() const { return clear_; }
+    SymbolButton* pencilButton() const { return pencil_; }
+
+private:
+    InputRow row_;
+    ThemedLabel* label_;
+    PlainField* field_;
+    RowValueButton* value_;
+    EstimateGroup* estimate_;
+    SymbolButton* save_;
+    SymbolButton* clear_;
+    SymbolButton* pencil_;
+};
+
+// The idle quick-start panel: the ring (or the minutes field), the Goal and Project rows with their chooser,
+// the draft's error line and "Start focus". It keeps no draft of its own: it shows the composer, calls it,
+// and decides where keyboard focus goes. Updates follow the composer's and the model's change signals; a
+// hidden panel only notes that it must catch up when shown.
+class PopoverReadyView final : public QWidget {
+    Q_OBJECT
+public:
+    PopoverReadyView(AppModel& model, PopoverComposer& composer, QWidget* parent = nullptr);
+    ~PopoverReadyView() override;
+
+    // Another application became active: an open chooser is cancelled, other editors stay. Connected to the
+    // application's state; tests call it directly.
+    void applicationDeactivated();
+
+    RingButton* ringButton() const { return ring_; }
+    MinutesField* minutesField() const { return minutes_; }
+    InputRowView* goalRow() const { return goalRow_; }
+    InputRowView* projectRow() const { return projectRow_; }
+    ColorSwatchRow* colorRow() const { return colors_; }
+    QLabel* errorLine() const { return error_; }
+    PrimaryButton* startButton() const { return start_; }
+    // The open drop-down, or null.
+    OptionChooser* chooser() const;
+    ChooserRoom chooserSpace() const noexcept { return chooserSpace_; }
+    const ChooserPlacement& chooserPlacement() const noexcept { return placement_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refresh();
+    void refreshRing();
+    void onEditorChanged();
+    void focusOpenField();
+    void relayoutChooser();
+    void measureRoomOnNextTurn();
+    void startFocus();
+    InputRowView* openChooserRow() const;
+    std::optional<OutsideClickArea> chooserArea() const;
+    std::optional<OutsideClickArea> goalEditingArea() const;
+
+    AppModel& model_;
+    PopoverComposer& composer_;
+    QWidget* timer_;
+    RingButton* ring_;
+    QWidget* durationPane_;
+    PhaseRing* durationRing_;
+    MinutesField* minutes_;
+    InputRowView* goalRow_;
+    InputRowView* projectRow_;
+    QWidget* colorsBox_;
+    ColorSwatchRow* colors_;
+    QLabel* error_;
+    PrimaryButton* start_;
+    QPointer<OptionChooser> chooser_;
+    QPointer<QWidget> chooserRoot_;
+    ChooserRoom chooserSpace_;
+    ChooserPlacement placement_;
+    bool stale_ = false;
+};
+
+} // namespace drevan

@@ -1,0 +1,259 @@
+#include "DrevanApp/TimerPanel/TimerPopoverView.h"
+
+#include "DrevanApp/Platform/WindowCoordinator.h"
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Shell/Theme/FocusBracketMark.h"
+#include "DrevanApp/Shell/Theme/GraphiteBackground.h"
+#include "DrevanApp/Shell/Theme/PrimaryButton.h"
+#include "DrevanApp/Shell/Theme/Symbols.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/TimerPanel/EventMonitors.h"
+#include "DrevanApp/TimerPanel/FocusTimerControls.h"
+#include "DrevanApp/TimerPanel/PanelPresentation.h"
+#include "DrevanApp/TimerPanel/PopoverComposer.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace drevan {
+namespace {
+
+// A plain text button in a palette colour, with an optional leading symbol.
+class LinkButton final : public QAbstractButton {
+public:
+    LinkButton(const QString& text, int pixelSize, AdaptiveColor color, const char* symbol, QWidget* parent)
+        : QAbstractButton(parent), pixelSize_(pixelSize), color_(color), symbol_(symbol) {
+        setText(text);
+        if (!text.isEmpty()) {
+            setAccessibleName(text);
+        }
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(Theme::font(pixelSize_));
+        const int symbolWidth = symbol_ ? pixelSize_ + 3 : 0;
+        return {symbolWidth + metrics.horizontalAdvance(text()) + 2, metrics.height() + 4};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QColor ink = Theme::color(color_, this);
+        if (isDown()) {
+            ink.setAlphaF(0.6f);
+        }
+        int x = 0;
+        if (symbol_) {
+            const QPixmap pixmap = Symbols::pixmap(symbol_, ink, pixelSize_, devicePixelRatioF());
+            painter.drawPixmap(QPointF(0, (height() - pixelSize_) / 2.0), pixmap);
+            x = pixelSize_ + 3;
+        }
+        painter.setFont(Theme::font(pixelSize_));
+        painter.setPen(ink);
+        painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+
+private:
+    int pixelSize_;
+    AdaptiveColor color_;
+    const char* symbol_;
+};
+
+class Divider final : public QWidget {
+public:
+    explicit Divider(QWidget* parent) : QWidget(parent) {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), Theme::color(IceSilver::outline, this));
+    }
+};
+
+} // namespace
+
+// ---- PanelAlert ----
+
+PanelAlert::PanelAlert(QWidget* parent)
+    : QWidget(parent), card_(new QWidget(this)), message_(new QLabel(card_)),
+      ok_(new PrimaryButton(QStringLiteral("OK"), card_)) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 24, 24, 24);
+    outer->addStretch(1);
+    outer->addWidget(card_);
+    outer->addStretch(1);
+    auto* layout = new QVBoxLayout(card_);
+    layout->setContentsMargins(18, 18, 18, 18);
+    layout->setSpacing(10);
+    layout->addWidget(new ThemedLabel(QStringLiteral("tarnwick"), IceSilver::ink, TypeScale::headline,
+                                      QFont::DemiBold, card_),
+                      0, Qt::AlignHCenter);
+    message_->setWordWrap(true);
+    message_->setAlignment(Qt::AlignHCenter);
+    message_->setFont(Theme::font(TypeScale::callout));
+    message_->setTextFormat(Qt::PlainText);
+    layout->addWidget(message_);
+    layout->addWidget(ok_);
+    ok_->setAccessibleName(QStringLiteral("OK"));
+    setAccessibleName(QStringLiteral("tarnwick"));
+    setFocusPolicy(Qt::StrongFocus);
+    connect(ok_, &QAbstractButton::clicked, this, &PanelAlert::dismissed);
+    hide();
+}
+
+void PanelAlert::setMessage(const QString& message) {
+    message_->setText(message);
+    QPalette p = message_->palette();
+    p.setColor(QPalette::WindowText, Theme::color(IceSilver::ink, this));
+    message_->setPalette(p);
+}
+
+void PanelAlert::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    raise();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void PanelAlert::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->accept();
+        emit dismissed();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void PanelAlert::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor shade = Theme::color(IceSilver::canvas, this);
+    shade.setAlphaF(0.7f);
+    painter.fillRect(rect(), shade);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(card_->geometry()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    painter.fillPath(card, Theme::color(IceSilver::surface, this));
+    painter.setPen(QPen(Theme::color(IceSilver::outline, this), 1));
+    painter.drawPath(card);
+}
+
+// ---- TimerPopoverView ----
+
+TimerPopoverView::TimerPopoverView(AppModel& model, WindowCoordinator& windows, QWidget* parent)
+    : QWidget(parent), model_(model), windows_(windows), composer_(new PopoverComposer(model, this)),
+      streak_(new LinkButton(QString(), TypeScale::caption, IceSilver::secondaryInk, "flame", this)),
+      controls_(new FocusTimerControls(model, *composer_, this)), updates_(new QWidget(this)),
+      alert_(new PanelAlert(this)), running_(model.timerStatus().isRunning()) {
+    setFixedWidth(kWidth);
+    setAccessibleName(QStringLiteral("tarnwick"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(16);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(10);
+    auto* mark = new FocusBracketMark(3, this);
+    mark->setFixedSize(23, 23);
+    header->addWidget(mark);
+    header->addWidget(new ThemedLabel(QStringLiteral("tarnwick"), IceSilver::ink, 20, QFont::Medium, this));
+    header->addStretch(1);
+    header->addWidget(streak_);
+    layout->addLayout(header);
+    layout->addWidget(controls_);
+    updates_->setLayout(new QVBoxLayout);
+    updates_->layout()->setContentsMargins(0, 0, 0, 0);
+    updates_->hide();
+    layout->addWidget(updates_);
+    layout->addWidget(new Divider(this));
+    auto* footer = new QHBoxLayout;
+    auto* openApp =
+        new LinkButton(QStringLiteral("Open app"), TypeScale::callout, IceSilver::ink, nullptr, this);
+    auto* settings =
+        new LinkButton(QStringLiteral("Settings"), TypeScale::callout, IceSilver::ink, nullptr, this);
+    footer->addWidget(openApp);
+    footer->addStretch(1);
+    footer->addWidget(settings);
+    layout->addLayout(footer);
+
+    connect(openApp, &QAbstractButton::clicked, this, [this] {
+        windows_.showMain(MainDestination::focus);
+        emit closeRequested();
+    });
+    connect(settings, &QAbstractButton::clicked, this, [this] {
+        windows_.showMain(MainDestination::settings);
+        emit closeRequested();
+    });
+    connect(streak_, &QAbstractButton::clicked, this, [this] {
+        model_.openDailyGoalInsights();
+        emit closeRequested();
+    });
+    connect(alert_, &PanelAlert::dismissed, this, [this] { model_.setLastError(std::nullopt); });
+
+    // Escape with an editor open cancels it; with none (or over the alert) it goes on, and Qt closes the
+    // popup.
+    new PopoverEscapeKey(this, [this] { return !alert_->isVisible() && cancelDraftOnEscape(*composer_); });
+    connect(&model_, &AppModel::timerStatusChanged, this, [this] {
+        const bool running = model_.timerStatus().isRunning();
+        if (running && !running_ && isVisible()) {
+            composer_->discard();
+        }
+        running_ = running;
+    });
+    connect(&model_, &AppModel::dailyGoalProgressChanged, this, &TimerPopoverView::refreshStreak);
+    connect(&model_, &AppModel::lastErrorChanged, this, &TimerPopoverView::refreshAlert);
+    refreshStreak();
+    refreshAlert();
+}
+
+TimerPopoverView::~TimerPopoverView() = default;
+
+void TimerPopoverView::panelClosed() {
+    // Closing the panel over the alert dismisses it too.
+    if (alert_->isVisible()) {
+        model_.setLastError(std::nullopt);
+    }
+    closeDraftOnLeaving(*composer_);
+}
+
+void TimerPopoverView::refreshStreak() {
+    const auto& daily = model_.dailyGoalProgress();
+    const auto streak = streakPresentation(daily.settings.enabled, daily.currentStreak);
+    streak_->setVisible(streak.shown);
+    streak_->setText(streak.label);
+    streak_->setAccessibleName(streak.accessibleName);
+    streak_->updateGeometry();
+}
+
+void TimerPopoverView::refreshAlert() {
+    const auto& error = model_.lastError();
+    if (error) {
+        alert_->setMessage(*error);
+        alert_->setGeometry(rect());
+    }
+    alert_->setVisible(error.has_value());
+}
+
+void TimerPopoverView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    alert_->setGeometry(rect());
+}
+
+void TimerPopoverView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    GraphiteBackground::paint(painter, QRectF(rect()), this, IceSilver::canvas, true);
+}
+
+} // namespace drevan

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QWidget>
+
+class QAbstractButton;
+class QLabel;
+
+namespace drevan {
+
+class AppModel;
+class FocusTimerControls;
+class PopoverComposer;
+class WindowCoordinator;
+
+// The last error of the application's actions, laid over the panel: "tarnwick", the message verbatim and
+// "OK". Return or Escape answers OK. A separate dialog would fight the popup's input grab.
+class PanelAlert final : public QWidget {
+    Q_OBJECT
+public:
+    explicit PanelAlert(QWidget* parent);
+    void setMessage(const QString& message);
+    QLabel* message() const { return message_; }
+    QAbstractButton* okButton() const { return ok_; }
+
+signals:
+    void dismissed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* card_;
+    QLabel* message_;
+    QAbstractButton* ok_;
+};
+
+// The tray panel's content, 340 wide: the header with the daily-goal streak, the timer pane, the updates
+// row, and the footer into the main window. One panel and one composer live for the process; the host calls
+// `panelClosed` each time the popup closes, which ends the draft as the closing rules say.
+class TimerPopoverView final : public QWidget {
+    Q_OBJECT
+public:
+    TimerPopoverView(AppModel& model, WindowCoordinator& windows, QWidget* parent = nullptr);
+    ~TimerPopoverView() override;
+
+    static constexpr int kWidth = 340;
+
+    PopoverComposer& composer() const { return *composer_; }
+    FocusTimerControls* controls() const { return controls_; }
+    QAbstractButton* streakButton() const { return streak_; }
+    PanelAlert* alert() const { return alert_; }
+    // Where the update controls go; empty while updates are off.
+    QWidget* updatesSlot() const { return updates_; }
+
+    // The popup closed: an open chooser is cancelled; otherwise a duration edit is saved, goal editing is
+    // committed and, when that worked with no run going, the draft is dropped.
+    void panelClosed();
+
+signals:
+    // A footer link or the streak acted: the host closes the popup.
+    void closeRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refreshStreak();
+    void refreshAlert();
+
+    AppModel& model_;
+    WindowCoordinator& windows_;
+    PopoverComposer* composer_;
+    QAbstractButton* streak_;
+    FocusTimerControls* controls_;
+    QWidget* updates_;
+    PanelAlert* alert_;
+    bool running_;
+};
+
+} // namespace drevan

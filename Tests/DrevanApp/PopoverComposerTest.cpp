@@ -1,0 +1,302 @@
+#include "DrevanApp/TimerPanel/PopoverComposer.h"
+
+#include "DrevanApp/Shell/AppModel.h"
+#include "Support/AppTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using namespace drevan;
+using Editor = ComposerEditor;
+using Kind = PopoverComposer::Option::Kind;
+
+namespace {
+
+const QString kMinutesError = QStringLiteral("Enter 1–1,440 minutes.");
+
+// A real store in a temporary HOME with the panel's planning fixture: five open goals (the first two in
+// "Research") and the projects "Research" (mint) and "Book" (blue).
+class PopoverComposerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        model = &env.makeModel();
+        research = *model->createProject(QStringLiteral("Research"), ProjectColor::mint);
+        book = *model->createProject(QStringLiteral("Book"), ProjectColor::blue);
+        for (const char* title :
+             {"Read paper", "Refactor parser", "Review PR", "Write report", "Plan week"}) {
+            const bool inResearch =
+                std::string(title) == "Read paper" || std::string(title) == "Refactor parser";
+            ASSERT_TRUE(model->createGoal(QString::fromLatin1(title), std::nullopt,
+                                          inResearch ? std::optional<UUID>(research) : std::nullopt, false));
+            env.time.advance(1); // goals list in the order they were made
+        }
+        composer = std::make_unique<PopoverComposer>(*model);
+    }
+
+    std::optional<FocusGoal> goal(const QString& title) const {
+        for (const auto& g : model->goals()) {
+            if (QString::fromStdString(g.title) == title) {
+                return g;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::vector<QString> rowIDs() const {
+        std::vector<QString> ids;
+        for (const auto& option : composer->options()) {
+            ids.push_back(option.kind == Kind::goal      ? QString::fromStdString(option.goal.title)
+                          : option.kind == Kind::project ? QString::fromStdString(option.project.name)
+                                                         : option.id());
+        }
+        return ids;
+    }
+
+    void type(const QString& text) { composer->setQuery(text); }
+
+    drevan::testing::AppTestEnvironment env;
+    AppModel* model = nullptr;
+    UUID research;
+    UUID book;
+    std::unique_ptr<PopoverComposer> composer;
+};
+
+} // namespace
+
+TEST_F(PopoverComposerTest, StartsClosedAndStartable) {
+    EXPECT_FALSE(composer->editor());
+    EXPECT_TRUE(composer->canStart());
+    EXPECT_TRUE(composer->options().empty());
+    EXPECT_EQ(composer->estimate(), QStringLiteral("1"));
+    EXPECT_EQ(composer->color(), ProjectColor::blue);
+    EXPECT_FALSE(composer->goalLabel());
+}
+
+TEST_F(PopoverComposerTest, DurationEditorSavesOnlyAValidChangedLength) {
+    struct Case {
+        const char* typed;
+        std::optional<std::int64_t> storedSeconds; // none: the editor stays open with the error
+    };
+    const Case cases[] = {
+        {"25", 1500},          {"45", 2700},          {" 30 ", 1800},
+        {"0060", 3600},        {"0", std::nullopt},   {"1441", std::nullopt},
+        {"+45", std::nullopt}, {"4 5", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        model->setFocusMinutes(25);
+        composer->begin(Editor::duration);
+        ASSERT_EQ(composer->minutes(), QStringLiteral("25"));
+        composer->setMinutes(QString::fromLatin1(c.typed));
+        EXPECT_EQ(composer->canStart(), c.storedSeconds.has_value());
+        composer->submit();
+        if (c.storedSeconds) {
+            EXPECT_FALSE(composer->editor());
+            EXPECT_EQ(model->settings().focusDurationSeconds, *c.storedSeconds);
+        } else {
+            EXPECT_EQ(composer->editor(), Editor::duration);
+            EXPECT_EQ(composer->error(), kMinutesError);
+            EXPECT_EQ(model->settings().focusDurationSeconds, 1500);
+            composer->cancel();
+        }
+    }
+}
+
+TEST_F(PopoverComposerTest, GoalChooserFiltersOpenGoalsCaseInsensitively) {
+    model->setGoalDone(*goal("Plan week"), true);
+    composer->begin(Editor::goal);
+    EXPECT_EQ(rowIDs(),
+              (std::vector<QString>{"none", "Read paper", "Refactor parser", "Review PR", "Write report"}));
+    type(QStringLiteral("RE"));
+    EXPECT_EQ(rowIDs(),
+              (std::vector<QString>{"Read paper", "Refactor parser", "Review PR", "Write report", "create"}));
+    composer->handleSearchArrow(+1);
+    EXPECT_EQ(composer->highlighted(), 1);
+    composer->submit();
+    EXPECT_FALSE(composer->editor());
+    ASSERT_TRUE(model->selectedGoal());
+    EXPECT_EQ(model->selectedGoal()->title, "Refactor parser");
+    EXPECT_EQ(composer->goalLabel(), QStringLiteral("Refactor parser"));
+    EXPECT_EQ(composer->project()->id, research);
+}
+
+TEST_F(PopoverComposerTest, LoneCreateRowStepsTheEstimateAndCreatesTheGoal) {
+    composer->begin(Editor::goal);
+    type(QStringLiteral("Draft intro"));
+    EXPECT_EQ(rowIDs(), (std::vector<QString>{"create"}));
+    EXPECT_TRUE(composer->creatingGoal());
+    composer->handleSearchArrow(-1);
+    composer->handleSearchArrow(-1);
+    EXPECT_EQ(composer->estimate(), QStringLiteral("3"));
+    EXPECT_EQ(composer->highlighted(), 0);
+    composer->handleSearchArrow(+1);
+    composer->handleSearchArrow(-1);
+    composer->submit();
+    EXPECT_FALSE(composer->editor());
+    const auto created = goal(QStringLiteral("Draft intro"));
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->estimatedSessions, 3);
+    EXPECT_EQ(model->selectedGoal()->id, created->id);
+}
+
+TEST_F(PopoverComposerTest, BadEstimateKeepsTheChooserOpenAndCreatesNothing) {
+    composer->begin(Editor::goal);
+    type(QStringLiteral("Draft intro"));
+    composer->setEstimate(QStringLiteral("100"));
+    composer->submit();
+    EXPECT_EQ(composer->editor(), Editor::goal);
+    EXPECT_EQ(composer->error(), QStringLiteral("Enter 1–99 sessions, or leave it empty."));
+    EXPECT_FALSE(goal(QStringLiteral("Draft intro")));
+}
+
+TEST_F(PopoverComposerTest, ProjectChooserOffersCreationOnlyForANewName) {
+    model->createProject(QStringLiteral("Old"), ProjectColor::rose);
+    for (const auto& project : model->projects()) {
+        if (project.name == "Old") {
+            model->archiveProject(project);
+        }
+    }
+    composer->begin(Editor::project);
+    EXPECT_EQ(rowIDs(), (std::vector<QString>{"none", "Book", "Research"})); // projects list by name
+    type(QStringLiteral("book"));
+    EXPECT_EQ(rowIDs(), (std::vector<QString>{"Book"}));
+    EXPECT_FALSE(composer->showsCreation());
+    type(QStringLiteral("old"));
+    EXPECT_EQ(rowIDs(), (std::vector<QString>{"create"}));
+    EXPECT_TRUE(composer->showsCreation());
+}
+
+TEST_F(PopoverComposerTest, ParkedGoalDraftComesBackWithTheChosenProject) {
+    composer->begin(Editor::goal);
+    type(QStringLiteral("Re"));
+    composer->setEstimate(QStringLiteral("2"));
+    composer->begin(Editor::project);
+    EXPECT_EQ(composer->editor(), Editor::project);
+    EXPECT_EQ(composer->suspendedGoal(), (PopoverComposer::GoalDraft{"Re", "2"}));
+    EXPECT_EQ(composer->goalLabel(), QStringLiteral("Re"));
+    EXPECT_FALSE(composer->canStart());
+    type(QStringLiteral("Book"));
+    composer->submit();
+    EXPECT_EQ(composer->editor(), Editor::goal);
+    EXPECT_EQ(composer->query(), QStringLiteral("Re"));
+    EXPECT_EQ(composer->estimate(), QStringLiteral("2"));
+    EXPECT_EQ(composer->project()->id, book);
+    EXPECT_FALSE(model->preferences().standaloneProjectID); // nothing stored for a parked draft
+}
+
+TEST_F(PopoverComposerTest, TypedGoalWithoutMatchesIsCreatedBeforeAnotherEditorOpens) {
+    composer->begin(Editor::goal);
+    type(QStringLiteral("Draft intro"));
+    composer->begin(Editor::project);
+    EXPECT_TRUE(goal(QStringLiteral("Draft intro")));
+    EXPECT_EQ(composer->editor(), Editor::project);
+    EXPECT_FALSE(composer->suspendedGoal());
+}
+
+TEST_F(PopoverComposerTest, EscapeRuleCancelsAParkedDraftStepByStep) {
+    EXPECT_FALSE(cancelDraftOnEscape(*composer));
+    composer->begin(Editor::goal);
+    type(QStringLiteral("Re"));
+    composer->begin(Editor::project);
+    EXPECT_TRUE(cancelDraftOnEscape(*composer));
+    EXPECT_EQ(composer->editor(), Editor::goal);
+    EXPECT_EQ(composer->query(), QStringLiteral("Re"));
+    EXPECT_TRUE(cancelDraftOnEscape(*composer));
+    EXPECT_FALSE(composer->editor());
+    EXPECT_FALSE(cancelDraftOnEscape(*composer));
+}
+
+TEST_F(PopoverComposerTest, ClosingStepsSaveWhatIsValidAndCommitNoChooser) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"a changed valid duration is saved",
+         [&] {
+             composer->begin(Editor::duration);
+             composer->setMinutes(QStringLiteral("45"));
+         },
+         [&] { EXPECT_EQ(model->settings().focusDurationSeconds, 2700); }},
+        {"an invalid duration is dropped",
+         [&] {
+             composer->begin(Editor::duration);
+             composer->setMinutes(QStringLiteral("0"));
+         },
+         [&] { EXPECT_EQ(model->settings().focusDurationSeconds, 1500); }},
+        {"an exact project name in the chooser creates nothing",
+         [&] {
+             composer->begin(Editor::project);
+             type(QStringLiteral("Book"));
+         },
+         [&] {
+             EXPECT_EQ(model->projects().size(), 2u);
+             EXPECT_FALSE(model->preferences().standaloneProjectID);
+         }},
+        {"a valid goal edit is saved",
+         [&] {
+             model->selectGoal(goal(QStringLiteral("Plan week")));
+             composer->begin(Editor::editGoal);
+             type(QStringLiteral("Plan month"));
+         },
+         [&] { EXPECT_TRUE(goal(QStringLiteral("Plan month"))); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->setFocusMinutes(25);
+        c.prepare();
+        closeDraftOnLeaving(*composer);
+        c.check();
+        EXPECT_FALSE(composer->editor());
+        EXPECT_FALSE(composer->error());
+    }
+}
+
+TEST_F(PopoverComposerTest, UnsavableGoalEditKeepsItsDraftOnClosing) {
+    model->selectGoal(goal(QStringLiteral("Plan week")));
+    composer->begin(Editor::editGoal);
+    composer->setEstimate(QStringLiteral("0"));
+    closeDraftOnLeaving(*composer);
+    EXPECT_EQ(composer->editor(), Editor::editGoal);
+    EXPECT_EQ(composer->error(), QStringLiteral("Enter 1–99 sessions, or leave it empty."));
+}
+
+TEST_F(PopoverComposerTest, GoalEditOfAGoalCompletedElsewhereIsRefused) {
+    model->selectGoal(goal(QStringLiteral("Plan week")));
+    composer->begin(Editor::editGoal);
+    EXPECT_EQ(composer->estimate(), QString());
+    model->setGoalDone(*goal(QStringLiteral("Plan week")), true);
+    EXPECT_FALSE(composer->commitGoalEditing());
+    EXPECT_EQ(composer->error(), QStringLiteral("This goal is no longer available."));
+}
+
+TEST_F(PopoverComposerTest, HighlightStaysWithinTheRows) {
+    composer->begin(Editor::project); // none, Book, Research
+    composer->move(5);
+    EXPECT_EQ(composer->highlighted(), 2);
+    composer->move(-5);
+    EXPECT_EQ(composer->highlighted(), 0);
+    composer->discard();
+    composer->move(3);
+    EXPECT_EQ(composer->highlighted(), 0);
+}
+
+TEST_F(PopoverComposerTest, NothingChangesWhileARunGoes) {
+    model->startFocus();
+    ASSERT_TRUE(model->timerStatus().isRunning());
+    composer->begin(Editor::duration);
+    composer->begin(Editor::goal);
+    EXPECT_FALSE(composer->editor());
+    const auto goals = model->goals();
+    composer->choose(PopoverComposer::Option::create());
+    EXPECT_EQ(model->goals(), goals);
+}
+
+TEST_F(PopoverComposerTest, ChooserCancelsOnDeactivationButOtherEditorsStay) {
+    composer->begin(Editor::project);
+    cancelChooserOnDeactivation(*composer);
+    EXPECT_FALSE(composer->editor());
+    composer->begin(Editor::duration);
+    cancelChooserOnDeactivation(*composer);
+    EXPECT_EQ(composer->editor(), Editor::duration);
+}

@@ -1,0 +1,318 @@
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Shell/Theme/PhaseRing.h"
+#include "DrevanApp/Shell/Theme/PrimaryButton.h"
+#include "DrevanApp/TimerPanel/FocusTimerControls.h"
+#include "DrevanApp/TimerPanel/MinutesField.h"
+#include "DrevanApp/TimerPanel/OptionChooser.h"
+#include "DrevanApp/TimerPanel/PanelWidgets.h"
+#include "DrevanApp/TimerPanel/PopoverComposer.h"
+#include "DrevanApp/TimerPanel/PopoverReadyView.h"
+#include "DrevanApp/TimerPanel/TimerPopoverView.h"
+#include "Support/AppTestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace drevan;
+using Editor = ComposerEditor;
+
+namespace {
+
+// The panel as a window of its own over a real store in a temporary HOME, with the planning fixture: goals
+// "Read paper", "Refactor parser", "Review PR", "Write report", "Plan week"; projects "Research" (mint) and
+// "Book". Keys and clicks go to the window, as the window system delivers them, so the panel's monitors see
+// them first.
+class TimerPanelViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        model = &env.makeModel();
+        const auto research = model->createProject(QStringLiteral("Research"), ProjectColor::mint);
+        model->createProject(QStringLiteral("Book"), ProjectColor::blue);
+        for (const char* title :
+             {"Read paper", "Refactor parser", "Review PR", "Write report", "Plan week"}) {
+            model->createGoal(QString::fromLatin1(title), std::nullopt,
+                              std::string(title) == "Read paper" ? research : std::nullopt, false);
+            env.time.advance(1); // goals list in the order they were made
+        }
+        panel = std::make_unique<TimerPopoverView>(*model, env.windows);
+        panel->show();
+        panel->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        QApplication::processEvents();
+    }
+
+    void TearDown() override { panel.reset(); }
+
+    PopoverComposer& composer() const { return panel->composer(); }
+    PopoverReadyView* ready() const { return panel->controls()->readyView(); }
+    QWindow* window() const { return panel->windowHandle(); }
+
+    template <class W = QWidget> W* named(const QString& name) const {
+        for (W* widget : panel->findChildren<W*>()) {
+            if (widget->accessibleName() == name && widget->isVisible()) {
+                return widget;
+            }
+        }
+        return nullptr;
+    }
+
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window(), Qt::Key(key), modifiers);
+        QApplication::processEvents();
+    }
+    void type(const QString& text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QApplication::processEvents();
+    }
+    void click(QWidget* target, QPoint at = {-1, -1}) {
+        ASSERT_TRUE(target);
+        const QPoint local = at.x() < 0 ? target->rect().center() : at;
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, target->mapTo(panel.get(), local));
+        QApplication::processEvents();
+    }
+    void clickAt(QPoint inPanel) {
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, inPanel);
+        QApplication::processEvents();
+    }
+    // Runs the deferred focus and measurement steps.
+    void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+        }
+    }
+
+    std::optional<FocusGoal> goal(const char* title) const {
+        for (const auto& g : model->goals()) {
+            if (g.title == title) {
+                return g;
+            }
+        }
+        return std::nullopt;
+    }
+
+    drevan::testing::AppTestEnvironment env;
+    AppModel* model = nullptr;
+    std::unique_ptr<TimerPopoverView> panel;
+};
+
+} // namespace
+
+TEST_F(TimerPanelViewTest, RingOpensTheMinutesFieldAndReturnSavesOnce) {
+    auto* ring = named<QAbstractButton>(QStringLiteral("Edit focus duration, 25:00"));
+    click(ring);
+    settle();
+    auto* field = ready()->minutesField();
+    ASSERT_TRUE(field->isVisible());
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->selectedText(), QStringLiteral("25"));
+    QSignalSpy saved(model, &AppModel::settingsChanged);
+    type(QStringLiteral("45"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(model->settings().focusDurationSeconds, 2700);
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_FALSE(composer().editor());
+    settle();
+    EXPECT_TRUE(named(QStringLiteral("Edit focus duration, 45:00")));
+}
+
+TEST_F(TimerPanelViewTest, OutOfRangeMinutesKeepTheFieldAndEscapeSavesNothing) {
+    click(ready()->ringButton());
+    settle();
+    type(QStringLiteral("1441"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(composer().editor(), Editor::duration);
+    EXPECT_TRUE(ready()->minutesField()->hasFocus());
+    EXPECT_TRUE(named(QStringLiteral("Error: Enter 1–1,440 minutes.")));
+    EXPECT_FALSE(ready()->startButton()->isEnabled());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(composer().editor());
+    EXPECT_EQ(model->settings().focusDurationSeconds, 1500);
+    EXPECT_TRUE(panel->isVisible());
+}
+
+TEST_F(TimerPanelViewTest, TypingAndArrowsPickAGoal) {
+    click(named(QStringLiteral("Goal, optional")));
+    settle();
+    ASSERT_EQ(composer().editor(), Editor::goal);
+    EXPECT_TRUE(ready()->goalRow()->field()->hasFocus());
+    type(QStringLiteral("re"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(composer().highlighted(), 1);
+    EXPECT_EQ(ready()->goalRow()->field()->text(), QStringLiteral("re")); // the caret key was consumed
+    key(Qt::Key_Return);
+    ASSERT_TRUE(model->selectedGoal());
+    EXPECT_EQ(model->selectedGoal()->title, "Refactor parser");
+    settle();
+    EXPECT_TRUE(named(QStringLiteral("Goal, Refactor parser")));
+}
+
+TEST_F(TimerPanelViewTest, ANewGoalTakesItsEstimateFromTheArrows) {
+    click(named(QStringLiteral("Goal, optional")));
+    settle();
+    type(QStringLiteral("Draft intro"));
+    settle();
+    EXPECT_TRUE(named(QStringLiteral("Add goal")));
+    EXPECT_FALSE(ready()->chooser()); // the lone create row draws no drop-down
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    EXPECT_EQ(composer().estimate(), QStringLiteral("3"));
+    key(Qt::Key_Return);
+    const auto created = goal("Draft intro");
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->estimatedSessions, 3);
+    EXPECT_EQ(model->selectedGoal()->id, created->id);
+}
+
+TEST_F(TimerPanelViewTest, EscapeBringsAParkedDraftBackThenCloses) {
+    click(named(QStringLiteral("Goal, optional")));
+    settle();
+    type(QStringLiteral("Re"));
+    composer().begin(Editor::project);
+    settle();
+    EXPECT_TRUE(
+        ready()->projectRow()->field()->hasFocus()); // focus follows the field that replaced the other
+    key(Qt::Key_Escape, Qt::ControlModifier);
+    EXPECT_EQ(composer().editor(), Editor::project);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(composer().editor(), Editor::goal);
+    EXPECT_EQ(composer().query(), QStringLiteral("Re"));
+    settle();
+    EXPECT_TRUE(ready()->goalRow()->field()->hasFocus());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(composer().editor());
+}
+
+TEST_F(TimerPanelViewTest, AClickOutsideTheGoalEditorSavesIt) {
+    model->selectGoal(goal("Plan week"));
+    settle();
+    click(named(QStringLiteral("Edit goal name and estimate")));
+    settle();
+    ASSERT_EQ(composer().editor(), Editor::editGoal);
+    auto* field = ready()->goalRow()->field();
+    EXPECT_TRUE(field->hasFocus());
+    field->selectAll();
+    type(QStringLiteral("Plan month"));
+    click(field); // inside the row: still editing
+    EXPECT_EQ(composer().editor(), Editor::editGoal);
+    clickAt(QPoint(5, 5)); // the panel's corner
+    EXPECT_FALSE(composer().editor());
+    EXPECT_TRUE(goal("Plan month"));
+    EXPECT_FALSE(field->hasFocus());
+}
+
+TEST_F(TimerPanelViewTest, ChooserOutsideClickDiscardsButItsOwnFieldDoesNot) {
+    click(named(QStringLiteral("Goal, optional")));
+    settle();
+    type(QStringLiteral("Draft"));
+    settle();
+    click(ready()->goalRow()->field());
+    EXPECT_EQ(composer().editor(), Editor::goal);
+    EXPECT_EQ(composer().query(), QStringLiteral("Draft"));
+    clickAt(QPoint(5, 5));
+    EXPECT_FALSE(composer().editor());
+    EXPECT_FALSE(goal("Draft"));
+}
+
+TEST_F(TimerPanelViewTest, ClosingThePanelRunsTheClosingSteps) {
+    click(ready()->ringButton());
+    settle();
+    type(QStringLiteral("45"));
+    panel->panelClosed();
+    EXPECT_EQ(model->settings().focusDurationSeconds, 2700);
+    EXPECT_FALSE(composer().editor());
+
+    composer().begin(Editor::project);
+    composer().setQuery(QStringLiteral("Book"));
+    panel->panelClosed();
+    EXPECT_FALSE(composer().editor());
+    EXPECT_FALSE(model->preferences().standaloneProjectID);
+}
+
+TEST_F(TimerPanelViewTest, ARunStartedElsewhereDropsTheDraft) {
+    click(named(QStringLiteral("Goal, optional")));
+    settle();
+    type(QStringLiteral("Draft"));
+    model->startFocus();
+    EXPECT_FALSE(composer().editor());
+    EXPECT_TRUE(composer().query().isEmpty());
+}
+
+TEST_F(TimerPanelViewTest, RunningFocusAndBreakShowTheirButtons) {
+    model->selectGoal(goal("Read paper"));
+    click(ready()->startButton());
+    ASSERT_TRUE(model->timerStatus().isRunning());
+    settle();
+    EXPECT_TRUE(named(QStringLiteral("Mark done")));
+    EXPECT_TRUE(named(QStringLiteral("Stop")));
+    EXPECT_FALSE(named(QStringLiteral("Skip break")));
+    env.advance(1500);
+    model->refresh();
+    settle();
+    ASSERT_TRUE(model->timerStatus().isRunning());
+    EXPECT_FALSE(named(QStringLiteral("Mark done")));
+    EXPECT_TRUE(named(QStringLiteral("Stop")));
+    EXPECT_TRUE(named(QStringLiteral("Skip break")));
+    EXPECT_EQ(panel->controls()->breakNoteLabel()->text(),
+              QStringLiteral("Next session starts after this break"));
+}
+
+// The count of layout requests and repaints of everything but the ring, across a minute of ticks.
+TEST_F(TimerPanelViewTest, TicksRepaintTheRingOnly) {
+    model->startFocus();
+    settle();
+    struct Counter final : QObject {
+        int layouts = 0;
+        int otherPaints = 0;
+        QWidget* ring = nullptr;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::LayoutRequest) {
+                ++layouts;
+            }
+            if (event->type() == QEvent::Paint && watched != ring && watched->isWidgetType() &&
+                !static_cast<QWidget*>(watched)->isAncestorOf(ring) && watched != ring) {
+                ++otherPaints;
+            }
+            return false;
+        }
+    } counter;
+    counter.ring = panel->controls()->runningRing();
+    const QString before = panel->controls()->runningRing()->time();
+    qApp->installEventFilter(&counter);
+    for (int i = 0; i < 60; ++i) {
+        env.tick();
+        QApplication::processEvents();
+    }
+    qApp->removeEventFilter(&counter);
+    EXPECT_NE(panel->controls()->runningRing()->time(), before);
+    EXPECT_EQ(counter.layouts, 0);
+    EXPECT_EQ(counter.otherPaints, 0);
+}
+
+TEST_F(TimerPanelViewTest, AlertOkClearsTheErrorForGood) {
+    model->setLastError(QStringLiteral("Timer state changed (expected version 3, found 4)."));
+    settle();
+    ASSERT_TRUE(panel->alert()->isVisible());
+    EXPECT_EQ(panel->alert()->message()->text(),
+              QStringLiteral("Timer state changed (expected version 3, found 4)."));
+    click(panel->alert()->okButton());
+    EXPECT_FALSE(model->lastError());
+    EXPECT_FALSE(panel->alert()->isVisible());
+    model->setLastError(QStringLiteral("Again."));
+    settle();
+    key(Qt::Key_Return);
+    EXPECT_FALSE(model->lastError());
+}
+
+TEST_F(TimerPanelViewTest, StreakButtonOpensInsightsAndAsksToClose) {
+    QSignalSpy close(panel.get(), &TimerPopoverView::closeRequested);
+    click(named(QStringLiteral("Open app")));
+    EXPECT_EQ(env.windows.calls, QStringList{QStringLiteral("showMain(focus)")});
+    EXPECT_EQ(close.count(), 1);
+}
