@@ -169,14 +169,18 @@ void AppModel::exportSessions(ExportFormat format,
         d->services.desktop.askSaveFileName(QStringLiteral("tarnwick-sessions.") + fileExtension(format));
     if (!target)
         return;
-    // Written beside the target and renamed over it, so a failure leaves the old file whole.
+    // Written beside the target and renamed over it, so a failure leaves the old file whole. Unbuffered, so
+    // that a short write (a full disk, a size limit) is seen here rather than lost in a late flush that
+    // would let the commit rename a truncated file over the target.
     QSaveFile file(*target);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         setLastError(prefix + file.errorString());
         return;
     }
     if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-        QString message = file.errorString();
+        QString message = file.error() == QFileDevice::NoError
+                              ? QStringLiteral("The file could not be written completely.")
+                              : file.errorString();
         file.cancelWriting();
         setLastError(prefix + message);
         return;
