@@ -1,7 +1,9 @@
 #include "DrevanApp/Shell/AppModel.h"
 #include "DrevanApp/Shell/Theme/PhaseRing.h"
 #include "DrevanApp/Shell/Theme/PrimaryButton.h"
+#include "DrevanApp/TimerPanel/FocusPageTimer.h"
 #include "DrevanApp/TimerPanel/FocusTimerControls.h"
+#include "DrevanApp/TimerPanel/GoalEstimateStepper.h"
 #include "DrevanApp/TimerPanel/MinutesField.h"
 #include "DrevanApp/TimerPanel/OptionChooser.h"
 #include "DrevanApp/TimerPanel/PanelWidgets.h"
@@ -15,8 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -315,4 +319,80 @@ TEST_F(TimerPanelViewTest, StreakButtonOpensInsightsAndAsksToClose) {
     click(named(QStringLiteral("Open app")));
     EXPECT_EQ(env.windows.calls, QStringList{QStringLiteral("showMain(focus)")});
     EXPECT_EQ(close.count(), 1);
+}
+
+TEST_F(TimerPanelViewTest, TheChooserScrollsToTheHighlightOnlyWhenItMoves) {
+    for (int i = 0; i < 12; ++i) {
+        model->createGoal(QStringLiteral("Extra %1").arg(i), std::nullopt, std::nullopt, false);
+        env.time.advance(1);
+    }
+    click(named(QStringLiteral("Goal, optional")));
+    settle();
+    OptionChooser* chooser = ready()->chooser();
+    ASSERT_TRUE(chooser);
+    QListView* list = chooser->list();
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+    for (int i = 0; i < 15; ++i) {
+        key(Qt::Key_Down);
+    }
+    EXPECT_EQ(composer().highlighted(), 15);
+    const QRect shown = list->visualRect(chooser->model()->index(15));
+    EXPECT_TRUE(list->viewport()->rect().contains(shown));
+    EXPECT_GT(list->verticalScrollBar()->value(), 0);
+    // A model change that keeps the highlight leaves the scrolling alone.
+    const int scrolled = list->verticalScrollBar()->value();
+    model->createProject(QStringLiteral("Elsewhere"), ProjectColor::rose);
+    settle();
+    EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+}
+
+TEST_F(TimerPanelViewTest, LeavingTheAppCancelsOnlyAChooser) {
+    click(named(QStringLiteral("Project, optional")));
+    settle();
+    ASSERT_EQ(composer().editor(), Editor::project);
+    ready()->applicationDeactivated();
+    EXPECT_FALSE(composer().editor());
+    click(ready()->ringButton());
+    settle();
+    ready()->applicationDeactivated();
+    EXPECT_EQ(composer().editor(), Editor::duration);
+}
+
+TEST_F(TimerPanelViewTest, TheStepperOffersOnlyPossibleSteps) {
+    GoalEstimateStepper stepper;
+    QStringList written;
+    QObject::connect(&stepper, &GoalEstimateStepper::textStepped,
+                     [&](const QString& text) { written << text; });
+    struct Case {
+        const char* text;
+        bool up;
+        bool down;
+    };
+    for (const Case& c : {Case{"", true, false}, Case{"1", true, false}, Case{"99", false, true},
+                          Case{"abc", false, false}, Case{"0", false, false}}) {
+        stepper.setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(stepper.increment()->isEnabled(), c.up) << c.text;
+        EXPECT_EQ(stepper.decrement()->isEnabled(), c.down) << c.text;
+    }
+    stepper.setText(QString());
+    stepper.increment()->click();
+    stepper.setText(QStringLiteral("99"));
+    stepper.decrement()->click();
+    EXPECT_EQ(written, (QStringList{QStringLiteral("1"), QStringLiteral("98")}));
+}
+
+TEST_F(TimerPanelViewTest, FocusPageTimerKeepsItsOwnDraftAndHousekeeping) {
+    FocusPageTimer page(*model);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    page.composer().begin(Editor::duration);
+    settle();
+    EXPECT_FALSE(composer().editor()); // the tray panel's draft is another
+    QTest::keyClick(page.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(page.composer().editor());
+    page.composer().begin(Editor::duration);
+    page.composer().setMinutes(QStringLiteral("50"));
+    page.hide();
+    EXPECT_EQ(model->settings().focusDurationSeconds, 3000);
+    EXPECT_FALSE(page.composer().editor());
 }

@@ -203,7 +203,7 @@ OptionChooser::OptionChooser(PopoverComposer& composer, QWidget* parent)
     layout->addSpacing(kPadding);
     auto* swatchBox = new QWidget(this);
     auto* swatchLayout = new QVBoxLayout(swatchBox);
-    swatchLayout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    swatchLayout->setContentsMargins(4, kPadding, 4, kPadding); // with the frame's 4, 8 from each side
     swatchLayout->addWidget(swatches_);
     layout->addWidget(swatchBox);
     swatchBox->hide();
