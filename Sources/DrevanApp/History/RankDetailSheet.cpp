@@ -1,0 +1,256 @@
+#include "DrevanApp/History/RankDetailSheet.h"
+
+#include "DrevanApp/History/RankBadgeView.h"
+#include "DrevanApp/History/UnknownBadgeView.h"
+#include "DrevanApp/Shell/Theme/Symbols.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace drevan {
+
+namespace {
+
+constexpr int kCardSpacing = 10;
+constexpr int kCheckmark = 11;
+
+// A painted horizontal divider in the outline colour.
+class Divider final : public QWidget {
+public:
+    Divider() { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Theme::color(IceSilver::outline, this));
+    }
+};
+
+// One rank of the ladder: its badge (or the unknown one) over its name, the current rank highlighted with a
+// check mark. One accessibility element with the presentation's label.
+class RankCard final : public QWidget {
+public:
+    explicit RankCard(const RankPresentation& rank) : current_(rank.isCurrent) {
+        setAccessibleName(rank.accessibilityLabel);
+        setMinimumHeight(106 + 16);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(8, 8, 8, 8);
+        column->setSpacing(10);
+        column->addStretch();
+        QWidget* badge = rank.isUnknown ? static_cast<QWidget*>(new UnknownBadgeView(52))
+                                        : static_cast<QWidget*>(new RankBadgeView(rank.index, 52));
+        badge->setFixedSize(52, 52);
+        column->addWidget(badge, 0, Qt::AlignHCenter);
+        auto* name = new ThemedLabel(rank.name, rank.isUnknown ? IceSilver::secondaryInk : IceSilver::ink,
+                                     TypeScale::callout);
+        name->setAlignment(Qt::AlignHCenter);
+        column->addWidget(name, 0, Qt::AlignHCenter);
+        column->addStretch();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Theme::color(current_ ? IceSilver::selection : IceSilver::surface, this));
+        painter.setPen(QPen(Theme::color(current_ ? IceSilver::secondaryInk : IceSilver::outline, this), 1));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        if (current_)
+            painter.drawPixmap(QRect(width() - 9 - kCheckmark, 9, kCheckmark, kCheckmark),
+                               Symbols::pixmap("checkmark.circle.fill", Theme::color(IceSilver::ink, this),
+                                               kCheckmark, devicePixelRatioF()));
+    }
+
+private:
+    bool current_;
+};
+
+// The cards in as many columns of at least 145 as the width allows.
+class RankCardGrid final : public QWidget {
+public:
+    explicit RankCardGrid(const QList<RankPresentation>& ranks) : grid_(new QGridLayout(this)) {
+        grid_->setContentsMargins(0, 0, 0, 0);
+        grid_->setHorizontalSpacing(kCardSpacing);
+        grid_->setVerticalSpacing(kCardSpacing);
+        for (const auto& rank : ranks)
+            cards_ << new RankCard(rank);
+        arrange(3);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        arrange(rankGridColumns(width(), kCardSpacing));
+    }
+
+private:
+    void arrange(int columns) {
+        if (columns == columns_)
+            return;
+        columns_ = columns;
+        for (auto* card : cards_)
+            grid_->removeWidget(card);
+        for (int i = 0; i < grid_->columnCount(); ++i)
+            grid_->setColumnStretch(i, 0);
+        for (int i = 0; i < cards_.size(); ++i)
+            grid_->addWidget(cards_[i], i / columns, i % columns);
+        for (int i = 0; i < columns; ++i)
+            grid_->setColumnStretch(i, 1);
+    }
+
+    QGridLayout* grid_;
+    QList<QWidget*> cards_;
+    int columns_ = 0;
+};
+
+// A rounded surface panel with an outline, for the rules.
+class Panel final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Theme::color(IceSilver::surface, this));
+        painter.setPen(QPen(Theme::color(IceSilver::outline, this), 1));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    }
+};
+
+ThemedLabel* wrappedLabel(const QString& text, AdaptiveColor color, int size,
+                          QFont::Weight weight = QFont::Normal) {
+    auto* label = new ThemedLabel(text, color, size, weight);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+RankDetailSheet::RankDetailSheet(const RankProgress& progress, const QLocale& locale, QWidget* parent)
+    : QDialog(parent), sheet_(RankSheetPresentation::make(progress, locale)) {
+    setWindowTitle(kRankSheetTitle);
+    setWindowModality(Qt::WindowModal);
+    setFixedSize(570, 530);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // Header.
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(24, 20, 24, 12);
+    header->addWidget(new ThemedLabel(kRankSheetTitle, IceSilver::ink, TypeScale::headline, QFont::DemiBold));
+    header->addStretch();
+    auto* close = new QToolButton;
+    close->setAutoRaise(true);
+    close->setFixedSize(28, 28);
+    close->setIcon(Symbols::icon("xmark", Theme::color(IceSilver::ink, this), 14));
+    close->setIconSize(QSize(14, 14));
+    close->setAccessibleName(kRankSheetCloseName);
+    close->setToolTip(kRankSheetCloseName);
+    close->setCursor(Qt::PointingHandCursor);
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    header->addWidget(close);
+    outer->addLayout(header);
+
+    // The scrolling body.
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* body = new QWidget;
+    body->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(24, 0, 24, 24);
+    column->setSpacing(24);
+
+    // Current rank.
+    auto* current = new QHBoxLayout;
+    current->setContentsMargins(0, 6, 0, 6);
+    current->setSpacing(24);
+    current->addStretch();
+    auto* badge = new RankBadgeView(sheet_.currentIndex, 100);
+    badge->setFixedSize(100, 100);
+    current->addWidget(badge);
+    auto* facts = new QVBoxLayout;
+    facts->setSpacing(9);
+    facts->addWidget(new ThemedLabel(sheet_.currentName, IceSilver::ink, TypeScale::title, QFont::DemiBold));
+    facts->addWidget(new ThemedLabel(sheet_.average, IceSilver::ink, TypeScale::callout));
+    facts->addWidget(new ThemedLabel(sheet_.highest, IceSilver::secondaryInk, TypeScale::callout));
+    current->addLayout(facts);
+    current->addStretch();
+    column->addLayout(current);
+
+    column->addWidget(new Divider);
+
+    // The ladder.
+    auto* ladder = new QVBoxLayout;
+    ladder->setSpacing(14);
+    ladder->addWidget(new ThemedLabel(sheet_.discoveredLine, IceSilver::secondaryInk, TypeScale::body));
+    ladder->addWidget(new RankCardGrid(sheet_.cards));
+    column->addLayout(ladder);
+
+    // How ranks work.
+    auto* panel = new Panel;
+    auto* panelColumn = new QVBoxLayout(panel);
+    panelColumn->setContentsMargins(16, 16, 16, 16);
+    panelColumn->setSpacing(0);
+    rulesToggle_ = new QToolButton;
+    rulesToggle_->setText(kRankRulesTitle);
+    rulesToggle_->setCheckable(true);
+    rulesToggle_->setAutoRaise(true);
+    rulesToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    rulesToggle_->setArrowType(Qt::RightArrow);
+    rulesToggle_->setFont(Theme::font(TypeScale::body));
+    rulesToggle_->setCursor(Qt::PointingHandCursor);
+    rulesToggle_->setAccessibleName(kRankRulesTitle);
+    connect(rulesToggle_, &QToolButton::toggled, this, &RankDetailSheet::setShowsRules);
+    panelColumn->addWidget(rulesToggle_, 0, Qt::AlignLeft);
+
+    rulesContent_ = new QWidget;
+    auto* rules = new QVBoxLayout(rulesContent_);
+    rules->setContentsMargins(0, 14, 0, 0);
+    rules->setSpacing(14);
+    for (const auto& rule : sheet_.rules)
+        rules->addWidget(wrappedLabel(rule, IceSilver::ink, TypeScale::callout));
+    rules->addWidget(wrappedLabel(sheet_.calendarLine, IceSilver::secondaryInk, TypeScale::callout));
+    rules->addWidget(new Divider);
+    rules->addWidget(
+        new ThemedLabel(kRankRequirementsTitle, IceSilver::ink, TypeScale::headline, QFont::DemiBold));
+    for (const auto& requirement : sheet_.requirements) {
+        auto* row = new QWidget;
+        row->setAccessibleName(requirement.name + QStringLiteral(", ") + requirement.minutes);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(new ThemedLabel(requirement.name, IceSilver::ink, TypeScale::callout));
+        line->addStretch();
+        line->addWidget(new ThemedLabel(requirement.minutes, IceSilver::ink, TypeScale::callout));
+        rules->addWidget(row);
+    }
+    rules->addWidget(wrappedLabel(kRankMilestonesNote, IceSilver::secondaryInk, TypeScale::callout));
+    rulesContent_->setVisible(false);
+    panelColumn->addWidget(rulesContent_);
+    column->addWidget(panel);
+    column->addStretch();
+
+    scroll->setWidget(body);
+    outer->addWidget(scroll);
+}
+
+void RankDetailSheet::setShowsRules(bool shows) {
+    if (shows == showsRules_)
+        return;
+    showsRules_ = shows;
+    rulesToggle_->setChecked(shows);
+    rulesToggle_->setArrowType(shows ? Qt::DownArrow : Qt::RightArrow);
+    rulesContent_->setVisible(shows);
+}
+
+} // namespace drevan

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "DrevanApp/History/RankSheetPresentation.h"
+#include "DrevanCore/Progress/FocusRank.h"
+
+#include <QDialog>
+#include <QLocale>
+
+class QToolButton;
+class QWidget;
+
+namespace drevan {
+
+// The rank explained: the current rank with its badge and average, the highest rank reached, all 18 ranks
+// with the discovered ones, and on request how ranks work. 570 by 530, read-only; Escape or the close button
+// dismisses it. The rules start collapsed at every opening.
+class RankDetailSheet final : public QDialog {
+    Q_OBJECT
+public:
+    RankDetailSheet(const RankProgress& progress, const QLocale& locale, QWidget* parent = nullptr);
+
+    bool showsRules() const noexcept { return showsRules_; }
+    void setShowsRules(bool shows);
+
+private:
+    RankSheetPresentation sheet_;
+    bool showsRules_ = false;
+    QToolButton* rulesToggle_ = nullptr;
+    QWidget* rulesContent_ = nullptr;
+};
+
+} // namespace drevan

@@ -1,0 +1,565 @@
+#include "DrevanApp/History/SessionsView.h"
+
+#include "DrevanApp/History/AbbreviatedDate.h"
+#include "DrevanApp/History/HistoryFilter.h"
+#include "DrevanApp/History/SessionDetailsSheet.h"
+#include "DrevanApp/History/SessionTableView.h"
+#include "DrevanApp/History/SessionsPresentation.h"
+#include "DrevanApp/Platform/TimeSource.h"
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Shell/Theme/PrimaryButton.h"
+#include "DrevanApp/Shell/Theme/Symbols.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanCore/Model/DrevanError.h"
+
+#include <QDateEdit>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+
+namespace drevan {
+
+namespace {
+
+constexpr int kFieldInset = 10;
+
+// A 1-point line in the outline colour.
+class Divider final : public QWidget {
+public:
+    Divider() {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Theme::color(IceSilver::outline, this));
+    }
+};
+
+// The search field's frame, drawn like the filter menus.
+class SearchFrame final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        paintHistoryFieldChrome(painter, rect(), this);
+    }
+};
+
+// The drill-down banner's rounded selection fill.
+class BannerFrame final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::color(IceSilver::selection, this));
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    }
+};
+
+// A text-only button in the secondary ink.
+class PlainButton final : public QPushButton {
+public:
+    explicit PlainButton(const QString& text) : QPushButton(text) {
+        setFlat(true);
+        setCursor(Qt::PointingHandCursor);
+        setFont(Theme::font(TypeScale::body));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(Theme::color(isDown() ? IceSilver::ink : IceSilver::secondaryInk, this));
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+    QSize sizeHint() const override {
+        return QSize(fontMetrics().horizontalAdvance(text()) + 8, fontMetrics().height() + 8);
+    }
+};
+
+// The empty state's symbol in its ring.
+class RingedSymbol final : public QWidget {
+public:
+    RingedSymbol() { setFixedSize(76, 76); }
+    void setSymbol(const QString& name) {
+        name_ = name.toStdString();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor secondary = Theme::color(IceSilver::secondaryInk, this);
+        painter.setPen(QPen(secondary, 1));
+        painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        const int side = 28;
+        painter.drawPixmap(
+            QRect((width() - side) / 2, (height() - side) / 2, side, side),
+            Symbols::pixmap(name_, Theme::color(IceSilver::ink, this), side, devicePixelRatioF()));
+    }
+
+private:
+    std::string name_;
+};
+
+QDate dateOf(Instant instant, const TimeZone& zone) {
+    try {
+        return qDate(instant, zone);
+    } catch (const DrevanError&) {
+        return QDate(9999, 12, 30);
+    }
+}
+
+} // namespace
+
+SessionsView::SessionsView(AppModel& model, TimeSource& time, QLocale locale, QWidget* parent)
+    : QWidget(parent), model_(model), time_(time), locale_(std::move(locale)) {
+    page_ = std::make_unique<SessionsPageModel>(
+        model_.sessionRecords(), SessionsDrillDown{model_.contributionDay(), model_.contributionProjectID()},
+        [this] { return time_.now(); }, [this] { return time_.timeZone(); }, locale_);
+    tableModel_ = new SessionTableModel(*page_, model_.projects(), this);
+    midnight_ = new QTimer(this);
+    midnight_->setSingleShot(true);
+    connect(midnight_, &QTimer::timeout, this, [this] { page_->calendarMaybeChanged(); });
+
+    build();
+
+    connect(&model_, &AppModel::sessionRecordsChanged, page_.get(), &SessionsPageModel::historyChanged);
+    connect(&model_, &AppModel::projectsChanged, this, &SessionsView::showProjects);
+    const auto followDrillDown = [this] {
+        page_->setDrillDown({model_.contributionDay(), model_.contributionProjectID()});
+    };
+    connect(&model_, &AppModel::contributionDayChanged, this, followDrillDown);
+    connect(&model_, &AppModel::contributionProjectIDChanged, this, followDrillDown);
+    connect(page_.get(), &SessionsPageModel::drillDownEnded, this, [this] {
+        model_.setContributionDay(std::nullopt);
+        model_.setContributionProjectID(std::nullopt);
+    });
+    connect(page_.get(), &SessionsPageModel::shownChanged, this, &SessionsView::showShown);
+    connect(page_.get(), &SessionsPageModel::filtersChanged, this, [this] {
+        showFilters();
+        list_->scrollToTop();
+    });
+    connect(page_.get(), &SessionsPageModel::pagingChanged, this, &SessionsView::showShown);
+    connect(list_, &SessionListView::loadMoreRequested, page_.get(), &SessionsPageModel::loadMore);
+    connect(list_, &SessionListView::detailsRequested, this, [this](int row) {
+        if (const SessionRecord* session = tableModel_->session(row))
+            showDetails(*session);
+    });
+    connect(list_, &SessionListView::goalMenuRequested, this, &SessionsView::openGoalMenu);
+
+    showFilters();
+    showShown();
+    setCompact(isCompactSessionsPage(width()));
+}
+
+SessionsView::~SessionsView() = default;
+
+void SessionsView::build() {
+    setAutoFillBackground(false);
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(28, 28, 28, 28);
+    outer->setSpacing(0);
+    auto* content = new QWidget;
+    content->setMaximumWidth(1120);
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    outer->addStretch(0);
+    outer->addWidget(content, 1);
+    outer->addStretch(0);
+
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(20);
+
+    // Heading.
+    auto* heading = new QVBoxLayout;
+    heading->setSpacing(5);
+    heading->addWidget(new ThemedLabel(QStringLiteral("Sessions"), IceSilver::ink, 30, QFont::DemiBold));
+    heading->addWidget(
+        new ThemedLabel(QStringLiteral("Your focus history"), IceSilver::secondaryInk, TypeScale::body));
+    stack->addLayout(heading);
+
+    stack->addWidget(filterArea_ = buildFilterArea());
+    stack->addWidget(banner_ = buildBanner());
+
+    auto* bodyHolder = new QWidget;
+    body_ = new QStackedLayout(bodyHolder);
+    body_->addWidget(tableArea_ = buildTable());
+    body_->addWidget(emptyState_ = buildEmptyState());
+    stack->addWidget(bodyHolder, 1);
+
+    stack->addWidget(new Divider);
+
+    auto* footer = new QVBoxLayout;
+    footer->setSpacing(6);
+    footerSummary_ = new ThemedLabel(QString(), IceSilver::ink, TypeScale::callout);
+    footerRecords_ = new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption);
+    footerNote_ = new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption);
+    footerNote_->setAlignment(Qt::AlignHCenter);
+    footer->addWidget(footerSummary_);
+    footer->addWidget(footerRecords_);
+    footer->addWidget(footerNote_);
+    stack->addLayout(footer);
+}
+
+QWidget* SessionsView::buildFilterArea() {
+    auto* area = new QWidget;
+    auto* rows = new QVBoxLayout(area);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(12);
+
+    // Row 1: date, project, search, export.
+    auto* first = new QHBoxLayout;
+    dateFilter_ = new HistoryFilter(dateFilterMenu());
+    projectFilter_ = new HistoryFilter(projectFilterMenu(model_.projects()));
+    connect(dateFilter_, &HistoryFilter::chosen, this, [this](const QString& title) {
+        if (const auto range = ReportRange::fromTitle(title))
+            page_->setRange(*range);
+    });
+    connect(projectFilter_, &HistoryFilter::chosen, page_.get(), &SessionsPageModel::setProject);
+    first->addWidget(dateFilter_);
+    first->addWidget(projectFilter_);
+
+    auto* searchFrame = new SearchFrame;
+    auto* searchRow = new QHBoxLayout(searchFrame);
+    searchRow->setContentsMargins(kFieldInset, kFieldInset, kFieldInset, kFieldInset);
+    searchRow->setSpacing(8);
+    searchRow->addWidget(new SymbolView("magnifyingglass", 14, IceSilver::secondaryInk));
+    search_ = new QLineEdit;
+    search_->setFrame(false);
+    search_->setPlaceholderText(QStringLiteral("Search goals or projects"));
+    search_->setAccessibleName(QStringLiteral("Search goals or projects"));
+    search_->setFont(Theme::font(TypeScale::body));
+    search_->setAttribute(Qt::WA_MacShowFocusRect, false);
+    search_->setStyleSheet(
+        QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
+    connect(search_, &QLineEdit::textChanged, page_.get(), &SessionsPageModel::setSearch);
+    searchRow->addWidget(search_, 1);
+    searchFrame->setFixedHeight(dateFilter_->sizeHint().height());
+    searchRow->setContentsMargins(kFieldInset, 0, kFieldInset, 0);
+    first->addWidget(searchFrame, 1);
+
+    export_ = new QToolButton;
+    export_->setText(QStringLiteral("Export"));
+    export_->setAccessibleName(QStringLiteral("Export"));
+    export_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    export_->setPopupMode(QToolButton::InstantPopup);
+    export_->setFixedHeight(dateFilter_->sizeHint().height());
+    export_->setFont(Theme::font(TypeScale::body));
+    export_->setCursor(Qt::PointingHandCursor);
+    auto* menu = new QMenu(export_);
+    auto* header = menu->addAction(QString());
+    header->setEnabled(false);
+    connect(menu->addAction(QStringLiteral("Export JSON")), &QAction::triggered, this,
+            [this] { exportShown(true); });
+    connect(menu->addAction(QStringLiteral("Export CSV")), &QAction::triggered, this,
+            [this] { exportShown(false); });
+    export_->setMenu(menu);
+    first->addWidget(export_);
+    rows->addLayout(first);
+
+    // Row 2: the custom dates.
+    customRow_ = new QWidget;
+    auto* dates = new QHBoxLayout(customRow_);
+    dates->setContentsMargins(0, 0, 0, 0);
+    const auto picker = [this](const QString& name, Instant value) {
+        auto* edit = new QDateEdit(dateOf(value, time_.timeZone()));
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(locale_.dateFormat(QLocale::ShortFormat));
+        // The day after the last one must still be a date: a range ending on 9999-12-31 could not be drawn.
+        edit->setMaximumDate(QDate(9999, 12, 30));
+        edit->setAccessibleName(name);
+        return edit;
+    };
+    fromPicker_ = picker(QStringLiteral("From"), page_->state().from);
+    toPicker_ = picker(QStringLiteral("To"), page_->state().to);
+    const auto instantOf = [this](QDate date) {
+        return startOfDay(LocalDate{date.year(), static_cast<std::uint32_t>(date.month()),
+                                    static_cast<std::uint32_t>(date.day())},
+                          time_.timeZone());
+    };
+    connect(fromPicker_, &QDateEdit::dateChanged, this, [this, instantOf](QDate date) {
+        try {
+            page_->setFrom(instantOf(date));
+        } catch (const DrevanError&) {
+        }
+    });
+    connect(toPicker_, &QDateEdit::dateChanged, this, [this, instantOf](QDate date) {
+        try {
+            page_->setTo(instantOf(date));
+        } catch (const DrevanError&) {
+        }
+    });
+    dates->addWidget(new ThemedLabel(QStringLiteral("From"), IceSilver::ink, TypeScale::body));
+    dates->addWidget(fromPicker_);
+    dates->addSpacing(12);
+    dates->addWidget(new ThemedLabel(QStringLiteral("To"), IceSilver::ink, TypeScale::body));
+    dates->addWidget(toPicker_);
+    dates->addStretch();
+    rows->addWidget(customRow_);
+
+    // Row 3: status, phase, clear.
+    auto* third = new QHBoxLayout;
+    statusFilter_ = new HistoryFilter(statusFilterMenu());
+    phaseFilter_ = new HistoryFilter(phaseFilterMenu());
+    connect(statusFilter_, &HistoryFilter::chosen, page_.get(), &SessionsPageModel::setStatus);
+    connect(phaseFilter_, &HistoryFilter::chosen, page_.get(), &SessionsPageModel::setPhase);
+    third->addWidget(statusFilter_);
+    third->addWidget(phaseFilter_);
+    third->addStretch();
+    auto* clear = new PlainButton(QStringLiteral("Clear filters"));
+    connect(clear, &QPushButton::clicked, page_.get(), &SessionsPageModel::clearFilters);
+    third->addWidget(clear);
+    rows->addLayout(third);
+    return area;
+}
+
+QWidget* SessionsView::buildBanner() {
+    auto* banner = new BannerFrame;
+    auto* row = new QHBoxLayout(banner);
+    row->setContentsMargins(12, 12, 12, 12);
+    bannerText_ = new ThemedLabel(QString(), IceSilver::ink, TypeScale::callout);
+    row->addWidget(bannerText_);
+    row->addStretch();
+    auto* clear = new QPushButton(QStringLiteral("Clear day filter"));
+    clear->setCursor(Qt::PointingHandCursor);
+    connect(clear, &QPushButton::clicked, this, [this] {
+        model_.setContributionDay(std::nullopt);
+        model_.setContributionProjectID(std::nullopt);
+    });
+    row->addWidget(clear);
+    return banner;
+}
+
+QWidget* SessionsView::buildTable() {
+    auto* area = new QWidget;
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    header_ = new SessionTableHeader;
+    list_ = new SessionListView(tableModel_);
+    connect(list_, &SessionListView::viewportWidthChanged, header_, &SessionTableHeader::setRowWidth);
+    column->addWidget(header_);
+    column->addWidget(new Divider);
+    column->addWidget(list_, 1);
+    return area;
+}
+
+QWidget* SessionsView::buildEmptyState() {
+    auto* area = new QWidget;
+    auto* column = new QVBoxLayout(area);
+    column->setSpacing(18);
+    column->addStretch();
+    auto* symbol = new RingedSymbol;
+    column->addWidget(symbol, 0, Qt::AlignHCenter);
+    column->addSpacing(4 - 0);
+    auto* title = new ThemedLabel(QString(), IceSilver::ink, 18, QFont::Medium);
+    title->setAlignment(Qt::AlignHCenter);
+    column->addWidget(title);
+    auto* message = new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::body);
+    message->setAlignment(Qt::AlignHCenter);
+    column->addWidget(message);
+    column->addSpacing(8);
+    auto* button = new PrimaryButton(QString());
+    button->setFixedWidth(150);
+    column->addWidget(button, 0, Qt::AlignHCenter);
+    column->addStretch();
+
+    const auto update = [this, symbol, title, message, button] {
+        const auto empty = emptyHistory(page_->hasHistory());
+        symbol->setSymbol(empty.symbol);
+        title->setText(empty.title);
+        message->setText(empty.message);
+        button->setText(empty.button);
+        button->setAccessibleName(empty.button);
+    };
+    connect(page_.get(), &SessionsPageModel::shownChanged, area, update);
+    update();
+    connect(button, &QAbstractButton::clicked, this, [this] {
+        if (emptyHistory(page_->hasHistory()).action == EmptyHistory::Action::clearFilters)
+            page_->clearFilters();
+        else
+            model_.setDestination(MainDestination::focus);
+    });
+    return area;
+}
+
+void SessionsView::showFilters() {
+    const auto& state = page_->state();
+    dateFilter_->setSelection(state.range.title());
+    projectFilter_->setSelection(state.project);
+    statusFilter_->setSelection(state.status);
+    phaseFilter_->setSelection(state.phase);
+    if (search_->text() != state.search)
+        search_->setText(state.search);
+    customRow_->setVisible(state.range == ReportRange::custom);
+}
+
+void SessionsView::showProjects() {
+    projectFilter_->setOptions(projectFilterMenu(model_.projects()));
+    tableModel_->projectsChanged();
+}
+
+void SessionsView::showShown() {
+    const auto& shown = page_->shown();
+    const bool hasHistory = page_->hasHistory();
+    const auto& drillDown = page_->drillDown();
+    filterArea_->setVisible(hasHistory);
+    dateFilter_->setEnabled(!drillDown.day.has_value());
+    export_->setEnabled(!shown.empty());
+    export_->setIcon(Symbols::icon("square.and.arrow.up", Theme::color(IceSilver::ink, this), 14));
+    export_->menu()->actions().front()->setText(exportHeader(static_cast<std::int64_t>(shown.size())));
+
+    banner_->setVisible(drillDown.day.has_value());
+    if (drillDown.day) {
+        try {
+            bannerText_->setText(
+                drillDownBannerText(*drillDown.day, HistoryDateText(locale_), page_->zone()));
+        } catch (const DrevanError&) {
+            bannerText_->setText(QStringLiteral("Contributing to "));
+        }
+    }
+
+    body_->setCurrentWidget(shown.empty() ? emptyState_ : tableArea_);
+
+    const auto footer = sessionsFooter(hasHistory, shown, QString::fromStdString(page_->zone().identifier()));
+    footerSummary_->setVisible(footer.hasHistory);
+    footerRecords_->setVisible(footer.hasHistory);
+    footerNote_->setVisible(!footer.hasHistory);
+    if (footer.hasHistory) {
+        footerSummary_->setText(footer.summary);
+        footerRecords_->setText(footer.records);
+    } else {
+        footerNote_->setText(footer.summary);
+    }
+    scheduleMidnight();
+}
+
+void SessionsView::scheduleMidnight() {
+    // The list follows a new calendar day (ranges move at midnight) without listening to the clock's tick.
+    try {
+        const Instant now = time_.now();
+        const Instant next = startOfNextDay(now, time_.timeZone());
+        const auto wait = std::chrono::milliseconds(static_cast<long long>((next - now) * 1000.0) + 500);
+        midnight_->start(std::max(wait, std::chrono::milliseconds(1000)));
+    } catch (const DrevanError&) {
+        midnight_->stop();
+    }
+}
+
+void SessionsView::setCompact(bool compact) {
+    compact_ = compact;
+    list_->setCompact(compact);
+    header_->setCompact(compact);
+}
+
+void SessionsView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    setCompact(isCompactSessionsPage(width()));
+}
+
+void SessionsView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The zone may have changed while the window was in the background.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        page_->calendarMaybeChanged();
+}
+
+void SessionsView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::color(IceSilver::canvas, this));
+}
+
+QMenu* SessionsView::exportMenu() const {
+    return export_->menu();
+}
+
+void SessionsView::exportShown(bool json) {
+    model_.exportSessions(json ? ExportFormat::json : ExportFormat::csv, page_->shown().records());
+}
+
+void SessionsView::showDetails(const SessionRecord& session) {
+    detail_ = session;
+    if (detailsSheet_)
+        detailsSheet_->close();
+    auto* sheet = new SessionDetailsSheet(session, page_->zone(), locale_, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::finished, this, [this] { detail_.reset(); });
+    detailsSheet_ = sheet;
+    sheet->open();
+}
+
+QMenu* SessionsView::openGoalMenu(int row, const QRect& anchor) {
+    const SessionRecord* shown = tableModel_->session(row);
+    if (!shown || shown->phase != TimerPhase::focus)
+        return nullptr;
+    const SessionRecord session = *shown;
+    if (goalMenu_)
+        goalMenu_->close();
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QIcon check = Symbols::icon("checkmark", Theme::color(IceSilver::ink, this), 14);
+    for (const auto& entry : goalMenuEntries(session, model_.goals(), model_.projects())) {
+        if (entry.kind == GoalMenuEntry::Kind::separator) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(entry.text);
+        if (entry.checked)
+            action->setIcon(check);
+        connect(action, &QAction::triggered, this,
+                [this, session, goalID = entry.goalID] { assignGoal(goalID, session); });
+    }
+    goalMenu_ = menu;
+    menu->popup(anchor.bottomLeft());
+    return menu;
+}
+
+void SessionsView::assignGoal(std::optional<UUID> goalID, const SessionRecord& session) {
+    if (model_.assignSessionGoal(session, goalID))
+        return;
+    setAssignmentError(model_.planningError().value_or(QStringLiteral("Try again.")));
+}
+
+void SessionsView::setAssignmentError(std::optional<QString> message) {
+    assignmentError_ = std::move(message);
+    if (!assignmentError_) {
+        if (alert_)
+            alert_->close();
+        return;
+    }
+    if (alert_)
+        alert_->close();
+    // The title leads the alert; the message follows it, or "Try again." when there is none.
+    auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Couldn\u2019t update session"),
+                                  QStringLiteral("Couldn\u2019t update session"), QMessageBox::Ok, this);
+    alert->setInformativeText(assignmentError_->isEmpty() ? QStringLiteral("Try again.") : *assignmentError_);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    // Any way of closing the alert clears the message.
+    connect(alert, &QMessageBox::finished, this, [this, alert] {
+        if (alert_ == alert)
+            assignmentError_.reset();
+    });
+    alert_ = alert;
+    alert->open();
+}
+
+} // namespace drevan

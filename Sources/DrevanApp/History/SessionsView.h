@@ -1,0 +1,120 @@
+#pragma once
+
+#include "DrevanApp/History/SessionDetailsSheet.h"
+#include "DrevanApp/History/SessionTableModel.h"
+#include "DrevanApp/History/SessionsPageModel.h"
+#include "DrevanCore/Model/Models.h"
+
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QStackedLayout;
+class QTimer;
+class QToolButton;
+
+namespace drevan {
+
+class AppModel;
+class HistoryFilter;
+class SessionListView;
+class SessionTableHeader;
+class TimeSource;
+class ThemedLabel;
+
+// The Sessions page: heading, filters, search and export, the drill-down banner, the session table or its
+// empty state, and the footer; with the goal-change alert and the details sheet. Made afresh for every visit.
+// The list is derived only when the model's history, projects or drill-down, a filter, or the calendar day
+// change; the one-second refresh leaves it alone.
+class SessionsView final : public QWidget {
+    Q_OBJECT
+public:
+    SessionsView(AppModel& model, TimeSource& time, QLocale locale = QLocale(), QWidget* parent = nullptr);
+    ~SessionsView() override;
+
+    SessionsPageModel& page() noexcept { return *page_; }
+    SessionListView* table() const noexcept { return list_; }
+    bool isCompact() const noexcept { return compact_; }
+
+    // The session whose details sheet is open.
+    const std::optional<SessionRecord>& detail() const noexcept { return detail_; }
+    void showDetails(const SessionRecord& session);
+    SessionDetailsSheet* detailsSheet() const { return detailsSheet_; }
+
+    // The message of a refused goal change, shown in the "Couldn’t update session" alert until dismissed.
+    const std::optional<QString>& assignmentError() const noexcept { return assignmentError_; }
+    QMessageBox* assignmentAlert() const { return alert_; }
+
+    // Opens the goal menu of a focus row at `anchor` (global); the menu acts on the row as it was now.
+    QMenu* openGoalMenu(int row, const QRect& anchor);
+    QMenu* goalMenu() const { return goalMenu_; }
+    // Stores the goal for the session as it was read; on refusal shows the alert.
+    void assignGoal(std::optional<UUID> goalID, const SessionRecord& session);
+
+    // The export button's menu: the count line, "Export JSON", "Export CSV".
+    QMenu* exportMenu() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void build();
+    QWidget* buildFilterArea();
+    QWidget* buildBanner();
+    QWidget* buildTable();
+    QWidget* buildEmptyState();
+    void showShown();
+    void showFilters();
+    void showProjects();
+    void setAssignmentError(std::optional<QString> message);
+    void exportShown(bool json);
+    void scheduleMidnight();
+    void setCompact(bool compact);
+
+    AppModel& model_;
+    TimeSource& time_;
+    QLocale locale_;
+    std::unique_ptr<SessionsPageModel> page_;
+    SessionTableModel* tableModel_ = nullptr;
+    bool compact_ = false;
+
+    std::optional<SessionRecord> detail_;
+    std::optional<QString> assignmentError_;
+    QPointer<SessionDetailsSheet> detailsSheet_;
+    QPointer<QMessageBox> alert_;
+    QPointer<QMenu> goalMenu_;
+
+    QWidget* filterArea_ = nullptr;
+    HistoryFilter* dateFilter_ = nullptr;
+    HistoryFilter* projectFilter_ = nullptr;
+    HistoryFilter* statusFilter_ = nullptr;
+    HistoryFilter* phaseFilter_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QToolButton* export_ = nullptr;
+    QWidget* customRow_ = nullptr;
+    QDateEdit* fromPicker_ = nullptr;
+    QDateEdit* toPicker_ = nullptr;
+    QWidget* banner_ = nullptr;
+    QLabel* bannerText_ = nullptr;
+    QStackedLayout* body_ = nullptr;
+    QWidget* tableArea_ = nullptr;
+    SessionTableHeader* header_ = nullptr;
+    SessionListView* list_ = nullptr;
+    QWidget* emptyState_ = nullptr;
+    ThemedLabel* footerSummary_ = nullptr;
+    ThemedLabel* footerRecords_ = nullptr;
+    ThemedLabel* footerNote_ = nullptr;
+    QTimer* midnight_ = nullptr;
+};
+
+} // namespace drevan

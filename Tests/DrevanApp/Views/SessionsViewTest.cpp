@@ -1,0 +1,296 @@
+#include "DrevanApp/History/SessionsView.h"
+#include "DrevanApp/History/HistoryFilter.h"
+#include "DrevanApp/History/RankDetailSheet.h"
+#include "DrevanApp/History/SessionTableView.h"
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanCore/Store/SQLiteStore.h"
+#include "DrevanCore/Timer/TimerService.h"
+
+#include "HistoryTestSupport.h"
+#include "SessionsTestSupport.h"
+#include "Support/AppTestEnvironment.h"
+#include "Support/LocalInstant.h"
+#include "Support/SessionRecordRow.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace drevan {
+namespace {
+
+using testing::localInstant;
+using testing::makeSession;
+
+// The page over a real store in a temporary HOME, the clock at Wednesday 2026-09-02 10:00 UTC.
+class SessionsViewTest : public ::testing::Test, public testing::AppTestEnvironment {
+protected:
+    const TimeZone utc = TimeZone::utc();
+    AppModel* model = nullptr;
+    std::unique_ptr<SessionsView> view;
+
+    Instant at(unsigned month, unsigned day, int hour, int minute = 0) const {
+        return localInstant(utc, 2026, month, day, hour, minute);
+    }
+
+    // Runs the timer through the core over a second connection, with its own clock.
+    void completeFocus(Instant start, std::optional<UUID> goal = std::nullopt) {
+        auto store = openStore();
+        Instant clock = start;
+        TimerService timer(*store, [&clock] { return clock; });
+        timer.startFocus(std::nullopt, std::nullopt, goal);
+        clock = start + 1500;
+        timer.reconcile(); // completes the focus run and starts its break
+        timer.stop();      // the break, stopped at once
+    }
+    void stoppedFocus(Instant start, double ran) {
+        auto store = openStore();
+        Instant clock = start;
+        TimerService timer(*store, [&clock] { return clock; });
+        timer.startFocus();
+        clock = start + ran;
+        timer.stop();
+    }
+    void insertFocusSessions(int count, Instant from) {
+        auto store = openStore();
+        store->writeTransaction([&] {
+            for (int n = 0; n < count; ++n)
+                testing::insertSessionRecord(*store, makeSession({.n = static_cast<std::uint32_t>(n),
+                                                                  .start = from + n * 600.0,
+                                                                  .planned = 600}));
+        });
+    }
+
+    SessionsView& show(int width = 1040, int height = 720) {
+        if (!model)
+            model = &makeModel();
+        view = std::make_unique<SessionsView>(*model, time, QLocale(QLocale::English, QLocale::UnitedStates));
+        view->resize(width, height);
+        view->show();
+        QCoreApplication::processEvents();
+        return *view;
+    }
+
+    std::vector<Instant> listedStarts() {
+        std::vector<Instant> starts;
+        auto* table = view->table()->tableModel();
+        for (int row = 0; row < table->listedRows(); ++row)
+            starts.push_back(table->session(row)->startedAt);
+        return starts;
+    }
+
+    template <class T> T* named(const QString& name) {
+        for (auto* widget : view->findChildren<T*>())
+            if (widget->accessibleName() == name || widget->property("text").toString() == name)
+                return widget;
+        return nullptr;
+    }
+
+    QString footerText() {
+        QStringList lines;
+        for (auto* label : view->findChildren<QLabel*>())
+            if (label->isVisibleTo(view.get()) && label->text().contains(QStringLiteral("record")))
+                lines << label->text();
+        return lines.join('\n');
+    }
+};
+
+TEST_F(SessionsViewTest, ANewPageListsThisWeeksFocusSessionsNewestFirst) {
+    completeFocus(at(8, 30, 20)); // last week
+    completeFocus(at(8, 31, 9));
+    stoppedFocus(at(9, 1, 11), 600);
+    completeFocus(at(9, 2, 8));
+    show();
+    EXPECT_EQ(listedStarts(), (std::vector<Instant>{at(9, 2, 8), at(9, 1, 11), at(8, 31, 9)}));
+    EXPECT_EQ(view->page().state().range, ReportRange::week);
+    EXPECT_EQ(named<HistoryFilter>("Date")->text(), "This week");
+    EXPECT_EQ(named<HistoryFilter>("Phase")->text(), "Focus");
+}
+
+TEST_F(SessionsViewTest, ADrillDownDayListsItsContributionsAndClearDayFilterKeepsTheOtherFilters) {
+    completeFocus(at(8, 31, 23, 40)); // credits 20 minutes to 1 September
+    stoppedFocus(at(9, 1, 9), 900);
+    completeFocus(at(9, 1, 14));
+    model = &makeModel();
+    model->openContributingSessions(at(9, 1, 12), std::nullopt);
+    show();
+    EXPECT_EQ(listedStarts(), (std::vector<Instant>{at(9, 1, 14), at(8, 31, 23, 40)}));
+    EXPECT_FALSE(named<HistoryFilter>("Date")->isEnabled());
+    EXPECT_TRUE(named<QLabel>("Contributing to Sep 1, 2026"));
+
+    view->page().setStatus("completed");
+    view->page().setSearch("x");
+    auto* clear = named<QPushButton>("Clear day filter");
+    ASSERT_TRUE(clear);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_FALSE(model->contributionDay());
+    EXPECT_EQ(view->page().state().status, "completed");
+    EXPECT_EQ(view->page().state().search, "x");
+    EXPECT_TRUE(named<HistoryFilter>("Date")->isEnabled());
+}
+
+TEST_F(SessionsViewTest, TwoHundredFiftySessionsListAPageAtATimeAndCountAllOfThem) {
+    insertFocusSessions(250, at(8, 31, 0));
+    show();
+    auto* table = view->table()->tableModel();
+    const auto exportHeader = [&] { return view->exportMenu()->actions().front()->text(); };
+    EXPECT_EQ(table->listedRows(), 100);
+    EXPECT_EQ(exportHeader(), "Filtered sessions (250)");
+    EXPECT_TRUE(footerText().startsWith("250 records · UTC."));
+    for (int press = 0; press < 2; ++press) {
+        view->table()->scrollToBottom();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(view->table()->loadMoreButton());
+        QTest::mouseClick(view->table()->loadMoreButton(), Qt::LeftButton);
+        EXPECT_EQ(exportHeader(), "Filtered sessions (250)");
+    }
+    EXPECT_EQ(table->listedRows(), 250);
+    EXPECT_FALSE(view->table()->loadMoreButton());
+    EXPECT_TRUE(footerText().startsWith("250 records"));
+}
+
+TEST_F(SessionsViewTest, BelowEightHundredWideTheProjectColumnGoesAtOnce) {
+    insertFocusSessions(3, at(9, 1, 8));
+    show(799);
+    EXPECT_TRUE(view->isCompact());
+    EXPECT_FALSE(view->findChild<SessionTableHeader*>()->titles().contains("Project"));
+    view->resize(800, 720);
+    EXPECT_FALSE(view->isCompact());
+    EXPECT_TRUE(view->findChild<SessionTableHeader*>()->titles().contains("Project"));
+}
+
+TEST_F(SessionsViewTest, AGoalArchivedMeanwhileIsRefusedInTheAlert) {
+    completeFocus(at(9, 1, 9));
+    model = &makeModel();
+    ASSERT_TRUE(model->createGoal("Outline", std::nullopt, std::nullopt, false));
+    show();
+    const FocusGoal goal = model->goals().front();
+    QMenu* menu = view->openGoalMenu(0, QRect(100, 100, 10, 10));
+    ASSERT_TRUE(menu);
+    QAction* item = nullptr;
+    for (auto* action : menu->actions())
+        if (action->text() == "Outline")
+            item = action;
+    ASSERT_TRUE(item);
+    model->archiveGoal(goal); // archived while the menu was open
+    item->trigger();
+    ASSERT_TRUE(view->assignmentAlert());
+    EXPECT_EQ(view->assignmentAlert()->text(), "Couldn\u2019t update session");
+    EXPECT_EQ(view->assignmentAlert()->informativeText(), "Choose an available goal.");
+    EXPECT_EQ(view->assignmentError(), "Choose an available goal.");
+    view->assignmentAlert()->button(QMessageBox::Ok)->click();
+    EXPECT_FALSE(view->assignmentError());
+}
+
+TEST_F(SessionsViewTest, AnAssignedGoalIsStoredWithItsProject) {
+    completeFocus(at(9, 1, 9));
+    model = &makeModel();
+    const auto writing = model->createProject("Writing", ProjectColor::mint);
+    ASSERT_TRUE(writing);
+    ASSERT_TRUE(model->createGoal("Draft chapter", std::nullopt, writing, false));
+    show();
+    const UUID goalID = model->goals().front().id;
+    const SessionRecord before = *view->table()->tableModel()->session(0);
+    view->assignGoal(goalID, before);
+    EXPECT_FALSE(view->assignmentError());
+
+    auto store = openStore();
+    const auto stored = store->session(before.id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->goalID, goalID);
+    EXPECT_EQ(stored->goalTitle, "Draft chapter");
+    EXPECT_EQ(stored->projectID, writing);
+    EXPECT_EQ(stored->projectLabel, "Writing");
+    EXPECT_EQ(view->table()->tableModel()->data(view->table()->tableModel()->index(0),
+                                                SessionTableModel::GoalTextRole),
+              "Draft chapter");
+}
+
+TEST_F(SessionsViewTest, ExportWritesTheFilteredSessionsNewestFirstAndACancelledDialogNothing) {
+    completeFocus(at(9, 1, 9));
+    stoppedFocus(at(9, 1, 11), 300);
+    completeFocus(at(9, 2, 8));
+    show();
+    view->page().setStatus("completed");
+    const std::string path = (home.path() / "export.json").string();
+    desktop.saveAnswer = QString::fromStdString(path);
+    view->exportMenu()->actions().at(1)->trigger(); // "Export JSON"
+    EXPECT_EQ(desktop.proposedNames, QStringList({"tarnwick-sessions.json"}));
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonArray sessions = QJsonDocument::fromJson(file.readAll()).array();
+    ASSERT_EQ(sessions.size(), 2);
+    const auto shown = view->page().shown().records();
+    EXPECT_EQ(sessions[0].toObject()["id"].toString().toStdString(), shown[0].id.uppercased());
+    EXPECT_EQ(sessions[1].toObject()["id"].toString().toStdString(), shown[1].id.uppercased());
+    EXPECT_GT(shown[0].startedAt, shown[1].startedAt);
+
+    std::filesystem::remove(path);
+    desktop.saveAnswer.reset();
+    view->exportMenu()->actions().at(2)->trigger(); // "Export CSV", cancelled
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(desktop.proposedNames.size(), 2);
+    EXPECT_FALSE(model->lastError());
+}
+
+TEST_F(SessionsViewTest, TicksDuringARunDeriveNothing) {
+    completeFocus(at(9, 1, 9));
+    show();
+    model->startFocus();
+    const auto derived = view->page().derivationCount();
+    for (int second = 0; second < 30; ++second)
+        tick();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model->timerStatus().isRunning());
+    EXPECT_EQ(view->page().derivationCount(), derived);
+}
+
+TEST_F(SessionsViewTest, EmptyHistoryOffersStartFocusWhichOnlyShowsTheFocusPage) {
+    show();
+    model->setDestination(MainDestination::sessions);
+    auto* start = named<QAbstractButton>("Start focus");
+    ASSERT_TRUE(start);
+    EXPECT_FALSE(named<HistoryFilter>("Date")->isVisibleTo(view.get()));
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_EQ(model->destination(), MainDestination::focus);
+    EXPECT_FALSE(model->timerStatus().isRunning());
+}
+
+TEST_F(SessionsViewTest, RankSheetOfANewcomerAndEscapeClosesIt) {
+    model = &makeModel();
+    ASSERT_TRUE(model->focusProgress());
+    RankDetailSheet sheet(model->focusProgress()->rankProgress,
+                          QLocale(QLocale::English, QLocale::UnitedStates));
+    sheet.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.size(), QSize(570, 530));
+    QStringList labels;
+    for (auto* label : sheet.findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains("1 of 18 discovered"));
+    EXPECT_EQ(labels.count("Unknown rank"), 17 + 17); // the cards and, collapsed, the requirement list
+    int unknownCards = 0;
+    for (auto* widget : sheet.findChildren<QWidget*>())
+        unknownCards += widget->accessibleName() == "Unknown rank" ? 1 : 0;
+    EXPECT_EQ(unknownCards, 17);
+    EXPECT_FALSE(sheet.showsRules());
+    QSignalSpy rejected(&sheet, &QDialog::rejected);
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    EXPECT_EQ(rejected.count(), 1);
+    EXPECT_FALSE(sheet.isVisible());
+}
+
+} // namespace
+} // namespace drevan
