@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
-using drevan::app::CanberraSoundPlayer;
+using drevan::CanberraSoundPlayer;
 using drevan::testing::DesktopSession;
 using drevan::testing::runUntil;
 

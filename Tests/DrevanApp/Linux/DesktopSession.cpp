@@ -1,6 +1,12 @@
 #include "DesktopSession.h"
 
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,17 +31,44 @@ void writeBusConfig(const std::string& path, const std::string& type, const std:
            "  </policy>\n</busconfig>\n";
 }
 
-std::unique_ptr<ChildProcess> startBus(const std::string& config, std::string& address) {
-    auto bus = std::make_unique<ChildProcess>(std::vector<std::string>{
-        "/usr/bin/dbus-daemon", "--config-file=" + config, "--nofork", "--nopidfile", "--print-address=1"});
-    address = bus->readLine();
-    if (address.empty())
-        throw std::runtime_error("dbus-daemon did not start");
-    return bus;
+// Starts `arguments` with its standard output on a pipe and returns the first line it prints. The child
+// is told to end when this process ends, so a crashed or killed test leaves no bus or display behind.
+std::string startAndReadLine(const std::vector<std::string>& arguments, std::vector<int>& processes) {
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        ::dup2(out[1], STDOUT_FILENO);
+        std::vector<char*> argv;
+        for (const auto& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    processes.push_back(pid);
+    std::string line;
+    char c;
+    while (::read(out[0], &c, 1) == 1 && c != '\n')
+        line.push_back(c);
+    // Later output goes nowhere; the pipe stays open so the child never writes into a closed pipe.
+    if (line.empty())
+        throw std::runtime_error(arguments.front() + " did not start");
+    return line;
 }
 
-DesktopSession* currentSession = nullptr;
+} // namespace
 
+namespace {
+DesktopSession* currentSession = nullptr;
 } // namespace
 
 DesktopSession* DesktopSession::current() {
@@ -56,19 +89,17 @@ DesktopSession::DesktopSession() : root_(folder_.path().string()) {
     ::unsetenv("WAYLAND_DISPLAY");
     ::unsetenv("XDG_CONFIG_DIRS");
 
-    std::string address;
+    auto bus = [this](const std::string& config) {
+        return startAndReadLine({"/usr/bin/dbus-daemon", "--config-file=" + config, "--nofork", "--nopidfile",
+                                 "--print-address=1"},
+                                processes_);
+    };
     writeBusConfig(root_ + "/session.conf", "session", root_ + "/session_bus", serviceFolder());
-    sessionBus_ = startBus(root_ + "/session.conf", address);
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", bus(root_ + "/session.conf").c_str(), 1);
     writeBusConfig(root_ + "/system.conf", "system", root_ + "/system_bus", "");
-    systemBus_ = startBus(root_ + "/system.conf", address);
-    ::setenv("DBUS_SYSTEM_BUS_ADDRESS", address.c_str(), 1);
-
-    display_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-        "/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
-    const std::string display = display_->readLine();
-    if (display.empty())
-        throw std::runtime_error("Xvfb did not start");
+    ::setenv("DBUS_SYSTEM_BUS_ADDRESS", bus(root_ + "/system.conf").c_str(), 1);
+    const std::string display = startAndReadLine(
+        {"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"}, processes_);
     ::setenv("DISPLAY", (":" + display).c_str(), 1);
 }
 

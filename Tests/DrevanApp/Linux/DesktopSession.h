@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Support/ChildProcess.h"
 #include "Support/TemporaryFolder.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace drevan::testing {
 
@@ -29,9 +29,8 @@ public:
 private:
     TemporaryFolder folder_;
     std::string root_;
-    std::unique_ptr<ChildProcess> sessionBus_;
-    std::unique_ptr<ChildProcess> systemBus_;
-    std::unique_ptr<ChildProcess> display_;
+    // The desktop's own processes; they die with the test process, however it ends.
+    std::vector<int> processes_;
 };
 
 } // namespace drevan::testing

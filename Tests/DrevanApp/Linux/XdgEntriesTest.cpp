@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-using namespace drevan::app;
+using namespace drevan;
 using drevan::testing::DesktopSession;
 using drevan::testing::ReadOnlyFolder;
 
@@ -75,8 +75,8 @@ protected:
 
 TEST_F(XdgLauncherEntryTest, TwoLaunchesLeaveOneEntryWithExactlyItsKeysAndNoFormerEntry) {
     writeText(applications() + "/dev.drevan.app.launch.desktop", "[Desktop Entry]\nName=old\n");
-    entry_.indexApplication();
-    entry_.indexApplication();
+    entry_.registerApplication();
+    entry_.registerApplication();
     EXPECT_EQ(QDir(applications()).entryList(QDir::Files), QStringList{"dev.tarnwick.app.launch.desktop"});
     EXPECT_EQ(readAll(applications() + "/dev.tarnwick.app.launch.desktop"),
               "[Desktop Entry]\n"
@@ -94,7 +94,7 @@ TEST_F(XdgLauncherEntryTest, AReadOnlyFolderWritesExactlyOneLine) {
     QDir().mkpath(applications());
     {
         ReadOnlyFolder readOnly(applications().toStdString());
-        entry_.indexApplication();
+        entry_.registerApplication();
     }
     EXPECT_FALSE(QFile::exists(applications() + "/dev.tarnwick.app.launch.desktop"));
     EXPECT_EQ(errors_, "tarnwick launcher registration failed: Permission denied\n");

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-namespace drevan::app {
+namespace drevan {
 
 namespace {
 
@@ -113,4 +113,4 @@ void CanberraSoundPlayer::beep() {
     worker_->post("bell", {}, 0);
 }
 
-} // namespace drevan::app
+} // namespace drevan

@@ -1,20 +1,22 @@
 #pragma once
 
+#include "DrevanApp/Platform/SoundPlayer.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
-namespace drevan::app {
+namespace drevan {
 
 // Plays tarnwick's own sounds through libcanberra. One canberra context lives on a thread of its own, so
 // opening the audio device or reading a file never holds up the caller; without an audio device the
 // sounds are simply not heard.
-class CanberraSoundPlayer final {
+class CanberraSoundPlayer final : public SoundPlayer {
 public:
     // `soundFolder` holds "<name>.wav" for each sound this player knows.
     explicit CanberraSoundPlayer(const QString& soundFolder);
-    ~CanberraSoundPlayer();
+    ~CanberraSoundPlayer() override;
     CanberraSoundPlayer(const CanberraSoundPlayer&) = delete;
     CanberraSoundPlayer& operator=(const CanberraSoundPlayer&) = delete;
 
@@ -23,9 +25,9 @@ public:
 
     // Starts `name` at `volume` (0 to 1) and returns at once; true when a sound of that name exists.
     // A volume of 0 plays nothing.
-    bool play(const QString& name, double volume);
+    bool play(const QString& name, double volume) override;
     // The desktop's alert sound (the sound theme's "bell" event).
-    void beep();
+    void beep() override;
 
     // The gain canberra is given for a volume, in decibels.
     static double decibels(double volume);
@@ -37,4 +39,4 @@ private:
     std::unique_ptr<Worker> worker_;
 };
 
-} // namespace drevan::app
+} // namespace drevan

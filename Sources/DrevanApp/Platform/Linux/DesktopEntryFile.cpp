@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace drevan::app::DesktopEntryFile {
+namespace drevan::DesktopEntryFile {
 
 namespace {
 
@@ -110,4 +110,4 @@ QString read(const QString& path, const QString& key) {
     return {};
 }
 
-} // namespace drevan::app::DesktopEntryFile
+} // namespace drevan::DesktopEntryFile

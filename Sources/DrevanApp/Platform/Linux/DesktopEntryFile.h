@@ -4,7 +4,7 @@
 #include <QPair>
 #include <QString>
 
-namespace drevan::app {
+namespace drevan {
 
 // Desktop Entry files (freedesktop Desktop Entry Specification) as the launcher and autostart entries
 // write them.
@@ -31,4 +31,4 @@ QString read(const QString& path, const QString& key);
 
 } // namespace DesktopEntryFile
 
-} // namespace drevan::app
+} // namespace drevan

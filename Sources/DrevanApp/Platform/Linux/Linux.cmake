@@ -5,6 +5,7 @@ pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-keysyms xcb-xkb)
 
 target_sources(DrevanPlatform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CanberraSoundPlayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DBusNotifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DesktopEntryFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XdgLauncherEntry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XdgLoginItem.cpp

@@ -1,6 +1,7 @@
 #include "DrevanApp/Platform/Linux/XdgLauncherEntry.h"
 
 #include "DrevanApp/Platform/Linux/DesktopEntryFile.h"
+#include "DrevanApp/Platform/PlatformTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,7 @@
 
 #include <unistd.h>
 
-namespace drevan::app {
+namespace drevan {
 
 XdgLauncherEntry::XdgLauncherEntry(QString launchPath, QString icon,
                                    std::function<void(const QByteArray&)> errorLine)
@@ -29,7 +30,7 @@ QString XdgLauncherEntry::applicationsFolder() {
            QStringLiteral("/applications");
 }
 
-void XdgLauncherEntry::indexApplication() {
+void XdgLauncherEntry::registerApplication() {
     const QDir folder(applicationsFolder());
     QFile::remove(folder.filePath(QStringLiteral("dev.drevan.app.launch.desktop")));
     const QString failure =
@@ -44,7 +45,7 @@ void XdgLauncherEntry::indexApplication() {
                                     {"Categories", "Utility;"},
                                 });
     if (!failure.isEmpty())
-        errorLine_("tarnwick launcher registration failed: " + failure.toUtf8() + "\n");
+        errorLine_(PlatformText::launcherRegistrationFailed.toUtf8() + failure.toUtf8() + "\n");
 }
 
-} // namespace drevan::app
+} // namespace drevan

@@ -1,21 +1,23 @@
 #pragma once
 
+#include "DrevanApp/Platform/LauncherEntry.h"
+
 #include <QString>
 
 #include <functional>
 
-namespace drevan::app {
+namespace drevan {
 
 // The app's entry in the desktop's application launcher and search: a desktop entry in
 // $XDG_DATA_HOME/applications, written at every launch.
-class XdgLauncherEntry final {
+class XdgLauncherEntry final : public LauncherEntry {
 public:
     // `launchPath`: the program the entry starts; `icon`: its Icon value. `errorLine` receives the one
     // line written when registration fails (standard error when not given).
     XdgLauncherEntry(QString launchPath, QString icon, std::function<void(const QByteArray&)> errorLine = {});
 
     // Removes the entry of the app's former name, then writes the current one. Never throws.
-    void indexApplication();
+    void registerApplication() override;
 
     static QString applicationsFolder();
 
@@ -25,4 +27,4 @@ private:
     std::function<void(const QByteArray&)> errorLine_;
 };
 
-} // namespace drevan::app
+} // namespace drevan

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace drevan::app {
+namespace drevan {
 
 XdgLoginItem::XdgLoginItem(QString launchPath, QString icon)
     : launchPath_(std::move(launchPath)), icon_(std::move(icon)) {}
@@ -51,4 +51,4 @@ void XdgLoginItem::setEnabled(bool enabled) {
         throw std::runtime_error(std::strerror(errno));
 }
 
-} // namespace drevan::app
+} // namespace drevan

@@ -1,19 +1,21 @@
 #pragma once
 
+#include "DrevanApp/Platform/LoginItem.h"
+
 #include <QString>
 
-namespace drevan::app {
+namespace drevan {
 
 // Starting the app at login through an XDG autostart entry, $XDG_CONFIG_HOME/autostart/tarnwick.desktop.
-class XdgLoginItem final {
+class XdgLoginItem final : public LoginItem {
 public:
     XdgLoginItem(QString launchPath, QString icon);
 
     // On when the entry exists and neither hides nor disables itself.
-    bool isEnabled() const;
+    bool isEnabled() const override;
     // Writes or removes the entry when its state differs from `enabled`; throws std::runtime_error with
     // the system's reason when that fails.
-    void setEnabled(bool enabled);
+    void setEnabled(bool enabled) override;
 
     static QString entryPath();
 
@@ -22,4 +24,4 @@ private:
     QString icon_;
 };
 
-} // namespace drevan::app
+} // namespace drevan

@@ -1,0 +1,104 @@
+#include "DrevanApp/Platform/Linux/DBusNotifier.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QVariantMap>
+
+namespace drevan {
+
+namespace {
+
+const QString service = QStringLiteral("org.freedesktop.Notifications");
+const QString path = QStringLiteral("/org/freedesktop/Notifications");
+const QString interface = QStringLiteral("org.freedesktop.Notifications");
+
+// Servers hand out ids per session; a long-running app keeps only the recent ones.
+constexpr qsizetype rememberedIDs = 64;
+
+} // namespace
+
+DBusNotifier::DBusNotifier(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {}
+
+void DBusNotifier::post(const NotificationRequest& request) {
+    const auto flight = inFlight_.find(request.identifier);
+    if (flight != inFlight_.end()) {
+        // The server has not said which id the first one got: send this one once it has, as its
+        // replacement.
+        flight.value() = request;
+        return;
+    }
+    send(request);
+}
+
+void DBusNotifier::send(const NotificationRequest& request) {
+    const QString identifier = request.identifier;
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
+    QVariantMap hints{
+        {QStringLiteral("desktop-entry"), QStringLiteral("dev.tarnwick.app.launch")},
+        {QStringLiteral("urgency"), QVariant::fromValue(uchar(1))},
+        {QStringLiteral("x-tarnwick-id"), identifier},
+    };
+    if (request.silent)
+        hints.insert(QStringLiteral("suppress-sound"), true);
+    call << QStringLiteral("tarnwick") << serverIDs_.value(identifier, 0u) << QString() << request.title
+         << request.body << QStringList() << hints << qint32(-1);
+    inFlight_.insert(identifier, std::nullopt);
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, identifier](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                const QDBusPendingReply<uint> reply = *w;
+                if (!reply.isError()) {
+                    if (serverIDs_.size() >= rememberedIDs && !serverIDs_.contains(identifier))
+                        serverIDs_.erase(serverIDs_.begin());
+                    serverIDs_.insert(identifier, reply.value());
+                }
+                const std::optional<NotificationRequest> next = inFlight_.take(identifier);
+                if (next)
+                    send(*next);
+            });
+}
+
+void DBusNotifier::checkAvailability(std::function<void(bool available)> done) {
+    // Calling the server by name also starts one the bus knows how to activate.
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("GetCapabilities"));
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [done = std::move(done)](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                done(!w->isError());
+            });
+}
+
+void DBusNotifier::authorizationStatus(StatusReply reply) {
+    checkAvailability([reply = std::move(reply)](bool available) {
+        reply(available ? NotificationAuthorization::authorized : NotificationAuthorization::denied);
+    });
+}
+
+void DBusNotifier::requestAuthorization(PermissionReply reply) {
+    checkAvailability(std::move(reply));
+}
+
+void DBusNotifier::openSettings() {
+    const struct {
+        const char* program;
+        const char* page;
+    } candidates[] = {
+        {"gnome-control-center", "notifications"},
+        {"systemsettings", "kcm_notifications"},
+    };
+    for (const auto& candidate : candidates) {
+        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(candidate.program));
+        if (!program.isEmpty()) {
+            QProcess::startDetached(program, {QString::fromLatin1(candidate.page)});
+            return;
+        }
+    }
+}
+
+} // namespace drevan

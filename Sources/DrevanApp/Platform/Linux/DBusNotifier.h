@@ -1,0 +1,47 @@
+#pragma once
+
+#include "DrevanApp/Platform/Notifier.h"
+
+#include <QDBusConnection>
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace drevan {
+
+// Desktop notifications through the freedesktop notification server (org.freedesktop.Notifications on
+// the session bus). Every call is asynchronous: nothing here waits for the server.
+class DBusNotifier final : public QObject, public Notifier {
+public:
+    explicit DBusNotifier(QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+
+    // Shows the notification without a sound of its own (the app plays its own). A later post with the
+    // same identifier replaces the notification still on screen. A server that refuses or fails is not
+    // reported.
+    void post(const NotificationRequest& request) override;
+
+    // Authorised when a notification server answers, denied when none runs or can be started for the
+    // session: the desktop asks no permission of its own.
+    void authorizationStatus(StatusReply reply) override;
+    // There is nothing to ask: the answer is whether a server answers now.
+    void requestAuthorization(PermissionReply reply) override;
+
+    // Opens the desktop's notification settings when a known settings program is installed.
+    void openSettings() override;
+
+private:
+    void send(const NotificationRequest& request);
+    // Calls `done` with whether a notification server answers.
+    void checkAvailability(std::function<void(bool available)> done);
+
+    QDBusConnection bus_;
+    // The server's id of the last notification per identifier, so a repost replaces it.
+    QHash<QString, uint> serverIDs_;
+    // Identifiers whose Notify call is still unanswered, with the newest post made meanwhile, if any.
+    QHash<QString, std::optional<NotificationRequest>> inFlight_;
+};
+
+} // namespace drevan
