@@ -17,10 +17,9 @@ namespace {
 // Lives on the player's thread and owns the canberra context there.
 class ContextOwner final : public QObject {
 public:
-    ~ContextOwner() override {
-        if (context_)
-            ca_context_destroy(context_);
-    }
+    // The context is left to the end of the process on purpose: destroying it while one of its sounds
+    // still plays races with the sound's own thread inside canberra's ALSA driver and can crash.
+    ~ContextOwner() override = default;
 
     void play(const QByteArray& eventID, const QByteArray& path, double decibels) {
         if (!open())
