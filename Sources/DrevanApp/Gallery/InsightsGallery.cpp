@@ -9,6 +9,8 @@
 #include "DrevanApp/History/FocusActivityCard.h"
 #include "DrevanApp/History/FocusChartsSection.h"
 #include "DrevanApp/History/InsightsOverview.h"
+#include "DrevanApp/History/InsightsView.h"
+#include "DrevanApp/InsightsFixture.h"
 #include "DrevanApp/History/RankBadgeView.h"
 #include "DrevanApp/History/UnknownBadgeView.h"
 #include "DrevanApp/Shell/Theme/Theme.h"
@@ -16,10 +18,13 @@
 #include "DrevanCore/Progress/FocusRank.h"
 #include "DrevanCore/Progress/PersistedRank.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QVBoxLayout>
 #include <QLabel>
 #include <QPainter>
+
+#include <map>
 
 namespace drevan {
 
@@ -225,7 +230,74 @@ std::unique_ptr<QWidget> sheet(GalleryFixture& fixture, const char* id) {
     return nullptr;
 }
 
+// Models over seeded databases of the gallery's home, kept for the whole run: a page holds its model.
+testing::InsightsModelHost& host(GalleryFixture& fixture, const QString& name, Instant now,
+                                 const std::function<void(SQLiteStore&)>& seed) {
+    static std::map<QString, std::unique_ptr<testing::InsightsModelHost>> hosts;
+    auto& slot = hosts[name];
+    if (!slot) {
+        const QString path = fixture.home() + QStringLiteral("/insights-") + name + QStringLiteral(".sqlite3");
+        slot = std::make_unique<testing::InsightsModelHost>(path.toStdString(), now, seed);
+    }
+    return *slot;
+}
+
+testing::InsightsModelHost& fixtureHost(GalleryFixture& fixture, const QString& name) {
+    if (name == QLatin1String("week"))
+        return host(fixture, name, fixture.now(), testing::seedInsightsWeek);
+    if (name == QLatin1String("year"))
+        return host(fixture, name, fixture.now(),
+                    [&](SQLiteStore& store) { testing::seedInsightsYear(store, fixture.now()); });
+    if (name == QLatin1String("2040")) {
+        const Instant june2040 = startOfDay(LocalDate{2040, 6, 1}, TimeZone::utc()) + 10 * 3600.0;
+        return host(fixture, name, june2040,
+                    [june2040](SQLiteStore& store) { testing::seedInsightsYear(store, june2040); });
+    }
+    return host(fixture, name, fixture.now(), [](SQLiteStore&) {});
+}
+
+std::unique_ptr<QWidget> insightsPage(GalleryFixture& fixture, const QString& data, const QString& tab,
+                                      std::optional<ReportRange> range = std::nullopt, bool discoveredOnly = false) {
+    AppModel& model = *fixtureHost(fixture, data).model;
+    model.setInsightsTab(tab);
+    auto page = std::make_unique<InsightsView>(model);
+    if (range)
+        page->setRange(*range);
+    if (discoveredOnly)
+        page->achievements()->setDiscoveredOnly(true);
+    QCoreApplication::processEvents();
+    return page;
+}
+
 void registerInsightsViews(GalleryRegistry& gallery) {
+    const QSize window(1040 - 220, 720);
+    const QString overview = QStringLiteral("Overview");
+    const QString achievementsTab = QStringLiteral("Achievements");
+    for (const char* data : {"empty", "week", "year"}) {
+        gallery.add({QStringLiteral("insights-overview-") + QLatin1String(data),
+                     [data, overview](GalleryFixture& fixture) { return insightsPage(fixture, data, overview); },
+                     QSize(window.width(), 1000)});
+    }
+    gallery.add({QStringLiteral("insights-alltime-year"),
+                 [overview](GalleryFixture& fixture) {
+                     return insightsPage(fixture, QStringLiteral("year"), overview, ReportRange::all);
+                 },
+                 QSize(window.width(), 1000)});
+    gallery.add({QStringLiteral("insights-heatmap-2040"),
+                 [overview](GalleryFixture& fixture) {
+                     return insightsPage(fixture, QStringLiteral("2040"), overview);
+                 },
+                 QSize(560, 1240)});
+    gallery.add({QStringLiteral("insights-achievements-year"),
+                 [achievementsTab](GalleryFixture& fixture) {
+                     return insightsPage(fixture, QStringLiteral("year"), achievementsTab);
+                 },
+                 QSize(window.width(), 1200)});
+    gallery.add({QStringLiteral("insights-discovered-empty"),
+                 [achievementsTab](GalleryFixture& fixture) {
+                     return insightsPage(fixture, QStringLiteral("empty"), achievementsTab, std::nullopt, true);
+                 },
+                 window});
     gallery.add({QStringLiteral("achievement-sheet-earned"),
                  [](GalleryFixture& fixture) { return sheet(fixture, "first_stake"); }});
     gallery.add({QStringLiteral("achievement-sheet-unknown"),

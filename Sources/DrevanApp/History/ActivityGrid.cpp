@@ -43,6 +43,8 @@ void ActivityGrid::setYear(HeatmapYear layout, HeatmapData data, Instant now) {
 }
 
 int ActivityGrid::heightForWidth(int width) const {
+    // Never narrower than its minimum: a scroll area may ask about its own, smaller width.
+    width = std::max(width, static_cast<int>(heatmapMinimumWidth(layout_.columns)));
     return static_cast<int>(std::ceil(HeatmapGeometry{layout_.columns, static_cast<double>(width)}.height()));
 }
 

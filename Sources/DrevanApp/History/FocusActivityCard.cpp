@@ -52,6 +52,35 @@ private:
     bool dot_;
 };
 
+// The grid at the card's width, or at its own minimum width with a horizontal scroll bar when the card is
+// narrower; as tall as the grid at that width.
+class GridScroller final : public QScrollArea {
+public:
+    explicit GridScroller(ActivityGrid* grid) : grid_(grid) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        viewport()->setAutoFillBackground(false);
+        setWidget(grid);
+        grid->setAutoFillBackground(false); // the card shows through
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const int minimum = grid_->minimumWidth();
+        const int bar = width < minimum ? horizontalScrollBar()->sizeHint().height() : 0;
+        return grid_->heightForWidth(std::max(width, minimum)) + bar;
+    }
+    QSize sizeHint() const override { return {grid_->minimumWidth(), heightForWidth(grid_->minimumWidth())}; }
+    QSize minimumSizeHint() const override { return {0, heightForWidth(grid_->minimumWidth())}; }
+
+private:
+    ActivityGrid* grid_;
+};
+
 QToolButton* yearButton(const char* symbol, const QString& name) {
     auto* button = new QToolButton;
     button->setAccessibleName(name);
@@ -91,19 +120,8 @@ FocusActivityCard::FocusActivityCard(const TimeZone& zone, const QLocale& locale
     // The grid grows with the card; below its minimum width it scrolls sideways at that width instead.
     grid_ = new ActivityGrid(zone_, locale_);
     connect(grid_, &ActivityGrid::dayClicked, this, &FocusActivityCard::dayClicked);
-    gridHolder_ = new QWidget;
-    auto* holderLayout = new QVBoxLayout(gridHolder_);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
-    scroller_ = new QScrollArea;
-    scroller_->setFrameShape(QFrame::NoFrame);
-    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller_->setWidgetResizable(false);
-    scroller_->viewport()->setAutoFillBackground(false);
-    scroller_->hide();
-    holderLayout->addWidget(grid_);
-    holderLayout->addWidget(scroller_);
-    column->addWidget(gridHolder_);
+    scroller_ = new GridScroller(grid_);
+    column->addWidget(scroller_);
 
     auto* legend = new QHBoxLayout;
     legend->setSpacing(5);
@@ -185,7 +203,7 @@ void FocusActivityCard::rebuild() {
     summary_->setVisible(!summary.isEmpty());
     summaryNote_->setVisible(!summary.isEmpty() && input_.projectID.has_value());
     footer_->setText(heatmapFooter(input_.projectID.has_value()));
-    placeGrid();
+    scroller_->updateGeometry();
 }
 
 void FocusActivityCard::changeEvent(QEvent* event) {
@@ -199,31 +217,6 @@ void FocusActivityCard::tintYearButtons() {
     for (QToolButton* button : {previous_, next_}) {
         const QByteArray name = button->property("symbol").toString().toLatin1();
         button->setIcon(Symbols::icon(std::string_view(name.constData(), static_cast<std::size_t>(name.size())), ink, 12));
-    }
-}
-
-void FocusActivityCard::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    placeGrid();
-}
-
-void FocusActivityCard::placeGrid() {
-    const int minimum = static_cast<int>(heatmapMinimumWidth(grid_->layout().columns));
-    const int available = gridHolder_->width();
-    const bool scrolls = available > 0 && available < minimum;
-    if (scrolls == scroller_->isVisible())
-        return;
-    if (scrolls) {
-        gridHolder_->layout()->removeWidget(grid_);
-        scroller_->setWidget(grid_);
-        grid_->resize(minimum, grid_->heightForWidth(minimum));
-        scroller_->setFixedHeight(grid_->height() + scroller_->horizontalScrollBar()->sizeHint().height());
-        scroller_->show();
-    } else {
-        scroller_->takeWidget();
-        static_cast<QVBoxLayout*>(gridHolder_->layout())->insertWidget(0, grid_);
-        grid_->show();
-        scroller_->hide();
     }
 }
 

@@ -48,12 +48,10 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void tintYearButtons();
     void rebuild();
-    void placeGrid();
 
     TimeZone zone_;
     QLocale locale_;
@@ -64,7 +62,6 @@ private:
     QLabel* yearLabel_;
     QToolButton* previous_;
     QToolButton* next_;
-    QWidget* gridHolder_;
     QScrollArea* scroller_;
     ActivityGrid* grid_;
     QWidget* legendDot_;

@@ -1,6 +1,7 @@
 #include "DrevanApp/History/FocusChartsSection.h"
 
 #include "DrevanApp/History/FocusTimeChart.h"
+#include "DrevanApp/History/SideBySideLayout.h"
 #include "DrevanApp/Shell/Theme/DevaruzCard.h"
 #include "DrevanApp/Shell/Theme/ProjectLabelView.h"
 #include "DrevanApp/Shell/Theme/Theme.h"
@@ -20,8 +21,9 @@ QWidget* emptyNote() {
     auto* label = new ThemedLabel(QStringLiteral("Complete a focus session to see your charts."),
                                   IceSilver::secondaryInk, TypeScale::body);
     label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
     label->setMinimumHeight(kChartHeight);
+    label->setMinimumWidth(0);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return label;
 }
 
@@ -81,9 +83,9 @@ DevaruzCard* sectionCard(const QString& heading, QStackedWidget* stack) {
 
 FocusChartsSection::FocusChartsSection(const TimeZone& zone, const QLocale& locale, QWidget* parent)
     : QWidget(parent), zone_(zone), locale_(locale) {
-    layout_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(kSpacing);
+    const int padding = 2 * CardMetrics::padding;
+    layout_ = new SideBySideLayout({kTimeMinimumWidth + padding, kProjectMinimumWidth + padding}, {3, 2}, kSpacing,
+                                   this);
 
     chart_ = new FocusTimeChart(zone_, locale_);
     timeStack_ = new QStackedWidget;
@@ -101,9 +103,8 @@ FocusChartsSection::FocusChartsSection(const TimeZone& zone, const QLocale& loca
     projectStack_->addWidget(rows_);
     projectCard_ = sectionCard(QStringLiteral("By project"), projectStack_);
 
-    layout_->addWidget(timeCard_, 3);
-    layout_->addWidget(projectCard_, 2);
-    arrange();
+    layout_->addWidget(timeCard_);
+    layout_->addWidget(projectCard_);
 }
 
 void FocusChartsSection::setInput(const FocusChartsInput& input) {
@@ -140,20 +141,6 @@ void FocusChartsSection::setInput(const FocusChartsInput& input) {
     rowsLayout_->addStretch(1);
 }
 
-bool FocusChartsSection::isSideBySide() const noexcept { return layout_->direction() == QBoxLayout::LeftToRight; }
-
-void FocusChartsSection::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    arrange();
-}
-
-void FocusChartsSection::arrange() {
-    const int padding = 2 * CardMetrics::padding;
-    const int needed = kTimeMinimumWidth + kProjectMinimumWidth + 2 * padding + kSpacing;
-    const bool side = width() >= needed;
-    const auto direction = side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-    if (layout_->direction() != direction)
-        layout_->setDirection(direction);
-}
+bool FocusChartsSection::isSideBySide() const noexcept { return layout_->isRow(width()); }
 
 } // namespace drevan

@@ -7,13 +7,13 @@
 
 #include <span>
 
-class QBoxLayout;
 class QStackedWidget;
 class QVBoxLayout;
 
 namespace drevan {
 
 class DevaruzCard;
+class SideBySideLayout;
 class FocusTimeChart;
 
 // What the two chart cards show: the page's report over its interval, the chart's domain and the projects
@@ -41,15 +41,10 @@ public:
     static constexpr int kProjectMinimumWidth = 240;
     static constexpr int kSpacing = 16;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void arrange();
-
     TimeZone zone_;
     QLocale locale_;
-    QBoxLayout* layout_;
+    SideBySideLayout* layout_;
     DevaruzCard* timeCard_;
     DevaruzCard* projectCard_;
     QStackedWidget* timeStack_;

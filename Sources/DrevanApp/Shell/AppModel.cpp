@@ -69,6 +69,10 @@ AppModel::~AppModel() {
         d->services.scheduler.cancel(d->rewardDismissal);
 }
 
+Instant AppModel::now() const { return d->now(); }
+
+TimeZone AppModel::timeZone() const { return d->zone(); }
+
 bool AppModel::dataLoaded() const noexcept {
     return d->store && d->timerService && !storageError_;
 }

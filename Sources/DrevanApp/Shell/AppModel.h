@@ -116,6 +116,9 @@ public:
     const UpdateService& updates() const noexcept { return *updates_; }
     // The database file, shown on the Data & MCP page.
     const QString& databaseURL() const noexcept { return databaseURL_; }
+    // The model's clock and zone, for views that derive values at the current instant.
+    Instant now() const;
+    TimeZone timeZone() const;
 
     // ---- Derived values ----
     std::optional<PresentedTimerPhase> phase() const;
@@ -243,6 +246,8 @@ signals:
     void onboardingStepChanged();
     void lastErrorChanged();
     void notificationStatusChanged();
+    // The local date or the zone changed (seen by the refresh loop): day-based views derive again.
+    void calendarKeyChanged();
     // The update service changed any of its values.
     void updatesChanged();
 

@@ -60,10 +60,13 @@ void AppModel::refresh() {
         reportRefreshFailure(describe(error));
         return;
     }
+    const bool newCalendarDay = calendarKey != d->lastCalendarKey;
     if (calendarKey == d->lastCalendarKey && d->now() - d->lastDomainRefresh < domainReloadInterval)
         return;
     d->lastCalendarKey = calendarKey;
     refreshDomain(false, false);
+    if (newCalendarDay)
+        emit calendarKeyChanged();
 }
 
 void AppModel::reportRefreshFailure(const QString& message) {

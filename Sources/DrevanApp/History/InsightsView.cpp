@@ -1,0 +1,556 @@
+#include "DrevanApp/History/InsightsView.h"
+
+#include "DrevanApp/History/AchievementDetailSheet.h"
+#include "DrevanApp/History/AchievementsSection.h"
+#include "DrevanApp/History/FocusActivityCard.h"
+#include "DrevanApp/History/FocusChartsSection.h"
+#include "DrevanApp/History/RankBadgeView.h"
+#include "DrevanApp/Platform/PlatformTexts.h"
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Shell/Theme/Symbols.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanCore/Model/DrevanError.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace drevan {
+
+namespace {
+
+RankSheetPresenter& rankSheetPresenter() {
+    static RankSheetPresenter presenter;
+    return presenter;
+}
+
+const QString kOverview = QStringLiteral("Overview");
+const QString kAchievements = QStringLiteral("Achievements");
+
+// A tab of the strip: its title, semibold with a bar 2 high under it while selected.
+class TabButton final : public QAbstractButton {
+public:
+    explicit TabButton(const QString& title) {
+        setText(title);
+        setCheckable(true);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(title);
+    }
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(Theme::font(TypeScale::body, QFont::DemiBold));
+        return {metrics.horizontalAdvance(text()) + 2, metrics.height() + 20};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(Theme::font(TypeScale::body, isChecked() ? QFont::DemiBold : QFont::Normal));
+        painter.setPen(Theme::color(isChecked() ? IceSilver::ink : IceSilver::secondaryInk, this));
+        painter.drawText(rect().adjusted(0, 0, 0, -2), Qt::AlignCenter, text());
+        if (isChecked())
+            painter.fillRect(QRect(0, height() - 2, width(), 2), Theme::color(IceSilver::ink, this));
+        if (hasFocus()) {
+            painter.setPen(QPen(Theme::color(IceSilver::secondaryInk, this), 1, Qt::DotLine));
+            painter.drawRect(rect().adjusted(0, 2, -1, -4));
+        }
+    }
+};
+
+// The rank button: the current rank's badge, its name and a chevron, the whole rectangle clickable.
+class RankButton final : public QAbstractButton {
+public:
+    RankButton(RankBadgeView*& badge, QLabel*& name) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(5, 8, 5, 8);
+        row->setSpacing(9);
+        badge = new RankBadgeView(0, 24);
+        row->addWidget(badge);
+        name = new ThemedLabel(QString(), IceSilver::ink, TypeScale::body);
+        name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        row->addWidget(name);
+        auto* chevron = new SymbolView("chevron.down", 10, IceSilver::ink);
+        chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(chevron);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!hasFocus() && !isDown())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = Theme::color(IceSilver::selection, this);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+    }
+};
+
+// A summary tile: the value large over its title; read as one element.
+QWidget* tile(const QString& title, QLabel*& value) {
+    auto* widget = new QWidget;
+    auto* column = new QVBoxLayout(widget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    value = new ThemedLabel(QStringLiteral("0"), IceSilver::ink, 27, QFont::Medium);
+    column->addWidget(value);
+    column->addWidget(new ThemedLabel(title, IceSilver::secondaryInk, TypeScale::body));
+    widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    widget->setAccessibleName(title);
+    return widget;
+}
+
+// The hairline between two tiles.
+class Divider final : public QWidget {
+public:
+    Divider() { setFixedSize(1, 52); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Theme::color(IceSilver::outline, this));
+    }
+};
+
+QWidget* divider() { return new Divider; }
+
+QDate toDate(Instant instant, const TimeZone& zone) {
+    try {
+        const LocalDate local = localDate(instant, zone);
+        return QDate(local.year, static_cast<int>(local.month), static_cast<int>(local.day));
+    } catch (const DrevanError&) {
+        return QDate(1970, 1, 1);
+    }
+}
+
+std::optional<Instant> fromDate(QDate date, const TimeZone& zone) {
+    try {
+        return startOfDay(LocalDate{date.year(), static_cast<std::uint32_t>(date.month()),
+                                    static_cast<std::uint32_t>(date.day())},
+                          zone);
+    } catch (const DrevanError&) {
+        return std::nullopt;
+    }
+}
+
+QDateEdit* datePicker(const QString& name, const QLocale& locale) {
+    auto* picker = new QDateEdit;
+    picker->setAccessibleName(name);
+    picker->setCalendarPopup(true);
+    picker->setLocale(locale);
+    picker->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat));
+    picker->setDateRange(QDate(1, 1, 1), QDate(kLatestPickableYear, kLatestPickableMonth, kLatestPickableDay));
+    return picker;
+}
+
+} // namespace
+
+void InsightsView::setRankSheetPresenter(RankSheetPresenter presenter) { rankSheetPresenter() = std::move(presenter); }
+
+InsightsView::InsightsView(AppModel& model, const QLocale& locale, QWidget* parent)
+    : QWidget(parent), model_(model), locale_(locale) {
+    const Instant now = model_.now();
+    filter_.from = now;
+    filter_.to = now;
+    int year = 1970;
+    try {
+        year = localDate(now, model_.timeZone()).year;
+    } catch (const DrevanError&) {
+    }
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    scroller_ = new QScrollArea;
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setWidgetResizable(true);
+    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    outer->addWidget(scroller_);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    scroller_->viewport()->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(28, 28, 28, 28);
+    column->setSpacing(24);
+
+    buildTitleRow(column);
+    buildTabs(column);
+
+    // Only the shown tab is in the layout's sums: a hidden widget takes no room.
+    activity_ = new FocusActivityCard(model_.timeZone(), locale_, year);
+    overview_ = buildOverview();
+    column->addWidget(overview_);
+    achievements_ = new AchievementsSection;
+    column->addWidget(achievements_);
+    connect(achievements_, &AchievementsSection::achievementOpened, this, &InsightsView::openAchievement);
+    connect(achievements_, &AchievementsSection::openFocusRequested, this,
+            [this] { model_.setDestination(MainDestination::focus); });
+    connect(activity_, &FocusActivityCard::dayClicked, this,
+            [this](Instant day) { model_.openContributingSessions(day, filter_.projectID); });
+
+    footer_ = new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption);
+    column->addWidget(footer_);
+    column->addStretch(1);
+    scroller_->setWidget(content);
+
+    connect(&model_, &AppModel::sessionRecordsChanged, this, &InsightsView::sessionsChanged);
+    connect(&model_, &AppModel::projectsChanged, this, &InsightsView::projectsChanged);
+    connect(&model_, &AppModel::focusProgressChanged, this, &InsightsView::progressChanged);
+    connect(&model_, &AppModel::dailyGoalProgressChanged, this, &InsightsView::scheduleRecompute);
+    connect(&model_, &AppModel::calendarKeyChanged, this, [this] {
+        if (calendarKey() != derivedCalendarKey_)
+            scheduleRecompute();
+    });
+    connect(&model_, &AppModel::insightsTabChanged, this, &InsightsView::tabChanged);
+    connect(&model_, &AppModel::dailyGoalInsightsRequestChanged, this, [this] {
+        if (isVisible())
+            scheduleScroll();
+    });
+
+    timeline_.emplace(model_.sessionRecords());
+    projectsChanged();
+    progressChanged();
+    tabChanged();
+    recomputePending_ = false;
+    recompute();
+}
+
+InsightsView::~InsightsView() = default;
+
+void InsightsView::buildTitleRow(QVBoxLayout* column) {
+    auto* row = new QHBoxLayout;
+    auto* title = new ThemedLabel(QStringLiteral("Insights"), IceSilver::ink, TypeScale::largeTitle, QFont::DemiBold);
+    row->addWidget(title);
+    row->addSpacing(16);
+    row->addStretch(1);
+    auto* button = new RankButton(rankBadge_, rankName_);
+    rankButton_ = button;
+    connect(button, &QAbstractButton::clicked, this, &InsightsView::openRankSheet);
+    row->addWidget(button);
+    column->addLayout(row);
+}
+
+void InsightsView::buildTabs(QVBoxLayout* column) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(24);
+    for (int i = 0; i < 2; ++i) {
+        const QString title = i == 0 ? kOverview : kAchievements;
+        auto* button = new TabButton(title);
+        tabButtons_[i] = button;
+        connect(button, &QAbstractButton::clicked, this, [this, title] {
+            model_.setInsightsTab(title);
+            tabChanged(); // a click on the selected tab keeps it selected
+        });
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    column->addLayout(row);
+}
+
+QWidget* InsightsView::buildOverview() {
+    auto* overview = new QWidget;
+    auto* column = new QVBoxLayout(overview);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+
+    auto* filters = new QHBoxLayout;
+    auto* dateLabel = new ThemedLabel(QStringLiteral("Date"), IceSilver::ink, TypeScale::body);
+    rangePicker_ = new QComboBox;
+    rangePicker_->setAccessibleName(QStringLiteral("Date"));
+    for (const auto value : ReportRange::allCases())
+        rangePicker_->addItem(ReportRange(value).title());
+    rangePicker_->setCurrentIndex(static_cast<int>(ReportRange::week));
+    rangePicker_->setMaximumWidth(210);
+    dateLabel->setBuddy(rangePicker_);
+    auto* projectLabel = new ThemedLabel(QStringLiteral("Project"), IceSilver::ink, TypeScale::body);
+    projectPicker_ = new QComboBox;
+    projectPicker_->setAccessibleName(QStringLiteral("Project"));
+    projectPicker_->setMaximumWidth(250);
+    projectPicker_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    projectLabel->setBuddy(projectPicker_);
+    filters->addWidget(dateLabel);
+    filters->addWidget(rangePicker_);
+    filters->addSpacing(12);
+    filters->addWidget(projectLabel);
+    filters->addWidget(projectPicker_);
+    filters->addStretch(1);
+    column->addLayout(filters);
+    connect(rangePicker_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0 && index < 5)
+            setRange(ReportRange(ReportRange::allCases()[static_cast<std::size_t>(index)]));
+    });
+    connect(projectPicker_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0)
+            return;
+        const QVariant id = projectPicker_->itemData(index);
+        setProjectID(id.isValid() ? UUID::parse(id.toString().toStdString()) : std::nullopt);
+    });
+
+    customRow_ = new QWidget;
+    auto* custom = new QHBoxLayout(customRow_);
+    custom->setContentsMargins(0, 0, 0, 0);
+    const TimeZone zone = model_.timeZone();
+    fromPicker_ = datePicker(QStringLiteral("From"), locale_);
+    toPicker_ = datePicker(QStringLiteral("To"), locale_);
+    fromPicker_->setDate(toDate(filter_.from, zone));
+    toPicker_->setDate(toDate(filter_.to, zone));
+    custom->addWidget(new ThemedLabel(QStringLiteral("From"), IceSilver::ink, TypeScale::body));
+    custom->addWidget(fromPicker_);
+    custom->addSpacing(12);
+    custom->addWidget(new ThemedLabel(QStringLiteral("To"), IceSilver::ink, TypeScale::body));
+    custom->addWidget(toPicker_);
+    custom->addStretch(1);
+    customRow_->hide();
+    column->addWidget(customRow_);
+    auto pickDates = [this] {
+        const TimeZone zone = model_.timeZone();
+        const auto from = fromDate(fromPicker_->date(), zone);
+        const auto to = fromDate(toPicker_->date(), zone);
+        if (from && to)
+            setCustomDates(*from, *to);
+    };
+    connect(fromPicker_, &QDateEdit::dateChanged, this, pickDates);
+    connect(toPicker_, &QDateEdit::dateChanged, this, pickDates);
+
+    auto* tiles = new QHBoxLayout;
+    tiles->setContentsMargins(0, 12, 0, 12);
+    tiles->setSpacing(12);
+    tiles->addWidget(tile(QStringLiteral("Focus time"), tileValues_[0]), 1);
+    tiles->addWidget(divider());
+    tiles->addWidget(tile(QStringLiteral("Sessions"), tileValues_[1]), 1);
+    tiles->addWidget(divider());
+    tiles->addWidget(tile(QStringLiteral("Active days"), tileValues_[2]), 1);
+    column->addLayout(tiles);
+
+    column->addWidget(activity_);
+    charts_ = new FocusChartsSection(model_.timeZone(), locale_);
+    column->addWidget(charts_);
+    auto* note = new ThemedLabel(QStringLiteral("Focus time is split across local days. Sessions count on completion "
+                                                "day. An active day has at least one completed focus minute."),
+                                 IceSilver::secondaryInk, TypeScale::caption);
+    note->setWordWrap(true);
+    column->addWidget(note);
+    return overview;
+}
+
+void InsightsView::setRange(ReportRange range) {
+    customRow_->setVisible(range == ReportRange::custom);
+    if (rangePicker_->currentIndex() != static_cast<int>(range.value()))
+        rangePicker_->setCurrentIndex(static_cast<int>(range.value()));
+    if (filter_.range == range)
+        return;
+    filter_.range = range;
+    scheduleRecompute();
+}
+
+void InsightsView::setCustomDates(Instant from, Instant to) {
+    if (filter_.from == from && filter_.to == to)
+        return;
+    filter_.from = from;
+    filter_.to = to;
+    if (filter_.range == ReportRange::custom)
+        scheduleRecompute();
+}
+
+void InsightsView::setProjectID(std::optional<UUID> projectID) {
+    if (filter_.projectID == projectID)
+        return;
+    filter_.projectID = std::move(projectID);
+    for (int i = 0; i < projectPicker_->count(); ++i) {
+        const QVariant id = projectPicker_->itemData(i);
+        const bool matches = filter_.projectID ? id.toString() == QString::fromStdString(filter_.projectID->uppercased())
+                                               : !id.isValid();
+        if (matches && projectPicker_->currentIndex() != i)
+            projectPicker_->setCurrentIndex(i);
+    }
+    scheduleRecompute();
+}
+
+int InsightsView::year() const { return activity_->year(); }
+
+bool InsightsView::discoveredOnly() const { return achievements_->discoveredOnly(); }
+
+int InsightsView::shownTab() const { return overview_->isVisibleTo(this) ? 0 : 1; }
+
+void InsightsView::sessionsChanged() {
+    timeline_.emplace(model_.sessionRecords());
+    scheduleRecompute();
+}
+
+void InsightsView::projectsChanged() {
+    const QSignalBlocker blocker(projectPicker_);
+    projectPicker_->clear();
+    projectPicker_->addItem(QStringLiteral("All projects"));
+    int selected = 0;
+    for (const FocusProject& project : model_.projects()) {
+        projectPicker_->addItem(projectPickerTitle(project), QString::fromStdString(project.id.uppercased()));
+        if (filter_.projectID == project.id)
+            selected = projectPicker_->count() - 1;
+    }
+    projectPicker_->setCurrentIndex(selected);
+    scheduleRecompute();
+}
+
+void InsightsView::progressChanged() {
+    const auto& progress = model_.focusProgress();
+    rankButton_->setVisible(progress.has_value());
+    if (progress) {
+        const FocusRank& rank = progress->rankProgress.currentRank;
+        rankBadge_->setRankIndex(static_cast<int>(rank.index));
+        rankName_->setText(QString::fromStdString(rank.name));
+        rankButton_->setAccessibleName(rankButtonAccessibleName(QString::fromStdString(rank.name)));
+        achievements_->setAchievements(progress->achievements);
+    } else {
+        achievements_->setAchievements({});
+    }
+}
+
+void InsightsView::tabChanged() {
+    const bool overview = model_.insightsTab() == kOverview;
+    overview_->setVisible(overview);
+    achievements_->setVisible(!overview);
+    for (int i = 0; i < 2; ++i)
+        static_cast<QAbstractButton*>(tabButtons_[i])->setChecked(model_.insightsTab() == (i == 0 ? kOverview : kAchievements));
+}
+
+void InsightsView::scheduleRecompute() {
+    recomputePending_ = true;
+    if (!flushQueued_) {
+        flushQueued_ = true;
+        QMetaObject::invokeMethod(this, &InsightsView::flush, Qt::QueuedConnection);
+    }
+}
+
+void InsightsView::scheduleScroll() {
+    scrollPending_ = true;
+    if (!flushQueued_) {
+        flushQueued_ = true;
+        QMetaObject::invokeMethod(this, &InsightsView::flush, Qt::QueuedConnection);
+    }
+}
+
+void InsightsView::flush() {
+    flushQueued_ = false;
+    if (recomputePending_) {
+        recomputePending_ = false;
+        recompute();
+    }
+    if (scrollPending_) {
+        scrollPending_ = false;
+        // The layouts that this turn's changes (the tab, the values) asked for come first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        scrollToActivity();
+    }
+}
+
+QString InsightsView::calendarKey() const {
+    const TimeZone zone = model_.timeZone();
+    try {
+        return QString::fromStdString(dayKey(model_.now(), zone) + zone.identifier());
+    } catch (const DrevanError&) {
+        return {};
+    }
+}
+
+void InsightsView::recompute() {
+    ++recomputations_;
+    const Instant now = model_.now();
+    const TimeZone zone = model_.timeZone();
+    derivedCalendarKey_ = calendarKey();
+    const std::span<const SessionRecord> sessions = model_.sessionRecords();
+    DateInterval interval{};
+    DateInterval domain{};
+    try {
+        interval = insightsInterval(filter_, now, zone);
+        report_ = insightsReport(*timeline_, filter_, now, zone);
+        domain = chartInterval(report_, filter_, now, zone);
+    } catch (const DrevanError&) {
+        report_ = FocusReport{};
+    }
+    const InsightsTiles tiles = insightsTiles(report_);
+    tileValues_[0]->setText(tiles.focusTime);
+    tileValues_[1]->setText(tiles.sessions);
+    tileValues_[2]->setText(tiles.activeDays);
+    for (int i = 0; i < 3; ++i) {
+        QWidget* tileWidget = tileValues_[i]->parentWidget();
+        const QString title = i == 0 ? QStringLiteral("Focus time") : i == 1 ? QStringLiteral("Sessions")
+                                                                             : QStringLiteral("Active days");
+        tileWidget->setAccessibleName(tileValues_[i]->text() + QLatin1Char(' ') + title);
+    }
+    charts_->setInput({sessions, &report_, interval, domain, model_.projects()});
+    activity_->setInput({sessions, filter_.projectID, &model_.dailyGoalProgress(), interval, now});
+    footer_->setText(QString::fromStdString(zone.identifier()) + QStringLiteral(" · ") + PlatformText::thisComputer +
+                     QStringLiteral(" · Completed focus only"));
+}
+
+void InsightsView::scrollToActivity() {
+    if (shownTab() != 0)
+        return;
+    QWidget* content = scroller_->widget();
+    content->layout()->activate();
+    // The area sizes its content on its own next layout pass; the bar's range must be right now.
+    const QSize viewport = scroller_->viewport()->size();
+    const int height = content->layout()->hasHeightForWidth() ? content->layout()->totalHeightForWidth(viewport.width())
+                                                               : content->sizeHint().height();
+    content->resize(viewport.width(), std::max(height, viewport.height()));
+    const int top = activity_->mapTo(content, QPoint(0, 0)).y();
+    scroller_->verticalScrollBar()->setValue(top);
+}
+
+void InsightsView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::color(IceSilver::canvas, this));
+}
+
+void InsightsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (model_.dailyGoalInsightsRequest() >= 1)
+        scheduleScroll();
+}
+
+void InsightsView::openRankSheet() {
+    const auto& progress = model_.focusProgress();
+    ranksSheet_ = true;
+    if (!progress || !rankSheetPresenter()) {
+        return;
+    }
+    QDialog* sheet = rankSheetPresenter()(progress->rankProgress, this);
+    if (!sheet) {
+        ranksSheet_ = false;
+        return;
+    }
+    connect(sheet, &QDialog::finished, this, [this] { ranksSheet_ = false; });
+}
+
+void InsightsView::openAchievement(const AchievementProgress& achievement) {
+    if (!achievement.isEarned())
+        return;
+    selectedAchievement_ = achievement;
+    std::optional<QString> projectName;
+    if (const FocusProject* project = projectWithID(model_.projects(), achievement.projectID))
+        projectName = QString::fromStdString(project->name);
+    auto* sheet = new AchievementDetailSheet(achievement, projectName, model_.timeZone(), locale_, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    achievementSheet_ = sheet;
+    connect(sheet, &QDialog::finished, this, [this] {
+        selectedAchievement_.reset();
+        achievementSheet_ = nullptr;
+    });
+    sheet->open();
+}
+
+} // namespace drevan

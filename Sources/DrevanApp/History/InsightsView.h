@@ -1,0 +1,124 @@
+#pragma once
+
+#include "DrevanApp/History/InsightsOverview.h"
+#include "DrevanCore/Progress/ProgressModels.h"
+
+#include <QLocale>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QDateEdit;
+class QDialog;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace drevan {
+
+class AchievementsSection;
+class AppModel;
+class FocusActivityCard;
+class FocusChartsSection;
+class RankBadgeView;
+class ThemedLabel;
+
+// Opens the rank sheet for a rank progress over `parent` and returns it (the page watches it close); the
+// Sessions side provides it. Without one the rank button only records that a sheet was asked for.
+using RankSheetPresenter = std::function<QDialog*(const RankProgress& progress, QWidget* parent)>;
+
+// The Insights page over the shared model: the title row with the rank button, the Overview and
+// Achievements tabs (the selected one kept in the model), the footer and the two sheets. Its own state
+// (range, dates, project, year, filter, sheets) starts afresh with every page. Values are derived when their
+// inputs change: the model's history, projects, progress, daily goal and calendar day, and the page's own
+// filters; never on the timer's tick.
+class InsightsView final : public QWidget {
+    Q_OBJECT
+public:
+    InsightsView(AppModel& model, const QLocale& locale = QLocale(), QWidget* parent = nullptr);
+    ~InsightsView() override;
+
+    static void setRankSheetPresenter(RankSheetPresenter presenter);
+
+    // The page's state, for the sections and for tests.
+    const InsightsFilter& filter() const noexcept { return filter_; }
+    void setRange(ReportRange range);
+    void setCustomDates(Instant from, Instant to);
+    void setProjectID(std::optional<UUID> projectID);
+    int year() const;
+    bool ranksSheet() const noexcept { return ranksSheet_; }
+    bool discoveredOnly() const;
+    const std::optional<AchievementProgress>& selectedAchievement() const noexcept { return selectedAchievement_; }
+    const FocusReport& report() const noexcept { return report_; }
+    // How many times the Overview's values were derived, to tell that nothing recomputes without cause.
+    int recomputations() const noexcept { return recomputations_; }
+
+    QScrollArea* scrollArea() const noexcept { return scroller_; }
+    FocusActivityCard* activityCard() const noexcept { return activity_; }
+    FocusChartsSection* charts() const noexcept { return charts_; }
+    AchievementsSection* achievements() const noexcept { return achievements_; }
+    QDialog* achievementSheet() const noexcept { return achievementSheet_; }
+    // The current tab: 0 Overview, 1 Achievements.
+    int shownTab() const;
+
+    // Opens the sheet of an earned achievement, as a card's click does.
+    void openAchievement(const AchievementProgress& achievement);
+    void openRankSheet();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildTitleRow(QVBoxLayout* column);
+    void buildTabs(QVBoxLayout* column);
+    QWidget* buildOverview();
+    void sessionsChanged();
+    void projectsChanged();
+    void progressChanged();
+    void tabChanged();
+    // Changes that arrive together (a finished session updates the history, progress and daily goal) are
+    // derived once, on the next turn of the event loop.
+    void scheduleRecompute();
+    void scheduleScroll();
+    void flush();
+    void recompute();
+    void scrollToActivity();
+    // The local date and zone the values were last derived for.
+    QString calendarKey() const;
+
+    AppModel& model_;
+    QLocale locale_;
+    InsightsFilter filter_;
+    bool ranksSheet_ = false;
+    std::optional<AchievementProgress> selectedAchievement_;
+    FocusReport report_;
+    int recomputations_ = 0;
+    bool recomputePending_ = false;
+    bool scrollPending_ = false;
+    bool flushQueued_ = false;
+    std::optional<SessionTimeline> timeline_;
+    QString derivedCalendarKey_;
+
+    QScrollArea* scroller_ = nullptr;
+    QWidget* rankButton_ = nullptr;
+    RankBadgeView* rankBadge_ = nullptr;
+    QLabel* rankName_ = nullptr;
+    QWidget* tabButtons_[2] = {};
+    QWidget* overview_ = nullptr;
+    ThemedLabel* footer_ = nullptr;
+    QComboBox* rangePicker_ = nullptr;
+    QComboBox* projectPicker_ = nullptr;
+    QWidget* customRow_ = nullptr;
+    QDateEdit* fromPicker_ = nullptr;
+    QDateEdit* toPicker_ = nullptr;
+    QLabel* tileValues_[3] = {};
+    FocusActivityCard* activity_ = nullptr;
+    FocusChartsSection* charts_ = nullptr;
+    AchievementsSection* achievements_ = nullptr;
+    QDialog* achievementSheet_ = nullptr;
+};
+
+} // namespace drevan

@@ -1,0 +1,196 @@
+#include "DrevanApp/History/AchievementsSection.h"
+#include "DrevanApp/History/ActivityGrid.h"
+#include "DrevanApp/History/FocusActivityCard.h"
+#include "DrevanApp/History/InsightsView.h"
+#include "DrevanApp/Shell/AppModel.h"
+#include "Support/AppTestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace drevan {
+namespace {
+
+using testing::AppTestEnvironment;
+
+// The page over the shared test environment: a real store in a temporary HOME, the clock at
+// 2026-09-02T10:00:00Z in UTC.
+class InsightsViewTest : public ::testing::Test {
+protected:
+    AppTestEnvironment env;
+    AppModel* model = nullptr;
+
+    void SetUp() override { model = &env.makeModel(); }
+
+    std::unique_ptr<InsightsView> page() {
+        auto view = std::make_unique<InsightsView>(*model, QLocale(QLocale::English, QLocale::UnitedStates));
+        view->setAttribute(Qt::WA_DontShowOnScreen);
+        view->resize(820, 720);
+        view->show();
+        QApplication::processEvents();
+        return view;
+    }
+
+    // A focus run of `minutes` started now and finished by the refresh loop after its planned end.
+    void completeFocus(int minutes) {
+        model->setFocusMinutes(minutes);
+        model->startFocus();
+        env.advance(minutes * 60.0);
+        env.tick();
+        QApplication::processEvents();
+    }
+
+    static QStringList tileTexts(InsightsView& view) {
+        QStringList texts;
+        for (const auto* label : view.findChildren<QLabel*>()) {
+            if (label->font().pixelSize() == 27)
+                texts << label->text();
+        }
+        return texts;
+    }
+};
+
+TEST_F(InsightsViewTest, OneLongSessionFillsTheTilesAndTheFooterNamesTheZone) {
+    completeFocus(90);
+    auto view = page();
+    EXPECT_EQ(tileTexts(*view), QStringList({"1h 30m", "1", "1"}));
+    bool footer = false;
+    for (const auto* label : view->findChildren<QLabel*>())
+        footer = footer || label->text() == "UTC · This computer · Completed focus only";
+    EXPECT_TRUE(footer);
+    EXPECT_EQ(view->filter().range, ReportRange::week);
+    EXPECT_EQ(view->year(), 2026);
+}
+
+TEST_F(InsightsViewTest, APastDayOpensItsSessionsAFutureDayDoesNothing) {
+    auto view = page();
+    ActivityGrid* grid = view->activityCard()->grid();
+    const int september1 = 243;
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->paintedItemRect(september1).center());
+    EXPECT_EQ(model->destination(), MainDestination::sessions);
+    ASSERT_TRUE(model->contributionDay());
+    EXPECT_EQ(*model->contributionDay(), 1788220800.0); // 2026-09-01T00:00:00Z
+    EXPECT_FALSE(model->contributionProjectID());
+
+    model->setDestination(MainDestination::insights);
+    model->setContributionDay(std::nullopt);
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->paintedItemRect(september1 + 2).center());
+    EXPECT_EQ(model->destination(), MainDestination::insights);
+    EXPECT_FALSE(model->contributionDay());
+}
+
+TEST_F(InsightsViewTest, DailyGoalRequestShowsOverviewWithTheActivityCardAtTheTop) {
+    model->setInsightsTab(QStringLiteral("Achievements"));
+    auto view = page();
+    EXPECT_EQ(view->shownTab(), 1);
+    view->resize(820, 400);
+    model->openDailyGoalInsights();
+    QApplication::processEvents();
+    EXPECT_EQ(view->shownTab(), 0);
+    const int top = view->activityCard()->mapTo(view->scrollArea()->widget(), QPoint(0, 0)).y();
+    EXPECT_GT(top, 0);
+    const QScrollBar* bar = view->scrollArea()->verticalScrollBar();
+    EXPECT_EQ(bar->value(), std::min(top, bar->maximum()));
+    EXPECT_GT(bar->value(), 0);
+
+    // a later page opens scrolled there again
+    auto again = page();
+    const QScrollBar* againBar = again->scrollArea()->verticalScrollBar();
+    EXPECT_EQ(againBar->value(),
+              std::min(again->activityCard()->mapTo(again->scrollArea()->widget(), QPoint(0, 0)).y(),
+                       againBar->maximum()));
+    EXPECT_GT(againBar->value(), 0);
+}
+
+TEST_F(InsightsViewTest, EarnedCardsOpenTheSheetEscapeClosesItUnearnedCardsIgnoreClicks) {
+    completeFocus(25); // earns the first achievement
+    model->setInsightsTab(QStringLiteral("Achievements"));
+    auto view = page();
+    const auto& cards = view->achievements()->cards();
+    ASSERT_EQ(cards.size(), 30u);
+    QWidget* earned = nullptr;
+    QWidget* unearned = nullptr;
+    for (QWidget* card : cards) {
+        if (card->accessibleName().endsWith(", discovered. Open achievement details"))
+            earned = earned ? earned : card;
+        else if (card->accessibleName() == "Unknown achievement")
+            unearned = unearned ? unearned : card;
+    }
+    ASSERT_NE(earned, nullptr);
+    ASSERT_NE(unearned, nullptr);
+
+    QTest::mouseClick(unearned, Qt::LeftButton);
+    EXPECT_EQ(view->achievementSheet(), nullptr);
+    QTest::mouseClick(earned, Qt::LeftButton);
+    QDialog* sheet = view->achievementSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(view->selectedAchievement());
+    EXPECT_EQ(sheet->size(), QSize(430, 420));
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(view->achievementSheet(), nullptr);
+    EXPECT_FALSE(view->selectedAchievement());
+}
+
+TEST_F(InsightsViewTest, TicksDuringARunRecomputeNothingAFinishedSessionOnce) {
+    auto view = page();
+    model->setFocusMinutes(25);
+    model->startFocus();
+    QApplication::processEvents();
+    const int before = view->recomputations();
+    for (int i = 0; i < 10; ++i) {
+        env.tick();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(view->recomputations(), before);
+    env.advance(25 * 60.0);
+    env.tick();
+    QApplication::processEvents();
+    EXPECT_EQ(view->recomputations(), before + 1);
+    EXPECT_EQ(view->report().completedSessions, 1);
+}
+
+TEST_F(InsightsViewTest, MidnightEnablesTheNewDaysCell) {
+    auto view = page();
+    ActivityGrid* grid = view->activityCard()->grid();
+    const int september3 = 245;
+    EXPECT_FALSE(grid->isDayEnabled(september3));
+    env.advance(14 * 3600.0 + 1); // 2026-09-03T00:00:01Z
+    env.tick();
+    QApplication::processEvents();
+    EXPECT_TRUE(grid->isDayEnabled(september3));
+}
+
+TEST_F(InsightsViewTest, RankButtonNamesTheRankAndOpensThePresenter) {
+    completeFocus(25);
+    auto view = page();
+    QAbstractButton* rank = nullptr;
+    for (auto* button : view->findChildren<QAbstractButton*>())
+        if (button->accessibleName().startsWith("Open rank details, "))
+            rank = button;
+    ASSERT_NE(rank, nullptr);
+    EXPECT_EQ(rank->accessibleName(),
+              "Open rank details, " + QString::fromStdString(model->focusProgress()->rankProgress.currentRank.name));
+    int presented = 0;
+    InsightsView::setRankSheetPresenter([&](const RankProgress&, QWidget* parent) {
+        ++presented;
+        auto* sheet = new QDialog(parent);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->open();
+        return sheet;
+    });
+    QTest::mouseClick(rank, Qt::LeftButton);
+    EXPECT_EQ(presented, 1);
+    EXPECT_TRUE(view->ranksSheet());
+    InsightsView::setRankSheetPresenter({});
+}
+
+} // namespace
+} // namespace drevan
