@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libhowardhinnant-date-dev libicu-dev tzdata
   # the desktop app: Qt 6 and the Linux services behind its platform layer
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
-  libsodium-dev libarchive-dev libcanberra-dev libxcb1-dev libxcb-keysyms1-dev libxcb-xkb-dev
+  libsodium-dev libarchive-dev libcanberra-dev libcanberra-pulse libxcb1-dev libxcb-keysyms1-dev libxcb-xkb-dev
   fonts-dejavu-core fonts-dejavu-extra
   # tests and benchmarks; the desktop tests run the app on their own X display and D-Bus
   libgtest-dev libgmock-dev libbenchmark-dev

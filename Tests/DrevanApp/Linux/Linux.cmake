@@ -3,18 +3,24 @@
 # Fakes of the desktop's services, small programs the tests start on their private buses.
 add_executable(FakeNotificationServer ${CMAKE_CURRENT_LIST_DIR}/Fakes/FakeNotificationServer.cpp)
 target_link_libraries(FakeNotificationServer PRIVATE Qt6::DBus)
+add_executable(FakeLogind ${CMAKE_CURRENT_LIST_DIR}/Fakes/FakeLogind.cpp)
+target_link_libraries(FakeLogind PRIVATE Qt6::DBus)
 
 add_executable(DrevanLinuxDesktopTests
   ${CMAKE_CURRENT_LIST_DIR}/CanberraSoundPlayerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DBusNotifierTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DesktopSession.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DesktopTestMain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LinuxSystemEventsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/X11GlobalShortcutTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XdgEntriesTest.cpp
 )
-target_include_directories(DrevanLinuxDesktopTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
-target_link_libraries(DrevanLinuxDesktopTests PRIVATE DrevanPlatform Qt6::Widgets Qt6::Test GTest::gtest)
+target_include_directories(DrevanLinuxDesktopTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests ${PROJECT_SOURCE_DIR}/Tests/DrevanApp)
+target_link_libraries(DrevanLinuxDesktopTests PRIVATE DrevanAppViews DrevanPlatform PkgConfig::XCB Qt6::Widgets Qt6::Test
+  GTest::gtest)
 target_compile_definitions(DrevanLinuxDesktopTests PRIVATE
   TARNWICK_SOUND_FOLDER="${TARNWICK_SOUND_FOLDER}"
-  FAKE_NOTIFICATION_SERVER="$<TARGET_FILE:FakeNotificationServer>")
-add_dependencies(DrevanLinuxDesktopTests FakeNotificationServer)
+  FAKE_NOTIFICATION_SERVER="$<TARGET_FILE:FakeNotificationServer>"
+  FAKE_LOGIND="$<TARGET_FILE:FakeLogind>")
+add_dependencies(DrevanLinuxDesktopTests FakeNotificationServer FakeLogind)
 gtest_discover_tests(DrevanLinuxDesktopTests DISCOVERY_TIMEOUT 60)

@@ -1,16 +1,23 @@
 # The desktop integrations of the Linux platform layer: notifications, launcher and autostart entries,
 # sounds, the global shortcut and system events. Included from Sources/DrevanApp/CMakeLists.txt.
 pkg_check_modules(CANBERRA REQUIRED IMPORTED_TARGET libcanberra)
-pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-keysyms xcb-xkb)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET GLOBAL xcb xcb-keysyms xcb-xkb)
 
 target_sources(DrevanPlatform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CanberraSoundPlayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DBusNotifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DesktopEntryFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LinuxSystemEvents.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LogindManagerProxy.h
+  ${CMAKE_CURRENT_LIST_DIR}/X11GlobalShortcut.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/X11Session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XdgLauncherEntry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XdgLoginItem.cpp
 )
 target_link_libraries(DrevanPlatform PRIVATE PkgConfig::CANBERRA PkgConfig::XCB)
+
+# The shortcut recorder of the General settings page is a widget.
+target_sources(DrevanAppViews PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ShortcutRecorder.cpp)
 
 # The app's own sounds, computed at build time into share/tarnwick/sounds of the build tree (beside bin/)
 # and installed to the same place.

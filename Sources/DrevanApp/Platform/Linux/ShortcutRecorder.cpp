@@ -1,0 +1,89 @@
+#include "DrevanApp/Platform/Linux/ShortcutRecorder.h"
+
+#include "DrevanApp/Platform/GlobalShortcut.h"
+
+#include <QHBoxLayout>
+#include <QKeySequenceEdit>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace drevan {
+
+namespace {
+
+const QString inUseText = QStringLiteral("This shortcut is already in use.");
+const QString unavailableText = QStringLiteral("Global shortcuts aren\u2019t available in this session.");
+
+} // namespace
+
+ShortcutRecorder::ShortcutRecorder(GlobalShortcut& shortcut, QWidget* parent)
+    : QWidget(parent), shortcut_(shortcut), editor_(new QKeySequenceEdit(this)),
+      clearButton_(new QToolButton(this)), message_(new QLabel(this)) {
+    editor_->setAccessibleName(QStringLiteral("Start / Stop"));
+    editor_->setKeySequence(QKeySequence::fromString(shortcut_.shortcut(), QKeySequence::PortableText));
+    clearButton_->setText(QStringLiteral("Clear"));
+    clearButton_->setAccessibleName(QStringLiteral("Clear"));
+    clearButton_->setAutoRaise(true);
+    message_->setWordWrap(true);
+    QFont caption = message_->font();
+    caption.setPixelSize(10);
+    message_->setFont(caption);
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(editor_, 1);
+    row->addWidget(clearButton_);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addLayout(row);
+    column->addWidget(message_);
+
+    connect(editor_, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence& sequence) {
+        // A shortcut is one chord: the first one recorded ends the recording.
+        if (sequence.count() > 0) {
+            const QKeySequence first(sequence[0]);
+            if (sequence.count() > 1)
+                editor_->setKeySequence(first);
+            record();
+        }
+    });
+    connect(clearButton_, &QToolButton::clicked, this, &ShortcutRecorder::clear);
+    showState();
+}
+
+QString ShortcutRecorder::message() const {
+    return message_->text();
+}
+
+void ShortcutRecorder::record() {
+    const QKeySequence sequence = editor_->keySequence();
+    if (sequence.isEmpty())
+        return;
+    const QString text = QKeySequence(sequence[0]).toString(QKeySequence::PortableText);
+    if (text != shortcut_.shortcut() || shortcut_.registration() != GlobalShortcut::Registration::registered)
+        shortcut_.setShortcut(text);
+    editor_->clearFocus();
+    showState();
+}
+
+void ShortcutRecorder::clear() {
+    editor_->clear();
+    shortcut_.setShortcut(QString());
+    showState();
+}
+
+void ShortcutRecorder::showState() {
+    const GlobalShortcut::Registration state = shortcut_.registration();
+    const bool available = state != GlobalShortcut::Registration::unavailable;
+    editor_->setEnabled(available);
+    clearButton_->setEnabled(available && !shortcut_.shortcut().isEmpty());
+    message_->setText(state == GlobalShortcut::Registration::inUse ? inUseText
+                      : available                                  ? QString()
+                                                                   : unavailableText);
+    message_->setVisible(!message_->text().isEmpty());
+}
+
+} // namespace drevan

@@ -1,0 +1,11 @@
+#pragma once
+
+struct xcb_connection_t;
+
+namespace drevan::X11Session {
+
+// A connection of our own to the X server of an X11 session; null under Wayland (where an X server, if
+// any, serves only the X clients and sees no global input) or when no X server can be reached.
+xcb_connection_t* connect();
+
+} // namespace drevan::X11Session
