@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,17 @@ TEST(DesktopEntryExec, StableLaunchPathGoesThroughTheCurrentLinkOfAPerUserInstal
               root + "/0.1.6/bin/DrevanApp");
     EXPECT_EQ(DesktopEntryFile::stableLaunchPath("/src/build/bin/DrevanApp"), "/src/build/bin/DrevanApp");
     EXPECT_EQ(DesktopEntryFile::stableLaunchPath("/src/build/DrevanApp"), "/src/build/DrevanApp");
+}
+
+TEST(DesktopEntryIcon, TheIconGoesIntoTheUsersIconThemeBySize) {
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(Qt::darkCyan);
+    EXPECT_TRUE(DesktopEntryFile::installIcon("dev.tarnwick.app", image));
+    const QString path = QString::fromStdString(DesktopSession::current()->dataHome()) +
+                         "/icons/hicolor/64x64/apps/dev.tarnwick.app.png";
+    EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_ARGB32), image);
+    EXPECT_TRUE(DesktopEntryFile::installIcon("dev.tarnwick.app", image));
+    EXPECT_FALSE(DesktopEntryFile::installIcon("dev.tarnwick.app", QImage()));
 }
 
 class XdgLauncherEntryTest : public ::testing::Test {

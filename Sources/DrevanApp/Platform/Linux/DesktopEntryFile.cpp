@@ -1,9 +1,11 @@
 #include "DrevanApp/Platform/Linux/DesktopEntryFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
@@ -90,6 +92,25 @@ QString write(const QString& path, const Keys& keys) {
         return error ? errnoText(error) : file.errorString();
     }
     return {};
+}
+
+bool installIcon(const QString& name, const QImage& image) {
+    if (image.isNull())
+        return false;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/icons/hicolor/%1x%1/apps").arg(image.width());
+    const QString path = folder + '/' + name + QStringLiteral(".png");
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == png)
+        return true;
+    if (!QDir().mkpath(folder))
+        return false;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(png) == png.size() && file.commit();
 }
 
 QString read(const QString& path, const QString& key) {

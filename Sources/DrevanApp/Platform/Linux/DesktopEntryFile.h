@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -25,6 +26,11 @@ QString stableLaunchPath(const QString& executable);
 // folder renamed over it), making the folder when needed. Returns an empty text on success, otherwise
 // the reason it failed.
 QString write(const QString& path, const Keys& keys);
+
+// Puts `image` into the user's icon theme as the icon named `name`
+// ($XDG_DATA_HOME/icons/hicolor/<size>/apps), so an entry's Icon key can name it; unchanged files are left
+// alone. Returns whether the icon is there.
+bool installIcon(const QString& name, const QImage& image);
 
 // The value of `key` in the [Desktop Entry] group of the file at `path`; empty when absent or unreadable.
 QString read(const QString& path, const QString& key);
