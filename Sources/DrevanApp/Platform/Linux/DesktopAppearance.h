@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DrevanApp/Platform/Appearance.h"
 #include "DrevanApp/Shell/Theme/AppearanceRules.h"
 
 #include <QObject>
@@ -12,7 +13,7 @@ class PortalSettings;
 // user's appearance choice or, for `system`, the desktop's colour scheme as the portal reports it and
 // changes it; and the accessibility settings every themed widget reads. A change repaints every window and
 // the panel.
-class DesktopAppearance final : public QObject {
+class DesktopAppearance final : public QObject, public Appearance {
     Q_OBJECT
 public:
     explicit DesktopAppearance(PortalSettings& portal, QObject* parent = nullptr);
@@ -20,7 +21,7 @@ public:
     // Sets the style and the palette of the present settings once.
     void install();
     // The user's appearance choice (from the timer settings).
-    void apply(AppearancePreference preference);
+    void apply(AppearancePreference preference) override;
 
     AppearancePreference preference() const noexcept { return preference_; }
     ColorScheme windowScheme() const noexcept { return windowScheme_; }

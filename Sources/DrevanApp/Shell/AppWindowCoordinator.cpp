@@ -1,0 +1,103 @@
+#include "DrevanApp/Shell/AppWindowCoordinator.h"
+
+#include "DrevanApp/Platform/Scheduler.h"
+#include "DrevanApp/Shell/AppActivation.h"
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Shell/AppWindow.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+
+namespace drevan {
+
+AppWindowCoordinator::AppWindowCoordinator(AppActivation& activation, Scheduler& scheduler, QObject* parent)
+    : QObject(parent), activation_(activation), scheduler_(scheduler) {}
+
+AppWindowCoordinator::~AppWindowCoordinator() {
+    delete mainWindow_.data();
+    delete onboardingWindow_.data();
+}
+
+AppWindow* AppWindowCoordinator::mainWindow() const {
+    return mainWindow_;
+}
+
+AppWindow* AppWindowCoordinator::onboardingWindow() const {
+    return onboardingWindow_;
+}
+
+void AppWindowCoordinator::attach(AppModel& model, ContentFactory mainContent,
+                                  ContentFactory onboardingContent) {
+    model_ = &model;
+    mainContent_ = std::move(mainContent);
+    onboardingContent_ = std::move(onboardingContent);
+}
+
+void AppWindowCoordinator::setWindowDecorator(std::function<void(QWidget*)> decorate) {
+    decorate_ = std::move(decorate);
+}
+
+AppWindow* AppWindowCoordinator::makeWindow(QWidget* content) {
+    auto* window = new AppWindow(content);
+    connect(window, &AppWindow::closing, this, &AppWindowCoordinator::windowClosing);
+    if (decorate_)
+        decorate_(window);
+    return window;
+}
+
+void AppWindowCoordinator::showMain(std::optional<MainDestination> destination) {
+    if (!model_)
+        return;
+    if (destination)
+        model_->setDestination(*destination);
+    if (!mainWindow_) {
+        AppWindow* window = makeWindow(mainContent_(*model_));
+        window->setMinimumSize(kMainMinimum);
+        window->resize(kMainSize);
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kMainSize,
+                                                    screen->availableGeometry()));
+        mainWindow_ = window;
+    }
+    bringForward(mainWindow_);
+}
+
+void AppWindowCoordinator::showOnboarding() {
+    if (!model_)
+        return;
+    if (!onboardingWindow_) {
+        AppWindow* window = makeWindow(onboardingContent_(*model_));
+        window->setFixedSize(kOnboardingSize);
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kOnboardingSize,
+                                                    screen->availableGeometry()));
+        onboardingWindow_ = window;
+    }
+    bringForward(onboardingWindow_);
+}
+
+void AppWindowCoordinator::closeOnboarding() {
+    if (onboardingWindow_)
+        onboardingWindow_->close();
+}
+
+void AppWindowCoordinator::bringForward(AppWindow* window) {
+    activation_.setPolicy(AppActivation::Policy::regular);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void AppWindowCoordinator::windowClosing(AppWindow* window) {
+    if (window == onboardingWindow_)
+        onboardingWindow_ = nullptr;
+    if (window == mainWindow_)
+        mainWindow_ = nullptr;
+    scheduler_.post([self = QPointer<AppWindowCoordinator>(this)] {
+        if (self && !self->mainWindow_ && !self->onboardingWindow_)
+            self->activation_.setPolicy(AppActivation::Policy::accessory);
+    });
+}
+
+} // namespace drevan

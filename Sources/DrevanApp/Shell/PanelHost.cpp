@@ -1,0 +1,85 @@
+#include "DrevanApp/Shell/PanelHost.h"
+
+#include "DrevanApp/Shell/PopupPlacement.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace drevan {
+
+namespace {
+// A click on the tray icon first closes an open popup (a click outside it), then arrives as an activation:
+// an activation this soon after closing is that same click.
+constexpr qint64 kSameClickMs = 250;
+} // namespace
+
+PanelHost::PanelHost(QWidget* parent) : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFixedWidth(kWidth);
+    setWindowTitle(QStringLiteral("tarnwick"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void PanelHost::setContent(QWidget* content) {
+    if (content_ == content)
+        return;
+    delete content_;
+    content_ = content;
+    if (content_) {
+        content_->setParent(this);
+        layout()->addWidget(content_);
+    }
+}
+
+void PanelHost::toggle(std::optional<QRect> anchor) {
+    if (isVisible()) {
+        close();
+        return;
+    }
+    if (sinceHidden_.isValid() && sinceHidden_.elapsed() < kSameClickMs)
+        return;
+    showAt(anchor);
+}
+
+void PanelHost::showAt(std::optional<QRect> anchor) {
+    adjustSize();
+    const QPoint pointer = QCursor::pos();
+    QScreen* screen =
+        anchor ? QGuiApplication::screenAt(anchor->center()) : QGuiApplication::screenAt(pointer);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    setGeometry(popupGeometry(QSize(kWidth, sizeHint().height()), anchor, pointer, available));
+    // Laid out and placed first, shown last.
+    show();
+    raise();
+    activateWindow();
+}
+
+void PanelHost::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    emit panelShown();
+}
+
+void PanelHost::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    sinceHidden_.start();
+    emit panelClosed();
+}
+
+void PanelHost::keyPressEvent(QKeyEvent* event) {
+    // Escape that the content did not take closes the panel.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace drevan

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <optional>
+
+namespace drevan {
+
+// The tray panel's window: one frameless popup for the process, 340 wide, as high as its content, opened
+// under the tray icon (or the pointer) inside the screen's available area. It tells its content each time
+// it is shown and closed; the content is replaced, never duplicated.
+class PanelHost final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 340;
+
+    explicit PanelHost(QWidget* parent = nullptr);
+
+    // Takes the content over, replacing (and deleting) the earlier one.
+    void setContent(QWidget* content);
+    QWidget* content() const noexcept { return content_; }
+
+    // Opens the panel at the anchor, or closes it when it is open (or was closed by this very click).
+    void toggle(std::optional<QRect> anchor);
+    void showAt(std::optional<QRect> anchor);
+
+signals:
+    void panelShown();
+    void panelClosed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QWidget* content_ = nullptr;
+    QElapsedTimer sinceHidden_;
+};
+
+} // namespace drevan

@@ -1,0 +1,181 @@
+// DrevanApp: the composition root. It picks the Linux implementation of every service, makes the model
+// over them, and ties the tray item, the panel, the windows and the commands together.
+
+#include "DrevanApp/Platform/GlobalShortcut.h"
+#include "DrevanApp/Platform/LauncherEntry.h"
+#include "DrevanApp/Platform/Linux/DesktopAppearance.h"
+#include "DrevanApp/Platform/Linux/ExecutableBundle.h"
+#include "DrevanApp/Platform/Linux/LinuxDesktop.h"
+#include "DrevanApp/Platform/Linux/PortalSettings.h"
+#include "DrevanApp/Platform/Linux/SettingsUserDefaults.h"
+#include "DrevanApp/Platform/Linux/SingleInstance.h"
+#include "DrevanApp/Platform/Linux/SystemTimeSource.h"
+#include "DrevanApp/Platform/Linux/TerminationSignals.h"
+#include "DrevanApp/Platform/Linux/TimerScheduler.h"
+#include "DrevanApp/Platform/LoginItem.h"
+#include "DrevanApp/Platform/Notifier.h"
+#include "DrevanApp/Platform/SoundPlayer.h"
+#include "DrevanApp/Platform/SystemEvents.h"
+#include "DrevanApp/Shell/AppActivation.h"
+#include "DrevanApp/Shell/AppDelegate.h"
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Shell/AppWindowCoordinator.h"
+#include "DrevanApp/Shell/MenuBarArtwork.h"
+#include "DrevanApp/Shell/PanelHost.h"
+#include "DrevanApp/Shell/Placeholders.h"
+#include "DrevanApp/Shell/Theme/IceSilver.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/TrayController.h"
+#include "DrevanApp/Shell/TrayIcon.h"
+#include "DrevanCore/Model/UUID.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QShortcut>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+
+using namespace drevan;
+
+namespace {
+
+// Services whose Linux classes come with the desktop integrations; until then they answer as a desktop
+// without them would.
+class NoNotifier final : public Notifier {
+public:
+    void post(const NotificationRequest&) override {}
+    void authorizationStatus(StatusReply reply) override {
+        QTimer::singleShot(0, [reply = std::move(reply)] { reply(NotificationAuthorization::denied); });
+    }
+    void requestAuthorization(PermissionReply reply) override {
+        QTimer::singleShot(0, [reply = std::move(reply)] { reply(false); });
+    }
+    void openSettings() override {}
+};
+
+class NoSounds final : public SoundPlayer {
+public:
+    bool play(const QString&, double) override { return false; }
+    void beep() override { QApplication::beep(); }
+};
+
+class NoLoginItem final : public LoginItem {
+public:
+    bool isEnabled() const override { return enabled_; }
+    void setEnabled(bool enabled) override { enabled_ = enabled; }
+
+private:
+    bool enabled_ = false;
+};
+
+class NoGlobalShortcut final : public GlobalShortcut {
+public:
+    void install(std::function<void()>) override {}
+    QString shortcut() const override { return QString(); }
+    Registration setShortcut(const QString&) override { return Registration::unavailable; }
+    Registration registration() const override { return Registration::unavailable; }
+};
+
+class NoLauncherEntry final : public LauncherEntry {
+public:
+    void registerApplication() override {}
+};
+
+// "Open tarnwick" (Ctrl+0), "Settings…" (Ctrl+,) and "Quit tarnwick" (Ctrl+Q) in every window of the app.
+void addCommandShortcuts(QWidget* window, AppDelegate& delegate) {
+    const auto add = [window](QKeySequence keys, auto action) {
+        auto* shortcut = new QShortcut(keys, window);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, window, action);
+    };
+    add(QKeySequence(Qt::CTRL | Qt::Key_0), [&delegate] { delegate.openApp(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_Comma), [&delegate] { delegate.openSettings(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_Q), [&delegate] { delegate.quit(); });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A failed write is an error its writer handles, not a signal that ends the app: a reader gone from a
+    // pipe or socket (SIGPIPE), a write past the file-size limit (SIGXFSZ).
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tarnwick"));
+    QApplication::setApplicationDisplayName(QStringLiteral("tarnwick"));
+    QApplication::setDesktopFileName(QStringLiteral("tarnwick"));
+    // Closing the last window leaves the app in the tray.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SingleInstance instance;
+    switch (instance.start()) {
+    case SingleInstance::Role::forwarded:
+        return 0;
+    case SingleInstance::Role::failed:
+        return 1;
+    case SingleInstance::Role::primary:
+        break;
+    }
+    QApplication::setWindowIcon(QIcon(
+        QPixmap::fromImage(MenuBarArtwork::glyph(Theme::color(IceSilver::ink, ColorScheme::light), 4))));
+
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    PortalSettings portal(bus);
+    DesktopAppearance appearance(portal);
+    appearance.install();
+    portal.start();
+
+    SystemTimeSource time;
+    TimerScheduler scheduler;
+    SettingsUserDefaults defaults;
+    NoNotifier notifier;
+    NoSounds sounds;
+    NoLoginItem loginItem;
+    LinuxDesktop desktop(bus);
+    SystemEvents systemEvents;
+    NoGlobalShortcut shortcut;
+    NoLauncherEntry launcherEntry;
+    ExecutableBundle bundle = ExecutableBundle::forRunningProgram();
+    AppActivation activation;
+    AppWindowCoordinator windows(activation, scheduler);
+
+    AppModel model(AppServices{.time = time,
+                               .makeID = [] { return UUID::random(); },
+                               .scheduler = scheduler,
+                               .defaults = defaults,
+                               .notifier = notifier,
+                               .sounds = sounds,
+                               .loginItem = loginItem,
+                               .desktop = desktop,
+                               .systemEvents = systemEvents,
+                               .shortcut = shortcut,
+                               .bundle = bundle,
+                               .appearance = appearance,
+                               .windows = windows});
+    AppDelegate delegate(model, windows, activation, scheduler, launcherEntry);
+    windows.attach(model, makeMainWindowPlaceholder, makeFirstRunPlaceholder);
+    windows.setWindowDecorator([&delegate](QWidget* window) { addCommandShortcuts(window, delegate); });
+
+    PanelHost panel;
+    panel.setContent(makePanelPlaceholder(model));
+    addCommandShortcuts(&panel, delegate);
+
+    TrayIcon tray;
+    TrayController trayController(model, tray, panel, appearance);
+    QObject::connect(&tray, &TrayIcon::openRequested, &delegate, &AppDelegate::openApp);
+    QObject::connect(&tray, &TrayIcon::settingsRequested, &delegate, &AppDelegate::openSettings);
+    QObject::connect(&tray, &TrayIcon::quitRequested, &delegate, &AppDelegate::quit);
+    tray.show();
+
+    QObject::connect(&delegate, &AppDelegate::terminate, &app, &QApplication::quit);
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, &AppDelegate::reopen);
+    // A signal or the end of the session always ends the app, whatever an update is doing.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &app, &QApplication::quit);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, &QApplication::quit);
+
+    delegate.finishLaunching();
+    return QApplication::exec();
+}

@@ -1,0 +1,73 @@
+#include "DrevanApp/Shell/TrayController.h"
+#include "DrevanApp/Platform/Linux/DesktopAppearance.h"
+#include "DrevanApp/Platform/Linux/PortalSettings.h"
+#include "DrevanApp/Shell/PanelHost.h"
+#include "DrevanApp/Shell/Placeholders.h"
+#include "DrevanApp/Shell/TrayIcon.h"
+#include "Support/AppTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace drevan {
+namespace {
+
+using testing::AppTestEnvironment;
+
+class TrayControllerTest : public ::testing::Test {
+protected:
+    TrayControllerTest() : portal(QDBusConnection(QStringLiteral("none"))), appearance(portal) {
+        env.makeModel();
+        controller = std::make_unique<TrayController>(*env.model, tray, panel, appearance);
+    }
+
+    AppTestEnvironment env;
+    PortalSettings portal;
+    DesktopAppearance appearance;
+    TrayIcon tray;
+    PanelHost panel;
+    std::unique_ptr<TrayController> controller;
+};
+
+TEST_F(TrayControllerTest, IdleIsTheGlyphNamedTarnwick) {
+    EXPECT_EQ(tray.title(), std::nullopt);
+    EXPECT_EQ(tray.toolTip(), QStringLiteral("tarnwick"));
+}
+
+TEST_F(TrayControllerTest, CountdownAndLabelFollowARun) {
+    env.model->startFocus();
+    ASSERT_EQ(env.model->timerStatus().state, TimerRunState::running);
+    EXPECT_EQ(tray.title(), QStringLiteral("25:00"));
+    EXPECT_EQ(tray.toolTip(), QStringLiteral("tarnwick, 25:00 remaining"));
+    env.tick();
+    EXPECT_EQ(tray.title(), QStringLiteral("24:59"));
+    EXPECT_EQ(tray.toolTip(), QStringLiteral("tarnwick, 24:59 remaining"));
+
+    // With the countdown off the image is the glyph, but the label still tells the time.
+    env.model->setMenuBarCountdown(false);
+    EXPECT_EQ(tray.title(), std::nullopt);
+    env.tick();
+    EXPECT_EQ(tray.toolTip(), QStringLiteral("tarnwick, 24:58 remaining"));
+}
+
+TEST_F(TrayControllerTest, ImageRebuiltOnlyWhenItsTextChanges) {
+    env.model->setMenuBarCountdown(false);
+    env.model->startFocus();
+    const int builds = tray.imageBuilds();
+    env.tick();
+    env.tick();
+    EXPECT_EQ(tray.imageBuilds(), builds);
+    controller->refresh();
+    EXPECT_EQ(tray.imageBuilds(), builds);
+}
+
+TEST_F(TrayControllerTest, ActivationTogglesTheOnePanel) {
+    panel.setContent(makePanelPlaceholder(*env.model));
+    emit tray.activated();
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.width(), 340);
+    emit tray.activated();
+    EXPECT_FALSE(panel.isVisible());
+}
+
+} // namespace
+} // namespace drevan
