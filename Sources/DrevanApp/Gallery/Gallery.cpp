@@ -3,6 +3,7 @@
 #include "DrevanApp/Shell/Theme/Theme.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +85,15 @@ QStringList galleryTexts(const QWidget* root) {
         const QString name = widget->accessibleName();
         if (!name.isEmpty() && name != shownText(widget))
             lines << name;
+        // Items a widget paints itself (chart marks, calendar days) are accessible children without an object.
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget));
+        if (!element)
+            return;
+        for (int i = 0; i < element->childCount(); ++i) {
+            QAccessibleInterface* child = element->child(i);
+            if (child && !child->object() && !child->text(QAccessible::Name).isEmpty())
+                lines << child->text(QAccessible::Name);
+        }
     });
     return lines;
 }

@@ -160,6 +160,10 @@ AchievementsSection::AchievementsSection(QWidget* parent) : QWidget(parent) {
     grid_->setHorizontalSpacing(8);
     grid_->setVerticalSpacing(12);
     column->addWidget(gridHost_);
+    column->addStretch(1);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     rebuild();
 }
 
@@ -193,6 +197,26 @@ void AchievementsSection::rebuild() {
     }
     columns_ = 0;
     placeCards();
+}
+
+int AchievementsSection::heightForWidth(int width) const {
+    // As tall as the grid is at this width, whatever column count it was last laid out with.
+    const int spacing = grid_->horizontalSpacing();
+    const int columns = std::max(1, (std::max(width, kCardMinimumWidth) + spacing) / (kCardMinimumWidth + spacing));
+    const int rows = (static_cast<int>(cards_.size()) + columns - 1) / columns;
+    const int cardWidth = (width - spacing * (columns - 1)) / columns;
+    int cardHeight = 0;
+    for (QWidget* card : cards_)
+        cardHeight = std::max(cardHeight, card->hasHeightForWidth() ? card->heightForWidth(cardWidth) : card->sizeHint().height());
+    int height = header_->sizeHint().height() + 20;
+    if (!emptyState_->isHidden())
+        height += emptyState_->sizeHint().height() + 20;
+    return height + rows * cardHeight + std::max(0, rows - 1) * grid_->verticalSpacing();
+}
+
+QSize AchievementsSection::sizeHint() const {
+    const int width = 4 * kCardMinimumWidth + 3 * grid_->horizontalSpacing();
+    return {width, heightForWidth(width)};
 }
 
 void AchievementsSection::resizeEvent(QResizeEvent* event) {

@@ -32,6 +32,10 @@ public:
 
     static constexpr int kCardMinimumWidth = 170;
 
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
 signals:
     void achievementOpened(const AchievementProgress& achievement);
     void openFocusRequested();

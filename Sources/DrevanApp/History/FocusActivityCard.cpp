@@ -64,7 +64,8 @@ public:
         viewport()->setAutoFillBackground(false);
         setWidget(grid);
         grid->setAutoFillBackground(false); // the card shows through
-        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        // Not Fixed: a fixed policy caps the height at the size hint, below the height for a wider card.
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
     }

@@ -21,9 +21,8 @@ QWidget* emptyNote() {
     auto* label = new ThemedLabel(QStringLiteral("Complete a focus session to see your charts."),
                                   IceSilver::secondaryInk, TypeScale::body);
     label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
     label->setMinimumHeight(kChartHeight);
-    label->setMinimumWidth(0);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return label;
 }
 
@@ -139,6 +138,11 @@ void FocusChartsSection::setInput(const FocusChartsInput& input) {
                                               report.creditedSeconds));
     }
     rowsLayout_->addStretch(1);
+    // The cards' heights follow the new rows at once, not at some later layout pass.
+    rowsLayout_->invalidate();
+    projectStack_->updateGeometry();
+    layout_->invalidate();
+    updateGeometry();
 }
 
 bool FocusChartsSection::isSideBySide() const noexcept { return layout_->isRow(width()); }
