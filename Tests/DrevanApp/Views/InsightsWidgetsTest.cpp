@@ -1,5 +1,6 @@
 #include "DrevanApp/History/ActivityGrid.h"
 #include "DrevanApp/History/BadgeRenderer.h"
+#include "DrevanApp/History/FocusActivityCard.h"
 #include "DrevanApp/History/FocusChartsSection.h"
 #include "DrevanApp/History/FocusTimeChart.h"
 #include "DrevanApp/History/RankBadgeView.h"
@@ -10,6 +11,7 @@
 #include <QPainterPathStroker>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,34 @@ TEST(FocusChartsSectionTest, EmptyReportShowsTheNoteAndMarksNameTheirProjectAndD
     EXPECT_TRUE(section.isSideBySide());
     section.resize(500, 600);
     EXPECT_FALSE(section.isSideBySide());
+}
+
+} // namespace
+} // namespace drevan
+
+namespace drevan {
+namespace {
+
+TEST(FocusActivityCardTest, YearButtonsStopAt1970AndAtTheCurrentYear) {
+    const auto zone = TimeZone::utc();
+    const DailyGoalProgress progress;
+    FocusActivityCard card(zone, QLocale(QLocale::English, QLocale::UnitedStates), 1971);
+    card.setInput({{}, std::nullopt, &progress, {}, 1788343200.0});
+    EXPECT_TRUE(card.previousYearButton()->isEnabled());
+    card.previousYearButton()->click();
+    EXPECT_EQ(card.year(), 1970);
+    EXPECT_FALSE(card.previousYearButton()->isEnabled());
+    EXPECT_TRUE(card.nextYearButton()->isEnabled());
+    card.setYear(2026);
+    EXPECT_FALSE(card.nextYearButton()->isEnabled());
+    card.setYear(2030); // never past the current year
+    EXPECT_EQ(card.year(), 2026);
+
+    // an earlier session moves the first reachable year back
+    const std::vector<SessionRecord> old = {testing::focusSession(1, -20 * 365.25 * 86400.0, 600)};
+    card.setInput({old, std::nullopt, &progress, {}, 1788343200.0});
+    card.setYear(1900);
+    EXPECT_EQ(card.year(), 1950);
 }
 
 } // namespace
