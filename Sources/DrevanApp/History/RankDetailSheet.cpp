@@ -8,8 +8,11 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -160,7 +163,7 @@ RankDetailSheet::RankDetailSheet(const RankProgress& progress, const QLocale& lo
     outer->addLayout(header);
 
     // The scrolling body.
-    auto* scroll = new QScrollArea;
+    auto* scroll = scroll_ = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -198,20 +201,19 @@ RankDetailSheet::RankDetailSheet(const RankProgress& progress, const QLocale& lo
     column->addLayout(ladder);
 
     // How ranks work.
-    auto* panel = new Panel;
+    auto* panel = rulesPanel_ = new Panel;
     auto* panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(16, 16, 16, 16);
     panelColumn->setSpacing(0);
     rulesToggle_ = new QToolButton;
     rulesToggle_->setText(kRankRulesTitle);
-    rulesToggle_->setCheckable(true);
     rulesToggle_->setAutoRaise(true);
     rulesToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     rulesToggle_->setArrowType(Qt::RightArrow);
     rulesToggle_->setFont(Theme::font(TypeScale::body));
     rulesToggle_->setCursor(Qt::PointingHandCursor);
     rulesToggle_->setAccessibleName(kRankRulesTitle);
-    connect(rulesToggle_, &QToolButton::toggled, this, &RankDetailSheet::setShowsRules);
+    connect(rulesToggle_, &QToolButton::clicked, this, [this] { setShowsRules(!showsRules_); });
     panelColumn->addWidget(rulesToggle_, 0, Qt::AlignLeft);
 
     rulesContent_ = new QWidget;
@@ -248,9 +250,21 @@ void RankDetailSheet::setShowsRules(bool shows) {
     if (shows == showsRules_)
         return;
     showsRules_ = shows;
-    rulesToggle_->setChecked(shows);
     rulesToggle_->setArrowType(shows ? Qt::DownArrow : Qt::RightArrow);
     rulesContent_->setVisible(shows);
+    // The body takes its new height at once, also before the sheet is first shown, when a hidden parent
+    // would otherwise keep the height it measured without the rules.
+    rulesPanel_->layout()->invalidate();
+    scroll_->widget()->layout()->invalidate();
+    scroll_->widget()->layout()->activate();
+    scroll_->setWidgetResizable(true);
+    if (shows) {
+        // Bring the rules that just opened into sight once the body has its new height.
+        QTimer::singleShot(0, this, [this] {
+            if (showsRules_)
+                scroll_->verticalScrollBar()->setValue(rulesPanel_->y());
+        });
+    }
 }
 
 } // namespace drevan

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLocale>
 
+class QScrollArea;
 class QToolButton;
 class QWidget;
 
@@ -27,6 +28,8 @@ private:
     bool showsRules_ = false;
     QToolButton* rulesToggle_ = nullptr;
     QWidget* rulesContent_ = nullptr;
+    QWidget* rulesPanel_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
 };
 
 } // namespace drevan

@@ -324,6 +324,7 @@ void SessionListView::placeLoadMore() {
     auto* holder = new QWidget;
     auto* button = new QPushButton(QStringLiteral("Load more"), holder);
     button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumWidth(button->sizeHint().width() + 24);
     connect(button, &QPushButton::clicked, this, &SessionListView::loadMoreRequested);
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(16, 16, 16, 16);

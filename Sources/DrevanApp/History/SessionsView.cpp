@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
@@ -90,6 +91,43 @@ protected:
     }
     QSize sizeHint() const override {
         return QSize(fontMetrics().horizontalAdvance(text()) + 8, fontMetrics().height() + 8);
+    }
+};
+
+// The export menu's button, drawn like the filter menus: the share symbol, "Export" and a chevron.
+class ExportButton final : public QToolButton {
+public:
+    ExportButton() {
+        setText(QStringLiteral("Export"));
+        setAccessibleName(QStringLiteral("Export"));
+        setPopupMode(QToolButton::InstantPopup);
+        setFont(Theme::font(TypeScale::body));
+        setCursor(Qt::PointingHandCursor);
+    }
+    QSize sizeHint() const override {
+        return QSize(kFieldInset + 14 + 6 + fontMetrics().horizontalAdvance(text()) + 8 + 9 + kFieldInset,
+                     fontMetrics().height() + 2 * kFieldInset);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        if (!isEnabled())
+            painter.setOpacity(0.45);
+        paintHistoryFieldChrome(painter, rect(), this);
+        const QColor ink = Theme::color(IceSilver::ink, this);
+        int x = kFieldInset;
+        painter.drawPixmap(QRect(x, (height() - 14) / 2, 14, 14),
+                           Symbols::pixmap("square.and.arrow.up", ink, 14, devicePixelRatioF()));
+        x += 14 + 6;
+        painter.setFont(font());
+        painter.setPen(ink);
+        const int textWidth = fontMetrics().horizontalAdvance(text());
+        painter.drawText(QRect(x, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+        painter.drawPixmap(QRect(width() - kFieldInset - 9, (height() - 9) / 2, 9, 9),
+                           Symbols::pixmap("chevron.down", Theme::color(IceSilver::secondaryInk, this), 9,
+                                           devicePixelRatioF()));
     }
 };
 
@@ -256,14 +294,7 @@ QWidget* SessionsView::buildFilterArea() {
     searchRow->setContentsMargins(kFieldInset, 0, kFieldInset, 0);
     first->addWidget(searchFrame, 1);
 
-    export_ = new QToolButton;
-    export_->setText(QStringLiteral("Export"));
-    export_->setAccessibleName(QStringLiteral("Export"));
-    export_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    export_->setPopupMode(QToolButton::InstantPopup);
-    export_->setFixedHeight(dateFilter_->sizeHint().height());
-    export_->setFont(Theme::font(TypeScale::body));
-    export_->setCursor(Qt::PointingHandCursor);
+    export_ = new ExportButton;
     auto* menu = new QMenu(export_);
     auto* header = menu->addAction(QString());
     header->setEnabled(false);
@@ -282,7 +313,13 @@ QWidget* SessionsView::buildFilterArea() {
     const auto picker = [this](const QString& name, Instant value) {
         auto* edit = new QDateEdit(dateOf(value, time_.timeZone()));
         edit->setCalendarPopup(true);
-        edit->setDisplayFormat(locale_.dateFormat(QLocale::ShortFormat));
+        // The locale's short date with the whole year: a two-digit year cannot tell 1926 from 2026.
+        QString format = locale_.dateFormat(QLocale::ShortFormat);
+        if (!format.contains(QStringLiteral("yyyy")))
+            format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+        edit->setDisplayFormat(format);
+        edit->setMinimumWidth(130);
+        edit->setFont(Theme::font(TypeScale::body));
         // The day after the last one must still be a date: a range ending on 9999-12-31 could not be drawn.
         edit->setMaximumDate(QDate(9999, 12, 30));
         edit->setAccessibleName(name);
@@ -340,6 +377,7 @@ QWidget* SessionsView::buildBanner() {
     row->addStretch();
     auto* clear = new QPushButton(QStringLiteral("Clear day filter"));
     clear->setCursor(Qt::PointingHandCursor);
+    clear->setMinimumWidth(clear->sizeHint().width() + 20);
     connect(clear, &QPushButton::clicked, this, [this] {
         model_.setContributionDay(std::nullopt);
         model_.setContributionProjectID(std::nullopt);
@@ -410,6 +448,13 @@ void SessionsView::showFilters() {
     if (search_->text() != state.search)
         search_->setText(state.search);
     customRow_->setVisible(state.range == ReportRange::custom);
+    for (auto [picker, value] : {std::pair{fromPicker_, state.from}, std::pair{toPicker_, state.to}}) {
+        const QDate date = dateOf(value, page_->zone());
+        if (picker->date() != date) {
+            const QSignalBlocker blocker(picker);
+            picker->setDate(date);
+        }
+    }
 }
 
 void SessionsView::showProjects() {
@@ -424,7 +469,6 @@ void SessionsView::showShown() {
     filterArea_->setVisible(hasHistory);
     dateFilter_->setEnabled(!drillDown.day.has_value());
     export_->setEnabled(!shown.empty());
-    export_->setIcon(Symbols::icon("square.and.arrow.up", Theme::color(IceSilver::ink, this), 14));
     export_->menu()->actions().front()->setText(exportHeader(static_cast<std::int64_t>(shown.size())));
 
     banner_->setVisible(drillDown.day.has_value());
@@ -506,15 +550,12 @@ void SessionsView::showDetails(const SessionRecord& session) {
     sheet->open();
 }
 
-QMenu* SessionsView::openGoalMenu(int row, const QRect& anchor) {
+QMenu* SessionsView::makeGoalMenu(int row, QWidget* parent) {
     const SessionRecord* shown = tableModel_->session(row);
     if (!shown || shown->phase != TimerPhase::focus)
         return nullptr;
     const SessionRecord session = *shown;
-    if (goalMenu_)
-        goalMenu_->close();
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto* menu = new QMenu(parent);
     const QIcon check = Symbols::icon("checkmark", Theme::color(IceSilver::ink, this), 14);
     for (const auto& entry : goalMenuEntries(session, model_.goals(), model_.projects())) {
         if (entry.kind == GoalMenuEntry::Kind::separator) {
@@ -527,6 +568,16 @@ QMenu* SessionsView::openGoalMenu(int row, const QRect& anchor) {
         connect(action, &QAction::triggered, this,
                 [this, session, goalID = entry.goalID] { assignGoal(goalID, session); });
     }
+    return menu;
+}
+
+QMenu* SessionsView::openGoalMenu(int row, const QRect& anchor) {
+    if (goalMenu_)
+        goalMenu_->close();
+    QMenu* menu = makeGoalMenu(row, this);
+    if (!menu)
+        return nullptr;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
     goalMenu_ = menu;
     menu->popup(anchor.bottomLeft());
     return menu;

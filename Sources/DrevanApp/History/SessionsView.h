@@ -56,6 +56,8 @@ public:
     // Opens the goal menu of a focus row at `anchor` (global); the menu acts on the row as it was now.
     QMenu* openGoalMenu(int row, const QRect& anchor);
     QMenu* goalMenu() const { return goalMenu_; }
+    // The goal menu of a focus row, not yet shown; null for other rows.
+    QMenu* makeGoalMenu(int row, QWidget* parent);
     // Stores the goal for the session as it was read; on refusal shows the alert.
     void assignGoal(std::optional<UUID> goalID, const SessionRecord& session);
 

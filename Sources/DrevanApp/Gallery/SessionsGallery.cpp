@@ -1,0 +1,198 @@
+// The Sessions page, the session details sheet and the rank detail sheet. Each page entry builds a model over
+// a real store of its own (a fresh temporary HOME, the gallery clock in UTC, the tests' recording fakes); the
+// fixture "250" is 250 completed focus sessions of 600 s back to back from 2026-08-31T00:00Z.
+#include "DrevanApp/Gallery/Gallery.h"
+#include "DrevanApp/Gallery/GalleryFixture.h"
+#include "DrevanApp/History/RankDetailSheet.h"
+#include "DrevanApp/History/SessionDetailsSheet.h"
+#include "DrevanApp/History/SessionTableView.h"
+#include "DrevanApp/History/SessionsView.h"
+#include "DrevanApp/Shell/AppModel.h"
+#include "Support/AppTestEnvironment.h"
+#include "Support/NumberedUUID.h"
+#include "Support/SessionRecordRow.h"
+
+#include <QMenu>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace drevan {
+namespace {
+
+constexpr Instant kMonday = 1788134400.0; // 2026-08-31T00:00:00Z
+
+const QLocale& usEnglish() {
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+SessionRecord focusSession(std::uint32_t n, Instant start, std::int64_t planned, std::int64_t ran,
+                           SessionStatus status) {
+    SessionRecord session;
+    session.id = testing::numberedUUID(0x5e, n);
+    session.timerId = testing::numberedUUID(0x7e, n);
+    session.phase = TimerPhase::focus;
+    session.startedAt = start;
+    session.plannedDurationSeconds = planned;
+    session.actualDurationSeconds = ran;
+    session.endedAt = start + static_cast<double>(ran);
+    session.createdAt = session.endedAt;
+    session.status = status;
+    return session;
+}
+
+void seed250(testing::AppTestEnvironment& env) {
+    auto store = env.openStore();
+    store->writeTransaction([&] {
+        for (std::uint32_t n = 0; n < 250; ++n)
+            testing::insertSessionRecord(
+                *store, focusSession(n, kMonday + n * 600.0, 600, 600, SessionStatus::completed));
+    });
+}
+
+// Owns the model and its services for as long as the page it shows.
+class SessionsGalleryHost final : public QWidget {
+public:
+    explicit SessionsGalleryHost(bool with250, const std::function<void(AppModel&)>& prepare = {}) {
+        if (with250)
+            seed250(env);
+        model = &env.makeModel();
+        if (prepare)
+            prepare(*model);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        view = new SessionsView(*model, env.time, usEnglish(), this);
+        layout->addWidget(view);
+    }
+    ~SessionsGalleryHost() override { delete view; }
+
+    // Shows the goal menu of the first row open under its label, as a child so that the picture holds it.
+    void openGoalMenu() {
+        menu_ = view->makeGoalMenu(0, this);
+        menu_->setWindowFlags(Qt::Widget);
+        menu_->hide();
+    }
+
+    testing::AppTestEnvironment env;
+    AppModel* model = nullptr;
+    SessionsView* view = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        if (!menu_)
+            return;
+        QTimer::singleShot(0, this, [this] {
+            view->table()->doItemsLayout();
+            const QRect label = view->table()->goalLabelRect(0);
+            menu_->adjustSize();
+            menu_->move(view->table()->viewport()->mapTo(this, label.bottomLeft()) + QPoint(0, 2));
+            menu_->show();
+            menu_->raise();
+        });
+    }
+
+private:
+    QMenu* menu_ = nullptr;
+};
+
+std::unique_ptr<QWidget> page(bool with250, const std::function<void(SessionsGalleryHost&)>& prepare = {}) {
+    auto host = std::make_unique<SessionsGalleryHost>(with250);
+    if (prepare)
+        prepare(*host);
+    return host;
+}
+
+std::unique_ptr<QWidget> details(const SessionRecord& session) {
+    return std::make_unique<SessionDetailsSheet>(session, TimeZone::utc(), usEnglish());
+}
+
+const FocusRank& rank(const char* id) {
+    for (const auto& candidate : FocusRank::all())
+        if (candidate.id == id)
+            return candidate;
+    return FocusRank::all().front();
+}
+
+void registerSessionsViews(GalleryRegistry& gallery) {
+    const QSize window(1040, 720);
+    gallery.add({QStringLiteral("sessions-page-empty"), [](GalleryFixture&) { return page(false); }, window});
+    gallery.add({QStringLiteral("sessions-page-250"), [](GalleryFixture&) { return page(true); }, window});
+    gallery.add({QStringLiteral("sessions-page-nomatch"),
+                 [](GalleryFixture&) {
+                     return page(true, [](SessionsGalleryHost& host) { host.view->page().setSearch("zzz"); });
+                 },
+                 window});
+    gallery.add({QStringLiteral("sessions-page-drilldown"),
+                 [](GalleryFixture&) {
+                     return page(true, [](SessionsGalleryHost& host) {
+                         host.model->openContributingSessions(kMonday + 86400, std::nullopt);
+                     });
+                 },
+                 window});
+    gallery.add({QStringLiteral("sessions-page-compact"), [](GalleryFixture&) { return page(true); },
+                 QSize(780, 720)});
+    gallery.add({QStringLiteral("sessions-page-custom"),
+                 [](GalleryFixture&) {
+                     return page(true, [](SessionsGalleryHost& host) {
+                         host.view->page().setRange(ReportRange::custom);
+                         host.view->page().setFrom(kMonday + 86400 + 12 * 3600);
+                         host.view->page().setTo(kMonday + 86400 + 12 * 3600);
+                     });
+                 },
+                 window});
+    gallery.add({QStringLiteral("sessions-goal-menu"),
+                 [](GalleryFixture&) {
+                     auto host = std::make_unique<SessionsGalleryHost>(true, [](AppModel& model) {
+                         const auto writing =
+                             model.createProject(QStringLiteral("Writing"), ProjectColor::mint);
+                         model.createGoal(QStringLiteral("Outline part two"), std::nullopt, writing, false);
+                         model.createGoal(QStringLiteral("Review notes"), std::nullopt, std::nullopt, false);
+                         model.createGoal(QStringLiteral("Draft chapter"), std::nullopt, writing, false);
+                         for (const auto& goal : model.goals())
+                             if (goal.title == "Outline part two")
+                                 model.setGoalDone(goal, true);
+                     });
+                     host->openGoalMenu();
+                     return host;
+                 },
+                 window});
+
+    gallery.add({QStringLiteral("session-details-completed90"), [](GalleryFixture&) {
+                     auto session =
+                         focusSession(1, kMonday + 86400 + 8.5 * 3600, 5400, 5400, SessionStatus::completed);
+                     session.goalTitle = "Draft chapter";
+                     session.projectLabel = "Writing";
+                     return details(session);
+                 }});
+    gallery.add({QStringLiteral("session-details-stopped"), [](GalleryFixture&) {
+                     return details(
+                         focusSession(2, kMonday + 86400 + 14 * 3600, 1500, 630, SessionStatus::cancelled));
+                 }});
+
+    gallery.add({QStringLiteral("rank-sheet-newcomer"), [](GalleryFixture&) {
+                     RankProgress progress;
+                     progress.currentRank = rank("newcomer");
+                     progress.highestRank = rank("newcomer");
+                     progress.discoveredRankIDs = {"newcomer"};
+                     progress.timeZoneID = "UTC";
+                     return std::make_unique<RankDetailSheet>(progress, usEnglish());
+                 }});
+    gallery.add({QStringLiteral("rank-sheet-rules"), [](GalleryFixture&) {
+                     RankProgress progress;
+                     progress.currentRank = rank("maker");
+                     progress.highestRank = rank("builder");
+                     progress.discoveredRankIDs = {"newcomer",   "novice", "initiate",
+                                                   "apprentice", "maker",  "builder"};
+                     progress.dailyAverageMinutes = 30.46;
+                     progress.timeZoneID = "Europe/Berlin";
+                     auto sheet = std::make_unique<RankDetailSheet>(progress, usEnglish());
+                     sheet->setShowsRules(true);
+                     return sheet;
+                 }});
+}
+
+const GalleryRegistration registration{&registerSessionsViews};
+
+} // namespace
+} // namespace drevan
