@@ -70,9 +70,12 @@ struct DraftCase {
 
 TEST_F(DailyGoalSectionStateTest, DraftsThatAreInvalidOrStoredAlreadyNeverSave) {
     const DraftCase cases[] = {
-        {"2", "the stored number"}, {"02", "the stored number with a leading zero"},
-        {"", "empty"},              {"0", "out of range"},
-        {"100", "out of range"},    {" 5", "a space"},
+        {"2", "the stored number"},
+        {"02", "the stored number with a leading zero"},
+        {"", "empty"},
+        {"0", "out of range"},
+        {"100", "out of range"},
+        {" 5", "a space"},
         {"+5", "a sign"},
     };
     DailyGoalSectionState state(*model, scheduler, QStringLiteral("2"));

@@ -23,13 +23,13 @@ TEST(GoalEditorRuleTest, TheEstimateIsCheckedFirstAndTheTitleTravelsAsTyped) {
     goal.projectID = numberedUUID(0x61, 1);
     goal.plannedLocalDate = "2026-09-02";
     const EstimateCase cases[] = {
-        {"", std::nullopt, false}, {"  ", std::nullopt, false}, {" 7 ", 7, false}, {"99", 99, false},
+        {"", std::nullopt, false}, {"  ", std::nullopt, false}, {" 7 ", 7, false},         {"99", 99, false},
         {"0", std::nullopt, true}, {"120", std::nullopt, true}, {"x", std::nullopt, true},
     };
     for (const EstimateCase& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto edited =
-            editedGoal(goal, GoalEditorDraft{QStringLiteral("  Draft "), QString::fromUtf8(c.text), std::nullopt});
+        const auto edited = editedGoal(
+            goal, GoalEditorDraft{QStringLiteral("  Draft "), QString::fromUtf8(c.text), std::nullopt});
         if (c.refused) {
             EXPECT_EQ(std::get<QString>(edited), kEstimateMessage);
             continue;

@@ -7,7 +7,8 @@
 namespace drevan::testing {
 namespace {
 
-const QString kDuplicate = QStringLiteral("An active project already uses this name. Choose a different name.");
+const QString kDuplicate =
+    QStringLiteral("An active project already uses this name. Choose a different name.");
 
 TEST(ProjectManagerTextsTest, SwatchNamesSegmentsAndEmptyLists) {
     const char* names[] = {"Blue", "Mint", "Lavender", "Amber", "Rose", "Slate"};

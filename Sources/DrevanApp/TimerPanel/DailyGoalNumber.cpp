@@ -26,7 +26,9 @@ std::optional<std::int64_t> value(const QString& text) {
     return number;
 }
 
-std::int64_t stepperValue(const QString& draft) { return value(draft).value_or(kStepperFallback); }
+std::int64_t stepperValue(const QString& draft) {
+    return value(draft).value_or(kStepperFallback);
+}
 
 std::optional<QString> stepped(const QString& draft, int step) {
     if (step != 1 && step != -1)
@@ -41,7 +43,7 @@ std::optional<QString> stepped(const QString& draft, int step) {
 
 QString sessionsPerDayText(const QString& draft) {
     return DailyGoalNumber::value(draft) == 1 ? QStringLiteral("session per day")
-                                               : QStringLiteral("sessions per day");
+                                              : QStringLiteral("sessions per day");
 }
 
 namespace {

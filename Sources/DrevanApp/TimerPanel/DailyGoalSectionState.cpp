@@ -11,12 +11,17 @@ DailyGoalSectionState::DailyGoalSectionState(AppModel& model, Scheduler& schedul
                                              QObject* parent)
     : QObject(parent), model_(model), scheduler_(scheduler), draft_(std::move(draft)),
       storedSessions_(model.dailyGoalProgress().settings.sessions) {
-    connect(&model_, &AppModel::dailyGoalProgressChanged, this, &DailyGoalSectionState::storedProgressChanged);
+    connect(&model_, &AppModel::dailyGoalProgressChanged, this,
+            &DailyGoalSectionState::storedProgressChanged);
 }
 
-DailyGoalSectionState::~DailyGoalSectionState() { cancelPending(); }
+DailyGoalSectionState::~DailyGoalSectionState() {
+    cancelPending();
+}
 
-bool DailyGoalSectionState::draftIsValid() const { return DailyGoalNumber::value(draft_).has_value(); }
+bool DailyGoalSectionState::draftIsValid() const {
+    return DailyGoalNumber::value(draft_).has_value();
+}
 
 void DailyGoalSectionState::shown() {
     cancelPending();

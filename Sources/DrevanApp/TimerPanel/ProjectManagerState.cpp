@@ -45,9 +45,12 @@ QString ProjectManagerState::submitTitle() const {
     return mode() == Mode::add ? QStringLiteral("Add project") : QStringLiteral("Save");
 }
 
-bool ProjectManagerState::canSubmit() const { return !name.trimmed().isEmpty(); }
+bool ProjectManagerState::canSubmit() const {
+    return !name.trimmed().isEmpty();
+}
 
-std::vector<FocusProject> ProjectManagerState::visibleProjects(const std::vector<FocusProject>& projects) const {
+std::vector<FocusProject>
+ProjectManagerState::visibleProjects(const std::vector<FocusProject>& projects) const {
     std::vector<FocusProject> shown;
     std::copy_if(projects.begin(), projects.end(), std::back_inserter(shown),
                  [this](const FocusProject& project) { return project.isArchived() == showArchived; });

@@ -1,0 +1,152 @@
+#include "DrevanApp/TimerPanel/DailyGoalNumberField.h"
+
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/TimerPanel/DailyGoalNumber.h"
+
+#include <QEvent>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace drevan {
+
+SessionStepper::SessionStepper(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void SessionStepper::setAvailable(bool up, bool down) {
+    if (up_ == up && down_ == down)
+        return;
+    up_ = up;
+    down_ = down;
+    update();
+}
+
+void SessionStepper::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(Theme::color(IceSilver::outline, this), 1));
+    painter.setBrush(Theme::color(IceSilver::surface, this));
+    painter.drawRoundedRect(frame, 4, 4);
+    painter.drawLine(QPointF(frame.left() + 2, frame.center().y()),
+                     QPointF(frame.right() - 2, frame.center().y()));
+    if (hasFocus()) {
+        painter.setPen(QPen(Theme::color(IceSilver::ink, this), 1.2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(frame, 4, 4);
+    }
+    const auto chevron = [&](bool up, bool available) {
+        const double x = frame.center().x();
+        const double y = up ? frame.top() + frame.height() * 0.27 : frame.top() + frame.height() * 0.73;
+        const double d = up ? -1.6 : 1.6;
+        QColor ink = Theme::color(IceSilver::ink, this);
+        if (!available || !isEnabled())
+            ink = Theme::color(IceSilver::outline, this);
+        painter.setPen(QPen(ink, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(QPolygonF({QPointF(x - 3, y - d), QPointF(x, y + d), QPointF(x + 3, y - d)}));
+    };
+    chevron(true, up_);
+    chevron(false, down_);
+}
+
+void SessionStepper::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    const bool upper = event->position().y() < height() / 2.0;
+    if (upper && up_)
+        emit stepped(1);
+    else if (!upper && down_)
+        emit stepped(-1);
+    event->accept();
+}
+
+void SessionStepper::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Up && up_)
+        emit stepped(1);
+    else if (event->key() == Qt::Key_Down && down_)
+        emit stepped(-1);
+    else
+        QWidget::keyPressEvent(event);
+}
+
+DailyGoalNumberField::DailyGoalNumberField(const QString& draft, const QString& label, QWidget* parent)
+    : QWidget(parent), edit_(new QLineEdit(draft, this)), stepper_(new SessionStepper(this)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    edit_->setPlaceholderText(label);
+    edit_->setAccessibleName(label);
+    edit_->setAlignment(Qt::AlignCenter);
+    edit_->setFixedWidth(52);
+    QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    digits.setPixelSize(edit_->font().pixelSize() > 0 ? edit_->font().pixelSize() : TypeScale::body);
+    edit_->setFont(digits);
+    stepper_->setAccessibleName(label);
+    layout->addWidget(edit_);
+    layout->addWidget(stepper_);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        refreshStepper();
+        emit edited(text);
+    });
+    connect(edit_, &QLineEdit::returnPressed, this, &DailyGoalNumberField::returnPressed);
+    connect(stepper_, &SessionStepper::stepped, this, &DailyGoalNumberField::step);
+    edit_->installEventFilter(this);
+    refreshStepper();
+}
+
+std::optional<std::int64_t> DailyGoalNumberField::value(const QString& text) {
+    return DailyGoalNumber::value(text);
+}
+
+std::optional<std::int64_t> DailyGoalNumberField::validValue() const {
+    return value(edit_->text());
+}
+
+QString DailyGoalNumberField::draft() const {
+    return edit_->text();
+}
+
+void DailyGoalNumberField::setDraft(const QString& draft) {
+    if (edit_->text() != draft)
+        edit_->setText(draft);
+    refreshStepper();
+}
+
+void DailyGoalNumberField::stepUp() {
+    step(1);
+}
+
+void DailyGoalNumberField::stepDown() {
+    step(-1);
+}
+
+bool DailyGoalNumberField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit_ && event->type() == QEvent::FocusOut)
+        emit editingLeft();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DailyGoalNumberField::step(int by) {
+    const std::optional<QString> next = DailyGoalNumber::stepped(edit_->text(), by);
+    if (!next)
+        return;
+    edit_->setText(*next);
+    refreshStepper();
+    emit edited(*next);
+}
+
+void DailyGoalNumberField::refreshStepper() {
+    const QString text = edit_->text();
+    stepper_->setAvailable(DailyGoalNumber::stepped(text, 1).has_value(),
+                           DailyGoalNumber::stepped(text, -1).has_value());
+}
+
+} // namespace drevan

@@ -1,0 +1,124 @@
+#include "DrevanApp/TimerPanel/DailyGoalOnboardingView.h"
+
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Shell/Theme/FocusBracketMark.h"
+#include "DrevanApp/Shell/Theme/PrimaryButton.h"
+#include "DrevanApp/Shell/Theme/SecondaryButton.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/TimerPanel/DailyGoalNumber.h"
+#include "DrevanApp/TimerPanel/DailyGoalNumberField.h"
+#include "DrevanApp/TimerPanel/DailyGoalSectionState.h"
+#include "DrevanApp/TimerPanel/EditorParts.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+
+namespace drevan {
+
+namespace {
+
+constexpr int kMarkSize = 62;
+constexpr int kHeadlinePixelSize = 30;
+
+} // namespace
+
+DailyGoalOnboardingView::DailyGoalOnboardingView(AppModel& model, const QString& draft, QWidget* parent)
+    : QWidget(parent), model_(model) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(42, 42, 42, 42);
+    layout->setSpacing(24);
+    layout->addStretch();
+
+    auto* mark = new FocusBracketMark(3, this);
+    mark->setFixedSize(kMarkSize, kMarkSize);
+    layout->addWidget(mark, 0, Qt::AlignHCenter);
+
+    auto* headline = new ThemedLabel(QStringLiteral("Set your daily goal"), IceSilver::ink,
+                                     kHeadlinePixelSize, QFont::DemiBold);
+    headline->setAlignment(Qt::AlignCenter);
+    layout->addWidget(headline, 0, Qt::AlignHCenter);
+
+    auto* numberRow = new QHBoxLayout;
+    numberRow->setSpacing(12);
+    numberRow->addStretch();
+    field_ = new DailyGoalNumberField(draft, QStringLiteral("Sessions per day"), this);
+    numberRow->addWidget(field_);
+    unit_ = new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::body);
+    numberRow->addWidget(unit_);
+    numberRow->addStretch();
+    layout->addLayout(numberRow);
+
+    detail_ = new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::callout);
+    detail_->setAlignment(Qt::AlignCenter);
+    detail_->setWordWrap(true);
+    layout->addWidget(detail_);
+
+    errorLine_ = captionLine(IceSilver::ink);
+    errorLine_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(errorLine_);
+
+    layout->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    skip_ = new SecondaryButton(QStringLiteral("Skip for now"), 12, this);
+    setGoal_ = new PrimaryButton(QStringLiteral("Set goal"), this);
+    for (QWidget* button : {static_cast<QWidget*>(skip_), static_cast<QWidget*>(setGoal_)}) {
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        buttons->addWidget(button, 1, Qt::AlignVCenter);
+    }
+    layout->addLayout(buttons);
+
+    connect(skip_, &SecondaryButton::clicked, this, &DailyGoalOnboardingView::skip);
+    connect(setGoal_, &PrimaryButton::clicked, this, &DailyGoalOnboardingView::setGoal);
+    connect(field_, &DailyGoalNumberField::edited, this, &DailyGoalOnboardingView::refresh);
+    connect(&model_, &AppModel::settingsChanged, this, &DailyGoalOnboardingView::refresh);
+    connect(&model_, &AppModel::planningErrorChanged, this, &DailyGoalOnboardingView::refresh);
+    refresh();
+}
+
+QString DailyGoalOnboardingView::unitText() const {
+    return unit_->text();
+}
+
+QString DailyGoalOnboardingView::detailText() const {
+    return detail_->text();
+}
+
+void DailyGoalOnboardingView::skip() {
+    DailyGoalOnboarding::skip(model_);
+}
+
+void DailyGoalOnboardingView::setGoal() {
+    if (field_->validValue())
+        DailyGoalOnboarding::setGoal(model_, field_->draft());
+}
+
+void DailyGoalOnboardingView::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        if (setGoal_->isEnabled())
+            setGoal();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void DailyGoalOnboardingView::refresh() {
+    const QString draft = field_->draft();
+    const std::optional<std::int64_t> number = DailyGoalNumber::value(draft);
+    unit_->setText(sessionsPerDayText(draft));
+    if (number) {
+        detail_->setText(timeEquivalent(*number, model_.settings().focusDurationSeconds));
+        detail_->setColor(IceSilver::secondaryInk);
+    } else {
+        detail_->setText(QStringLiteral("Enter a whole number from 1 to 99."));
+        detail_->setColor(IceSilver::ink);
+    }
+    showLine(errorLine_, model_.planningError());
+    setGoal_->setEnabled(number.has_value());
+}
+
+} // namespace drevan

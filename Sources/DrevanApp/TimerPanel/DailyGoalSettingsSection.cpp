@@ -1,0 +1,153 @@
+#include "DrevanApp/TimerPanel/DailyGoalSettingsSection.h"
+
+#include "DrevanApp/Platform/Linux/TimerScheduler.h"
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/TimerPanel/DailyGoalNumber.h"
+#include "DrevanApp/TimerPanel/DailyGoalNumberField.h"
+#include "DrevanApp/TimerPanel/DailyGoalSectionState.h"
+#include "DrevanApp/TimerPanel/EditorParts.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QShowEvent>
+
+namespace drevan {
+
+namespace {
+
+constexpr int kTrackWidth = 32;
+constexpr int kTrackHeight = 18;
+
+const QString kInvalidNumber = QStringLiteral("Enter a whole number from 1 to 99.");
+
+} // namespace
+
+LabelledSwitch::LabelledSwitch(const QString& text, QWidget* parent) : QAbstractButton(parent) {
+    setText(text);
+    setAccessibleName(text);
+    setCheckable(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setFont(Theme::font(TypeScale::headline, QFont::DemiBold));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+}
+
+QSize LabelledSwitch::sizeHint() const {
+    const QFontMetrics metrics(font());
+    return QSize(metrics.horizontalAdvance(text()) + 16 + kTrackWidth,
+                 std::max(metrics.height(), kTrackHeight) + 4);
+}
+
+void LabelledSwitch::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(font());
+    painter.setPen(Theme::color(isEnabled() ? IceSilver::ink : IceSilver::secondaryInk, this));
+    painter.drawText(QRect(0, 0, width() - kTrackWidth - 8, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     text());
+
+    const QRectF track(width() - kTrackWidth - 1, (height() - kTrackHeight) / 2.0, kTrackWidth, kTrackHeight);
+    const double radius = kTrackHeight / 2.0;
+    painter.setPen(isChecked() ? Qt::NoPen : QPen(Theme::color(IceSilver::outline, this), 1));
+    painter.setBrush(Theme::color(isChecked() ? IceSilver::action : IceSilver::elevated, this));
+    painter.drawRoundedRect(track, radius, radius);
+    if (hasFocus()) {
+        painter.setPen(QPen(Theme::color(IceSilver::ink, this), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(track.adjusted(-2, -2, 2, 2), radius + 2, radius + 2);
+    }
+    const double knob = kTrackHeight - 4;
+    const double knobX = isChecked() ? track.right() - 2 - knob : track.left() + 2;
+    painter.setPen(QPen(Theme::color(IceSilver::outline, this), 0.5));
+    painter.setBrush(Theme::color(isChecked() ? IceSilver::actionInk : IceSilver::surface, this));
+    painter.drawEllipse(QRectF(knobX, track.top() + 2, knob, knob));
+}
+
+DailyGoalSettingsSection::DailyGoalSettingsSection(AppModel& model, const QString& draft,
+                                                   Scheduler* scheduler, QWidget* parent)
+    : QWidget(parent), model_(model) {
+    if (!scheduler) {
+        ownScheduler_ = std::make_unique<TimerScheduler>();
+        scheduler = ownScheduler_.get();
+    }
+    state_ = std::make_unique<DailyGoalSectionState>(model_, *scheduler, draft);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+
+    switch_ = new LabelledSwitch(QStringLiteral("Daily session goal"), this);
+    switch_->setToolTip(QStringLiteral("All projects count. Breaks and stopped sessions do not."));
+    connect(switch_, &LabelledSwitch::clicked, this, [this](bool on) {
+        state_->setEnabled(on);
+        refresh();
+    });
+    layout->addWidget(switch_);
+
+    details_ = new QWidget(this);
+    auto* detailLayout = new QVBoxLayout(details_);
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    detailLayout->setSpacing(16);
+    auto* numberRow = new QHBoxLayout;
+    numberRow->addWidget(
+        new ThemedLabel(QStringLiteral("Sessions per day"), IceSilver::ink, TypeScale::body));
+    numberRow->addStretch();
+    field_ = new DailyGoalNumberField(state_->draft(), QStringLiteral("Sessions per day"), details_);
+    numberRow->addWidget(field_);
+    detailLayout->addLayout(numberRow);
+    invalidLine_ = captionLine(IceSilver::ink);
+    detailLayout->addWidget(invalidLine_);
+    auto* counts = new ThemedLabel(QStringLiteral("Completed focus sessions count toward your goal."),
+                                   IceSilver::secondaryInk, TypeScale::caption);
+    counts->setWordWrap(true);
+    detailLayout->addWidget(counts);
+    startsTomorrowLine_ = captionLine(IceSilver::secondaryInk);
+    detailLayout->addWidget(startsTomorrowLine_);
+    layout->addWidget(details_);
+
+    errorLine_ = captionLine(IceSilver::ink);
+    layout->addWidget(errorLine_);
+
+    connect(field_, &DailyGoalNumberField::edited, this, [this](const QString& text) {
+        state_->setDraft(text);
+        refresh();
+    });
+    connect(field_, &DailyGoalNumberField::returnPressed, this, [this] { state_->commit(); });
+    connect(field_, &DailyGoalNumberField::editingLeft, this, [this] { state_->commit(); });
+    connect(state_.get(), &DailyGoalSectionState::draftChanged, this, [this] {
+        field_->setDraft(state_->draft());
+        refresh();
+    });
+    connect(&model_, &AppModel::dailyGoalProgressChanged, this, &DailyGoalSettingsSection::refresh);
+    connect(&model_, &AppModel::planningErrorChanged, this, &DailyGoalSettingsSection::refresh);
+    refresh();
+}
+
+DailyGoalSettingsSection::~DailyGoalSettingsSection() = default;
+
+void DailyGoalSettingsSection::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        state_->shown();
+}
+
+void DailyGoalSettingsSection::hideEvent(QHideEvent* event) {
+    // Leaving the section commits what was typed, as leaving the field does.
+    state_->commit();
+    QWidget::hideEvent(event);
+}
+
+void DailyGoalSettingsSection::refresh() {
+    const DailyGoalProgress& progress = model_.dailyGoalProgress();
+    switch_->setChecked(progress.settings.enabled);
+    details_->setVisible(progress.settings.enabled);
+    showLine(invalidLine_, state_->draftIsValid() ? std::nullopt : std::optional<QString>(kInvalidNumber));
+    showLine(startsTomorrowLine_, progress.targetStartsTomorrow()
+                                      ? std::optional<QString>(QStringLiteral("Starts tomorrow."))
+                                      : std::nullopt);
+    showLine(errorLine_, model_.planningError());
+}
+
+} // namespace drevan

@@ -1,0 +1,145 @@
+#include "DrevanApp/TimerPanel/EditorParts.h"
+
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/TimerPanel/ProjectManagerState.h"
+#include "DrevanApp/TimerPanel/ProjectPickerControl.h"
+
+#include <QAccessibleWidget>
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace drevan {
+
+ThemedLabel* captionLine(AdaptiveColor color, int pixelSize) {
+    auto* line = new ThemedLabel(QString(), color, pixelSize);
+    line->setWordWrap(true);
+    line->setTextFormat(Qt::PlainText);
+    line->hide();
+    return line;
+}
+
+void showLine(QLabel* line, const std::optional<QString>& text) {
+    line->setText(text.value_or(QString()));
+    line->setVisible(text.has_value() && !text->isEmpty());
+}
+
+void paintCheckmark(QPainter& painter, const QRectF& box, const QColor& color, double lineWidth) {
+    QPainterPath path;
+    path.moveTo(box.left() + box.width() * 0.18, box.top() + box.height() * 0.54);
+    path.lineTo(box.left() + box.width() * 0.42, box.top() + box.height() * 0.78);
+    path.lineTo(box.left() + box.width() * 0.84, box.top() + box.height() * 0.26);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+    painter.restore();
+}
+
+ColorSwatch::ColorSwatch(ProjectColor color, QWidget* parent) : QAbstractButton(parent), color_(color) {
+    setCheckable(true);
+    setFixedSize(kDiameter, kDiameter);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(projectColorName(color));
+}
+
+void ColorSwatch::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::color(displayColor(color_), this));
+    painter.drawEllipse(QRectF(rect()));
+    if (hasFocus()) {
+        painter.setPen(QPen(Theme::color(IceSilver::ink, this), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75));
+    }
+    if (isChecked())
+        paintCheckmark(painter, QRectF(rect()).adjusted(7, 7, -7, -7), Qt::black, 2.2);
+}
+
+FlatRowButton::FlatRowButton(QWidget* content, int verticalPadding, QWidget* parent)
+    : QAbstractButton(parent), content_(content), verticalPadding_(verticalPadding) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, verticalPadding, 4, verticalPadding);
+    layout->addWidget(content);
+    content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(content->accessibleName());
+}
+
+QSize FlatRowButton::sizeHint() const {
+    const QSize inner = content_->sizeHint();
+    return QSize(inner.width() + 8, inner.height() + 2 * verticalPadding_);
+}
+
+void FlatRowButton::paintEvent(QPaintEvent*) {
+    if (!underMouse() && !isDown() && !hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::color(IceSilver::selection, this));
+    painter.drawRoundedRect(QRectF(rect()), 6, 6);
+}
+
+void FlatRowButton::enterEvent(QEnterEvent* event) {
+    QAbstractButton::enterEvent(event);
+    update();
+}
+
+void FlatRowButton::leaveEvent(QEvent* event) {
+    QAbstractButton::leaveEvent(event);
+    update();
+}
+
+namespace {
+
+class PickerAccessible final : public QAccessibleWidget {
+public:
+    explicit PickerAccessible(ProjectPickerControl* control)
+        : QAccessibleWidget(control, QAccessible::ButtonMenu) {}
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value)
+            return static_cast<const ProjectPickerControl*>(widget())->accessibleValue();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+class SwatchAccessible final : public QAccessibleWidget {
+public:
+    explicit SwatchAccessible(ColorSwatch* swatch) : QAccessibleWidget(swatch, QAccessible::Button) {}
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        const auto* swatch = static_cast<const ColorSwatch*>(widget());
+        state.checkable = true;
+        state.checked = swatch->isChecked();
+        state.selectable = true;
+        state.selected = swatch->isChecked();
+        return state;
+    }
+};
+
+QAccessibleInterface* editorAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("drevan::ProjectPickerControl"))
+        return new PickerAccessible(static_cast<ProjectPickerControl*>(object));
+    if (className == QLatin1String("drevan::ColorSwatch"))
+        return new SwatchAccessible(static_cast<ColorSwatch*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void installEditorAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&editorAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace drevan

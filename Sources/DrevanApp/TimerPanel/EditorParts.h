@@ -1,0 +1,66 @@
+#pragma once
+
+#include "DrevanApp/Shell/Theme/IceSilver.h"
+#include "DrevanApp/Shell/Theme/ThemeLooks.h"
+
+#include <QAbstractButton>
+#include <QString>
+
+#include <optional>
+
+class QLabel;
+
+namespace drevan {
+
+class ThemedLabel;
+
+// The refusal lines of the editors: a clear red in both schemes.
+inline constexpr AdaptiveColor kEditorErrorRed = IceSilver::adaptive(0xC4281C, 0xFF6B61);
+
+// A caption-size line in `color`, word-wrapped, hidden while it has no text.
+ThemedLabel* captionLine(AdaptiveColor color, int pixelSize = TypeScale::caption);
+// Shows `text` in the line, or hides it.
+void showLine(QLabel* line, const std::optional<QString>& text);
+
+// The black checkmark drawn on the chosen swatch and beside a chosen menu item.
+void paintCheckmark(class QPainter& painter, const QRectF& box, const QColor& color, double lineWidth);
+
+// A filled circle in a project colour; the chosen one carries a black checkmark and reads as selected.
+class ColorSwatch final : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr int kDiameter = 25;
+
+    ColorSwatch(ProjectColor color, QWidget* parent = nullptr);
+    ProjectColor color() const noexcept { return color_; }
+    QSize sizeHint() const override { return QSize(kDiameter, kDiameter); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ProjectColor color_;
+};
+
+// A flat button whose whole rectangle is the tap target of what it holds (a project's row face).
+class FlatRowButton final : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit FlatRowButton(QWidget* content, int verticalPadding, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(class QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QWidget* content_;
+    int verticalPadding_;
+};
+
+// Gives the editors' custom controls what assistive technology asks of them: the picker's value and the
+// swatches' selected state. Installed once, before the first of them is made.
+void installEditorAccessibility();
+
+} // namespace drevan

@@ -1,0 +1,88 @@
+#include "DrevanApp/TimerPanel/GoalEditorSheet.h"
+
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/TimerPanel/EditorParts.h"
+#include "DrevanApp/TimerPanel/ProjectPickerControl.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace drevan {
+
+GoalEditorSheet::GoalEditorSheet(AppModel& model, const FocusGoal& goal, QWidget* parent)
+    : QDialog(parent), model_(model), state_(goal) {
+    setWindowModality(Qt::WindowModal);
+    setWindowTitle(QStringLiteral("Edit goal"));
+    setFixedWidth(kWidth);
+    setAutoFillBackground(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(18);
+
+    layout->addWidget(
+        new ThemedLabel(QStringLiteral("Edit goal"), IceSilver::ink, TypeScale::title2, QFont::Bold));
+
+    titleField_ = new QLineEdit(state_.draft.title, this);
+    titleField_->setPlaceholderText(QStringLiteral("Goal"));
+    titleField_->setAccessibleName(QStringLiteral("Goal"));
+    connect(titleField_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { state_.draft.title = text; });
+    layout->addWidget(titleField_);
+
+    auto* estimateRow = new QHBoxLayout;
+    estimateRow->addWidget(
+        new ThemedLabel(QStringLiteral("Estimated sessions"), IceSilver::ink, TypeScale::body));
+    estimateRow->addStretch();
+    estimateField_ = new QLineEdit(state_.draft.estimate, this);
+    estimateField_->setPlaceholderText(QStringLiteral("None"));
+    estimateField_->setAccessibleName(QStringLiteral("Estimated sessions"));
+    estimateField_->setFixedWidth(70);
+    connect(estimateField_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { state_.draft.estimate = text; });
+    estimateRow->addWidget(estimateField_);
+    layout->addLayout(estimateRow);
+
+    auto* projectRow = new QHBoxLayout;
+    projectRow->addWidget(
+        new ThemedLabel(QStringLiteral("Project (optional)"), IceSilver::ink, TypeScale::body));
+    projectRow->addStretch();
+    picker_ = new ProjectPickerControl(model_, QStringLiteral("None"), this);
+    picker_->setSelection(state_.draft.projectID);
+    picker_->setMaximumWidth(200);
+    connect(picker_, &ProjectPickerControl::selectionChanged, this,
+            [this] { state_.draft.projectID = picker_->selection(); });
+    projectRow->addWidget(picker_);
+    layout->addLayout(projectRow);
+
+    layout->addWidget(new ThemedLabel(QStringLiteral("Changes apply to future sessions."),
+                                      IceSilver::secondaryInk, TypeScale::caption));
+
+    errorLine_ = captionLine(kEditorErrorRed);
+    layout->addWidget(errorLine_);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* saveButton = new QPushButton(QStringLiteral("Save"), this);
+    saveButton->setDefault(true);
+    connect(saveButton, &QPushButton::clicked, this, &GoalEditorSheet::save);
+    buttons->addWidget(cancel);
+    buttons->addWidget(saveButton);
+    layout->addLayout(buttons);
+}
+
+void GoalEditorSheet::save() {
+    if (state_.save(model_)) {
+        accept();
+        return;
+    }
+    showLine(errorLine_, state_.error);
+    adjustSize();
+}
+
+} // namespace drevan

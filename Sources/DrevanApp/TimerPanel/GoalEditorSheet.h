@@ -1,0 +1,42 @@
+#pragma once
+
+#include "DrevanApp/TimerPanel/GoalEditorState.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace drevan {
+
+class AppModel;
+class ProjectPickerControl;
+class ThemedLabel;
+
+// The sheet that edits one goal's title, estimate and project. Seeded once from the goal; writes nothing
+// until "Save" (the default button, so Return saves too) and closes itself when the store took the goal.
+// Window-modal; "Cancel" or Escape drop the edits.
+class GoalEditorSheet final : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 430;
+
+    GoalEditorSheet(AppModel& model, const FocusGoal& goal, QWidget* parent = nullptr);
+
+    const GoalEditorState& state() const noexcept { return state_; }
+    QLineEdit* titleField() const noexcept { return titleField_; }
+    QLineEdit* estimateField() const noexcept { return estimateField_; }
+    ProjectPickerControl* projectPicker() const noexcept { return picker_; }
+
+    void save();
+
+private:
+    AppModel& model_;
+    GoalEditorState state_;
+    QLineEdit* titleField_;
+    QLineEdit* estimateField_;
+    ProjectPickerControl* picker_;
+    ThemedLabel* errorLine_;
+};
+
+} // namespace drevan

@@ -1,0 +1,304 @@
+#include "DrevanApp/TimerPanel/ProjectManagerSheet.h"
+
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Shell/Theme/ProjectLabelView.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/TimerPanel/EditorParts.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+
+namespace drevan {
+
+namespace {
+
+QPushButton* plainButton(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    // Return belongs to the name field: no button may take it as the dialog's default.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+// The row's "ellipsis" menu button.
+class EllipsisButton final : public QToolButton {
+public:
+    explicit EllipsisButton(QWidget* parent) : QToolButton(parent) {
+        setPopupMode(QToolButton::InstantPopup);
+        setAutoRaise(true);
+        setFixedSize(24, 22);
+        setToolButtonStyle(Qt::ToolButtonIconOnly);
+        setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (underMouse() || isDown() || hasFocus()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Theme::color(IceSilver::selection, this));
+            painter.drawRoundedRect(QRectF(rect()), 5, 5);
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::color(IceSilver::secondaryInk, this));
+        const QPointF middle = QRectF(rect()).center();
+        for (int i = -1; i <= 1; ++i)
+            painter.drawEllipse(QPointF(middle.x() + i * 5.0, middle.y()), 1.5, 1.5);
+    }
+};
+
+} // namespace
+
+ProjectManagerSheet::ProjectManagerSheet(AppModel& model, std::optional<UUID> selection,
+                                         bool initiallyArchived, QWidget* parent)
+    : QDialog(parent), model_(model), selection_(selection), state_(initiallyArchived) {
+    installEditorAccessibility();
+    setWindowModality(Qt::WindowModal);
+    setWindowTitle(QStringLiteral("Projects"));
+    setFixedWidth(kWidth);
+    setAutoFillBackground(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(18);
+
+    auto* header = new QHBoxLayout;
+    title_ = new ThemedLabel(QString(), IceSilver::ink, TypeScale::title2, QFont::Bold);
+    auto* done = plainButton(QStringLiteral("Done"), this);
+    connect(done, &QPushButton::clicked, this, &QDialog::reject);
+    header->addWidget(title_);
+    header->addStretch();
+    header->addWidget(done);
+    layout->addLayout(header);
+
+    nameField_ = new QLineEdit(this);
+    nameField_->setPlaceholderText(QStringLiteral("Project name"));
+    nameField_->setAccessibleName(QStringLiteral("Project name"));
+    connect(nameField_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        state_.name = text;
+        refresh();
+    });
+    connect(nameField_, &QLineEdit::returnPressed, this, &ProjectManagerSheet::save);
+    layout->addWidget(nameField_);
+
+    auto* colours = new QHBoxLayout;
+    colours->setSpacing(12);
+    for (std::size_t i = 0; i < kAllProjectColors.size(); ++i) {
+        auto* swatch = new ColorSwatch(kAllProjectColors[i], this);
+        swatches_[i] = swatch;
+        const ProjectColor colour = kAllProjectColors[i];
+        connect(swatch, &ColorSwatch::clicked, this, [this, colour] {
+            state_.color = colour;
+            refresh();
+        });
+        colours->addWidget(swatch);
+    }
+    colours->addStretch();
+    submit_ = plainButton(QString(), this);
+    connect(submit_, &QPushButton::clicked, this, &ProjectManagerSheet::save);
+    colours->addWidget(submit_);
+    layout->addLayout(colours);
+
+    errorLine_ = captionLine(kEditorErrorRed);
+    layout->addWidget(errorLine_);
+
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setForegroundRole(QPalette::Mid);
+    layout->addWidget(divider);
+
+    auto* segmentBox = new QWidget(this);
+    segmentBox->setAccessibleName(QStringLiteral("Project list"));
+    auto* segmentRow = new QHBoxLayout(segmentBox);
+    segmentRow->setContentsMargins(0, 0, 0, 0);
+    segmentRow->setSpacing(0);
+    segments_ = new QButtonGroup(this);
+    segments_->setExclusive(true);
+    activeSegment_ = plainButton(QString(), segmentBox);
+    archivedSegment_ = plainButton(QString(), segmentBox);
+    for (QPushButton* segment : {activeSegment_, archivedSegment_}) {
+        segment->setCheckable(true);
+        segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        segmentRow->addWidget(segment);
+    }
+    segments_->addButton(activeSegment_, 0);
+    segments_->addButton(archivedSegment_, 1);
+    connect(segments_, &QButtonGroup::idClicked, this, [this](int id) { showArchivedList(id == 1); });
+    layout->addWidget(segmentBox);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFixedHeight(kListHeight);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    listContent_ = new QWidget;
+    listContent_->setAutoFillBackground(false);
+    listLayout_ = new QVBoxLayout(listContent_);
+    listLayout_->setContentsMargins(0, 0, 4, 0);
+    listLayout_->setSpacing(6);
+    scroll->setWidget(listContent_);
+    layout->addWidget(scroll);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    newProjectButton_ = plainButton(QStringLiteral("New project"), this);
+    connect(newProjectButton_, &QPushButton::clicked, this, &ProjectManagerSheet::newProject);
+    bottom->addWidget(newProjectButton_);
+    layout->addLayout(bottom);
+
+    auto* note = new ThemedLabel(QStringLiteral("Archiving keeps your session history."),
+                                 IceSilver::secondaryInk, TypeScale::caption);
+    layout->addWidget(note);
+
+    connect(&model_, &AppModel::projectsChanged, this, &ProjectManagerSheet::rebuildList);
+    connect(&model_, &AppModel::projectsChanged, this, &ProjectManagerSheet::refresh);
+    connect(&model_, &AppModel::planningErrorChanged, this, &ProjectManagerSheet::refresh);
+    rebuildList();
+    refresh();
+}
+
+void ProjectManagerSheet::save() {
+    std::optional<UUID> selection = selection_;
+    state_.save(model_, selection);
+    setSelection(selection);
+    nameField_->setText(state_.name);
+    refresh();
+}
+
+void ProjectManagerSheet::beginEditing(const FocusProject& project) {
+    state_.beginEditing(project);
+    nameField_->setText(state_.name);
+    refresh();
+}
+
+void ProjectManagerSheet::select(const FocusProject& project) {
+    setSelection(project.id);
+    accept();
+}
+
+void ProjectManagerSheet::archive(const FocusProject& project) {
+    std::optional<UUID> selection = selection_;
+    state_.archive(model_, project, selection);
+    setSelection(selection);
+    nameField_->setText(state_.name);
+    refresh();
+}
+
+void ProjectManagerSheet::restore(const FocusProject& project) {
+    const bool wasArchivedList = state_.showArchived;
+    state_.restore(model_, project);
+    nameField_->setText(state_.name);
+    if (wasArchivedList != state_.showArchived)
+        rebuildList();
+    refresh();
+}
+
+void ProjectManagerSheet::newProject() {
+    state_.newProject();
+    nameField_->setText(state_.name);
+    refresh();
+}
+
+void ProjectManagerSheet::showArchivedList(bool archived) {
+    if (state_.showArchived == archived) {
+        refresh();
+        return;
+    }
+    state_.showArchived = archived;
+    rebuildList();
+    refresh();
+}
+
+void ProjectManagerSheet::setSelection(std::optional<UUID> selection) {
+    if (selection_ == selection)
+        return;
+    selection_ = selection;
+    emit selectionChanged();
+}
+
+void ProjectManagerSheet::refresh() {
+    title_->setText(state_.title());
+    submit_->setText(state_.submitTitle());
+    submit_->setEnabled(state_.canSubmit());
+    for (ColorSwatch* swatch : swatches_)
+        swatch->setChecked(swatch->color() == state_.color);
+    showLine(errorLine_, state_.shownError(model_.planningError()));
+    const auto& projects = model_.projects();
+    activeSegment_->setText(projectListSegmentTitle(false, ProjectManagerState::activeCount(projects)));
+    archivedSegment_->setText(projectListSegmentTitle(true, ProjectManagerState::archivedCount(projects)));
+    (state_.showArchived ? archivedSegment_ : activeSegment_)->setChecked(true);
+    for (QPushButton* segment : {activeSegment_, archivedSegment_}) {
+        QFont font = segment->font();
+        font.setBold(segment->isChecked());
+        segment->setFont(font);
+    }
+    newProjectButton_->setVisible(state_.mode() == ProjectManagerState::Mode::edit);
+}
+
+void ProjectManagerSheet::rebuildList() {
+    // Rows are rebuilt whole: a reload hands the model a new list, and the ids of its rows may all differ.
+    listContent_->setUpdatesEnabled(false);
+    while (QLayoutItem* item = listLayout_->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    const std::vector<FocusProject> shown = state_.visibleProjects(model_.projects());
+    if (shown.empty()) {
+        auto* empty = new ThemedLabel(emptyProjectListText(state_.showArchived), IceSilver::secondaryInk,
+                                      TypeScale::callout, QFont::Normal, listContent_);
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setWordWrap(true);
+        empty->setMinimumHeight(180);
+        listLayout_->addWidget(empty);
+    } else {
+        for (const FocusProject& project : shown)
+            listLayout_->addWidget(makeRow(project));
+    }
+    listLayout_->addStretch();
+    listContent_->setUpdatesEnabled(true);
+}
+
+QWidget* ProjectManagerSheet::makeRow(const FocusProject& project) {
+    auto* row = new QWidget(listContent_);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    auto* face = new FlatRowButton(new ProjectLabelView(project, std::nullopt), 8, row);
+    connect(face, &FlatRowButton::clicked, this, [this, project] { beginEditing(project); });
+    layout->addWidget(face, 1);
+    if (project.isArchived()) {
+        auto* restoreButton = plainButton(QStringLiteral("Restore"), row);
+        restoreButton->setAccessibleDescription(QString::fromStdString(project.name));
+        connect(restoreButton, &QPushButton::clicked, this, [this, project] { restore(project); });
+        layout->addWidget(restoreButton);
+    } else {
+        auto* more = new EllipsisButton(row);
+        more->setAccessibleName(QStringLiteral("More"));
+        more->setAccessibleDescription(QString::fromStdString(project.name));
+        auto* menu = new QMenu(more);
+        connect(menu->addAction(QStringLiteral("Select")), &QAction::triggered, this,
+                [this, project] { select(project); });
+        connect(menu->addAction(QStringLiteral("Edit project")), &QAction::triggered, this,
+                [this, project] { beginEditing(project); });
+        connect(menu->addAction(QStringLiteral("Archive project")), &QAction::triggered, this,
+                [this, project] { archive(project); });
+        more->setMenu(menu);
+        layout->addWidget(more);
+    }
+    return row;
+}
+
+} // namespace drevan

@@ -1,0 +1,461 @@
+// The editors offscreen over a real store in a temporary HOME with the fake clock (UTC): goal editor,
+// project picker and manager, daily-goal section and onboarding step.
+#include "DrevanApp/Shell/Theme/PrimaryButton.h"
+#include "DrevanApp/Shell/Theme/SecondaryButton.h"
+#include "DrevanApp/TimerPanel/DailyGoalNumberField.h"
+#include "DrevanApp/TimerPanel/DailyGoalOnboardingView.h"
+#include "DrevanApp/TimerPanel/DailyGoalSettingsSection.h"
+#include "DrevanApp/TimerPanel/GoalEditorSheet.h"
+#include "DrevanApp/TimerPanel/ProjectManagerSheet.h"
+#include "DrevanApp/TimerPanel/ProjectPickerControl.h"
+#include "Support/EditorTestSupport.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace drevan::testing {
+namespace {
+
+template <class W> W* named(QWidget* root, const QString& name) {
+    for (W* widget : root->findChildren<W*>())
+        if (widget->accessibleName() == name)
+            return widget;
+    return nullptr;
+}
+
+// The texts of the labels that are shown.
+QStringList shownTexts(QWidget* root) {
+    QStringList texts;
+    for (QLabel* label : root->findChildren<QLabel*>())
+        if (label->isVisibleTo(root) && !label->text().isEmpty())
+            texts << label->text();
+    return texts;
+}
+
+QStringList menuTexts(QMenu* menu) {
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("—") : action->text());
+    return texts;
+}
+
+QStringList checkedItems(QMenu* menu) {
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        if (action->isChecked())
+            texts << action->text();
+    return texts;
+}
+
+class EditorsViewTest : public ::testing::Test, public AppTestEnvironment {
+protected:
+    void SetUp() override { makeModel(); }
+
+    UUID addProject(const char* name, ProjectColor color = ProjectColor::blue) {
+        return model->createProject(QString::fromUtf8(name), color).value_or(UUID{});
+    }
+    FocusProject project(const UUID& id) const {
+        for (const FocusProject& project : model->projects())
+            if (project.id == id)
+                return project;
+        return {};
+    }
+    static void type(QLineEdit* field, const QString& text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+};
+
+// ---- Goal editor ----
+
+class GoalEditorSheetTest : public EditorsViewTest {
+protected:
+    void SetUp() override {
+        EditorsViewTest::SetUp();
+        deep = addProject("Deep");
+        ASSERT_TRUE(model->createGoal(QStringLiteral("Write"), 3, deep, false));
+        sheet = std::make_unique<GoalEditorSheet>(*model, model->goals().front());
+        sheet->open();
+    }
+    void TearDown() override { sheet.reset(); }
+    FocusGoal stored() const { return model->goals().front(); }
+
+    UUID deep;
+    std::unique_ptr<GoalEditorSheet> sheet;
+};
+
+TEST_F(GoalEditorSheetTest, ARefusedEstimateShowsItsMessageSavesNothingAndKeepsTheFields) {
+    EXPECT_EQ(sheet->width(), GoalEditorSheet::kWidth);
+    type(sheet->titleField(), QStringLiteral("Rewrite"));
+    type(sheet->estimateField(), QStringLiteral("120"));
+    QTest::keyClick(sheet->titleField(), Qt::Key_Return);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(shownTexts(sheet.get()).contains(QStringLiteral("Enter 1–99 sessions, or leave it empty.")));
+    EXPECT_EQ(sheet->titleField()->text(), QStringLiteral("Rewrite"));
+    EXPECT_EQ(sheet->estimateField()->text(), QStringLiteral("120"));
+    EXPECT_EQ(stored().title, "Write");
+    EXPECT_EQ(stored().estimatedSessions, 3);
+}
+
+TEST_F(GoalEditorSheetTest, ReturnSavesAnEmptyEstimateAndNoneRemovesTheProject) {
+    sheet->estimateField()->setFocus();
+    sheet->estimateField()->selectAll();
+    QTest::keyClick(sheet->estimateField(), Qt::Key_Backspace);
+    QMenu* menu = sheet->projectPicker()->projectMenu();
+    ASSERT_EQ(menu->actions().front()->text(), QStringLiteral("None"));
+    menu->actions().front()->trigger();
+    EXPECT_EQ(sheet->projectPicker()->titleText(), QStringLiteral("None"));
+    QTest::keyClick(sheet->titleField(), Qt::Key_Return);
+    EXPECT_FALSE(sheet->isVisible()) << "the sheet closes on success";
+    EXPECT_EQ(sheet->result(), QDialog::Accepted);
+    EXPECT_EQ(stored().estimatedSessions, std::nullopt);
+    EXPECT_EQ(stored().projectID, std::nullopt);
+    EXPECT_EQ(stored().title, "Write");
+}
+
+TEST_F(GoalEditorSheetTest, ATitleOfSpacesShowsTheStoreMessageAndTheSheetStaysOpen) {
+    type(sheet->titleField(), QStringLiteral("   "));
+    QPushButton* save = nullptr;
+    for (QPushButton* button : sheet->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Save"))
+            save = button;
+    ASSERT_TRUE(save);
+    EXPECT_TRUE(save->isDefault());
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(shownTexts(sheet.get())
+                    .contains(QStringLiteral("Enter 1–200 characters without control characters.")));
+    EXPECT_EQ(stored().title, "Write");
+}
+
+TEST_F(GoalEditorSheetTest, EscapeDropsTheEdits) {
+    type(sheet->titleField(), QStringLiteral("Changed"));
+    QTest::keyClick(sheet->titleField(), Qt::Key_Escape);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(sheet->result(), QDialog::Rejected);
+    EXPECT_EQ(stored().title, "Write");
+}
+
+// ---- Project picker ----
+
+TEST_F(EditorsViewTest, PickerWithoutProjectsOffersNoneAndTheManager) {
+    ProjectPickerControl picker(*model, QStringLiteral("Project"));
+    EXPECT_EQ(menuTexts(picker.projectMenu()),
+              (QStringList{QStringLiteral("None"), QStringLiteral("—"), QStringLiteral("New project…"),
+                           QStringLiteral("Edit projects…")}));
+    EXPECT_EQ(picker.titleText(), QStringLiteral("Project"));
+    EXPECT_EQ(picker.accessibleName(), QStringLiteral("Project (optional)"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&picker);
+    ASSERT_TRUE(accessible);
+    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("None"));
+    EXPECT_TRUE(checkedItems(picker.projectMenu()).isEmpty());
+}
+
+TEST_F(EditorsViewTest, PickerShowsAnArchivedSelectionWithNoItemChecked) {
+    const UUID deep = addProject("Deep", ProjectColor::rose);
+    const UUID reading = addProject("Reading");
+    ProjectPickerControl picker(*model, QStringLiteral("None"));
+    picker.setSelection(reading);
+    EXPECT_EQ(checkedItems(picker.projectMenu()), QStringList{QStringLiteral("Reading")});
+
+    picker.setSelection(deep);
+    model->archiveProject(project(deep));
+    EXPECT_EQ(picker.titleText(), QStringLiteral("Deep"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&picker)->text(QAccessible::Value),
+              QStringLiteral("Deep"));
+    EXPECT_EQ(menuTexts(picker.projectMenu()),
+              (QStringList{QStringLiteral("None"), QStringLiteral("Reading"), QStringLiteral("—"),
+                           QStringLiteral("New project…"), QStringLiteral("Edit projects…")}));
+    EXPECT_TRUE(checkedItems(picker.projectMenu()).isEmpty());
+}
+
+TEST_F(EditorsViewTest, PickerTakesAProjectCreatedInTheManager) {
+    QWidget window;
+    auto* picker = new ProjectPickerControl(*model, QStringLiteral("None"), &window);
+    window.show();
+    picker->projectMenu()->actions().back()->trigger(); // "Edit projects…"
+    ProjectManagerSheet* sheet = picker->managerSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    type(sheet->nameField(), QStringLiteral("Garden"));
+    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+    EXPECT_EQ(picker->titleText(), QStringLiteral("Garden"));
+    QTest::keyClick(sheet->nameField(), Qt::Key_Escape);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(picker->titleText(), QStringLiteral("Garden"));
+}
+
+// ---- Project manager ----
+
+class ProjectManagerSheetTest : public EditorsViewTest {
+protected:
+    std::unique_ptr<ProjectManagerSheet> openSheet(std::optional<UUID> selection, bool archived = false) {
+        auto sheet = std::make_unique<ProjectManagerSheet>(*model, selection, archived);
+        sheet->open();
+        return sheet;
+    }
+    static QToolButton* rowMenu(QWidget* sheet, const char* name) {
+        for (QToolButton* button : sheet->findChildren<QToolButton*>())
+            if (button->accessibleDescription() == QString::fromUtf8(name) && button->isVisibleTo(sheet))
+                return button;
+        return nullptr;
+    }
+    static QAction* item(QToolButton* button, const char* text) {
+        for (QAction* action : button->menu()->actions())
+            if (action->text() == QString::fromUtf8(text))
+                return action;
+        return nullptr;
+    }
+    static QPushButton* button(QWidget* sheet, const QString& text, const QString& description = {}) {
+        for (QPushButton* button : sheet->findChildren<QPushButton*>())
+            if (button->text() == text &&
+                (description.isEmpty() || button->accessibleDescription() == description))
+                return button;
+        return nullptr;
+    }
+};
+
+TEST_F(ProjectManagerSheetTest, AddingAnActiveNameInAnyCaseSelectsItWithoutANewRow) {
+    const UUID deep = addProject("Deep");
+    auto sheet = openSheet(std::nullopt);
+    EXPECT_EQ(sheet->width(), ProjectManagerSheet::kWidth);
+    type(sheet->nameField(), QStringLiteral("deep"));
+    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+    EXPECT_EQ(model->projects().size(), 1u);
+    EXPECT_EQ(sheet->selection(), deep);
+    EXPECT_EQ(sheet->nameField()->text(), QString());
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(button(sheet.get(), QStringLiteral("Active (1)")));
+}
+
+TEST_F(ProjectManagerSheetTest, SwatchesCarryTheirNamesAndTheChosenOneIsSelected) {
+    auto sheet = openSheet(std::nullopt);
+    QAbstractButton* mint = named<QAbstractButton>(sheet.get(), QStringLiteral("Mint"));
+    ASSERT_TRUE(mint);
+    for (const char* name : {"Blue", "Lavender", "Amber", "Rose", "Slate"})
+        EXPECT_TRUE(named<QAbstractButton>(sheet.get(), QString::fromUtf8(name))) << name;
+    QTest::mouseClick(mint, Qt::LeftButton);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(mint)->state().selected);
+    EXPECT_FALSE(
+        QAccessible::queryAccessibleInterface(named<QAbstractButton>(sheet.get(), QStringLiteral("Blue")))
+            ->state()
+            .selected);
+    type(sheet->nameField(), QStringLiteral("Garden"));
+    QTest::mouseClick(button(sheet.get(), QStringLiteral("Add project")), Qt::LeftButton);
+    ASSERT_EQ(model->projects().size(), 1u);
+    EXPECT_EQ(model->projects().front().color, ProjectColor::mint);
+}
+
+TEST_F(ProjectManagerSheetTest, ABlankNameStillSubmitsOnReturnAndTheStoreMessageShows) {
+    auto sheet = openSheet(std::nullopt);
+    type(sheet->nameField(), QStringLiteral("   "));
+    EXPECT_FALSE(button(sheet.get(), QStringLiteral("Add project"))->isEnabled());
+    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+    EXPECT_TRUE(shownTexts(sheet.get())
+                    .contains(QStringLiteral("Enter 1–48 characters without control characters.")));
+    EXPECT_EQ(sheet->nameField()->text(), QStringLiteral("   "));
+    EXPECT_TRUE(sheet->isVisible());
+}
+
+TEST_F(ProjectManagerSheetTest, RenamingOntoAnotherActiveNameIsRefused) {
+    addProject("Deep");
+    const UUID reading = addProject("Reading");
+    auto sheet = openSheet(std::nullopt);
+    item(rowMenu(sheet.get(), "Reading"), "Edit project")->trigger();
+    EXPECT_TRUE(shownTexts(sheet.get()).contains(QStringLiteral("Edit project")));
+    type(sheet->nameField(), QStringLiteral("dEEP"));
+    QTest::mouseClick(button(sheet.get(), QStringLiteral("Save")), Qt::LeftButton);
+    EXPECT_TRUE(
+        shownTexts(sheet.get())
+            .contains(QStringLiteral("An active project already uses this name. Choose a different name.")));
+    EXPECT_EQ(sheet->nameField()->text(), QStringLiteral("dEEP"));
+    EXPECT_EQ(project(reading).name, "Reading");
+    EXPECT_TRUE(button(sheet.get(), QStringLiteral("New project"))->isVisibleTo(sheet.get()));
+}
+
+TEST_F(ProjectManagerSheetTest, ArchivingTheSelectedProjectClearsTheSelection) {
+    const UUID deep = addProject("Deep");
+    auto sheet = openSheet(deep);
+    item(rowMenu(sheet.get(), "Deep"), "Archive project")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(project(deep).isArchived());
+    EXPECT_EQ(sheet->selection(), std::nullopt);
+    EXPECT_TRUE(button(sheet.get(), QStringLiteral("Archived (1)"))->isVisibleTo(sheet.get()));
+    EXPECT_TRUE(
+        shownTexts(sheet.get())
+            .contains(QStringLiteral("No active projects. Add one above or restore an archived project.")));
+}
+
+TEST_F(ProjectManagerSheetTest, AConflictingRestoreShowsTheMessageAndTheProjectStaysArchived) {
+    const UUID old = addProject("Deep");
+    model->archiveProject(project(old));
+    addProject("DEEP");
+    auto sheet = openSheet(std::nullopt, true);
+    QTest::mouseClick(button(sheet.get(), QStringLiteral("Restore"), QStringLiteral("Deep")), Qt::LeftButton);
+    EXPECT_TRUE(project(old).isArchived());
+    EXPECT_TRUE(
+        shownTexts(sheet.get())
+            .contains(QStringLiteral("An active project already uses this name. Choose a different name.")));
+    EXPECT_TRUE(button(sheet.get(), QStringLiteral("Archived (1)"))->isChecked());
+}
+
+TEST_F(ProjectManagerSheetTest, SelectPicksTheProjectAndCloses) {
+    const UUID deep = addProject("Deep");
+    auto sheet = openSheet(std::nullopt);
+    item(rowMenu(sheet.get(), "Deep"), "Select")->trigger();
+    EXPECT_EQ(sheet->selection(), deep);
+    EXPECT_FALSE(sheet->isVisible());
+}
+
+// ---- Daily-goal settings section (saved on commit) ----
+
+class DailyGoalSettingsSectionTest : public EditorsViewTest {
+protected:
+    void SetUp() override {
+        EditorsViewTest::SetUp();
+        ASSERT_TRUE(model->setDailyGoal(true, 2, true));
+        completeFocusSession(*this);
+        before = dailyGoalChangeLog(databasePath()).size();
+        section = std::make_unique<DailyGoalSettingsSection>(*model, QStringLiteral("2"), &scheduler);
+        section->show();
+        field = section->numberField()->lineEdit();
+    }
+    void TearDown() override { section.reset(); }
+    std::vector<std::int64_t> newChanges() const {
+        const std::vector<std::int64_t> all = dailyGoalChangeLog(databasePath());
+        return {all.begin() + std::ptrdiff_t(before), all.end()};
+    }
+
+    std::size_t before = 0;
+    std::unique_ptr<DailyGoalSettingsSection> section;
+    QLineEdit* field = nullptr;
+};
+
+TEST_F(DailyGoalSettingsSectionTest, TypingSavesOnceAfterASecondOfRest) {
+    EXPECT_EQ(field->text(), QStringLiteral("2"));
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_TRUE(shownTexts(section.get()).contains(QStringLiteral("Enter a whole number from 1 to 99.")));
+    QTest::keyClicks(field, QStringLiteral("12"));
+    EXPECT_TRUE(newChanges().empty()) << "nothing before a commit";
+    advance(1.0);
+    EXPECT_EQ(newChanges(), std::vector<std::int64_t>{12});
+    ASSERT_TRUE(model->dailyGoalProgress().today);
+    EXPECT_EQ(model->dailyGoalProgress().today->target, 12);
+    EXPECT_FALSE(model->dailyGoalProgress().today->isMet());
+    EXPECT_FALSE(shownTexts(section.get()).contains(QStringLiteral("Starts tomorrow.")));
+}
+
+TEST_F(DailyGoalSettingsSectionTest, ReturnCommitsAndTheFieldReadsTheStoredNumber) {
+    type(field, QStringLiteral("07"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(newChanges(), std::vector<std::int64_t>{7});
+    EXPECT_EQ(field->text(), QStringLiteral("7"));
+    advance(2);
+    EXPECT_EQ(newChanges().size(), 1u);
+}
+
+TEST_F(DailyGoalSettingsSectionTest, TheStoredNumberTypedAgainSavesNothing) {
+    type(field, QStringLiteral("02"));
+    QTest::keyClick(field, Qt::Key_Return);
+    advance(2);
+    section->hide();
+    EXPECT_TRUE(newChanges().empty());
+    EXPECT_EQ(field->text(), QStringLiteral("02"));
+}
+
+TEST_F(DailyGoalSettingsSectionTest, HidingTheSectionCommitsAndTheSwitchUsesTheStoredNumber) {
+    type(field, QStringLiteral("5"));
+    section->hide();
+    EXPECT_EQ(newChanges(), std::vector<std::int64_t>{5});
+    section->show();
+    QTest::mouseClick(section->goalSwitch(), Qt::LeftButton);
+    EXPECT_FALSE(model->dailyGoalProgress().settings.enabled);
+    EXPECT_EQ(newChanges(), (std::vector<std::int64_t>{5, 5}));
+    EXPECT_FALSE(section->numberField()->isVisibleTo(section.get()));
+    EXPECT_EQ(section->goalSwitch()->toolTip(),
+              QStringLiteral("All projects count. Breaks and stopped sessions do not."));
+}
+
+TEST_F(DailyGoalSettingsSectionTest, TheStepperCountsFromTwoWhileTheDraftIsInvalid) {
+    type(field, QStringLiteral("abc"));
+    section->numberField()->stepUp();
+    EXPECT_EQ(field->text(), QStringLiteral("3"));
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    section->numberField()->stepDown();
+    EXPECT_EQ(field->text(), QStringLiteral("1"));
+}
+
+// ---- Onboarding ----
+
+class DailyGoalOnboardingViewTest : public EditorsViewTest {
+protected:
+    void SetUp() override {
+        EditorsViewTest::SetUp();
+        defaults.setBool(DefaultsKey::dailyGoalOnboardingPending, true);
+        model->setOnboardingStep(OnboardingStep::dailyGoal);
+    }
+};
+
+TEST_F(DailyGoalOnboardingViewTest, SetGoalStoresTheNumberAndMovesOnToNotifications) {
+    DailyGoalOnboardingView view(*model);
+    view.show();
+    QLineEdit* field = view.numberField()->lineEdit();
+    type(field, QStringLiteral("3"));
+    QTest::keyClick(field, Qt::Key_Return);
+    const DailyGoalSettings& settings = model->dailyGoalProgress().settings;
+    EXPECT_EQ(settings, (DailyGoalSettings{true, 3, true}));
+    EXPECT_FALSE(defaults.boolValue(DefaultsKey::dailyGoalOnboardingPending));
+    EXPECT_TRUE(defaults.value(DefaultsKey::dailyGoalOnboardingPending).isValid());
+    EXPECT_EQ(model->onboardingStep(), OnboardingStep::notifications);
+}
+
+TEST_F(DailyGoalOnboardingViewTest, SkipStoresTheGoalOffAtTwo) {
+    DailyGoalOnboardingView view(*model, QStringLiteral("7"));
+    QTest::mouseClick(view.skipButton(), Qt::LeftButton);
+    EXPECT_EQ(model->dailyGoalProgress().settings, (DailyGoalSettings{false, 2, true}));
+    EXPECT_EQ(model->onboardingStep(), OnboardingStep::notifications);
+}
+
+TEST_F(DailyGoalOnboardingViewTest, AFailureStaysOnTheStepAndWritesNeither) {
+    model.reset();
+    std::filesystem::remove_all(home.path() / ".local/share/tarnwick");
+    std::filesystem::create_directories(databasePath());
+    AppModel& broken = makeModel();
+    broken.setOnboardingStep(OnboardingStep::dailyGoal);
+    DailyGoalOnboardingView view(broken);
+    view.setGoal();
+    view.skip();
+    EXPECT_EQ(broken.onboardingStep(), OnboardingStep::dailyGoal);
+    EXPECT_TRUE(defaults.boolValue(DefaultsKey::dailyGoalOnboardingPending));
+    EXPECT_TRUE(shownTexts(&view).contains(AppModel::dataUnavailableMessage));
+}
+
+TEST_F(DailyGoalOnboardingViewTest, TextsFollowTheDraft) {
+    DailyGoalOnboardingView view(*model, QStringLiteral("4"));
+    EXPECT_EQ(view.detailText(), QStringLiteral("1 hour 40 minutes at 25 minutes each"));
+    EXPECT_EQ(view.unitText(), QStringLiteral("sessions per day"));
+    QLineEdit* field = view.numberField()->lineEdit();
+    type(field, QStringLiteral("01"));
+    EXPECT_EQ(view.unitText(), QStringLiteral("session per day"));
+    type(field, QStringLiteral("0"));
+    EXPECT_EQ(view.detailText(), QStringLiteral("Enter a whole number from 1 to 99."));
+    EXPECT_FALSE(view.setGoalButton()->isEnabled());
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(model->onboardingStep(), OnboardingStep::dailyGoal);
+}
+
+} // namespace
+} // namespace drevan::testing
