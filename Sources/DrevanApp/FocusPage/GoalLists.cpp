@@ -1,0 +1,107 @@
+#include "DrevanApp/FocusPage/GoalLists.h"
+
+#include "DrevanApp/TimerPanel/GoalInput.h"
+
+namespace drevan {
+
+GoalLists goalLists(const std::vector<FocusGoal>& goals, const std::optional<UUID>& activeGoalID, Instant now,
+                    const TimeZone& zone) {
+    const std::string today = dayKey(now, zone);
+    GoalLists lists;
+    for (const FocusGoal& goal : goals) {
+        if (goal.isArchived()) {
+            continue;
+        }
+        if (goal.isDone()) {
+            if (dayKey(*goal.doneAt, zone) == today) {
+                lists.done.push_back(goal);
+            }
+            continue;
+        }
+        const bool active = activeGoalID && *activeGoalID == goal.id;
+        if (active || goal.plannedLocalDate == today) {
+            lists.current.push_back(goal);
+        } else if (goal.plannedLocalDate < today) {
+            lists.earlier.push_back(goal);
+        } else {
+            lists.other.push_back(goal);
+        }
+    }
+    return lists;
+}
+
+std::optional<QString> goalProgressText(const GoalLists& lists) {
+    if (lists.current.empty() && lists.done.empty()) {
+        return std::nullopt;
+    }
+    const auto done = static_cast<qlonglong>(lists.done.size());
+    const auto all = static_cast<qlonglong>(lists.current.size() + lists.done.size());
+    return QStringLiteral("%1 of %2 done").arg(done).arg(all);
+}
+
+QString doneGroupTitle(std::int64_t count) {
+    return QStringLiteral("Done · %1").arg(static_cast<qlonglong>(count));
+}
+
+QString earlierGroupTitle(std::int64_t count) {
+    return QStringLiteral("From earlier · %1").arg(static_cast<qlonglong>(count));
+}
+
+QString otherGroupTitle(std::int64_t count) {
+    return QStringLiteral("Other days · %1").arg(static_cast<qlonglong>(count));
+}
+
+QString rawValue(SecondaryGoalList list) {
+    return list == SecondaryGoalList::earlier ? QStringLiteral("earlier") : QStringLiteral("archived");
+}
+
+std::optional<SecondaryGoalList> secondaryGoalList(const QString& raw) {
+    if (raw == QLatin1String("earlier")) {
+        return SecondaryGoalList::earlier;
+    }
+    if (raw == QLatin1String("archived")) {
+        return SecondaryGoalList::archived;
+    }
+    return std::nullopt;
+}
+
+QString secondaryGoalListTitle(SecondaryGoalList list) {
+    return list == SecondaryGoalList::earlier ? QStringLiteral("Earlier goals")
+                                              : QStringLiteral("Archived goals");
+}
+
+std::vector<FocusGoal> secondaryGoals(const std::vector<FocusGoal>& goals, SecondaryGoalList list) {
+    std::vector<FocusGoal> listed;
+    for (const FocusGoal& goal : goals) {
+        const bool belongs =
+            list == SecondaryGoalList::earlier ? goal.isDone() && !goal.isArchived() : goal.isArchived();
+        if (belongs) {
+            listed.push_back(goal);
+        }
+    }
+    return listed;
+}
+
+bool canAddGoal(const AddGoalDraft& draft) {
+    return !draft.title.trimmed().isEmpty();
+}
+
+bool addGoal(AddGoalDraft& draft, const std::function<bool(const GoalCreation&)>& create) {
+    const GoalInput::Estimate estimate = GoalInput::estimate(draft.estimate);
+    if (estimate.error) {
+        draft.inputError = estimate.error;
+        return false;
+    }
+    GoalCreation creation{draft.title, std::nullopt, draft.projectID};
+    if (estimate.value) {
+        creation.estimate = *estimate.value;
+    }
+    if (!create(creation)) {
+        return false;
+    }
+    draft.title.clear();
+    draft.inputError.reset();
+    return true;
+}
+
+} // namespace drevan
