@@ -1,6 +1,7 @@
 // DrevanApp: the composition root. It picks the Linux implementation of every service, makes the model
 // over them, and ties the tray item, the panel, the windows and the commands together.
 
+#include "DrevanApp/MainWindow/FirstRunFlowView.h"
 #include "DrevanApp/Platform/GlobalShortcut.h"
 #include "DrevanApp/Platform/LauncherEntry.h"
 #include "DrevanApp/Platform/Linux/DesktopAppearance.h"
@@ -155,7 +156,8 @@ int main(int argc, char** argv) {
                                .appearance = appearance,
                                .windows = windows});
     AppDelegate delegate(model, windows, activation, scheduler, launcherEntry);
-    windows.attach(model, makeMainWindowPlaceholder, makeFirstRunPlaceholder);
+    windows.attach(model, makeMainWindowPlaceholder,
+                   [](AppModel& flowModel) -> QWidget* { return new FirstRunFlowView(flowModel); });
     windows.setWindowDecorator([&delegate](QWidget* window) { addCommandShortcuts(window, delegate); });
 
     PanelHost panel;

@@ -1,5 +1,4 @@
-// The shell's roots: the tray panel, the main window and the first-run window, each also with the
-// load-error panel.
+// The shell's roots: the tray panel and the main window, the latter also with the load-error panel.
 
 #include "DrevanApp/Gallery/Gallery.h"
 #include "DrevanApp/Gallery/GalleryFixture.h"
@@ -35,7 +34,6 @@ std::unique_ptr<QWidget> root(RootPlaceholder::Kind kind, const QString& title,
 
 void registerShellViews(GalleryRegistry& gallery) {
     const QSize mainWindow(1040, 720);
-    const QSize firstRun(540, 620);
     gallery.add({QStringLiteral("panel-placeholder"), [](GalleryFixture&) {
                      return root(RootPlaceholder::Kind::panel, QString(), std::nullopt);
                  }});
@@ -50,17 +48,6 @@ void registerShellViews(GalleryRegistry& gallery) {
                                  storageErrorMessage(fixture));
                  },
                  mainWindow});
-    gallery.add({QStringLiteral("first-run-placeholder"),
-                 [](GalleryFixture&) {
-                     return root(RootPlaceholder::Kind::firstRun, QStringLiteral("Welcome"), std::nullopt);
-                 },
-                 firstRun});
-    gallery.add({QStringLiteral("first-run-storage-error"),
-                 [](GalleryFixture& fixture) {
-                     return root(RootPlaceholder::Kind::firstRun, QStringLiteral("Welcome"),
-                                 storageErrorMessage(fixture));
-                 },
-                 firstRun});
 }
 
 const GalleryRegistration registration{&registerShellViews};

@@ -1,0 +1,67 @@
+// The first-run window at each step and with the load-error panel, over a real store in a fresh HOME.
+
+#include "DrevanApp/Gallery/Gallery.h"
+#include "DrevanApp/Gallery/GalleryFixture.h"
+#include "DrevanApp/MainWindow/FirstRunFlowView.h"
+#include "DrevanApp/Shell/AppModel.h"
+#include "Support/AppTestEnvironment.h"
+
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace drevan {
+
+namespace {
+
+// Owns the model the flow watches; the flow goes first.
+class FirstRunGalleryHost final : public QWidget {
+public:
+    explicit FirstRunGalleryHost(std::optional<OnboardingStep> step) {
+        if (!step) {
+            // A file where the data folder should be: the store cannot open.
+            const std::filesystem::path folder = env.home.path() / ".local/share";
+            std::filesystem::create_directories(folder);
+            std::ofstream(folder / "tarnwick") << "not a folder";
+        }
+        AppModel& model = env.makeModel();
+        if (step && *step != OnboardingStep::welcome)
+            model.setOnboardingStep(*step);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        flow_ = new FirstRunFlowView(model, this);
+        layout->addWidget(flow_);
+    }
+    ~FirstRunGalleryHost() override { delete flow_; }
+
+private:
+    testing::AppTestEnvironment env;
+    FirstRunFlowView* flow_;
+};
+
+void registerFirstRunViews(GalleryRegistry& gallery) {
+    const QSize window(540, 620);
+    gallery.add(
+        {QStringLiteral("first-run-welcome"),
+         [](GalleryFixture&) { return std::make_unique<FirstRunGalleryHost>(OnboardingStep::welcome); },
+         window});
+    gallery.add(
+        {QStringLiteral("first-run-daily-goal"),
+         [](GalleryFixture&) { return std::make_unique<FirstRunGalleryHost>(OnboardingStep::dailyGoal); },
+         window});
+    gallery.add(
+        {QStringLiteral("first-run-notifications"),
+         [](GalleryFixture&) { return std::make_unique<FirstRunGalleryHost>(OnboardingStep::notifications); },
+         window});
+    gallery.add({QStringLiteral("first-run-storage-error"),
+                 [](GalleryFixture&) { return std::make_unique<FirstRunGalleryHost>(std::nullopt); },
+                 window});
+}
+
+const GalleryRegistration registration{&registerFirstRunViews};
+
+} // namespace
+
+} // namespace drevan

@@ -1,0 +1,256 @@
+#include "DrevanApp/MainWindow/FirstRunFlowView.h"
+
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Shell/LoadErrorPanel.h"
+#include "DrevanApp/Shell/Theme/FocusBracketMark.h"
+#include "DrevanApp/Shell/Theme/PrimaryButton.h"
+#include "DrevanApp/Shell/Theme/SecondaryButton.h"
+#include "DrevanApp/Shell/Theme/Symbols.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/TimerPanel/DailyGoalOnboardingView.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+
+namespace drevan {
+
+namespace {
+
+// The mark on its rounded surface tile.
+class MarkTile final : public QWidget {
+public:
+    explicit MarkTile(QWidget* parent = nullptr) : QWidget(parent) {
+        setFixedSize(154, 154);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(20, 20, 20, 20);
+        auto* mark = new FocusBracketMark(11, this);
+        mark->setFixedSize(114, 114);
+        layout->addWidget(mark);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 26, 26);
+        painter.fillPath(path, Theme::color(IceSilver::surface, this));
+    }
+};
+
+ThemedLabel* centredLabel(const QString& text, AdaptiveColor color, int pixelSize,
+                          QFont::Weight weight = QFont::Normal) {
+    auto* label = new ThemedLabel(text, color, pixelSize, weight);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+class WelcomeView final : public QWidget {
+public:
+    explicit WelcomeView(AppModel& model) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(42, 42, 42, 42);
+        layout->setSpacing(20);
+        layout->addWidget(centredLabel(QStringLiteral("Welcome to tarnwick"), IceSilver::secondaryInk,
+                                       TypeScale::caption, QFont::Medium));
+        layout->addStretch();
+        layout->addWidget(new MarkTile, 0, Qt::AlignHCenter);
+        layout->addWidget(centredLabel(QStringLiteral("Make time for the work that matters."), IceSilver::ink,
+                                       32, QFont::DemiBold));
+        auto* body =
+            centredLabel(QStringLiteral("Plan a goal, start a session, and make room for focused work. "
+                                        "Your timer is always in the menu bar."),
+                         IceSilver::secondaryInk, TypeScale::body);
+        // The 4 points between lines.
+        body->setText(QStringLiteral("<p style=\"line-height:%1px\" align=\"center\">%2</p>")
+                          .arg(TypeScale::body + 8)
+                          .arg(body->text().toHtmlEscaped()));
+        body->setTextFormat(Qt::RichText);
+        body->setAccessibleName(
+            QStringLiteral("Plan a goal, start a session, and make room for focused work. "
+                           "Your timer is always in the menu bar."));
+        layout->addWidget(body);
+        layout->addStretch();
+        auto* start = new PrimaryButton(QStringLiteral("Get started"), this);
+        start->setAccessibleName(start->text());
+        layout->addWidget(start);
+        connect(start, &QAbstractButton::clicked, &model, &AppModel::completeWelcome);
+    }
+};
+
+class NotificationsView final : public QWidget {
+public:
+    explicit NotificationsView(AppModel& model) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(42, 42, 42, 42);
+        layout->setSpacing(22);
+        layout->addStretch();
+        auto* bell = new SymbolView("bell.and.waves.left.and.right.fill", 82, IceSilver::action, this);
+        bell->setAccessibleName(QString());
+        layout->addWidget(bell, 0, Qt::AlignHCenter);
+        layout->addWidget(centredLabel(QStringLiteral("Know when it's time for a break."), IceSilver::ink, 31,
+                                       QFont::DemiBold));
+        layout->addWidget(
+            centredLabel(QStringLiteral("Get a quiet notification when a focus session or break ends."),
+                         IceSilver::secondaryInk, TypeScale::title3));
+        layout->addStretch();
+        auto* allow = new PrimaryButton(QStringLiteral("Allow notifications"), this);
+        allow->setAccessibleName(allow->text());
+        layout->addWidget(allow);
+        auto* later = new SecondaryButton(QStringLiteral("Not now"), 11, this);
+        later->setAccessibleName(later->text());
+        layout->addWidget(later);
+        layout->addWidget(centredLabel(QStringLiteral("You can change this later in Settings."),
+                                       IceSilver::secondaryInk, TypeScale::callout));
+        AppModel* target = &model;
+        connect(allow, &QAbstractButton::clicked, this, [target] { target->finishNotificationStep(true); });
+        connect(later, &QAbstractButton::clicked, this, [target] { target->finishNotificationStep(false); });
+    }
+};
+
+} // namespace
+
+FirstRunFlowView::FirstRunFlowView(AppModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), shownStep_(model.onboardingStep()) {
+    setMinimumSize(500, 570);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(&model_, &AppModel::storageErrorChanged, this, &FirstRunFlowView::showStorageState);
+    connect(&model_, &AppModel::onboardingStepChanged, this, [this] {
+        if (model_.onboardingStep() != shownStep_ && !panel_)
+            showStep(!Theme::accessibility(this).reduceMotion);
+    });
+    showStorageState();
+}
+
+bool FirstRunFlowView::isAnimating() const {
+    return fade_ && fade_->state() == QAbstractAnimation::Running;
+}
+
+void FirstRunFlowView::showStorageState() {
+    if (const auto& error = model_.storageError()) {
+        if (fade_)
+            fade_->stop();
+        delete step_;
+        if (!panel_) {
+            panel_ = new LoadErrorPanel(LoadErrorPanel::Placement::firstRun, this);
+            connect(panel_, &LoadErrorPanel::retryRequested, &model_, &AppModel::retryStorage);
+            place(panel_);
+        }
+        panel_->setMessage(*error);
+        return;
+    }
+    if (panel_) {
+        delete panel_;
+        panel_ = nullptr;
+    }
+    if (!step_ || shownStep_ != model_.onboardingStep())
+        showStep(false);
+}
+
+void FirstRunFlowView::showStep(bool animated) {
+    if (fade_) {
+        fade_->stop();
+        fade_->deleteLater();
+    }
+    QWidget* old = step_;
+    shownStep_ = model_.onboardingStep();
+    step_ = makeStep(shownStep_);
+    if (step_)
+        place(step_);
+    if (!old)
+        return;
+    if (!animated) {
+        delete old;
+        return;
+    }
+    auto* group = new QParallelAnimationGroup(this);
+    const auto fade = [group](QWidget* widget, double from, double to) {
+        auto* effect = new QGraphicsOpacityEffect(widget);
+        effect->setOpacity(from);
+        widget->setGraphicsEffect(effect);
+        auto* animation = new QPropertyAnimation(effect, "opacity", group);
+        animation->setDuration(kFadeMs);
+        animation->setEasingCurve(QEasingCurve::InOutQuad);
+        animation->setStartValue(from);
+        animation->setEndValue(to);
+        group->addAnimation(animation);
+    };
+    fade(old, 1.0, 0.0);
+    old->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPointer<QWidget> arriving = step_;
+    if (arriving)
+        fade(arriving, 0.0, 1.0);
+    connect(group, &QAbstractAnimation::finished, old, [old, arriving] {
+        old->deleteLater();
+        // Without the effect the step draws directly again, as it does when shown at once.
+        if (arriving)
+            arriving->setGraphicsEffect(nullptr);
+    });
+    connect(group, &QAbstractAnimation::finished, group, &QObject::deleteLater);
+    fade_ = group;
+    group->start();
+}
+
+QWidget* FirstRunFlowView::makeStep(OnboardingStep step) {
+    switch (step) {
+    case OnboardingStep::welcome:
+        return new WelcomeView(model_);
+    case OnboardingStep::dailyGoal:
+        return new DailyGoalOnboardingView(model_, QStringLiteral("2"));
+    case OnboardingStep::notifications:
+        return new NotificationsView(model_);
+    case OnboardingStep::complete:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void FirstRunFlowView::place(QWidget* child) {
+    child->setParent(this);
+    child->setGeometry(rect());
+    child->show();
+    child->raise();
+}
+
+void FirstRunFlowView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::color(IceSilver::canvas, this));
+}
+
+void FirstRunFlowView::resizeEvent(QResizeEvent* event) {
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->setGeometry(rect());
+    QWidget::resizeEvent(event);
+}
+
+void FirstRunFlowView::keyPressEvent(QKeyEvent* event) {
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!isReturn || event->modifiers() != Qt::NoModifier || panel_) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    switch (shownStep_) {
+    case OnboardingStep::welcome:
+        model_.completeWelcome();
+        break;
+    case OnboardingStep::dailyGoal:
+        if (auto* view = qobject_cast<DailyGoalOnboardingView*>(step_.data()))
+            view->setGoal();
+        break;
+    case OnboardingStep::notifications:
+        model_.finishNotificationStep(true);
+        break;
+    case OnboardingStep::complete:
+        break;
+    }
+}
+
+} // namespace drevan

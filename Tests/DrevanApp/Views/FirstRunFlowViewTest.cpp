@@ -1,0 +1,124 @@
+// The first-run flow offscreen over a real store in a temporary HOME with the fake notifier.
+#include "DrevanApp/MainWindow/FirstRunFlowView.h"
+#include "DrevanApp/Shell/LoadErrorPanel.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/TimerPanel/DailyGoalNumberField.h"
+#include "DrevanApp/TimerPanel/DailyGoalOnboardingView.h"
+#include "Support/AppTestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace drevan::testing {
+namespace {
+
+QAbstractButton* button(QWidget* root, const QString& name) {
+    for (QAbstractButton* candidate : root->findChildren<QAbstractButton*>())
+        if (candidate->accessibleName() == name || candidate->text() == name)
+            return candidate;
+    return nullptr;
+}
+
+QStringList labelTexts(QWidget* root) {
+    QStringList texts;
+    for (QLabel* label : root->findChildren<QLabel*>())
+        texts << label->text();
+    return texts;
+}
+
+class FirstRunFlowViewTest : public ::testing::Test, public AppTestEnvironment {
+protected:
+    void TearDown() override { view.reset(); }
+
+    FirstRunFlowView& open(AccessibilitySettings accessibility = {}) {
+        view = std::make_unique<FirstRunFlowView>(*model);
+        Theme::setAccessibility(view.get(), accessibility);
+        view->resize(540, 620);
+        view->show();
+        return *view;
+    }
+
+    std::unique_ptr<FirstRunFlowView> view;
+};
+
+TEST_F(FirstRunFlowViewTest, AFreshHomeOpensOnWelcomeAndReturnReachesTheDailyGoalWithTheDefaultsSet) {
+    makeModel();
+    FirstRunFlowView& flow = open();
+    ASSERT_EQ(model->onboardingStep(), OnboardingStep::welcome);
+    EXPECT_TRUE(labelTexts(flow.stepView()).contains(QStringLiteral("Welcome to tarnwick")));
+    EXPECT_NE(button(&flow, QStringLiteral("Get started")), nullptr);
+
+    QTest::keyClick(&flow, Qt::Key_Return);
+
+    EXPECT_EQ(model->onboardingStep(), OnboardingStep::dailyGoal);
+    EXPECT_TRUE(defaults.boolValue(DefaultsKey::didShowWelcome));
+    EXPECT_TRUE(defaults.boolValue(DefaultsKey::dailyGoalOnboardingPending));
+    auto* step = qobject_cast<DailyGoalOnboardingView*>(flow.stepView());
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->numberField()->draft(), QStringLiteral("2"));
+    EXPECT_TRUE(flow.isAnimating());
+}
+
+TEST_F(FirstRunFlowViewTest, UnderReduceMotionTheStepIsReplacedAtOnce) {
+    makeModel();
+    FirstRunFlowView& flow = open(AccessibilitySettings{true, false, false});
+    QWidget* welcome = flow.stepView();
+    QTest::mouseClick(button(&flow, QStringLiteral("Get started")), Qt::LeftButton);
+    EXPECT_FALSE(flow.isAnimating());
+    ASSERT_NE(qobject_cast<DailyGoalOnboardingView*>(flow.stepView()), nullptr);
+    // The welcome is gone already: only the new step is a child.
+    EXPECT_FALSE(flow.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).contains(welcome));
+    EXPECT_EQ(flow.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 1);
+}
+
+TEST_F(FirstRunFlowViewTest, NotNowFinishesWithoutAskingTheNotifier) {
+    makeModel();
+    model->setOnboardingStep(OnboardingStep::notifications);
+    FirstRunFlowView& flow = open();
+    QAbstractButton* notNow = button(&flow, QStringLiteral("Not now"));
+    ASSERT_NE(notNow, nullptr);
+    QTest::mouseClick(notNow, Qt::LeftButton);
+    EXPECT_EQ(notifier.permissionRequests, 0);
+    EXPECT_EQ(model->onboardingStep(), OnboardingStep::complete);
+    EXPECT_TRUE(defaults.boolValue(DefaultsKey::didShowNotificationIntro));
+    EXPECT_EQ(flow.stepView(), nullptr);
+}
+
+TEST_F(FirstRunFlowViewTest, ReturnOnNotificationsAsksForPermissionAndCompletes) {
+    makeModel();
+    model->setOnboardingStep(OnboardingStep::notifications);
+    FirstRunFlowView& flow = open();
+    QTest::keyClick(&flow, Qt::Key_Return);
+    EXPECT_EQ(notifier.permissionRequests, 1);
+    EXPECT_EQ(model->onboardingStep(), OnboardingStep::complete);
+}
+
+TEST_F(FirstRunFlowViewTest, AStoreThatCannotOpenShowsThePanelUntilARetrySucceeds) {
+    const std::filesystem::path share = home.path() / ".local/share";
+    std::filesystem::create_directories(share);
+    std::ofstream(share / "tarnwick") << "not a folder";
+    makeModel();
+    FirstRunFlowView& flow = open();
+    ASSERT_NE(flow.loadErrorPanel(), nullptr);
+    EXPECT_EQ(flow.stepView(), nullptr);
+    EXPECT_EQ(flow.loadErrorPanel()->message(), *model->storageError());
+    QTest::keyClick(&flow, Qt::Key_Return);
+    EXPECT_EQ(model->onboardingStep(), OnboardingStep::welcome);
+
+    std::filesystem::remove(share / "tarnwick");
+    QTest::mouseClick(button(&flow, QStringLiteral("Try again")), Qt::LeftButton);
+    EXPECT_FALSE(model->storageError().has_value());
+    EXPECT_EQ(flow.loadErrorPanel(), nullptr);
+    EXPECT_TRUE(labelTexts(flow.stepView()).contains(QStringLiteral("Welcome to tarnwick")));
+    EXPECT_FALSE(flow.isAnimating());
+}
+
+} // namespace
+} // namespace drevan::testing
