@@ -17,6 +17,8 @@
 #include "DrevanApp/Platform/Notifier.h"
 #include "DrevanApp/Platform/SoundPlayer.h"
 #include "DrevanApp/Platform/SystemEvents.h"
+#include "DrevanApp/MainWindow/MainPages.h"
+#include "DrevanApp/MainWindow/MainWindowView.h"
 #include "DrevanApp/Shell/AppActivation.h"
 #include "DrevanApp/Shell/AppDelegate.h"
 #include "DrevanApp/Shell/AppModel.h"
@@ -156,7 +158,16 @@ int main(int argc, char** argv) {
                                .appearance = appearance,
                                .windows = windows});
     AppDelegate delegate(model, windows, activation, scheduler, launcherEntry);
-    windows.attach(model, makeMainWindowPlaceholder,
+    const auto makeMainWindow = [&time, &bundle, &desktop](AppModel& model) -> QWidget* {
+        MainWindowView::Links links;
+        if (auto address = bundle.feedbackAddress())
+            links.feedback = QUrl(*address);
+        links.open = [&desktop](const QUrl& url) { desktop.openUrl(url); };
+        return new MainWindowView(
+            model, [&model, &time](MainDestination destination) { return makeMainPage(model, time, destination); },
+            std::move(links));
+    };
+    windows.attach(model, makeMainWindow,
                    [](AppModel& flowModel) -> QWidget* { return new FirstRunFlowView(flowModel); });
     windows.setWindowDecorator([&delegate](QWidget* window) { addCommandShortcuts(window, delegate); });
 

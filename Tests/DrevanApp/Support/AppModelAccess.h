@@ -12,6 +12,11 @@ struct AppModelAccess final {
     static void setSettings(AppModel& model, const TimerSettings& settings) {
         model.publish(model.settings_, settings, &AppModel::settingsChanged);
     }
+    // The banner as a reward would leave it, without the timer that clears it.
+    static void setReward(AppModel& model, std::optional<QString> message, std::optional<std::int64_t> rankIndex) {
+        model.publish(model.rewardMessage_, std::move(message), &AppModel::rewardMessageChanged);
+        model.publish(model.rewardRankIndex_, rankIndex, &AppModel::rewardRankIndexChanged);
+    }
 };
 
 } // namespace drevan

@@ -1,0 +1,471 @@
+#include "DrevanApp/MainWindow/MainWindowView.h"
+
+#include "DrevanApp/History/RankBadgeView.h"
+#include "DrevanApp/MainWindow/MainWindowPresentation.h"
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Shell/LoadErrorPanel.h"
+#include "DrevanApp/Shell/Theme/FocusBracketMark.h"
+#include "DrevanApp/Shell/Theme/GraphiteBackground.h"
+#include "DrevanApp/Shell/Theme/Symbols.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace drevan {
+
+namespace {
+
+void fillRoundedRect(QPainter& painter, const QRectF& rect, double radius, const QColor& fill,
+                     std::optional<QColor> outline = std::nullopt) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    painter.fillPath(path, fill);
+    if (outline) {
+        painter.setPen(QPen(*outline, 1));
+        painter.drawPath(path);
+    }
+}
+
+// A flat, full-width sidebar button: a symbol and a title, padded 12 on every side, clickable over its
+// whole rectangle. Page rows are checkable and paint the selection behind a checked row.
+class SidebarButton : public QAbstractButton {
+public:
+    SidebarButton(std::string_view symbol, const QString& title, QWidget* parent = nullptr)
+        : QAbstractButton(parent), symbol_(symbol) {
+        setText(title);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(labelFont());
+        return {kPadding * 2 + kSymbolSize + kGap + metrics.horizontalAdvance(text()),
+                kPadding * 2 + std::max(metrics.height(), kSymbolSize)};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        if (isChecked())
+            fillRoundedRect(painter, rect(), 9, Theme::color(IceSilver::selection, this));
+        if (hasFocus()) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(Theme::color(IceSilver::action, this), 1.5));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 9, 9);
+        }
+        const QColor ink = Theme::color(IceSilver::ink, this);
+        const int symbolTop = (height() - kSymbolSize) / 2;
+        painter.drawPixmap(kPadding, symbolTop,
+                           Symbols::pixmap(symbol_, ink, kSymbolSize, devicePixelRatioF()));
+        painter.setFont(labelFont());
+        painter.setPen(ink);
+        painter.drawText(QRect(kPadding + kSymbolSize + kGap, 0, width() - kPadding * 2 - kSymbolSize - kGap,
+                               height()),
+                         Qt::AlignVCenter | Qt::AlignLeft, text());
+    }
+
+    QFont labelFont() const { return Theme::font(14, isChecked() ? QFont::DemiBold : QFont::Normal); }
+
+    static constexpr int kPadding = 12;
+    static constexpr int kSymbolSize = 16;
+    static constexpr int kGap = 8;
+
+private:
+    std::string symbol_;
+};
+
+// A page row's accessible interface reports the row as selected while it is the page shown, as screen
+// readers expect of a sidebar; a plain button would only say "checked".
+class PageRowAccessible final : public QAccessibleWidget {
+public:
+    explicit PageRowAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::PageTab) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return static_cast<QAbstractButton*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = static_cast<QAbstractButton*>(widget())->isChecked();
+        return s;
+    }
+};
+
+QAccessibleInterface* pageRowAccessibleFactory(const QString& className, QObject* object);
+
+} // namespace
+
+class PageRow final : public SidebarButton {
+    Q_OBJECT
+public:
+    PageRow(MainDestination destination, QWidget* parent = nullptr)
+        : SidebarButton(MainWindowPresentation::pageSymbol(destination),
+                        MainWindowPresentation::pageTitle(destination), parent),
+          destination_(destination) {
+        setCheckable(true);
+        // The model decides which row is checked; a click only asks for the page.
+        setAutoExclusive(false);
+    }
+    MainDestination destination() const { return destination_; }
+
+    void setSelected(bool selected) {
+        if (isChecked() == selected)
+            return;
+        setChecked(selected);
+        updateGeometry();
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+
+protected:
+    void nextCheckState() override {}
+
+private:
+    MainDestination destination_;
+};
+
+namespace {
+
+QAccessibleInterface* pageRowAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("drevan::PageRow") && object->isWidgetType())
+        return new PageRowAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+class RunningCard final : public QWidget {
+public:
+    explicit RunningCard(QWidget* parent = nullptr) : QWidget(parent) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(12, 12, 12, 12);
+        column->setSpacing(8);
+        status_ = new ThemedLabel(QString(), IceSilver::ink, TypeScale::callout, QFont::Medium);
+        goal_ = new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption);
+        goal_->setWordWrap(true);
+        open_ = new QToolButton;
+        open_->setText(QStringLiteral("Open Focus"));
+        open_->setAutoRaise(true);
+        open_->setFont(Theme::font(TypeScale::caption, QFont::DemiBold));
+        open_->setCursor(Qt::PointingHandCursor);
+        column->addWidget(status_);
+        column->addWidget(goal_);
+        column->addWidget(open_, 0, Qt::AlignLeft);
+    }
+
+    QToolButton* openButton() const { return open_; }
+
+    void show(const QString& line, const std::optional<QString>& goal) {
+        status_->setText(line);
+        goal_->setVisible(goal.has_value());
+        if (goal && goal_->text() != *goal) {
+            goal_->setText(*goal);
+            // At most two lines: the rest is cut with an ellipsis.
+            const QFontMetrics metrics(goal_->font());
+            goal_->setMaximumHeight(metrics.lineSpacing() * 2);
+        }
+        setVisible(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        fillRoundedRect(painter, rect(), 10, Theme::color(IceSilver::surface, this));
+    }
+
+private:
+    ThemedLabel* status_;
+    ThemedLabel* goal_;
+    QToolButton* open_;
+};
+
+class RewardBanner final : public QWidget {
+public:
+    explicit RewardBanner(QWidget* parent) : QWidget(parent) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(14, 14, 14, 14);
+        row->setSpacing(12);
+        badgeSlot_ = new QHBoxLayout;
+        badgeSlot_->setContentsMargins(0, 0, 0, 0);
+        message_ = new ThemedLabel(QString(), IceSilver::ink, TypeScale::callout);
+        message_->setWordWrap(true);
+        view_ = new QToolButton;
+        view_->setText(QStringLiteral("View"));
+        view_->setAutoRaise(true);
+        view_->setFont(Theme::font(TypeScale::callout, QFont::DemiBold));
+        view_->setAccessibleName(QStringLiteral("View discovery in Insights"));
+        close_ = new QToolButton;
+        close_->setAutoRaise(true);
+        close_->setAccessibleName(QStringLiteral("Dismiss discovery"));
+        close_->setIconSize(QSize(12, 12));
+        close_->setContentsMargins(5, 5, 5, 5);
+        row->addLayout(badgeSlot_);
+        row->addWidget(message_, 1);
+        row->addWidget(view_);
+        row->addWidget(close_);
+        setMaximumWidth(kMaximumWidth);
+    }
+
+    QToolButton* viewButton() const { return view_; }
+    QToolButton* closeButton() const { return close_; }
+
+    void show(const QString& message, std::optional<std::int64_t> rankIndex) {
+        message_->setText(message);
+        delete badge_;
+        badge_ = nullptr;
+        if (rankIndex) {
+            badge_ = new RankBadgeView(static_cast<int>(*rankIndex), 28);
+            badgeSlot_->addWidget(badge_);
+        }
+        close_->setIcon(Symbols::icon("xmark", Theme::color(IceSilver::ink, this), 12));
+        setVisible(true);
+    }
+
+    static constexpr int kMaximumWidth = 430;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        fillRoundedRect(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12,
+                        Theme::color(IceSilver::elevated, this), Theme::color(IceSilver::outline, this));
+    }
+
+private:
+    QHBoxLayout* badgeSlot_;
+    QPointer<RankBadgeView> badge_;
+    ThemedLabel* message_;
+    QToolButton* view_;
+    QToolButton* close_;
+};
+
+namespace {
+
+// The one-point line between the sidebar and the page.
+class Divider final : public QWidget {
+public:
+    Divider() { setFixedWidth(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), Theme::color(IceSilver::outline, this));
+    }
+};
+
+QWidget* makeSidebar(QWidget* parent) {
+    auto* sidebar = new GraphiteBackground(IceSilver::sidebar, false, parent);
+    sidebar->setFixedWidth(MainWindowView::kSidebarWidth);
+    return sidebar;
+}
+
+} // namespace
+
+MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links links, QWidget* parent)
+    : QWidget(parent), model_(model), makePage_(std::move(makePage)) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&pageRowAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
+
+    setMinimumSize(820, 600);
+    auto* background = new GraphiteBackground(IceSilver::canvas, false, this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(background);
+    auto* content = new QHBoxLayout(background);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(0);
+
+    QWidget* sidebar = makeSidebar(background);
+    auto* column = new QVBoxLayout(sidebar);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(24);
+
+    auto* brand = new QHBoxLayout;
+    brand->setContentsMargins(8, 20, 8, 0);
+    brand->setSpacing(10);
+    auto* mark = new FocusBracketMark(3);
+    mark->setFixedSize(24, 24);
+    brand->addWidget(mark);
+    brand->addWidget(new ThemedLabel(QStringLiteral("tarnwick"), IceSilver::ink, 21, QFont::Medium));
+    brand->addStretch();
+    column->addLayout(brand);
+
+    auto* navigation = new QVBoxLayout;
+    navigation->setSpacing(5);
+    for (MainDestination destination : kAllMainDestinations) {
+        auto* row = new PageRow(destination);
+        connect(row, &QAbstractButton::clicked, this,
+                [this, destination] { model_.setDestination(destination); });
+        navigation->addWidget(row);
+        rows_.push_back(row);
+    }
+    if (links.feedback && links.open) {
+        auto* feedback = new SidebarButton("bubble.left.and.bubble.right", QStringLiteral("Feedback"));
+        feedback->setToolTip(QStringLiteral("Share ideas or report a bug in your browser"));
+        feedback->setAccessibleDescription(
+            QStringLiteral("Opens the tarnwick feedback portal in your default browser"));
+        connect(feedback, &QAbstractButton::clicked, this,
+                [url = *links.feedback, open = links.open] { open(url); });
+        navigation->addWidget(feedback);
+    }
+    column->addLayout(navigation);
+    column->addStretch(1);
+
+    card_ = new RunningCard;
+    card_->setVisible(false);
+    connect(card_->openButton(), &QToolButton::clicked, this,
+            [this] { model_.setDestination(MainDestination::focus); });
+    column->addWidget(card_);
+
+    auto* footer = new QVBoxLayout;
+    footer->setContentsMargins(8, 0, 8, 0);
+    footer->setSpacing(12);
+    footer->addWidget(
+        new ThemedLabel(QStringLiteral("This computer · Local data"), IceSilver::secondaryInk, TypeScale::caption2));
+    column->addLayout(footer);
+
+    content->addWidget(sidebar);
+    content->addWidget(new Divider);
+
+    auto* detailHost = new QWidget;
+    detail_ = new QStackedLayout(detailHost);
+    errorPanel_ = new LoadErrorPanel(LoadErrorPanel::Placement::mainWindow);
+    connect(errorPanel_, &LoadErrorPanel::retryRequested, this, [this] { model_.retryStorage(); });
+    detail_->addWidget(errorPanel_);
+    content->addWidget(detailHost, 1);
+
+    banner_ = new RewardBanner(this);
+    banner_->setVisible(false);
+    connect(banner_->viewButton(), &QToolButton::clicked, this, [this] { model_.openRewardInsights(); });
+    connect(banner_->closeButton(), &QToolButton::clicked, this, [this] { model_.dismissReward(); });
+
+    connect(&model_, &AppModel::destinationChanged, this, [this] {
+        showDestination();
+        showRunningCard();
+    });
+    connect(&model_, &AppModel::storageErrorChanged, this, &MainWindowView::showStorageError);
+    connect(&model_, &AppModel::lastErrorChanged, this, &MainWindowView::showLastError);
+    connect(&model_, &AppModel::rewardMessageChanged, this, &MainWindowView::showReward);
+    connect(&model_, &AppModel::rewardRankIndexChanged, this, &MainWindowView::showReward);
+    // The card is the only part of the window that follows the clock.
+    connect(&model_, &AppModel::timerStatusChanged, this, &MainWindowView::showRunningCard);
+
+    showDestination();
+    showStorageError();
+    showRunningCard();
+    showReward();
+    showLastError();
+}
+
+MainWindowView::~MainWindowView() = default;
+
+QWidget* MainWindowView::currentPage() const {
+    return detail_->currentWidget() == errorPanel_ ? nullptr : page_.data();
+}
+
+QMessageBox* MainWindowView::alert() const {
+    return alert_;
+}
+
+void MainWindowView::showDestination() {
+    const MainDestination destination = model_.destination();
+    for (PageRow* row : rows_)
+        row->setSelected(row->destination() == destination);
+    if (page_) {
+        detail_->removeWidget(page_);
+        page_->deleteLater();
+    }
+    page_ = makePage_(destination);
+    detail_->addWidget(page_);
+    showStorageError();
+}
+
+void MainWindowView::showStorageError() {
+    const auto& message = model_.storageError();
+    if (message) {
+        errorPanel_->setMessage(*message);
+        detail_->setCurrentWidget(errorPanel_);
+    } else if (page_) {
+        detail_->setCurrentWidget(page_);
+    }
+}
+
+void MainWindowView::showRunningCard() {
+    const bool running = model_.timerStatus().state == TimerRunState::running;
+    if (!MainWindowPresentation::showsRunningCard(running, model_.destination())) {
+        card_->setVisible(false);
+        return;
+    }
+    card_->show(MainWindowPresentation::runningCardLine(model_.remainingSeconds(), model_.phase()),
+                model_.currentGoalTitle());
+}
+
+void MainWindowView::showLastError() {
+    const auto& message = model_.lastError();
+    if (!message) {
+        if (alert_)
+            alert_->close();
+        return;
+    }
+    if (alert_) {
+        alert_->setText(*message);
+        return;
+    }
+    alert_ = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("tarnwick"), *message, QMessageBox::Ok, this);
+    alert_->setAttribute(Qt::WA_DeleteOnClose);
+    alert_->setWindowModality(Qt::WindowModal);
+    // OK, Escape or closing the window: every way out clears the error.
+    connect(alert_, &QMessageBox::finished, this, [this] {
+        if (model_.lastError())
+            model_.setLastError(std::nullopt);
+    });
+    alert_->open();
+}
+
+void MainWindowView::showReward() {
+    const auto& message = model_.rewardMessage();
+    if (!message) {
+        banner_->setVisible(false);
+        return;
+    }
+    banner_->show(*message, model_.rewardRankIndex());
+    banner_->raise();
+    placeBanner();
+}
+
+void MainWindowView::placeBanner() {
+    // isHidden, not isVisible: the banner is placed before the window first shows.
+    if (banner_->isHidden())
+        return;
+    constexpr int margin = 20;
+    const int width = std::min(RewardBanner::kMaximumWidth, this->width() - 2 * margin);
+    const int height = banner_->heightForWidth(width) > 0 ? banner_->heightForWidth(width)
+                                                          : banner_->sizeHint().height();
+    banner_->setGeometry(this->width() - margin - width, this->height() - margin - height, width, height);
+}
+
+void MainWindowView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeBanner();
+}
+
+} // namespace drevan
+
+#include "MainWindowView.moc"

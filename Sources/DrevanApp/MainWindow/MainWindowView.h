@@ -1,0 +1,69 @@
+#pragma once
+
+#include "DrevanApp/Shell/MainDestination.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QMessageBox;
+class QStackedLayout;
+
+namespace drevan {
+
+class AppModel;
+class LoadErrorPanel;
+class PageRow;
+class RewardBanner;
+class RunningCard;
+
+// The whole content of the main window: the sidebar (pages, feedback link, running card, footer) beside
+// the page of `AppModel::destination`, the load-error panel in the page's place while the store is closed,
+// the "tarnwick" alert of `lastError` and the reward banner. It keeps no state of its own.
+class MainWindowView final : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the page of a destination; a new page each time its destination is chosen.
+    using PageFactory = std::function<QWidget*(MainDestination)>;
+    struct Links final {
+        std::optional<QUrl> feedback;             // the build's feedback page; no link without one
+        std::function<void(const QUrl&)> open;    // opens a web page in the default browser
+    };
+
+    MainWindowView(AppModel& model, PageFactory makePage, Links links, QWidget* parent = nullptr);
+    ~MainWindowView() override;
+
+    // The page shown now (for tests): null while the load-error panel stands in its place.
+    QWidget* currentPage() const;
+    // The alert of `lastError` while one is presented.
+    QMessageBox* alert() const;
+
+    static constexpr int kSidebarWidth = 188;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void showDestination();
+    void showStorageError();
+    void showLastError();
+    void showReward();
+    void showRunningCard();
+    void placeBanner();
+
+    AppModel& model_;
+    PageFactory makePage_;
+    std::vector<PageRow*> rows_;
+    RunningCard* card_ = nullptr;
+    QStackedLayout* detail_ = nullptr;
+    LoadErrorPanel* errorPanel_ = nullptr;
+    QPointer<QWidget> page_;
+    QPointer<QMessageBox> alert_;
+    RewardBanner* banner_ = nullptr;
+};
+
+} // namespace drevan

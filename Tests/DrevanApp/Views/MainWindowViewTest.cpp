@@ -1,0 +1,229 @@
+#include "DrevanApp/MainWindow/MainWindowPresentation.h"
+#include "DrevanApp/MainWindow/MainWindowView.h"
+#include "DrevanApp/Shell/AppModel.h"
+
+#include "Support/AppModelAccess.h"
+#include "Support/AppTestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace drevan {
+namespace {
+
+using MainWindowPresentation::runningCardLine;
+
+TEST(MainWindowPresentationTest, RunningCardLine) {
+    struct Case {
+        std::int64_t remaining;
+        std::optional<PresentedTimerPhase> phase;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1499, PresentedTimerPhase::focus, "24:59 · Focus"},
+        {0, PresentedTimerPhase::focus, "00:00 · Focus"},
+        {-3, PresentedTimerPhase::focus, "00:00 · Focus"},
+        {6000, PresentedTimerPhase::focus, "100:00 · Focus"},
+        {65, std::nullopt, "01:05 · Focus"},
+        {300, PresentedTimerPhase::shortBreak, "05:00 · Short break"},
+        {900, PresentedTimerPhase::longBreak, "15:00 · Long break"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(runningCardLine(c.remaining, c.phase), QString::fromUtf8(c.line)) << c.remaining;
+}
+
+TEST(MainWindowPresentationTest, PageTitlesAndCardPlacement) {
+    EXPECT_EQ(MainWindowPresentation::pageTitle(MainDestination::focus), QStringLiteral("Focus"));
+    EXPECT_EQ(MainWindowPresentation::pageTitle(MainDestination::settings), QStringLiteral("Settings"));
+    EXPECT_FALSE(MainWindowPresentation::showsRunningCard(true, MainDestination::focus));
+    EXPECT_TRUE(MainWindowPresentation::showsRunningCard(true, MainDestination::insights));
+    EXPECT_FALSE(MainWindowPresentation::showsRunningCard(false, MainDestination::sessions));
+}
+
+// The window over a real store in a temporary HOME; each page is a labelled stand-in, made anew per visit.
+class MainWindowViewTest : public ::testing::Test, public testing::AppTestEnvironment {
+protected:
+    std::unique_ptr<MainWindowView> makeView() {
+        auto view = std::make_unique<MainWindowView>(
+            *model,
+            [this](MainDestination destination) {
+                ++pagesMade;
+                auto* page = new QLabel(rawValue(destination));
+                page->setObjectName(rawValue(destination));
+                return page;
+            },
+            MainWindowView::Links{QUrl(QStringLiteral("https://feedback.example/")),
+                                  [this](const QUrl& url) { opened.push_back(url); }});
+        view->resize(1040, 720);
+        view->show();
+        return view;
+    }
+
+    template <typename T = QAbstractButton>
+    T* byText(QWidget& root, const QString& text) {
+        for (auto* button : root.findChildren<T*>())
+            if (button->text() == text && button->isVisibleTo(&root))
+                return button;
+        return nullptr;
+    }
+    bool cardShown(QWidget& root) { return byText(root, QStringLiteral("Open Focus")) != nullptr; }
+
+    AppModel* model = &makeModel();
+    int pagesMade = 0;
+    std::vector<QUrl> opened;
+};
+
+TEST_F(MainWindowViewTest, RowsChooseThePageAndExactlyOneIsSelected) {
+    auto view = makeView();
+    ASSERT_EQ(view->currentPage()->objectName(), QStringLiteral("focus"));
+    QTest::mouseClick(byText(*view, QStringLiteral("Insights")), Qt::LeftButton);
+    EXPECT_EQ(model->destination(), MainDestination::insights);
+    EXPECT_EQ(view->currentPage()->objectName(), QStringLiteral("insights"));
+
+    int selected = 0;
+    for (const char* title : {"Focus", "Sessions", "Insights", "Settings"}) {
+        QAbstractButton* row = byText(*view, QString::fromLatin1(title));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(row);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromLatin1(title));
+        selected += accessible->state().selected ? 1 : 0;
+        EXPECT_EQ(accessible->state().selected, QString::fromLatin1(title) == QStringLiteral("Insights"));
+    }
+    EXPECT_EQ(selected, 1);
+
+    // Back to a page builds it anew.
+    const int before = pagesMade;
+    model->setDestination(MainDestination::focus);
+    EXPECT_EQ(pagesMade, before + 1);
+}
+
+TEST_F(MainWindowViewTest, RunningCardShowsOffTheFocusPageAndOpenFocusHidesIt) {
+    auto view = makeView();
+    model->createGoal(QStringLiteral("Draft chapter"), 2, std::nullopt, true);
+    model->startFocus();
+    EXPECT_FALSE(cardShown(*view)); // on Focus the page's own timer shows the run
+
+    model->setDestination(MainDestination::sessions);
+    ASSERT_TRUE(cardShown(*view));
+    EXPECT_NE(byText<QLabel>(*view, QStringLiteral("25:00 · Focus")), nullptr);
+    EXPECT_NE(byText<QLabel>(*view, QStringLiteral("Draft chapter")), nullptr);
+
+    tick();
+    EXPECT_NE(byText<QLabel>(*view, QStringLiteral("24:59 · Focus")), nullptr);
+
+    QTest::mouseClick(byText(*view, QStringLiteral("Open Focus")), Qt::LeftButton);
+    EXPECT_EQ(model->destination(), MainDestination::focus);
+    EXPECT_FALSE(cardShown(*view));
+
+    model->stop();
+    model->setDestination(MainDestination::insights);
+    EXPECT_FALSE(cardShown(*view)); // idle: no card anywhere
+}
+
+TEST_F(MainWindowViewTest, TicksDuringARunLeaveThePageAlone) {
+    auto view = makeView();
+    model->setDestination(MainDestination::sessions);
+    model->startFocus();
+    QWidget* page = view->currentPage();
+    const int made = pagesMade;
+    for (int i = 0; i < 10; ++i)
+        tick();
+    EXPECT_EQ(view->currentPage(), page);
+    EXPECT_EQ(pagesMade, made);
+}
+
+TEST_F(MainWindowViewTest, AnyDismissalOfTheAlertClearsTheError) {
+    auto view = makeView();
+    model->setLastError(QStringLiteral("There is no active timer to stop."));
+    QMessageBox* alert = view->alert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->windowTitle(), QStringLiteral("tarnwick"));
+    EXPECT_EQ(alert->text(), QStringLiteral("There is no active timer to stop."));
+    alert->reject(); // Escape or the window's close button
+    EXPECT_FALSE(model->lastError().has_value());
+
+    // The same text again presents it again.
+    model->setLastError(QStringLiteral("There is no active timer to stop."));
+    ASSERT_NE(view->alert(), nullptr);
+    QTest::mouseClick(view->alert()->button(QMessageBox::Ok), Qt::LeftButton);
+    EXPECT_FALSE(model->lastError().has_value());
+}
+
+TEST_F(MainWindowViewTest, BannerFollowsTheRewardAndItsButtonsAskTheModel) {
+    auto view = makeView();
+    AppModelAccess::setReward(*model, std::nullopt, 3);
+    EXPECT_EQ(byText(*view, QStringLiteral("View")), nullptr); // a rank without a message shows nothing
+
+    AppModelAccess::setReward(*model, QStringLiteral("Builder · reached"), 3);
+    QAbstractButton* viewButton = byText(*view, QStringLiteral("View"));
+    ASSERT_NE(viewButton, nullptr);
+    EXPECT_EQ(viewButton->accessibleName(), QStringLiteral("View discovery in Insights"));
+    const QRect banner = viewButton->parentWidget()->geometry();
+    EXPECT_LE(banner.width(), 430);
+    EXPECT_EQ(view->width() - banner.right() - 1, 20);
+    EXPECT_EQ(view->height() - banner.bottom() - 1, 20);
+
+    for (auto* button : view->findChildren<QAbstractButton*>())
+        if (button->accessibleName() == QStringLiteral("Dismiss discovery"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(model->rewardMessage().has_value());
+    EXPECT_FALSE(model->rewardRankIndex().has_value());
+    EXPECT_EQ(byText(*view, QStringLiteral("View")), nullptr);
+}
+
+TEST_F(MainWindowViewTest, FeedbackOpensTheBuildsAddress) {
+    auto view = makeView();
+    QAbstractButton* feedback = byText(*view, QStringLiteral("Feedback"));
+    ASSERT_NE(feedback, nullptr);
+    EXPECT_EQ(feedback->toolTip(), QStringLiteral("Share ideas or report a bug in your browser"));
+    QTest::mouseClick(feedback, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.front(), QUrl(QStringLiteral("https://feedback.example/")));
+}
+
+// A HOME whose tarnwick folder is a file cannot open the store: the panel stands in for every page, the
+// sidebar stays live, and once the file is gone "Try again" shows the page chosen meanwhile.
+TEST(MainWindowStorageTest, LoadErrorPanelOnEveryPageUntilARetrySucceeds) {
+    testing::AppTestEnvironment env;
+    const QString share = QString::fromStdString(env.home.path().string()) + QStringLiteral("/.local/share");
+    QDir().mkpath(share);
+    {
+        QFile blocker(share + QStringLiteral("/tarnwick"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    AppModel& model = env.makeModel();
+    ASSERT_TRUE(model.storageError().has_value());
+    MainWindowView view(model, [](MainDestination d) { return new QLabel(rawValue(d)); },
+                        MainWindowView::Links{});
+    view.resize(1040, 720);
+    view.show();
+    EXPECT_EQ(view.currentPage(), nullptr);
+    model.setDestination(MainDestination::sessions);
+    EXPECT_EQ(view.currentPage(), nullptr);
+
+    // The alert is presented over the panel.
+    model.setLastError(QStringLiteral("Couldn’t load your data. Try again before making changes."));
+    ASSERT_NE(view.alert(), nullptr);
+    view.alert()->accept();
+
+    ASSERT_TRUE(QFile::remove(share + QStringLiteral("/tarnwick")));
+    QAbstractButton* retry = nullptr;
+    for (auto* button : view.findChildren<QAbstractButton*>())
+        if (button->text() == QStringLiteral("Try again"))
+            retry = button;
+    ASSERT_NE(retry, nullptr);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    EXPECT_FALSE(model.storageError().has_value());
+    ASSERT_NE(view.currentPage(), nullptr);
+    EXPECT_EQ(static_cast<QLabel*>(view.currentPage())->text(), QStringLiteral("sessions"));
+}
+
+} // namespace
+} // namespace drevan
