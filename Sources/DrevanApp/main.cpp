@@ -31,6 +31,7 @@
 #include "DrevanApp/Shell/TrayController.h"
 #include "DrevanApp/Shell/TrayIcon.h"
 #include "DrevanCore/Model/UUID.h"
+#include "DrevanCore/System/ProcessSignals.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -101,10 +102,7 @@ void addCommandShortcuts(QWidget* window, AppDelegate& delegate) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // A failed write is an error its writer handles, not a signal that ends the app: a reader gone from a
-    // pipe or socket (SIGPIPE), a write past the file-size limit (SIGXFSZ).
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
+    ignoreFailedWriteSignals();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarnwick"));
     QApplication::setApplicationDisplayName(QStringLiteral("tarnwick"));

@@ -5,6 +5,7 @@
 #include "DrevanMCP/MCPModels.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,11 +15,16 @@
 namespace drevan {
 
 // A bad tool argument. Its message is a complete sentence for the client and becomes the tool error
-// unchanged; nothing is logged for it.
+// unchanged; nothing is logged for it. The message is kept whole beside `what()`, which as a C string ends
+// at the first NUL of a name the client sent.
 class ToolArgumentError final : public std::runtime_error {
 public:
-    explicit ToolArgumentError(const std::string& message) : std::runtime_error(message) {}
-    std::string message() const { return what(); }
+    explicit ToolArgumentError(const std::string& message)
+        : std::runtime_error(message), message_(std::make_shared<const std::string>(message)) {}
+    const std::string& message() const noexcept { return *message_; }
+
+private:
+    std::shared_ptr<const std::string> message_; // shared, so copying the error cannot throw
 };
 
 // The strict readers of tool arguments. Each checks one argument of the arguments object and throws

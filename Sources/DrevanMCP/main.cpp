@@ -1,13 +1,13 @@
 #include "DrevanCore/Presence/MCPPresence.h"
 #include "DrevanCore/Presence/MCPPresenceReporter.h"
 #include "DrevanCore/Store/SQLiteStore.h"
+#include "DrevanCore/System/ProcessSignals.h"
 #include "DrevanMCP/CoreDataSource.h"
 #include "DrevanMCP/Diagnostics.h"
 #include "DrevanMCP/MCPServer.h"
 #include "DrevanMCP/ToolCalls.h"
 
 #include <cerrno>
-#include <csignal>
 #include <exception>
 #include <fcntl.h>
 #include <memory>
@@ -32,7 +32,9 @@ void occupyStandardDescriptors() {
 
 int main(int argc, char** /*argv*/) {
     occupyStandardDescriptors();
-    std::signal(SIGPIPE, SIG_IGN);
+    // A reader that has gone or a file-size limit turns a write into an error the server reports, not
+    // into its end.
+    drevan::ignoreFailedWriteSignals();
     if (argc > 1) {
         drevan::diagnostic("usage: DrevanMCP");
         return 64;

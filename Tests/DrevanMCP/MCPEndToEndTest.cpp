@@ -383,6 +383,26 @@ TEST_F(MCPEndToEndTest, TheFirstInitializePublishesPresenceUntilEndOfInput) {
     EXPECT_TRUE(presenceFiles(home).empty());
 }
 
+TEST_F(MCPEndToEndTest, APresenceFolderReplacedByALinkIsNotPublishedThrough) {
+    const auto elsewhere = fs::path(home.path()) / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_directories(presenceFolder(home).parent_path());
+    fs::create_directory_symlink(elsewhere, presenceFolder(home));
+
+    ServerProcess server({home.path(), {}, false});
+    server.send(initializeRequest() + "\n");
+    ASSERT_EQ(server.readLine(), initializeReply);
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    server.send(ping + "\n");
+    EXPECT_EQ(server.readLine(), pong);
+    EXPECT_EQ(server.finish(), 0);
+    EXPECT_EQ(server.errors().rfind("tarnwick MCP: could not publish local connection status: ", 0), 0u)
+        << server.errors();
+    EXPECT_EQ(std::count(server.errors().begin(), server.errors().end(), '\n'), 1);
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_TRUE(fs::is_symlink(presenceFolder(home)));
+}
+
 TEST_F(MCPEndToEndTest, AKilledServersPresenceStopsCountingAndIsCleanedUp) {
     fs::path file;
     Instant updatedAt = 0;

@@ -58,7 +58,26 @@ ServerProcess::ServerProcess(const Options& options) {
         ::close(out[0]);
         out[0] = -1;
     }
-    const int rc = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    int rc = 0;
+    if (options.fileSizeLimit) {
+        // posix_spawn cannot set a resource limit: fork, and only async-signal-safe calls until the exec.
+        const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(in[0], 0);
+            if (options.startWithoutStdout)
+                ::close(1);
+            else
+                ::dup2(out[1], 1);
+            ::dup2(err[1], 2);
+            if (::setrlimit(RLIMIT_FSIZE, &limit) == 0)
+                ::execve(program.c_str(), argv.data(), envp.data());
+            ::_exit(127);
+        }
+        rc = pid_ < 0 ? errno : 0;
+    } else {
+        rc = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    }
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);

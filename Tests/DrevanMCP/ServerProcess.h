@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -17,6 +18,8 @@ public:
         std::vector<std::string> arguments;
         bool closeStdout = false; // the child's standard output is a pipe whose read end is already closed
         bool startWithoutStdout = false; // the child starts with descriptor 1 closed
+        // RLIMIT_FSIZE of the child, set between fork and exec, as a shell's `ulimit -f` would.
+        std::optional<rlim_t> fileSizeLimit = std::nullopt;
     };
 
     explicit ServerProcess(const Options& options);

@@ -1,10 +1,12 @@
 // The tools through the built server, bytes in and bytes out.
 #include "DrevanCore/Store/SQLiteStore.h"
+#include "DrevanCore/Timer/TimerService.h"
 #include "ServerProcess.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace drevan::testing {
@@ -89,6 +91,59 @@ TEST(ToolCallsEndToEndTest, AFailedReadIsOneDiagnosticLineAndTheFixedToolError) 
         std::vector<std::string>{R"({"id":2,"jsonrpc":"2.0","result":{"content":[{"text":"tarnwick could )"
                                  R"(not read its local data. Open tarnwick once and try again.",)"
                                  R"("type":"text"}],"isError":true}})"});
+}
+
+const std::string kFixedToolError =
+    R"("result":{"content":[{"text":"tarnwick could not read its local data. )"
+    R"(Open tarnwick once and try again.","type":"text"}],"isError":true}})";
+
+// A file-size limit (a shell's `ulimit -f`, a container's or a service manager's) makes the reconciling
+// write fail; the server must report it as a failed read and go on serving, not die of SIGXFSZ.
+TEST(ToolCallsEndToEndTest, AFileSizeLimitFailsTheReconcilingCallAndServingGoesOn) {
+    TemporaryFolder home;
+    const auto path = databasePath(home);
+    // Held open throughout, so the write-ahead log keeps the start of the run below and its index file
+    // stays at full size: the only write that grows a file is the server's next log frame.
+    SQLiteStore store(path, SQLiteAccessMode::readWrite);
+    TimerService(store, [] { return systemNow() - (25 * 60 + 10); }).startFocus();
+    const auto logSize = std::filesystem::file_size(path + "-wal");
+    ASSERT_GT(logSize, 0u);
+
+    const std::string timerStatus =
+        R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"timer_status"}})"
+        "\n";
+    {
+        ServerProcess server({home.path(), {}, false, false, logSize});
+        server.send(kInitialize);
+        ASSERT_TRUE(server.readLine());
+        server.send(timerStatus);
+        EXPECT_EQ(server.readLine(), R"({"id":1,"jsonrpc":"2.0",)" + kFixedToolError);
+        server.send(R"({"jsonrpc":"2.0","id":2,"method":"ping"})"
+                    "\n");
+        EXPECT_EQ(server.readLine(), R"({"id":2,"jsonrpc":"2.0","result":{}})");
+        EXPECT_EQ(server.finish(), 0);
+        EXPECT_EQ(server.errors().rfind("tarnwick MCP: tool timer_status failed: ", 0), 0u)
+            << server.errors();
+        EXPECT_EQ(std::count(server.errors().begin(), server.errors().end(), '\n'), 1);
+    }
+    EXPECT_TRUE(store.allSessions().empty());
+
+    // Without the limit the same call finishes the run, once.
+    const auto run = runServer(home.path(), kInitialize + timerStatus);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(toolReplies(run.output).at(0).find(R"("isError":true)"), std::string::npos);
+    EXPECT_EQ(store.allSessions().size(), 1u);
+}
+
+TEST(ToolCallsEndToEndTest, AFileSizeLimitTooLowToCreateTheStoreIsReportedAtStart) {
+    TemporaryFolder home;
+    ServerProcess server({home.path(), {}, false, false, 0});
+    server.send(kInitialize);
+    EXPECT_EQ(server.finish(), 1);
+    EXPECT_EQ(server.output(), "");
+    EXPECT_EQ(server.errors().rfind("tarnwick MCP: could not open tarnwick's local data store: ", 0), 0u)
+        << server.errors();
 }
 
 } // namespace

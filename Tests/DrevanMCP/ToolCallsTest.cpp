@@ -85,6 +85,36 @@ TEST_F(ToolCallsTest, AnswersBadCallsWithTheirToolErrors) {
     EXPECT_TRUE(source->timerReads.empty());
 }
 
+// A name as the client wrote it (JSON escapes) and as the server must echo it, NULs included.
+struct EchoedName {
+    std::string json;
+    std::string text;
+};
+
+TEST_F(ToolCallsTest, ErrorTextsHoldEveryEchoedNameWhole) {
+    using namespace std::string_literals;
+    const std::string longName(5000, 'n');
+    const std::vector<EchoedName> names{
+        {R"(timer_status\u0000x)", "timer_status\0x"s},
+        {R"(\u0000)", "\0"s},
+        {R"(a\u0000zzz)", "a\0zzz"s},
+        {"Zeitmessung_\u00fc\u20ac", "Zeitmessung_\u00fc\u20ac"},
+        {R"(\ud83d\ude00 \u00e9)", "\U0001F600 \u00e9"},
+        {longName, longName},
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.json.substr(0, 40));
+        EXPECT_EQ(toolError(call(R"({"name":")" + name.json + R"("})")),
+                  "Unknown tool '" + name.text +
+                      "'. Available tools: timer_status, sessions_list, sessions_get, settings_get.");
+        // Listed in byte order beside a second unknown name, so the text must go on past any NUL.
+        const std::string other = "b";
+        EXPECT_EQ(toolError(call(R"({"name":"settings_get","arguments":{")" + name.json + R"(":1,"b":2}})")),
+                  "Unknown argument(s): " + std::min(name.text, other) + ", " + std::max(name.text, other) +
+                      ".");
+    }
+}
+
 TEST_F(ToolCallsTest, TimerStatusReadsAtTheServerClockWithOrWithoutEmptyArguments) {
     for (const auto* params : {R"({"name":"timer_status"})", R"({"name":"timer_status","arguments":{}})"}) {
         const auto reply = call(params);

@@ -2,6 +2,8 @@
 
 #include "DrevanCore/Store/SQLiteStore.h"
 
+#include <filesystem>
+
 namespace drevan {
 
 // Reaches the store's operations that normally run only inside another operation's bracket.
@@ -24,6 +26,7 @@ struct SQLiteStoreTestAccess final {
                                          {}, SQLiteStore::decodeGoal);
     }
     static TimerSettings loadSettings(SQLiteStore& store) { return store.loadSettings(); }
+    static std::filesystem::path homeFolder() { return SQLiteStore::homeFolder(); }
     static SessionRecord decodeSession(const RowReader& row) { return SQLiteStore::decodeSession(row); }
 };
 

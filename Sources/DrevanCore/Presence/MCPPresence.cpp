@@ -7,9 +7,15 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <dirent.h>
+#include <fcntl.h>
 #include <limits>
+#include <memory>
 #include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace drevan {
 
@@ -38,20 +44,21 @@ template <class T> std::optional<T> unsignedMember(const nlohmann::json& object,
     return std::nullopt;
 }
 
-// Everything a reader asks of one directory entry before it looks at the writer's process.
-std::optional<MCPConnectionPresence> acceptedRecord(const fs::directory_entry& entry) {
-    const auto& path = entry.path();
+// Everything a reader asks of one entry of the open presence folder before it looks at the writer's
+// process.
+std::optional<MCPConnectionPresence> acceptedRecord(int folder, const std::string& name) {
+    const fs::path path(name);
     if (path.extension() != ".json")
         return std::nullopt;
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0)
+    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
     if (!S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))
         return std::nullopt;
     if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > MCPPresence::maximumFileSize)
         return std::nullopt;
     // A link is refused at the open too: the entry may have been replaced since it was looked at.
-    const auto contents = readSmallFile(path.native(), MCPPresence::maximumFileSize, SymbolicLinks::refuse);
+    const auto contents = readSmallFile(folder, name, MCPPresence::maximumFileSize, SymbolicLinks::refuse);
     if (!contents)
         return std::nullopt;
     auto record = MCPConnectionPresence::decode(*contents);
@@ -62,6 +69,11 @@ std::optional<MCPConnectionPresence> acceptedRecord(const fs::directory_entry& e
     if (record->processID < 1 || !record->initialized)
         return std::nullopt;
     return record;
+}
+
+[[noreturn]] void throwUnreadableFolder(const fs::path& folder, int error) {
+    throw fs::filesystem_error("Couldn't read the MCP presence folder", folder,
+                               std::error_code(error, std::generic_category()));
 }
 
 } // namespace
@@ -159,30 +171,49 @@ std::string fileName(const UUID& instanceID) {
     return instanceID.lowercased() + ".json";
 }
 
+FileDescriptor openFolder(const fs::path& directory) noexcept {
+    return FileDescriptor(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
 std::vector<MCPConnectionPresence> liveConnections(const std::optional<fs::path>& directory, Instant now) {
     const fs::path folder = directory ? *directory : defaultDirectory();
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(folder, error))) {
-        if (error && error != std::errc::no_such_file_or_directory)
-            throw fs::filesystem_error("Couldn't read the MCP presence folder", folder, error);
-        return {};
+    FileDescriptor opened = openFolder(folder);
+    if (!opened) {
+        const int error = errno;
+        struct stat info {};
+        if (error == ENOENT || (::lstat(folder.c_str(), &info) == 0 && S_ISLNK(info.st_mode)))
+            return {};
+        throwUnreadableFolder(folder, error);
     }
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::fdopendir(opened.get()), &::closedir);
+    if (!listing)
+        throwUnreadableFolder(folder, errno);
+    opened.release();
+    const int descriptor = ::dirfd(listing.get());
+
     std::vector<MCPConnectionPresence> live;
-    // The iterator throws filesystem_error when the folder cannot be listed.
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const auto record = acceptedRecord(entry);
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(listing.get());
+        if (!entry) {
+            if (errno != 0)
+                throwUnreadableFolder(folder, errno);
+            break;
+        }
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const auto record = acceptedRecord(descriptor, name);
         if (!record)
             continue;
         const double age = now - record->updatedAt;
         const auto started = processStartTime(record->processID);
         const bool sameProcess = started && started->seconds == record->processStartedSeconds &&
                                  started->microseconds == record->processStartedMicroseconds;
-        if (sameProcess && age >= 0 && age <= expiryInterval) {
+        if (sameProcess && age >= 0 && age <= expiryInterval)
             live.push_back(*record);
-        } else if (age > expiryInterval) {
-            std::error_code ignored;
-            fs::remove(entry.path(), ignored);
-        }
+        else if (age > expiryInterval)
+            ::unlinkat(descriptor, name.c_str(), 0); // a failure leaves the file for the next reader
     }
     // Identifiers order by their bytes exactly as their upper-case texts do.
     std::sort(live.begin(), live.end(),

@@ -2,6 +2,7 @@
 
 #include "DrevanCore/Model/Time.h"
 #include "DrevanCore/Model/UUID.h"
+#include "DrevanCore/System/FileDescriptor.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -51,10 +52,16 @@ std::filesystem::path directoryBeside(const std::filesystem::path& databasePath)
 std::filesystem::path defaultDirectory();
 // The file name of one writer's presence: its lower-case identifier and ".json". Throws std::bad_alloc.
 std::string fileName(const UUID& instanceID);
+// The presence folder opened for reading and writing the files inside it, or nothing (errno set) when it
+// cannot be opened. A symbolic link in the folder's place is never followed, by the writer or the reader:
+// it fails with ENOTDIR. Everything that follows works through the descriptor, so the folder cannot be
+// swapped for a link halfway.
+FileDescriptor openFolder(const std::filesystem::path& directory) noexcept;
 
 // The connections whose writer is provably still running and whose file is at most `expiryInterval` old,
 // sorted by upper-case identifier. Deletes files that passed every check but are older than
-// `expiryInterval` and not live. No folder means no connections. `directory` absent: the default folder.
+// `expiryInterval` and not live. No folder, or a symbolic link in its place, means no connections (and
+// nothing deleted). `directory` absent: the default folder.
 // Throws std::filesystem::filesystem_error when the default folder cannot be worked out or the folder
 // cannot be listed; a problem with one file only leaves that file out.
 std::vector<MCPConnectionPresence> liveConnections(const std::optional<std::filesystem::path>& directory,

@@ -70,23 +70,43 @@ void createPrivateDirectories(const fs::path& directory) {
     }
 }
 
-// Replaces `target` in one step by a complete new file. The temporary file is created owner-only, so
-// the record is never readable by anyone else, not even for a moment.
-void writeAtomically(const fs::path& target, const std::string& bytes) {
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0)
-        throwErrno(errno, "Couldn't write " + target.string());
+// The presence folder, open for writing the file inside it; a symbolic link in its place is refused.
+FileDescriptor openPresenceFolder(const fs::path& directory) {
+    FileDescriptor folder = MCPPresence::openFolder(directory);
+    if (!folder) {
+        const int error = errno;
+        struct stat info {};
+        const bool link = ::lstat(directory.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+        throwErrno(error, "Couldn't open the folder " + directory.string() +
+                              (link ? " (a symbolic link stands in its place)" : ""));
+    }
+    return folder;
+}
+
+// Replaces the entry `name` of the open folder in one step by a complete new file. The temporary file is
+// created owner-only, so the record is never readable by anyone else, not even for a moment, and the
+// rename keeps that mode.
+void writeAtomically(int folder, const fs::path& target, const std::string& bytes) {
+    const std::string name = target.filename().string();
+    std::string temporary;
+    FileDescriptor file;
+    for (int attempt = 0; !file; ++attempt) {
+        temporary = "." + name + "." + UUID::random().lowercased();
+        file.reset(::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            S_IRUSR | S_IWUSR));
+        if (!file && (errno != EEXIST || attempt == 3))
+            throwErrno(errno, "Couldn't write " + target.string());
+    }
     auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(pattern.c_str());
+        file.reset();
+        ::unlinkat(folder, temporary.c_str(), 0);
         throwErrno(error, "Couldn't write " + target.string());
     };
-    if (::fchmod(fd, 0600) != 0)
+    if (::fchmod(file.get(), 0600) != 0)
         fail(errno);
     std::size_t written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        const ssize_t n = ::write(file.get(), bytes.data() + written, bytes.size() - written);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -94,20 +114,12 @@ void writeAtomically(const fs::path& target, const std::string& bytes) {
         }
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0)
+    if (::fsync(file.get()) != 0)
         fail(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(pattern.c_str());
-        throwErrno(error, "Couldn't write " + target.string());
-    }
-    if (::rename(pattern.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(pattern.c_str());
-        throwErrno(error, "Couldn't write " + target.string());
-    }
-    if (::chmod(target.c_str(), 0600) != 0)
-        throwErrno(errno, "Couldn't set the permissions of " + target.string());
+    if (::close(file.release()) != 0)
+        fail(errno);
+    if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0)
+        fail(errno);
 }
 
 } // namespace
@@ -172,7 +184,8 @@ void MCPPresenceReporter::stop() noexcept {
     std::lock_guard state(state_);
     connection_.reset();
     stopping_ = false;
-    ::unlink(filePath().c_str());
+    if (const FileDescriptor folder = MCPPresence::openFolder(directory_))
+        ::unlinkat(folder.get(), MCPPresence::fileName(instanceID_).c_str(), 0);
 }
 
 std::optional<MCPConnectionPresence> MCPPresenceReporter::connection() const {
@@ -192,7 +205,8 @@ void MCPPresenceReporter::publishLocked() {
         next.processStartedSeconds = started->seconds;
         next.processStartedMicroseconds = started->microseconds;
     }
-    writeAtomically(filePath(), next.encoded());
+    const FileDescriptor folder = openPresenceFolder(directory_);
+    writeAtomically(folder.get(), filePath(), next.encoded());
     connection_ = std::move(next);
 }
 

@@ -22,25 +22,6 @@ constexpr int kBusyTimeoutMilliseconds = 5000;
 // SQLite copies a text parameter before the bind returns.
 const sqlite3_destructor_type kTransient = SQLITE_TRANSIENT;
 
-// MCP clients start the server with a minimal environment, so the home folder comes from HOME and never
-// from XDG_DATA_HOME: the app and every server must reach the same file.
-std::filesystem::path homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    int rc = 0;
-    while ((rc = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE)
-        buffer.resize(buffer.size() * 2);
-    if (rc != 0 || found == nullptr || found->pw_dir == nullptr || *found->pw_dir == '\0')
-        throw std::filesystem::filesystem_error(
-            "Could not find the home folder",
-            std::error_code(rc != 0 ? rc : ENOENT, std::generic_category()));
-    return found->pw_dir;
-}
-
 // The switch reads the file first and then needs it exclusively. SQLite does not call the busy handler for
 // that upgrade (waiting there could deadlock two upgrading connections), so when several processes open a new
 // file at once the switch can report "database is locked" at once, although the busy timeout promises
@@ -59,6 +40,27 @@ void switchToWAL(sqlite3* connection) {
 }
 
 } // namespace
+
+// MCP clients start the server with a minimal environment, so the home folder comes from HOME and never
+// from XDG_DATA_HOME: the app and every server must reach the same file.
+std::filesystem::path SQLiteStore::homeFolder() {
+    // A relative HOME would put the database below whatever folder a program was started in, so two
+    // programs could see different stores; it counts as unset.
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return home;
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    int rc = 0;
+    while ((rc = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    if (rc != 0 || found == nullptr || found->pw_dir == nullptr || *found->pw_dir == '\0')
+        throw std::filesystem::filesystem_error(
+            "Could not find the home folder",
+            std::error_code(rc != 0 ? rc : ENOENT, std::generic_category()));
+    return found->pw_dir;
+}
 
 std::string SQLiteStore::defaultDatabasePath() {
     const auto folder = homeFolder() / ".local" / "share" / "tarnwick";

@@ -12,6 +12,7 @@
 #include "DrevanCore/Store/UpdateInstallationGate.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -97,9 +98,15 @@ public:
     SQLiteStore& operator=(const SQLiteStore&) = delete;
 
     // `$HOME/.local/share/tarnwick/tarnwick.sqlite3` (the account's home from the user database when HOME is
-    // unset or empty); creates the folder. Throws std::filesystem::filesystem_error.
+    // unset, empty or relative); creates the folder. Throws std::filesystem::filesystem_error.
     static std::string defaultDatabasePath();
 
+private:
+    // HOME when it is an absolute path, otherwise the account's home from the user database. Throws
+    // std::filesystem::filesystem_error when neither gives one.
+    static std::filesystem::path homeFolder();
+
+public:
     const std::string& path() const noexcept { return path_; }
     SQLiteAccessMode accessMode() const noexcept { return accessMode_; }
 

@@ -14,5 +14,9 @@ enum class SymbolicLinks { follow, refuse };
 // expected cannot hold the caller.
 std::optional<std::string> readSmallFile(const std::string& path, std::size_t maximumSize,
                                          SymbolicLinks links);
+// The same for the entry `name` of the folder open as `directory`, which stays where it is even if the
+// folder's path is changed meanwhile.
+std::optional<std::string> readSmallFile(int directory, const std::string& name, std::size_t maximumSize,
+                                         SymbolicLinks links);
 
 } // namespace drevan

@@ -231,6 +231,35 @@ TEST_F(MCPPresenceReporterTest, AFolderThatCannotBeMadeFailsStartAndLeavesItStop
     EXPECT_FALSE(reporter.connection());
 }
 
+TEST_F(MCPPresenceReporterTest, ALinkInPlaceOfTheFolderIsNeverWrittenThrough) {
+    const auto elsewhere = temporary.path() / "elsewhere";
+    fs::create_directories(folder.parent_path());
+    for (const bool targetExists : {true, false}) {
+        SCOPED_TRACE(targetExists);
+        if (targetExists)
+            fs::create_directory(elsewhere);
+        fs::create_directory_symlink(elsewhere, folder);
+        MCPPresenceReporter reporter(folder);
+        EXPECT_THROW(reporter.start("2025-06-18", std::nullopt), std::system_error);
+        EXPECT_FALSE(reporter.connection());
+        EXPECT_EQ(fs::exists(elsewhere), targetExists);
+        EXPECT_TRUE(!targetExists || fs::is_empty(elsewhere));
+        EXPECT_TRUE(fs::is_symlink(folder));
+        fs::remove(folder);
+        fs::remove_all(elsewhere);
+    }
+}
+
+TEST_F(MCPPresenceReporterTest, StopDeletesNothingThroughALinkThatReplacedTheFolder) {
+    MCPPresenceReporter reporter(folder);
+    reporter.start("2025-06-18", std::nullopt);
+    const auto elsewhere = temporary.path() / "elsewhere";
+    fs::rename(folder, elsewhere);
+    fs::create_directory_symlink(elsewhere, folder);
+    reporter.stop();
+    EXPECT_TRUE(fs::exists(elsewhere / MCPPresence::fileName(reporter.instanceID())));
+}
+
 TEST_F(MCPPresenceReporterTest, TheHeartbeatRewritesTheFileWithTheClocksTime) {
     std::atomic<int> calls{0};
     std::promise<void> secondWrite;
@@ -306,6 +335,21 @@ TEST_F(MCPPresenceReaderTest, NoFolderMeansNoConnectionsAndNoFolderIsMade) {
     const auto missing = temporary.path() / "missing";
     EXPECT_TRUE(MCPPresence::liveConnections(missing, now).empty());
     EXPECT_FALSE(fs::exists(missing));
+}
+
+TEST_F(MCPPresenceReaderTest, ALinkInPlaceOfTheFolderIsNeitherListedNorCleaned) {
+    const auto elsewhere = temporary.path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    const auto live = writeRecord(elsewhere, recordOfThisProcess(now));
+    const auto stale = writeRecord(elsewhere, recordOfThisProcess(now - 100));
+    const auto link = temporary.path() / "linked";
+    fs::create_directory_symlink(elsewhere, link);
+    EXPECT_TRUE(MCPPresence::liveConnections(link, now).empty());
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(stale));
+    // The same folder under its own name is read and cleaned as usual.
+    EXPECT_EQ(MCPPresence::liveConnections(elsewhere, now).size(), 1u);
+    EXPECT_FALSE(fs::exists(stale));
 }
 
 TEST_F(MCPPresenceReaderTest, ALiveWriterCountsUpToFifteenSeconds) {

@@ -1,6 +1,7 @@
 #include "DrevanCore/Store/SQLiteStore.h"
 
 #include "Support/ErrorCapture.h"
+#include "Support/SQLiteStoreTestAccess.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -217,13 +218,16 @@ TEST(SQLiteStoreTest, NestedTransactionFailsAtItsBeginAndTheOuterOneRollsBack) {
     EXPECT_EQ(countRows(store, "SELECT COUNT(*) FROM feedback_state"), 0);
 }
 
-// Sets HOME for the life of the object and puts the previous value back.
+// Sets HOME (or unsets it) for the life of the object and puts the previous value back.
 class ScopedHome final {
 public:
-    explicit ScopedHome(const std::string& home) {
+    explicit ScopedHome(const std::optional<std::string>& home) {
         if (const char* saved = std::getenv("HOME"))
             previous_ = saved;
-        setenv("HOME", home.c_str(), 1);
+        if (home)
+            setenv("HOME", home->c_str(), 1);
+        else
+            unsetenv("HOME");
     }
     ~ScopedHome() {
         if (previous_)
@@ -245,6 +249,30 @@ TEST(SQLiteStoreTest, DefaultLocationFollowsHome) {
     SQLiteStore store(SQLiteAccessMode::readWrite);
     EXPECT_EQ(store.path(), expected);
     EXPECT_TRUE(std::filesystem::exists(expected));
+}
+
+// The account's home, or nothing when the user database has none for this account.
+std::optional<std::filesystem::path> homeFolder() {
+    try {
+        return SQLiteStoreTestAccess::homeFolder();
+    } catch (const std::filesystem::filesystem_error&) {
+        return std::nullopt;
+    }
+}
+
+TEST(SQLiteStoreTest, ARelativeHomeCountsAsUnset) {
+    std::optional<std::filesystem::path> fallback;
+    {
+        ScopedHome unset(std::nullopt);
+        fallback = homeFolder();
+    }
+    // Programs started from different folders must all reach the store of the unset case.
+    for (const std::string relative : {"", "relative", ".", "..", "~", "./home/user"}) {
+        ScopedHome home(relative);
+        EXPECT_EQ(homeFolder(), fallback) << '"' << relative << '"';
+    }
+    ScopedHome absolute("/somewhere/else");
+    EXPECT_EQ(homeFolder(), std::filesystem::path("/somewhere/else"));
 }
 
 TEST(SQLiteStoreTest, ThreadsShareOneStoreOneOperationAtATime) {

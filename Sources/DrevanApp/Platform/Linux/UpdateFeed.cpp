@@ -1,0 +1,136 @@
+#include "DrevanApp/Platform/Linux/UpdateFeed.h"
+
+#include <QXmlStreamReader>
+
+namespace drevan {
+
+namespace {
+
+const QString feedNamespace = QStringLiteral("urn:dev.tarnwick:update-feed");
+const QString propertiesNamespace = QStringLiteral("urn:dev.tarnwick:update-properties");
+
+struct Enclosure {
+    bool present = false;
+    QString os;
+    QString arch;
+};
+
+QString elementText(QXmlStreamReader& reader) {
+    return reader.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+}
+
+// Reads one <item>; the reader stands on its start element and ends on its end element.
+std::optional<UpdateItem> readItem(QXmlStreamReader& reader, const QString& os, const QString& arch) {
+    UpdateItem item;
+    Enclosure enclosure;
+    while (reader.readNextStartElement()) {
+        const auto ns = reader.namespaceUri();
+        const auto name = reader.name();
+        if (ns.isEmpty() && name == u"link") {
+            item.informationURL = QUrl(elementText(reader));
+        } else if (ns.isEmpty() && name == u"enclosure") {
+            const auto attributes = reader.attributes();
+            enclosure.present = true;
+            enclosure.os = attributes.value(feedNamespace, QStringLiteral("os")).toString();
+            enclosure.arch = attributes.value(feedNamespace, QStringLiteral("arch")).toString();
+            item.downloadURL = QUrl(attributes.value(QStringLiteral("url")).toString().trimmed());
+            bool ok = false;
+            const auto length = attributes.value(QStringLiteral("length")).toULongLong(&ok);
+            item.contentLength = ok ? length : 0;
+            item.edSignature = attributes.value(feedNamespace, QStringLiteral("edSignature")).toString().trimmed();
+            reader.skipCurrentElement();
+        } else if (ns == feedNamespace && name == u"version") {
+            item.versionText = elementText(reader);
+        } else if (ns == feedNamespace && name == u"displayVersion") {
+            item.displayVersion = elementText(reader);
+        } else if (ns == feedNamespace && name == u"releaseNotesLink") {
+            item.releaseNotesURL = QUrl(elementText(reader));
+        } else if (ns == feedNamespace && name == u"informationOnly") {
+            item.informationOnly = true;
+            reader.skipCurrentElement();
+        } else if (ns == propertiesNamespace) {
+            const auto key = QStringLiteral("tarnwick:") + name.toString();
+            item.customProperties[key] = elementText(reader);
+        } else {
+            reader.skipCurrentElement();
+        }
+    }
+    if (enclosure.present && (enclosure.os != os || enclosure.arch != arch)) {
+        return std::nullopt;
+    }
+    if (!enclosure.present && !item.informationOnly) {
+        return std::nullopt;
+    }
+    if (item.displayVersion.isEmpty()) {
+        item.displayVersion = item.versionText;
+    }
+    return item;
+}
+
+} // namespace
+
+std::optional<qint64> parseBuildNumber(const QString& text) {
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    qsizetype start = (text[0] == u'+' || text[0] == u'-') ? 1 : 0;
+    if (start == text.size()) {
+        return std::nullopt;
+    }
+    for (qsizetype i = start; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9') {
+            return std::nullopt;
+        }
+    }
+    bool ok = false;
+    // toLongLong takes a leading '+' or '-' and refuses values outside the signed 64-bit range.
+    const auto value = text.toLongLong(&ok, 10);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::vector<UpdateItem>> parseUpdateFeed(const QByteArray& document, const QString& os,
+                                                       const QString& arch, QString* error) {
+    auto fail = [&](const QString& reason) -> std::optional<std::vector<UpdateItem>> {
+        if (error != nullptr) {
+            *error = reason;
+        }
+        return std::nullopt;
+    };
+    QXmlStreamReader reader(document);
+    if (!reader.readNextStartElement() || reader.name() != u"rss" || !reader.namespaceUri().isEmpty()) {
+        return fail(reader.hasError() ? reader.errorString() : QStringLiteral("not an RSS document"));
+    }
+    std::vector<UpdateItem> items;
+    bool sawChannel = false;
+    while (reader.readNextStartElement()) {
+        if (reader.name() != u"channel" || !reader.namespaceUri().isEmpty()) {
+            reader.skipCurrentElement();
+            continue;
+        }
+        sawChannel = true;
+        while (reader.readNextStartElement()) {
+            if (reader.name() == u"item" && reader.namespaceUri().isEmpty()) {
+                if (auto item = readItem(reader, os, arch)) {
+                    items.push_back(std::move(*item));
+                }
+            } else {
+                reader.skipCurrentElement();
+            }
+        }
+    }
+    while (!reader.atEnd()) {
+        reader.readNext();
+    }
+    if (reader.hasError()) {
+        return fail(reader.errorString());
+    }
+    if (!sawChannel) {
+        return fail(QStringLiteral("the feed has no channel"));
+    }
+    return items;
+}
+
+} // namespace drevan
