@@ -396,3 +396,19 @@ TEST_F(TimerPanelViewTest, FocusPageTimerKeepsItsOwnDraftAndHousekeeping) {
     EXPECT_EQ(model->settings().focusDurationSeconds, 3000);
     EXPECT_FALSE(page.composer().editor());
 }
+
+TEST_F(TimerPanelViewTest, TheChooserIsPlacedByTheRoomMeasuredAroundItsRow) {
+    click(named(QStringLiteral("Goal, optional")));
+    settle();
+    InputRowView* row = ready()->goalRow();
+    const QRect rowRect(row->mapTo(panel.get(), QPoint(0, 0)), row->size());
+    const ChooserRoom room = measuredRoom(QRectF(rowRect), QRectF(panel->rect()));
+    EXPECT_EQ(ready()->chooserSpace(), room);
+    // Six rows need 220 pixels: more than the room below the Goal row, less than above it.
+    ASSERT_LT(room.below, 220);
+    EXPECT_TRUE(ready()->chooserPlacement().upward);
+    OptionChooser* chooser = ready()->chooser();
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->geometry().bottom() + 1, rowRect.top());
+    EXPECT_EQ(chooser->geometry().left(), rowRect.left() + 52);
+}

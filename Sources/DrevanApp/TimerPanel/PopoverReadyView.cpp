@@ -51,6 +51,31 @@ private:
 
 } // namespace
 
+// ---- ChooserMeasurementView ----
+
+ChooserMeasurementView::ChooserMeasurementView(QWidget* row, std::function<void(ChooserRoom)> update)
+    : QWidget(row), update_(std::move(update)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(row->rect());
+    row->installEventFilter(this);
+}
+
+void ChooserMeasurementView::measureOnNextTurn() {
+    QTimer::singleShot(0, this, [view = QPointer<ChooserMeasurementView>(this)] {
+        if (!view || !view->isVisible()) {
+            return;
+        }
+        view->update_(measuredRoom(QRectF(rectInWindow(view)), QRectF(view->window()->rect())));
+    });
+}
+
+bool ChooserMeasurementView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 // ---- InputRowView ----
 
 InputRowView::InputRowView(InputRow row, QWidget* parent)
@@ -122,7 +147,11 @@ PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, Q
       goalRow_(new InputRowView(InputRow::goal, this)),
       projectRow_(new InputRowView(InputRow::project, this)), colorsBox_(new QWidget(this)),
       colors_(new ColorSwatchRow(true, colorsBox_)), error_(new QLabel(this)),
-      start_(new PrimaryButton(QStringLiteral("Start focus"), this)) {
+      start_(new PrimaryButton(QStringLiteral("Start focus"), this)),
+      goalRoom_(
+          new ChooserMeasurementView(goalRow_, [this](ChooserRoom room) { roomMeasured(goalRow_, room); })),
+      projectRoom_(new ChooserMeasurementView(
+          projectRow_, [this](ChooserRoom room) { roomMeasured(projectRow_, room); })) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
@@ -393,19 +422,18 @@ void PopoverReadyView::relayoutChooser() {
 
 void PopoverReadyView::measureRoomOnNextTurn() {
     InputRowView* row = openChooserRow();
-    if (!row) {
+    if (row) {
+        (row == goalRow_ ? goalRoom_ : projectRoom_)->measureOnNextTurn();
+    }
+}
+
+void PopoverReadyView::roomMeasured(InputRowView* row, ChooserRoom room) {
+    // A measurement that arrives after its chooser closed, or that changes nothing, is dropped.
+    if (openChooserRow() != row || room == chooserSpace_) {
         return;
     }
-    QTimer::singleShot(0, row, [self = QPointer<PopoverReadyView>(this), row = QPointer<InputRowView>(row)] {
-        if (!self || !row || !row->isVisible() || self->openChooserRow() != row) {
-            return;
-        }
-        const ChooserRoom room = measuredRoom(QRectF(rectInWindow(row)), QRectF(row->window()->rect()));
-        if (room != self->chooserSpace_) {
-            self->chooserSpace_ = room;
-            self->relayoutChooser();
-        }
-    });
+    chooserSpace_ = room;
+    relayoutChooser();
 }
 
 std::optional<OutsideClickArea> PopoverReadyView::chooserArea() const {

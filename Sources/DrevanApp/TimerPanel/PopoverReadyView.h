@@ -5,7 +5,9 @@
 #include "DrevanCore/Model/FocusModels.h"
 
 #include <QPointer>
+
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 
@@ -24,6 +26,21 @@ class RingButton;
 class RowValueButton;
 class SymbolButton;
 class ThemedLabel;
+
+// Measures the room above and below the row it lies over, on the next turn of the event loop, and reports
+// it. It takes no clicks: they pass to the row's controls.
+class ChooserMeasurementView final : public QWidget {
+    Q_OBJECT
+public:
+    ChooserMeasurementView(QWidget* row, std::function<void(ChooserRoom)> update);
+    void measureOnNextTurn();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void(ChooserRoom)> update_;
+};
 
 // One Goal or Project row: its label, then the value button or the search/name field, then the trailing
 // control the composer's state calls for.
@@ -92,6 +109,7 @@ private:
     void focusOpenField();
     void relayoutChooser();
     void measureRoomOnNextTurn();
+    void roomMeasured(InputRowView* row, ChooserRoom room);
     void startFocus();
     InputRowView* openChooserRow() const;
     std::optional<OutsideClickArea> chooserArea() const;
@@ -110,6 +128,8 @@ private:
     ColorSwatchRow* colors_;
     QLabel* error_;
     PrimaryButton* start_;
+    ChooserMeasurementView* goalRoom_;
+    ChooserMeasurementView* projectRoom_;
     QPointer<OptionChooser> chooser_;
     QPointer<QWidget> chooserRoot_;
     ChooserRoom chooserSpace_;
