@@ -26,6 +26,7 @@
 #include "DrevanApp/Shell/MenuBarArtwork.h"
 #include "DrevanApp/Shell/PanelHost.h"
 #include "DrevanApp/Shell/Placeholders.h"
+#include "DrevanApp/TimerPanel/TimerPopoverView.h"
 #include "DrevanApp/Shell/Theme/IceSilver.h"
 #include "DrevanApp/Shell/Theme/Theme.h"
 #include "DrevanApp/Shell/TrayController.h"
@@ -170,7 +171,11 @@ int main(int argc, char** argv) {
     windows.setWindowDecorator([&delegate](QWidget* window) { addCommandShortcuts(window, delegate); });
 
     PanelHost panel;
-    panel.setContent(makePanelPlaceholder(model));
+    // One panel and one quick-start composer for the process; the panel ends its draft each time it closes.
+    auto* panelView = new TimerPopoverView(model, windows);
+    panel.setContent(panelView);
+    QObject::connect(&panel, &PanelHost::panelClosed, panelView, &TimerPopoverView::panelClosed);
+    QObject::connect(panelView, &TimerPopoverView::closeRequested, &panel, &QWidget::close);
     addCommandShortcuts(&panel, delegate);
 
     TrayIcon tray;
