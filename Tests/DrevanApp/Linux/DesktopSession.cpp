@@ -99,7 +99,7 @@ DesktopSession::DesktopSession() : root_(folder_.path().string()) {
     writeBusConfig(root_ + "/system.conf", "system", root_ + "/system_bus", "");
     ::setenv("DBUS_SYSTEM_BUS_ADDRESS", bus(root_ + "/system.conf").c_str(), 1);
     const std::string display = startAndReadLine(
-        {"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"}, processes_);
+        {"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"}, processes_);
     ::setenv("DISPLAY", (":" + display).c_str(), 1);
 }
 
