@@ -4,15 +4,22 @@
 #include "DrevanApp/MainWindow/FirstRunFlowView.h"
 #include "DrevanApp/Platform/GlobalShortcut.h"
 #include "DrevanApp/Platform/LauncherEntry.h"
+#include "DrevanApp/Platform/Linux/CanberraSoundPlayer.h"
+#include "DrevanApp/Platform/Linux/DBusNotifier.h"
 #include "DrevanApp/Platform/Linux/DesktopAppearance.h"
+#include "DrevanApp/Platform/Linux/DesktopEntryFile.h"
 #include "DrevanApp/Platform/Linux/ExecutableBundle.h"
 #include "DrevanApp/Platform/Linux/LinuxDesktop.h"
+#include "DrevanApp/Platform/Linux/LinuxSystemEvents.h"
 #include "DrevanApp/Platform/Linux/PortalSettings.h"
 #include "DrevanApp/Platform/Linux/SettingsUserDefaults.h"
 #include "DrevanApp/Platform/Linux/SingleInstance.h"
 #include "DrevanApp/Platform/Linux/SystemTimeSource.h"
 #include "DrevanApp/Platform/Linux/TerminationSignals.h"
 #include "DrevanApp/Platform/Linux/TimerScheduler.h"
+#include "DrevanApp/Platform/Linux/X11GlobalShortcut.h"
+#include "DrevanApp/Platform/Linux/XdgLauncherEntry.h"
+#include "DrevanApp/Platform/Linux/XdgLoginItem.h"
 #include "DrevanApp/Platform/LoginItem.h"
 #include "DrevanApp/Platform/Notifier.h"
 #include "DrevanApp/Platform/SoundPlayer.h"
@@ -46,48 +53,6 @@ using namespace drevan;
 
 namespace {
 
-// Services whose Linux classes come with the desktop integrations; until then they answer as a desktop
-// without them would.
-class NoNotifier final : public Notifier {
-public:
-    void post(const NotificationRequest&) override {}
-    void authorizationStatus(StatusReply reply) override {
-        QTimer::singleShot(0, [reply = std::move(reply)] { reply(NotificationAuthorization::denied); });
-    }
-    void requestAuthorization(PermissionReply reply) override {
-        QTimer::singleShot(0, [reply = std::move(reply)] { reply(false); });
-    }
-    void openSettings() override {}
-};
-
-class NoSounds final : public SoundPlayer {
-public:
-    bool play(const QString&, double) override { return false; }
-    void beep() override { QApplication::beep(); }
-};
-
-class NoLoginItem final : public LoginItem {
-public:
-    bool isEnabled() const override { return enabled_; }
-    void setEnabled(bool enabled) override { enabled_ = enabled; }
-
-private:
-    bool enabled_ = false;
-};
-
-class NoGlobalShortcut final : public GlobalShortcut {
-public:
-    void install(std::function<void()>) override {}
-    QString shortcut() const override { return QString(); }
-    Registration setShortcut(const QString&) override { return Registration::unavailable; }
-    Registration registration() const override { return Registration::unavailable; }
-};
-
-class NoLauncherEntry final : public LauncherEntry {
-public:
-    void registerApplication() override {}
-};
-
 // "Open tarnwick" (Ctrl+0), "Settings…" (Ctrl+,) and "Quit tarnwick" (Ctrl+Q) in every window of the app.
 void addCommandShortcuts(QWidget* window, AppDelegate& delegate) {
     const auto add = [window](QKeySequence keys, auto action) {
@@ -120,8 +85,8 @@ int main(int argc, char** argv) {
     case SingleInstance::Role::primary:
         break;
     }
-    QApplication::setWindowIcon(QIcon(
-        QPixmap::fromImage(MenuBarArtwork::glyph(Theme::color(IceSilver::ink, ColorScheme::light), 4))));
+    const QImage appIcon = MenuBarArtwork::glyph(Theme::color(IceSilver::ink, ColorScheme::light), 4);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(appIcon)));
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     PortalSettings portal(bus);
@@ -132,13 +97,17 @@ int main(int argc, char** argv) {
     SystemTimeSource time;
     TimerScheduler scheduler;
     SettingsUserDefaults defaults;
-    NoNotifier notifier;
-    NoSounds sounds;
-    NoLoginItem loginItem;
+    DBusNotifier notifier(bus);
+    CanberraSoundPlayer sounds(CanberraSoundPlayer::installedSoundFolder());
+    // The launcher and autostart entries start the app through a path that survives updates.
+    const QString launchPath = DesktopEntryFile::stableLaunchPath(QCoreApplication::applicationFilePath());
+    const QString iconName = QStringLiteral("dev.tarnwick.app");
+    DesktopEntryFile::installIcon(iconName, appIcon);
+    XdgLoginItem loginItem(launchPath, iconName);
     LinuxDesktop desktop(bus);
-    SystemEvents systemEvents;
-    NoGlobalShortcut shortcut;
-    NoLauncherEntry launcherEntry;
+    LinuxSystemEvents systemEvents;
+    X11GlobalShortcut shortcut(defaults);
+    XdgLauncherEntry launcherEntry(launchPath, iconName);
     ExecutableBundle bundle = ExecutableBundle::forRunningProgram();
     AppActivation activation;
     AppWindowCoordinator windows(activation, scheduler);

@@ -24,3 +24,19 @@ target_compile_definitions(DrevanLinuxDesktopTests PRIVATE
   FAKE_LOGIND="$<TARGET_FILE:FakeLogind>")
 add_dependencies(DrevanLinuxDesktopTests FakeNotificationServer FakeLogind)
 gtest_discover_tests(DrevanLinuxDesktopTests DISCOVERY_TIMEOUT 60)
+
+# The built app itself on the test's desktop (its composition root wires the Linux classes in).
+if(TARGET DrevanApp)
+  add_executable(DrevanAppIntegrationTests
+    ${CMAKE_CURRENT_LIST_DIR}/AppIntegrationTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DesktopSession.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DesktopTestMain.cpp
+  )
+  target_include_directories(DrevanAppIntegrationTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
+  target_link_libraries(DrevanAppIntegrationTests PRIVATE DrevanCore Qt6::Widgets Qt6::DBus GTest::gtest)
+  target_compile_definitions(DrevanAppIntegrationTests PRIVATE
+    DREVAN_APP_BINARY="$<TARGET_FILE:DrevanApp>"
+    FAKE_NOTIFICATION_SERVER="$<TARGET_FILE:FakeNotificationServer>")
+  add_dependencies(DrevanAppIntegrationTests DrevanApp FakeNotificationServer)
+  gtest_discover_tests(DrevanAppIntegrationTests DISCOVERY_TIMEOUT 60)
+endif()
