@@ -297,6 +297,44 @@ TEST_F(AppModelRefreshTest, TurningMomentsOffClearsABannerStillShowing) {
     EXPECT_TRUE(scheduler.delays.empty());
 }
 
+TEST_F(AppModelRefreshTest, ReloadsThatSkipOrReuseTheHistoryPublishWhatAFullReloadWould) {
+    AppModel& model = makeModel();
+    model.refresh();
+    auto other = openStore();
+    const auto expectSameAsAFreshModel = [&](const char* step) {
+        AppTestEnvironment fresh;
+        fresh.time.current = time.current;
+        AppServices services = fresh.services();
+        services.databaseLocation = [this] { return databasePath(); };
+        AppModel freshModel(std::move(services));
+        EXPECT_EQ(model.sessionRecords(), freshModel.sessionRecords()) << step;
+        EXPECT_EQ(model.goals(), freshModel.goals()) << step;
+        EXPECT_EQ(model.goalSessionCounts(), freshModel.goalSessionCounts()) << step;
+        EXPECT_EQ(model.focusProgress(), freshModel.focusProgress()) << step;
+        EXPECT_EQ(model.dailyGoalProgress(), freshModel.dailyGoalProgress()) << step;
+        EXPECT_EQ(model.settings(), freshModel.settings()) << step;
+    };
+    ASSERT_TRUE(model.createGoal(QStringLiteral("Draft"), 2, std::nullopt, true));
+    model.startFocus();
+    advance(1500);
+    scheduler.tick();
+    expectSameAsAFreshModel("after a completion");
+    FocusGoal renamed = model.goals().front();
+    renamed.title = "Draft two";
+    ASSERT_TRUE(model.saveGoal(renamed));
+    expectSameAsAFreshModel("after a rename");
+    insertSession(1, time.now(), SessionStatus::completed, 3000);
+    for (int i = 0; i < 15; ++i)
+        tick();
+    expectSameAsAFreshModel("after another process wrote a session");
+    ASSERT_TRUE(model.assignSessionGoal(model.sessionRecords().back(), model.goals().front().id));
+    expectSameAsAFreshModel("after a session changed goal");
+    other->setDailyGoal(true, 1, true, time.now(), TimeZone::utc());
+    for (int i = 0; i < 15; ++i)
+        tick();
+    expectSameAsAFreshModel("after another process changed the daily goal");
+}
+
 TEST(RewardSummaryTest, Table) {
     struct Case {
         std::optional<std::string> rank;

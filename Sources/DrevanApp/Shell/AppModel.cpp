@@ -157,6 +157,8 @@ void AppModel::retryStorage() {
     setStorageError(std::nullopt);
     d->didPerformInitialCompletionSweep = false;
     d->reportedRefreshFailure.reset();
+    // The data version belongs to the connection just replaced.
+    d->reloadDataVersion.reset();
     // Also while updates run: the service must never keep the store this model has just replaced.
     updates_->configure(d->store, {});
     refreshDomain(false, true);

@@ -280,6 +280,8 @@ private:
     bool rememberCompletion(const UUID& sessionID);
     void presentCompletion(const SessionRecord& session);
     void reportRefreshFailure(const QString& message);
+    // True when neither another connection nor this model changed the database since the last reload.
+    bool unchangedSinceReload() const;
 
     // Published values.
     TimerStatus timerStatus_{};

@@ -20,6 +20,7 @@ void AppModel::performTimerAction(const std::function<void()>& body) {
     try {
         if (!dataLoaded())
             throw refusal();
+        d->noteWrite(true);
         body();
     } catch (const std::exception& error) {
         setLastError(describe(error));
@@ -34,6 +35,7 @@ bool AppModel::plan(const std::function<void()>& body) {
     try {
         if (!dataLoaded())
             throw refusal();
+        d->noteWrite(false);
         body();
     } catch (const std::exception& error) {
         setPlanningError(describe(error));
@@ -51,6 +53,7 @@ bool AppModel::updateSettings(const std::function<void(TimerSettings&)>& change)
     }
     TimerSettings changed = settings_;
     change(changed);
+    d->noteWrite(false);
     try {
         TimerSettings stored = d->timerService->updateSettings(changed);
         publish(settings_, stored, &AppModel::settingsChanged);
@@ -210,6 +213,7 @@ bool AppModel::assignSessionGoal(const SessionRecord& session, std::optional<UUI
     try {
         if (!dataLoaded())
             throw refusal();
+        d->noteWrite(true);
         d->store->assignSessionGoal(session, goalID);
     } catch (const std::exception& error) {
         setPlanningError(describe(error));

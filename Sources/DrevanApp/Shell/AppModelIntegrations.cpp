@@ -102,6 +102,7 @@ void AppModel::setLaunchAtLogin(bool enabled) {
     if (storageError_ || !d->timerService)
         return;
     LoginItem& loginItem = d->services.loginItem;
+    d->noteWrite(false);
     bool wasEnabled = loginItem.isEnabled();
     try {
         loginItem.setEnabled(enabled);
@@ -137,6 +138,7 @@ void AppModel::reconcileLaunchAtLoginPreference() {
         return;
     TimerSettings changed = settings_;
     changed.launchAtLogin = enabled;
+    d->noteWrite(false);
     try {
         publish(settings_, d->timerService->updateSettings(changed), &AppModel::settingsChanged);
     } catch (const std::exception& error) {

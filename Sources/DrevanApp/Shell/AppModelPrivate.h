@@ -4,6 +4,7 @@
 #include "DrevanApp/Shell/NotificationService.h"
 #include "DrevanCore/Timer/TimerService.h"
 
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -32,6 +33,21 @@ struct AppModel::Private final {
     Scheduler::DelayID rewardDismissal = 0;
     // The message of the refresh failure already reported, until a refresh gets through again.
     std::optional<QString> reportedRefreshFailure;
+
+    // A reload's results depend only on the database and the calendar day. These tell whether anything
+    // changed since the last reload: the connection's data version moves when another process commits, and
+    // the counters when this model writes (any write, and writes that can add or change sessions).
+    std::optional<std::int64_t> reloadDataVersion;
+    std::uint64_t localWrites = 0;
+    std::uint64_t localSessionWrites = 0;
+    std::uint64_t localWritesAtReload = 0;
+    std::uint64_t localSessionWritesAtReload = 0;
+
+    void noteWrite(bool mayChangeSessions) {
+        ++localWrites;
+        if (mayChangeSessions)
+            ++localSessionWrites;
+    }
 
     Instant now() const { return services.time.now(); }
     TimeZone zone() const { return services.time.timeZone(); }

@@ -33,6 +33,8 @@ void AppModel::refresh() {
         return;
     }
     d->reportedRefreshFailure.reset();
+    if (transition.outcome != TransitionOutcome::unchanged)
+        d->noteWrite(true);
     publish(timerStatus_, transition.status, &AppModel::timerStatusChanged);
 
     bool sweepSucceeded = true;
@@ -60,13 +62,29 @@ void AppModel::refresh() {
         reportRefreshFailure(describe(error));
         return;
     }
-    const bool newCalendarDay = calendarKey != d->lastCalendarKey;
-    if (calendarKey == d->lastCalendarKey && d->now() - d->lastDomainRefresh < domainReloadInterval)
+    bool sameDay = calendarKey == d->lastCalendarKey;
+    if (sameDay && d->now() - d->lastDomainRefresh < domainReloadInterval)
         return;
     d->lastCalendarKey = calendarKey;
+    // Nothing to read when neither another process nor this model changed the database since the last
+    // reload on the same day: the reload would publish what is already there.
+    if (sameDay && unchangedSinceReload()) {
+        d->lastDomainRefresh = d->now();
+        return;
+    }
     refreshDomain(false, false);
-    if (newCalendarDay)
+    if (!sameDay)
         emit calendarKeyChanged();
+}
+
+bool AppModel::unchangedSinceReload() const {
+    if (!d->store || !d->reloadDataVersion || d->localWrites != d->localWritesAtReload)
+        return false;
+    try {
+        return d->store->dataVersion() == *d->reloadDataVersion;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void AppModel::reportRefreshFailure(const QString& message) {
@@ -131,6 +149,7 @@ void AppModel::presentCompletion(const SessionRecord& session) {
     playSessionSound();
     bool dailyGoalReached = false;
     if (d->store) {
+        d->noteWrite(false);
         try {
             dailyGoalReached = d->store->consumeDailyGoalNotification(session.id);
         } catch (const std::exception&) {
@@ -158,11 +177,20 @@ void AppModel::refreshDomain(bool allowRewardFeedback, bool baselineRewards) {
     FocusProgress progress;
     DailyGoalProgress daily;
     std::optional<RewardFeedback> feedback;
+    std::int64_t dataVersion = 0;
+    std::uint64_t localWrites = d->localWrites;
+    std::uint64_t localSessionWrites = d->localSessionWrites;
+    bool reuseHistory = false;
     try {
+        // Read before the data, so that a commit racing with the reads shows as a change next time.
+        dataVersion = store.dataVersion();
+        reuseHistory = focusProgress_ && d->reloadDataVersion == dataVersion &&
+                       d->localSessionWritesAtReload == localSessionWrites;
         goals = store.goals(true);
         projects = store.projects(true);
         preferences = store.preferences();
-        sessions = store.allSessions();
+        if (!reuseHistory)
+            sessions = store.allSessions();
         counts = store.goalSessionCounts();
         progress = store.progress(zone, now);
         daily = store.dailyGoalProgress(now, zone);
@@ -179,7 +207,8 @@ void AppModel::refreshDomain(bool allowRewardFeedback, bool baselineRewards) {
     publish(goals_, std::move(goals), &AppModel::goalsChanged);
     publish(projects_, std::move(projects), &AppModel::projectsChanged);
     publish(preferences_, preferences, &AppModel::preferencesChanged);
-    publish(sessionRecords_, std::move(sessions), &AppModel::sessionRecordsChanged);
+    if (!reuseHistory)
+        publish(sessionRecords_, std::move(sessions), &AppModel::sessionRecordsChanged);
     publish(goalSessionCounts_, std::move(counts), &AppModel::goalSessionCountsChanged);
     publish(focusProgress_, std::optional<FocusProgress>(std::move(progress)),
             &AppModel::focusProgressChanged);
@@ -191,6 +220,9 @@ void AppModel::refreshDomain(bool allowRewardFeedback, bool baselineRewards) {
         return;
     }
     d->lastDomainRefresh = now;
+    d->reloadDataVersion = dataVersion;
+    d->localWritesAtReload = localWrites;
+    d->localSessionWritesAtReload = localSessionWrites;
 
     if (!preferences.rewardMoments) {
         cancelRewardDismissal();

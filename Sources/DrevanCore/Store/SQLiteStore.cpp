@@ -156,4 +156,14 @@ std::int64_t SQLiteStore::changedRows() const noexcept {
     return sqlite3_changes64(connection_.get());
 }
 
+std::int64_t SQLiteStore::dataVersion() {
+    return withLock([&] {
+        auto version = readRow<std::int64_t>("PRAGMA data_version", {},
+                                             [](const RowReader& row) { return row.int64(0); });
+        if (!version)
+            throw DrevanError::database("The database's data version could not be read.");
+        return *version;
+    });
+}
+
 } // namespace drevan

@@ -141,6 +141,9 @@ public:
     }
     // Rows changed by the last finished INSERT, UPDATE or DELETE of this connection.
     std::int64_t changedRows() const noexcept;
+    // SQLite's data version of this connection: it changes when another connection commits to the
+    // database, never for this connection's own commits. Under the lock. Throws DrevanError::database.
+    std::int64_t dataVersion();
 
     // ---- Brackets ----
 

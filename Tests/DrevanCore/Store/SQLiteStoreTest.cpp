@@ -301,5 +301,19 @@ TEST(SQLiteStoreTest, ThreadsShareOneStoreOneOperationAtATime) {
     EXPECT_EQ(countRows(store, "SELECT COUNT(*) FROM feedback_state"), 200);
 }
 
+TEST(SQLiteStoreTest, DataVersionMovesOnlyForAnotherConnectionsCommits) {
+    testing::TemporaryFolder folder;
+    const std::string path = folder.file("tarnwick.sqlite3");
+    SQLiteStore mine(path, SQLiteAccessMode::readWrite);
+    SQLiteStore other(path, SQLiteAccessMode::readWrite);
+    const std::int64_t start = mine.dataVersion();
+    mine.runSQL("UPDATE settings SET volume = 0.5", {});
+    EXPECT_EQ(mine.dataVersion(), start);
+    other.runSQL("UPDATE settings SET volume = 0.4", {});
+    const std::int64_t afterOther = mine.dataVersion();
+    EXPECT_NE(afterOther, start);
+    EXPECT_EQ(mine.dataVersion(), afterOther);
+}
+
 } // namespace
 } // namespace drevan
