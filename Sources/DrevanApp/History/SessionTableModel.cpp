@@ -10,8 +10,9 @@ SessionTableModel::SessionTableModel(const SessionsPageModel& page, const std::v
                                      QObject* parent)
     : QAbstractListModel(parent), page_(page), projects_(projects), dates_(page.locale()),
       listed_(static_cast<int>(page.listedCount())), loadMore_(page.canLoadMore()) {
-    connect(&page_, &SessionsPageModel::shownChanged, this, &SessionTableModel::follow);
-    connect(&page_, &SessionsPageModel::pagingChanged, this, &SessionTableModel::follow);
+    connect(&page_, &SessionsPageModel::shownChanged, this, [this] { follow(true); });
+    // More rows of the same list: only rows to add, nothing to repaint.
+    connect(&page_, &SessionsPageModel::pagingChanged, this, [this] { follow(false); });
 }
 
 int SessionTableModel::rowCount(const QModelIndex& parent) const {
@@ -26,7 +27,7 @@ const SessionRecord* SessionTableModel::session(int row) const {
     return &page_.shown()[static_cast<std::size_t>(row)];
 }
 
-void SessionTableModel::follow() {
+void SessionTableModel::follow(bool listChanged) {
     const int listed = static_cast<int>(page_.listedCount());
     const bool loadMore = page_.canLoadMore();
     if (loadMore_ && !loadMore) {
@@ -49,7 +50,7 @@ void SessionTableModel::follow() {
         loadMore_ = true;
         endInsertRows();
     }
-    if (unchanged > 0)
+    if (listChanged && unchanged > 0)
         emit dataChanged(index(0), index(unchanged - 1));
 }
 

@@ -53,7 +53,7 @@ public:
     void projectsChanged();
 
 private:
-    void follow();
+    void follow(bool listChanged);
 
     const SessionsPageModel& page_;
     const std::vector<FocusProject>& projects_;
