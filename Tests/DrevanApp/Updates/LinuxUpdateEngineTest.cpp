@@ -37,14 +37,17 @@ struct Recorder final : UpdateEngineDelegate, UpdateUserDriver {
     std::optional<std::size_t> bestValidUpdate(const std::vector<UpdateItem>& items) override {
         std::optional<std::size_t> best;
         for (std::size_t i = 0; i < items.size(); ++i) {
-            if (!best || parseBuildNumber(items[i].versionText) > parseBuildNumber(items[*best].versionText)) {
+            if (!best ||
+                parseBuildNumber(items[i].versionText) > parseBuildNumber(items[*best].versionText)) {
                 best = i;
             }
         }
         return best;
     }
     void didFinishLoadingFeed() override { events << QStringLiteral("loaded"); }
-    void didFindValidUpdate(const UpdateItem& item) override { events << QStringLiteral("valid ") + item.versionText; }
+    void didFindValidUpdate(const UpdateItem& item) override {
+        events << QStringLiteral("valid ") + item.versionText;
+    }
     std::optional<UpdateError> mayProceedWithUpdate(const UpdateItem&) override { return refusal; }
     void didFinishUpdateCycle(const std::optional<UpdateError>& error) override {
         events << QStringLiteral("finished");
@@ -56,7 +59,8 @@ struct Recorder final : UpdateEngineDelegate, UpdateUserDriver {
         reply(true, false);
     }
     void showUserInitiatedCheck(Action) override { events << QStringLiteral("check"); }
-    void showUpdateFound(const UpdateItem&, UpdateStateStage stage, std::function<void(UpdateReply)> reply) override {
+    void showUpdateFound(const UpdateItem&, UpdateStateStage stage,
+                         std::function<void(UpdateReply)> reply) override {
         events << QStringLiteral("found");
         offeredStage = stage;
         reply(foundReply);
@@ -154,7 +158,8 @@ protected:
         engine.checkForUpdates();
         const bool done = QTest::qWaitFor([&] { return recorder.cycles > before; }, 15000);
         if (!done) {
-            ADD_FAILURE() << recorder.events.join(u',').toStdString() << " requests " << server.requests().size();
+            ADD_FAILURE() << recorder.events.join(u',').toStdString() << " requests "
+                          << server.requests().size();
         }
         return done;
     }
@@ -176,8 +181,8 @@ TEST_F(LinuxUpdateEngineTest, InstallsASignedUpdateSwitchesCurrentAndRelaunches)
     engine->setHttpHeaders({{QStringLiteral("X-Tarnwick-Test"), QStringLiteral("yes")}});
 
     ASSERT_TRUE(runCycle(*engine));
-    EXPECT_EQ(recorder.events, (QStringList{"check", "loaded", "valid 6", "found", "download", "extracting", "ready",
-                                            "installing", "finished"}));
+    EXPECT_EQ(recorder.events, (QStringList{"check", "loaded", "valid 6", "found", "download", "extracting",
+                                            "ready", "installing", "finished"}));
     EXPECT_FALSE(recorder.lastError);
     EXPECT_EQ(recorder.expected, static_cast<std::uint64_t>(archive.size()));
     EXPECT_EQ(recorder.received, static_cast<std::uint64_t>(archive.size()));
@@ -185,7 +190,8 @@ TEST_F(LinuxUpdateEngineTest, InstallsASignedUpdateSwitchesCurrentAndRelaunches)
 
     EXPECT_EQ(install.currentTarget(), install.root + QStringLiteral("/6"));
     EXPECT_TRUE(QFileInfo(install.root + QStringLiteral("/6/bin/DrevanApp")).isExecutable());
-    EXPECT_TRUE(QFileInfo::exists(install.root + QStringLiteral("/5/bin/DrevanApp"))) << "the previous build stays";
+    EXPECT_TRUE(QFileInfo::exists(install.root + QStringLiteral("/5/bin/DrevanApp")))
+        << "the previous build stays";
     EXPECT_FALSE(QFileInfo::exists(install.root + QStringLiteral("/.6.partial")));
     EXPECT_FALSE(QFileInfo::exists(install.root + QStringLiteral("/current.new")));
     EXPECT_TRUE(cacheFiles().isEmpty());
@@ -194,7 +200,8 @@ TEST_F(LinuxUpdateEngineTest, InstallsASignedUpdateSwitchesCurrentAndRelaunches)
     ASSERT_EQ(recorder.launches.size(), 1u);
     const auto& [program, arguments] = recorder.launches[0];
     EXPECT_EQ(program, QStringLiteral("/bin/sh"));
-    EXPECT_EQ(arguments.mid(3), (QStringList{"4242", install.root + QStringLiteral("/current/bin/DrevanApp")}));
+    EXPECT_EQ(arguments.mid(3),
+              (QStringList{"4242", install.root + QStringLiteral("/current/bin/DrevanApp")}));
 
     ASSERT_EQ(server.requests().size(), 2);
     EXPECT_EQ(server.requests()[0].headers.value("x-tarnwick-test"), "yes");
@@ -220,7 +227,8 @@ TEST_F(LinuxUpdateEngineTest, AFlippedByteIsRefusedBeforeAnythingIsUnpacked) {
     publish(running + 1, buildMembers(running + 1), true);
     auto engine = start(config());
     ASSERT_TRUE(runCycle(*engine));
-    EXPECT_EQ(recorder.events, (QStringList{"check", "loaded", "valid 6", "found", "download", "error", "finished"}));
+    EXPECT_EQ(recorder.events,
+              (QStringList{"check", "loaded", "valid 6", "found", "download", "error", "finished"}));
     ASSERT_TRUE(recorder.lastError);
     EXPECT_TRUE(recorder.errorMessage.startsWith(QStringLiteral("The update is not signed by tarnwick")));
     EXPECT_EQ(install.currentTarget(), install.root + QStringLiteral("/5"));
@@ -238,7 +246,8 @@ TEST_F(LinuxUpdateEngineTest, HostileArchiveMembersAreRefusedAndNothingIsWritten
         publish(running + 1, members);
         auto engine = start(config());
         ASSERT_TRUE(runCycle(*engine)) << name.data();
-        EXPECT_TRUE(recorder.errorMessage.startsWith(QStringLiteral("The update could not be unpacked"))) << name.data();
+        EXPECT_TRUE(recorder.errorMessage.startsWith(QStringLiteral("The update could not be unpacked")))
+            << name.data();
         EXPECT_FALSE(QFileInfo::exists(install.folder.path() + QStringLiteral("/opt/x")));
         EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/tarnwick-engine-absolute")));
         EXPECT_FALSE(QFileInfo::exists(install.root + QStringLiteral("/6")));
@@ -289,7 +298,8 @@ TEST_F(LinuxUpdateEngineTest, FeedsOverPlainHttpAreRefused) {
     server.redirect("/feed", QUrl(QStringLiteral("http://127.0.0.1:9/feed")));
     auto redirected = start(config());
     ASSERT_TRUE(runCycle(*redirected));
-    EXPECT_EQ(recorder.errorMessage, QStringLiteral("The update server redirected to an address without https."));
+    EXPECT_EQ(recorder.errorMessage,
+              QStringLiteral("The update server redirected to an address without https."));
 }
 
 TEST_F(LinuxUpdateEngineTest, HttpsRedirectsAreFollowedUpToFive) {
@@ -313,7 +323,8 @@ TEST_F(LinuxUpdateEngineTest, HttpsRedirectsAreFollowedUpToFive) {
 
 TEST_F(LinuxUpdateEngineTest, AFeedOverOneMebibyteIsRefused) {
     auto feed = makeFeed({});
-    feed.insert(feed.indexOf("<channel>") + 9, "<description>" + QByteArray(maximumUpdateFeedBytes, 'a') + "</description>");
+    feed.insert(feed.indexOf("<channel>") + 9,
+                "<description>" + QByteArray(maximumUpdateFeedBytes, 'a') + "</description>");
     server.serve("/feed", {200, feed, {}, false});
     auto engine = start(config());
     ASSERT_TRUE(runCycle(*engine));
@@ -356,7 +367,8 @@ TEST_F(LinuxUpdateEngineTest, ADownloadLeftFromAnEarlierCycleIsOfferedAsDownload
         configuration.requestTermination = [] { return false; };
         auto engine = start(configuration);
         engine->checkForUpdates();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.events.contains(QStringLiteral("extracting")); }, 30000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return recorder.events.contains(QStringLiteral("extracting")); }, 30000));
         // The engine goes before the preparation is answered, as a crash would.
     }
     QDir(install.root + QStringLiteral("/6")).removeRecursively();
@@ -406,7 +418,8 @@ TEST_F(LinuxUpdateEngineTest, AsksPermissionOnceThenChecksAtLaunchWhenTheLastChe
     {
         auto engine = start(config());
         ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.cycles == 1; }, 30000));
-        EXPECT_EQ(recorder.events, (QStringList{"permission", "loaded", "finished"})) << "a background check is quiet";
+        EXPECT_EQ(recorder.events, (QStringList{"permission", "loaded", "finished"}))
+            << "a background check is quiet";
         EXPECT_TRUE(engine->automaticallyChecksForUpdates());
         ASSERT_TRUE(recorder.lastError);
         EXPECT_EQ(recorder.lastError->code, UpdateError::noUpdateFound);

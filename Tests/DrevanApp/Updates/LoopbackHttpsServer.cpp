@@ -18,7 +18,8 @@ void runOpenssl(const QString& folder, const QStringList& arguments) {
     openssl.setWorkingDirectory(folder);
     openssl.setProcessChannelMode(QProcess::MergedChannels);
     openssl.start(QStringLiteral("openssl"), arguments);
-    if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0) {
+    if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit ||
+        openssl.exitCode() != 0) {
         throw std::runtime_error("openssl failed: " + openssl.readAll().toStdString());
     }
 }
@@ -36,25 +37,26 @@ TestCertificates makeCertificates() {
     const auto dir = folder.path();
     const QStringList ec{QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
                          QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
-    runOpenssl(dir, QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ec +
-                        QStringList{QStringLiteral("-keyout"), QStringLiteral("ca.key"), QStringLiteral("-out"),
-                                    QStringLiteral("ca.pem"), QStringLiteral("-days"), QStringLiteral("2"),
-                                    QStringLiteral("-subj"), QStringLiteral("/CN=tarnwick test authority"),
-                                    QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
-                                    QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,keyCertSign")});
+    runOpenssl(dir,
+               QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ec +
+                   QStringList{QStringLiteral("-keyout"), QStringLiteral("ca.key"), QStringLiteral("-out"),
+                               QStringLiteral("ca.pem"), QStringLiteral("-days"), QStringLiteral("2"),
+                               QStringLiteral("-subj"), QStringLiteral("/CN=tarnwick test authority"),
+                               QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
+                               QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,keyCertSign")});
     runOpenssl(dir, QStringList{QStringLiteral("req")} + ec +
-                        QStringList{QStringLiteral("-keyout"), QStringLiteral("server.key"), QStringLiteral("-out"),
-                                    QStringLiteral("server.csr"), QStringLiteral("-subj"),
-                                    QStringLiteral("/CN=127.0.0.1")});
+                        QStringList{QStringLiteral("-keyout"), QStringLiteral("server.key"),
+                                    QStringLiteral("-out"), QStringLiteral("server.csr"),
+                                    QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")});
     QFile extensions(dir + QStringLiteral("/server.ext"));
     extensions.open(QIODevice::WriteOnly);
     extensions.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nextendedKeyUsage=serverAuth\n");
     extensions.close();
-    runOpenssl(dir, {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), QStringLiteral("server.csr"),
-                     QStringLiteral("-CA"), QStringLiteral("ca.pem"), QStringLiteral("-CAkey"), QStringLiteral("ca.key"),
-                     QStringLiteral("-CAcreateserial"), QStringLiteral("-out"), QStringLiteral("server.pem"),
-                     QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"),
-                     QStringLiteral("server.ext")});
+    runOpenssl(dir, {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                     QStringLiteral("server.csr"), QStringLiteral("-CA"), QStringLiteral("ca.pem"),
+                     QStringLiteral("-CAkey"), QStringLiteral("ca.key"), QStringLiteral("-CAcreateserial"),
+                     QStringLiteral("-out"), QStringLiteral("server.pem"), QStringLiteral("-days"),
+                     QStringLiteral("2"), QStringLiteral("-extfile"), QStringLiteral("server.ext")});
     TestCertificates made;
     made.authorityPem = readFile(dir + QStringLiteral("/ca.pem"));
     made.authority = QSslCertificate(made.authorityPem, QSsl::Pem);
@@ -85,7 +87,8 @@ LoopbackHttpsServer::LoopbackHttpsServer() {
         while (auto* socket = qobject_cast<QSslSocket*>(server_.nextPendingConnection())) {
             QObject::connect(socket, &QSslSocket::readyRead, &server_, [this, socket] { answer(socket); });
             QObject::connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
-            QObject::connect(socket, &QObject::destroyed, &server_, [this, socket] { pending_.remove(socket); });
+            QObject::connect(socket, &QObject::destroyed, &server_,
+                             [this, socket] { pending_.remove(socket); });
             if (socket->bytesAvailable() > 0) {
                 answer(socket);
             }
@@ -110,7 +113,8 @@ void LoopbackHttpsServer::redirect(const QByteArray& path, const QUrl& to) {
 }
 
 QUrl LoopbackHttpsServer::url(const QByteArray& path) const {
-    return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(server_.serverPort()).arg(QString::fromLatin1(path)));
+    return QUrl(
+        QStringLiteral("https://127.0.0.1:%1%2").arg(server_.serverPort()).arg(QString::fromLatin1(path)));
 }
 
 void LoopbackHttpsServer::answer(QSslSocket* socket) {
@@ -127,7 +131,8 @@ void LoopbackHttpsServer::answer(QSslSocket* socket) {
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const auto colon = lines[i].indexOf(':');
         if (colon > 0) {
-            request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+            request.headers.insert(lines[i].left(colon).trimmed().toLower(),
+                                   lines[i].mid(colon + 1).trimmed());
         }
     }
     requests_.append(request);
@@ -135,7 +140,8 @@ void LoopbackHttpsServer::answer(QSslSocket* socket) {
 
     const auto found = routes_.find(request.path);
     const Response response = found != routes_.end() ? *found : Response{404, "not found", {}, true};
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Whatever\r\nConnection: close\r\n";
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(response.status) + " Whatever\r\nConnection: close\r\n";
     if (response.announceLength) {
         head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     }

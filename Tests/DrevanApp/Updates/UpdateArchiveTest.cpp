@@ -31,8 +31,8 @@ protected:
         QStringList paths;
         QDir base(folder.path());
         std::function<void(const QString&)> walk = [&](const QString& dir) {
-            for (const auto& info : QDir(dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                                             QDir::System)) {
+            for (const auto& info : QDir(dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                            QDir::Hidden | QDir::System)) {
                 paths << base.relativeFilePath(info.absoluteFilePath());
                 if (info.isDir() && !info.isSymLink()) {
                     walk(info.absoluteFilePath());
@@ -73,8 +73,8 @@ TEST_F(UpdateArchiveTest, UnpacksABuildWithModesAndInnerLinks) {
     EXPECT_TRUE(program.isFile());
     EXPECT_TRUE(program.isExecutable());
     EXPECT_EQ(QFileInfo(destination() + QStringLiteral("/share/tarnwick/build.txt")).permissions() & 0x7777,
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
-                  QFileDevice::ReadGroup | QFileDevice::ReadOther);
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                  QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     EXPECT_EQ(QFileInfo(destination() + QStringLiteral("/share/tarnwick/latest")).symLinkTarget(),
               destination() + QStringLiteral("/share/tarnwick/build.txt"));
     ASSERT_FALSE(progress.empty());

@@ -58,7 +58,8 @@ TEST(UpdateFeedTest, DropsItemsForAnotherSystemAndKeepsFeedOrder) {
     for (const auto& item : items) {
         versions.push_back(item.versionText);
     }
-    EXPECT_EQ(versions, (std::vector<QString>{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("7")}));
+    EXPECT_EQ(versions,
+              (std::vector<QString>{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("7")}));
     EXPECT_TRUE(items[1].informationOnly);
 }
 
@@ -75,10 +76,12 @@ TEST(UpdateFeedTest, PropertiesOfOtherNamespacesAreNotCustomProperties) {
 }
 
 TEST(UpdateFeedTest, RefusesWhatIsNotAnRssFeed) {
-    for (const QByteArray& xml : {QByteArray("<html></html>"), QByteArray("<rss><channel><item>"), QByteArray(""),
-                                  QByteArray("<rss version=\"2.0\"></rss>"), QByteArray("not xml at all")}) {
+    for (const QByteArray& xml :
+         {QByteArray("<html></html>"), QByteArray("<rss><channel><item>"), QByteArray(""),
+          QByteArray("<rss version=\"2.0\"></rss>"), QByteArray("not xml at all")}) {
         QString error;
-        EXPECT_FALSE(parseUpdateFeed(xml, QStringLiteral("linux"), QStringLiteral("x86_64"), &error)) << xml.data();
+        EXPECT_FALSE(parseUpdateFeed(xml, QStringLiteral("linux"), QStringLiteral("x86_64"), &error))
+            << xml.data();
         EXPECT_FALSE(error.isEmpty());
     }
 }

@@ -40,7 +40,8 @@ QByteArray makeTarXz(const std::vector<ArchiveMember>& members) {
     archive_write_set_format_pax_restricted(writer);
     archive_write_set_bytes_in_last_block(writer, 1);
     auto write = [](archive*, void* client, const void* buffer, size_t length) -> la_ssize_t {
-        static_cast<QByteArray*>(client)->append(static_cast<const char*>(buffer), static_cast<qsizetype>(length));
+        static_cast<QByteArray*>(client)->append(static_cast<const char*>(buffer),
+                                                 static_cast<qsizetype>(length));
         return static_cast<la_ssize_t>(length);
     };
     archive_write_open(writer, &out, nullptr, write, nullptr);
@@ -77,7 +78,8 @@ QByteArray makeTarXz(const std::vector<ArchiveMember>& members) {
             throw std::runtime_error(archive_error_string(writer));
         }
         if (member.kind == ArchiveMember::Kind::file && !member.content.isEmpty()) {
-            archive_write_data(writer, member.content.constData(), static_cast<size_t>(member.content.size()));
+            archive_write_data(writer, member.content.constData(),
+                               static_cast<size_t>(member.content.size()));
         }
         archive_entry_free(entry);
     }
@@ -117,7 +119,8 @@ QByteArray makeFeed(const std::vector<FeedEntry>& entries) {
         xml += "<tw:version>" + e.version.toHtmlEscaped().toUtf8() + "</tw:version>";
         xml += "<tw:displayVersion>" + e.displayVersion.toHtmlEscaped().toUtf8() + "</tw:displayVersion>";
         if (!e.releaseNotes.isEmpty()) {
-            xml += "<tw:releaseNotesLink>" + e.releaseNotes.toHtmlEscaped().toUtf8() + "</tw:releaseNotesLink>";
+            xml +=
+                "<tw:releaseNotesLink>" + e.releaseNotes.toHtmlEscaped().toUtf8() + "</tw:releaseNotesLink>";
         }
         if (e.informationOnly) {
             xml += "<tw:informationOnly/>";
@@ -131,7 +134,8 @@ QByteArray makeFeed(const std::vector<FeedEntry>& entries) {
         if (!e.downloadURL.isEmpty()) {
             xml += "<enclosure url=\"" + e.downloadURL.toHtmlEscaped().toUtf8() + "\" length=\"" +
                    QByteArray::number(e.length) + "\" type=\"application/x-xz\" tw:edSignature=\"" +
-                   e.signature.toUtf8() + "\" tw:os=\"" + e.os.toUtf8() + "\" tw:arch=\"" + e.arch.toUtf8() + "\"/>";
+                   e.signature.toUtf8() + "\" tw:os=\"" + e.os.toUtf8() + "\" tw:arch=\"" + e.arch.toUtf8() +
+                   "\"/>";
         }
         xml += "</item>\n";
     }
@@ -140,7 +144,8 @@ QByteArray makeFeed(const std::vector<FeedEntry>& entries) {
 }
 
 InstallFixture::InstallFixture(qint64 runningBuild)
-    : root(folder.path() + QStringLiteral("/opt/tarnwick")), cache(folder.path() + QStringLiteral("/cache/tarnwick/updates")),
+    : root(folder.path() + QStringLiteral("/opt/tarnwick")),
+      cache(folder.path() + QStringLiteral("/cache/tarnwick/updates")),
       settings(folder.path() + QStringLiteral("/config/tarnwick/tarnwick.conf")), build(runningBuild) {
     addBuild(runningBuild);
     QFile::link(QString::number(runningBuild), root + QStringLiteral("/current"));

@@ -1,15 +1,18 @@
-# Software updates: the feed, archive and engine over a loopback HTTPS server with a throwaway CA and key.
+# Software updates: the service over a scripted engine; the feed, archive and engine over a loopback HTTPS server with a throwaway CA and key.
 add_executable(DrevanUpdateTests
   ${CMAKE_CURRENT_LIST_DIR}/CoreApplicationMain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LinuxUpdateEngineTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoopbackHttpsServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoopbackHttpsServer.h
   ${CMAKE_CURRENT_LIST_DIR}/UpdateArchiveTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UpdateEndToEndTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScriptedUpdateEngine.h
   ${CMAKE_CURRENT_LIST_DIR}/UpdateFeedTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UpdateServiceTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UpdateTestKit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UpdateTestKit.h
 )
 target_include_directories(DrevanUpdateTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
-target_link_libraries(DrevanUpdateTests PRIVATE DrevanPlatform Qt6::Network Qt6::Test GTest::gtest
+target_link_libraries(DrevanUpdateTests PRIVATE DrevanAppModel DrevanPlatform SQLite::SQLite3 Qt6::Network Qt6::Test GTest::gtest
   PkgConfig::SODIUM LibArchive::LibArchive)
 gtest_discover_tests(DrevanUpdateTests DISCOVERY_TIMEOUT 60)

@@ -71,7 +71,8 @@ UpdateItem itemFromJson(const QJsonObject& json) {
 
 class LinuxUpdateEngine final : public UpdateEngine {
 public:
-    LinuxUpdateEngine(LinuxUpdateEngineConfig config, UpdateEngineDelegate& delegate, UpdateUserDriver& driver)
+    LinuxUpdateEngine(LinuxUpdateEngineConfig config, UpdateEngineDelegate& delegate,
+                      UpdateUserDriver& driver)
         : config_(std::move(config)), delegate_(delegate), driver_(driver),
           settings_(config_.settingsPath, QSettings::IniFormat) {
         pool_.setMaxThreadCount(1);
@@ -111,9 +112,7 @@ public:
                 return;
             }
             driver_.showPermissionRequest(once<bool, bool>([this](bool automaticChecks, bool) {
-                post([this, automaticChecks] {
-                    setAutomaticallyChecksForUpdates(automaticChecks);
-                });
+                post([this, automaticChecks] { setAutomaticallyChecksForUpdates(automaticChecks); });
             }));
         });
         return std::nullopt;
@@ -143,8 +142,7 @@ private:
 
     // Runs `work` on the worker thread and `done` with its result back on this thread, unless the cycle
     // step has moved on by then.
-    template <typename Result>
-    void offload(std::function<Result()> work, std::function<void(Result)> done) {
+    template <typename Result> void offload(std::function<Result()> work, std::function<void(Result)> done) {
         const auto step = step_;
         pool_.start([this, work = std::move(work), done = std::move(done), step]() mutable {
             auto result = work();
@@ -160,8 +158,7 @@ private:
     }
 
     // Wraps a reply handed to the driver: at most one call counts, and none after the engine is gone.
-    template <typename... Args, typename Handler>
-    std::function<void(Args...)> once(Handler handler) {
+    template <typename... Args, typename Handler> std::function<void(Args...)> once(Handler handler) {
         auto used = std::make_shared<bool>(false);
         std::weak_ptr<int> alive = alive_;
         return [alive, used, handler = std::move(handler)](Args... args) {
@@ -242,9 +239,13 @@ private:
         }
     }
 
-    QString archivePath(qint64 build) const { return config_.cacheFolder + QStringLiteral("/%1.tar.xz").arg(build); }
+    QString archivePath(qint64 build) const {
+        return config_.cacheFolder + QStringLiteral("/%1.tar.xz").arg(build);
+    }
     QString partPath(qint64 build) const { return archivePath(build) + QStringLiteral(".part"); }
-    QString sidecarPath(qint64 build) const { return config_.cacheFolder + QStringLiteral("/%1.json").arg(build); }
+    QString sidecarPath(qint64 build) const {
+        return config_.cacheFolder + QStringLiteral("/%1.json").arg(build);
+    }
 
     void removeDownload(qint64 build) {
         QFile::remove(partPath(build));
@@ -351,8 +352,10 @@ private:
             const auto item = itemFromJson(QJsonDocument::fromJson(sidecar.read(64 * 1024)).object());
             item_ = item;
             itemBuild_ = *build;
-            const bool prepared = QFileInfo(config_.layout.buildFolder(*build)).isDir() && !isCurrentBuild(*build);
-            driver_.showUpdateFound(item, prepared ? UpdateStateStage::installing : UpdateStateStage::downloaded,
+            const bool prepared =
+                QFileInfo(config_.layout.buildFolder(*build)).isDir() && !isCurrentBuild(*build);
+            driver_.showUpdateFound(item,
+                                    prepared ? UpdateStateStage::installing : UpdateStateStage::downloaded,
                                     replyHandler([this, prepared](UpdateReply reply) {
                                         if (reply == UpdateReply::skip) {
                                             discard(true);
@@ -471,8 +474,8 @@ private:
             fail(QStringLiteral("tarnwick could not create its download folder."));
             return;
         }
-        QFile::setPermissions(config_.cacheFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                       QFileDevice::ExeOwner);
+        QFile::setPermissions(config_.cacheFolder,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         partFile_.setFileName(partPath(itemBuild_));
         if (!partFile_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             fail(QStringLiteral("tarnwick could not save the update: ") + partFile_.errorString());
@@ -509,7 +512,8 @@ private:
             transfer_ = nullptr;
             reply->deleteLater();
             if (reply->error() != QNetworkReply::NoError) {
-                downloadFailed(QStringLiteral("tarnwick could not download the update: ") + reply->errorString());
+                downloadFailed(QStringLiteral("tarnwick could not download the update: ") +
+                               reply->errorString());
                 return;
             }
             if (received_ != expected_) {
@@ -560,20 +564,21 @@ private:
         const auto source = fresh ? partPath(itemBuild_) : archivePath(itemBuild_);
         const auto key = config_.publicKey;
         const auto signature = item_->edSignature;
-        offload<std::optional<QString>>([source, key, signature] { return verifyUpdateSignature(source, key, signature); },
-                                        [this, fresh](std::optional<QString> problem) {
-                                            if (problem) {
-                                                removeDownload(itemBuild_);
-                                                fail(QStringLiteral("The update is not signed by tarnwick: ") + *problem);
-                                                return;
-                                            }
-                                            if (fresh && !keepDownload()) {
-                                                removeDownload(itemBuild_);
-                                                fail(QStringLiteral("tarnwick could not save the update."));
-                                                return;
-                                            }
-                                            prepare();
-                                        });
+        offload<std::optional<QString>>(
+            [source, key, signature] { return verifyUpdateSignature(source, key, signature); },
+            [this, fresh](std::optional<QString> problem) {
+                if (problem) {
+                    removeDownload(itemBuild_);
+                    fail(QStringLiteral("The update is not signed by tarnwick: ") + *problem);
+                    return;
+                }
+                if (fresh && !keepDownload()) {
+                    removeDownload(itemBuild_);
+                    fail(QStringLiteral("tarnwick could not save the update."));
+                    return;
+                }
+                prepare();
+            });
     }
 
     bool keepDownload() {
@@ -616,9 +621,11 @@ private:
                     return QStringLiteral("The update does not contain tarnwick.");
                 }
                 const auto target = layout.buildFolder(build);
-                if (QFileInfo(layout.currentLink()).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) {
+                if (QFileInfo(layout.currentLink()).canonicalFilePath() ==
+                    QFileInfo(target).canonicalFilePath()) {
                     QDir(partial).removeRecursively();
-                    return QStringLiteral("This update is already installed. Quit and open tarnwick to use it.");
+                    return QStringLiteral(
+                        "This update is already installed. Quit and open tarnwick to use it.");
                 }
                 QDir(target).removeRecursively();
                 if (!QDir().rename(partial, target)) {
@@ -736,7 +743,8 @@ std::pair<QString, QStringList> relaunchCommand(const UpdateInstallLayout& layou
              layout.currentExecutable()}};
 }
 
-std::unique_ptr<UpdateEngine> makeLinuxUpdateEngine(LinuxUpdateEngineConfig config, UpdateEngineDelegate& delegate,
+std::unique_ptr<UpdateEngine> makeLinuxUpdateEngine(LinuxUpdateEngineConfig config,
+                                                    UpdateEngineDelegate& delegate,
                                                     UpdateUserDriver& driver) {
     return std::make_unique<LinuxUpdateEngine>(std::move(config), delegate, driver);
 }

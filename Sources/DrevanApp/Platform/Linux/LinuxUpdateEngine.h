@@ -42,7 +42,7 @@ std::pair<QString, QStringList> relaunchCommand(const UpdateInstallLayout& layou
 
 // The engine over QtNetwork, libsodium and libarchive. Verification and unpacking run on a worker thread;
 // the delegate and the driver are called on the thread that made the engine.
-std::unique_ptr<UpdateEngine> makeLinuxUpdateEngine(LinuxUpdateEngineConfig config, UpdateEngineDelegate& delegate,
-                                                    UpdateUserDriver& driver);
+std::unique_ptr<UpdateEngine> makeLinuxUpdateEngine(LinuxUpdateEngineConfig config,
+                                                    UpdateEngineDelegate& delegate, UpdateUserDriver& driver);
 
 } // namespace drevan

@@ -22,14 +22,10 @@ namespace drevan {
 namespace {
 
 struct ArchiveDeleter {
-    void operator()(archive* a) const {
-        archive_read_free(a);
-    }
+    void operator()(archive* a) const { archive_read_free(a); }
 };
 struct DiskDeleter {
-    void operator()(archive* a) const {
-        archive_write_free(a);
-    }
+    void operator()(archive* a) const { archive_write_free(a); }
 };
 
 // The member's path with "." and empty components removed, or none when it is absolute or climbs.
@@ -81,8 +77,8 @@ std::optional<QString> verifyUpdateSignature(const QString& archivePath, const Q
     if (publicKey.size() != crypto_sign_PUBLICKEYBYTES) {
         return QStringLiteral("the update signing key is not valid");
     }
-    const auto signature = QByteArray::fromBase64Encoding(signatureBase64.toLatin1(),
-                                                          QByteArray::AbortOnBase64DecodingErrors);
+    const auto signature =
+        QByteArray::fromBase64Encoding(signatureBase64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!signature || signature.decoded.size() != crypto_sign_BYTES) {
         return QStringLiteral("the update has no valid signature");
     }
@@ -98,9 +94,10 @@ std::optional<QString> verifyUpdateSignature(const QString& archivePath, const Q
         bytes = reinterpret_cast<const uchar*>(fallback.constData());
     }
     static const unsigned char empty = 0;
-    const int result = crypto_sign_verify_detached(
-        reinterpret_cast<const unsigned char*>(signature.decoded.constData()), bytes != nullptr ? bytes : &empty,
-        static_cast<unsigned long long>(size), reinterpret_cast<const unsigned char*>(publicKey.constData()));
+    const int result =
+        crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.decoded.constData()),
+                                    bytes != nullptr ? bytes : &empty, static_cast<unsigned long long>(size),
+                                    reinterpret_cast<const unsigned char*>(publicKey.constData()));
     if (result != 0) {
         return QStringLiteral("the update’s signature does not match");
     }
@@ -123,8 +120,9 @@ std::optional<QString> extractUpdateArchive(const QString& archivePath, const QS
     // Our own checks below come first; these make libarchive refuse climbing paths once more, and also
     // writing through a symbolic link that an earlier member made. Members are written under the
     // destination's absolute path, so absolute paths as such are checked above, not by libarchive.
-    archive_write_disk_set_options(disk.get(), ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
-                                                   ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_TIME);
+    archive_write_disk_set_options(disk.get(), ARCHIVE_EXTRACT_SECURE_NODOTDOT |
+                                                   ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_PERM |
+                                                   ARCHIVE_EXTRACT_TIME);
     // The link check walks the whole path, so the destination's own folder is named without links.
     const QFileInfo place(destination);
     const auto parent = place.absoluteDir().canonicalPath();
@@ -159,7 +157,8 @@ std::optional<QString> extractUpdateArchive(const QString& archivePath, const QS
         const QByteArray name = rawName != nullptr ? QByteArray(rawName) : QByteArray();
         const auto parts = confinedComponents(name);
         if (!parts) {
-            return QStringLiteral("the archive member “%1” lies outside the update").arg(QString::fromUtf8(name));
+            return QStringLiteral("the archive member “%1” lies outside the update")
+                .arg(QString::fromUtf8(name));
         }
         if (archive_entry_hardlink(entry) != nullptr) {
             return QStringLiteral("the archive member “%1” is a hard link").arg(QString::fromUtf8(name));
@@ -172,7 +171,8 @@ std::optional<QString> extractUpdateArchive(const QString& archivePath, const QS
         if (type == AE_IFLNK) {
             const char* target = archive_entry_symlink(entry);
             if (target == nullptr || !linkStaysInside(*parts, QByteArray(target))) {
-                return QStringLiteral("the archive link “%1” points outside the update").arg(QString::fromUtf8(name));
+                return QStringLiteral("the archive link “%1” points outside the update")
+                    .arg(QString::fromUtf8(name));
             }
         }
         if (parts->isEmpty()) {
@@ -188,7 +188,8 @@ std::optional<QString> extractUpdateArchive(const QString& archivePath, const QS
         if (!madeRoot) {
             // The destination is made here, owner-only until complete, so nothing else can place links in it.
             if (::mkdir(root.constData(), 0700) != 0) {
-                return QStringLiteral("could not create %1: %2").arg(destination, QString::fromLocal8Bit(strerror(errno)));
+                return QStringLiteral("could not create %1: %2")
+                    .arg(destination, QString::fromLocal8Bit(strerror(errno)));
             }
             madeRoot = true;
         }
@@ -227,7 +228,8 @@ std::optional<QString> extractUpdateArchive(const QString& archivePath, const QS
         if (archive_write_finish_entry(disk.get()) != ARCHIVE_OK) {
             return QString::fromUtf8(archive_error_string(disk.get()));
         }
-        const double share = std::min(1.0, static_cast<double>(archive_filter_bytes(reader.get(), -1)) / compressedSize);
+        const double share =
+            std::min(1.0, static_cast<double>(archive_filter_bytes(reader.get(), -1)) / compressedSize);
         if (progress && share - reported >= 0.01) {
             reported = share;
             progress(share);

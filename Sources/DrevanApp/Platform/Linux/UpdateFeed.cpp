@@ -1,5 +1,7 @@
 #include "DrevanApp/Platform/Linux/UpdateFeed.h"
 
+#include "DrevanApp/Platform/UpdateNumbers.h"
+
 #include <QXmlStreamReader>
 
 namespace drevan {
@@ -37,7 +39,8 @@ std::optional<UpdateItem> readItem(QXmlStreamReader& reader, const QString& os, 
             bool ok = false;
             const auto length = attributes.value(QStringLiteral("length")).toULongLong(&ok);
             item.contentLength = ok ? length : 0;
-            item.edSignature = attributes.value(feedNamespace, QStringLiteral("edSignature")).toString().trimmed();
+            item.edSignature =
+                attributes.value(feedNamespace, QStringLiteral("edSignature")).toString().trimmed();
             reader.skipCurrentElement();
         } else if (ns == feedNamespace && name == u"version") {
             item.versionText = elementText(reader);
@@ -70,25 +73,7 @@ std::optional<UpdateItem> readItem(QXmlStreamReader& reader, const QString& os, 
 } // namespace
 
 std::optional<qint64> parseBuildNumber(const QString& text) {
-    if (text.isEmpty()) {
-        return std::nullopt;
-    }
-    qsizetype start = (text[0] == u'+' || text[0] == u'-') ? 1 : 0;
-    if (start == text.size()) {
-        return std::nullopt;
-    }
-    for (qsizetype i = start; i < text.size(); ++i) {
-        if (text[i] < u'0' || text[i] > u'9') {
-            return std::nullopt;
-        }
-    }
-    bool ok = false;
-    // toLongLong takes a leading '+' or '-' and refuses values outside the signed 64-bit range.
-    const auto value = text.toLongLong(&ok, 10);
-    if (!ok) {
-        return std::nullopt;
-    }
-    return value;
+    return parseUpdateNumber(text);
 }
 
 std::optional<std::vector<UpdateItem>> parseUpdateFeed(const QByteArray& document, const QString& os,

@@ -87,7 +87,8 @@ void removeOlderBuilds(const UpdateInstallLayout& layout) {
     }
     qint64 previous = 0;
     QList<qint64> builds;
-    for (const auto& entry : root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks)) {
+    for (const auto& entry :
+         root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks)) {
         const auto name = entry.fileName();
         if (name.startsWith(u'.') && name.endsWith(QStringLiteral(".partial"))) {
             QDir(entry.absoluteFilePath()).removeRecursively();
@@ -102,7 +103,7 @@ void removeOlderBuilds(const UpdateInstallLayout& layout) {
             continue;
         }
         builds << *number;
-        if (*number < *inUse && *number > previous) {
+        if (*number<*inUse&& * number> previous) {
             previous = *number;
         }
     }
