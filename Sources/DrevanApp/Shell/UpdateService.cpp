@@ -101,10 +101,13 @@ void UpdateService::configure(std::shared_ptr<SQLiteStore> store,
         store_ = std::move(store);
         return;
     }
-    if (!bundle_.updatePublicKey() || !bundle_.updateFeedAddress() || !engineFactory_) {
+    if (!bundle_.updatePublicKey() || !bundle_.updateFeedAddress()) {
         return;
     }
     store_ = std::move(store);
+    if (!engineFactory_) {
+        return;
+    }
     updater_ = engineFactory_(*this, *this);
     if (!updater_) {
         return;
