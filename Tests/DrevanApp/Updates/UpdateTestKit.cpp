@@ -37,6 +37,8 @@ QByteArray makeTarXz(const std::vector<ArchiveMember>& members) {
     QByteArray out;
     archive* writer = archive_write_new();
     archive_write_add_filter_xz(writer);
+    // Fast and light: the tests' archives are about what is inside them, not how small they get.
+    archive_write_set_filter_option(writer, "xz", "compression-level", "1");
     archive_write_set_format_pax_restricted(writer);
     archive_write_set_bytes_in_last_block(writer, 1);
     auto write = [](archive*, void* client, const void* buffer, size_t length) -> la_ssize_t {

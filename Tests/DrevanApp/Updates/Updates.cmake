@@ -5,6 +5,7 @@ add_executable(DrevanUpdateTests
   ${CMAKE_CURRENT_LIST_DIR}/LoopbackHttpsServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoopbackHttpsServer.h
   ${CMAKE_CURRENT_LIST_DIR}/UpdateArchiveTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UpdateControlsPresentationTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UpdateEndToEndTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScriptedUpdateEngine.h
   ${CMAKE_CURRENT_LIST_DIR}/UpdateFeedTest.cpp
@@ -16,3 +17,7 @@ target_include_directories(DrevanUpdateTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests
 target_link_libraries(DrevanUpdateTests PRIVATE DrevanAppModel DrevanPlatform SQLite::SQLite3 Qt6::Network Qt6::Test GTest::gtest
   PkgConfig::SODIUM LibArchive::LibArchive)
 gtest_discover_tests(DrevanUpdateTests DISCOVERY_TIMEOUT 60)
+
+# The per-user install script over a stand-in build tree.
+add_test(NAME InstallUserScript
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/InstallUserScriptTest.sh ${PROJECT_SOURCE_DIR}/scripts/install-user.sh)

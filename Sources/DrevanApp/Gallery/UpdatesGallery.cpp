@@ -1,0 +1,171 @@
+#include "DrevanApp/Gallery/Gallery.h"
+#include "DrevanApp/Gallery/GalleryFixture.h"
+#include "DrevanApp/Platform/Bundle.h"
+#include "DrevanApp/Platform/UpdateEngine.h"
+#include "DrevanApp/Shell/UpdateControls.h"
+#include "DrevanApp/Shell/UpdateService.h"
+
+#include <QVBoxLayout>
+
+namespace drevan {
+
+namespace {
+
+class GalleryBundle final : public Bundle {
+public:
+    explicit GalleryBundle(bool updates) : updates_(updates) {}
+    std::optional<QString> mcpExecutablePath() const override { return std::nullopt; }
+    std::optional<QString> updateFeedAddress() const override {
+        return updates_ ? std::optional<QString>(QStringLiteral("https://updates.tarnwick.dev/appcast.xml"))
+                        : std::nullopt;
+    }
+    std::optional<QString> updatePublicKey() const override {
+        return updates_ ? std::optional<QString>(QStringLiteral("key")) : std::nullopt;
+    }
+    std::optional<QString> feedbackAddress() const override { return std::nullopt; }
+
+private:
+    bool updates_;
+};
+
+// An engine that does nothing by itself: the entry plays the service's callbacks to reach its state.
+class StillEngine final : public UpdateEngine {
+public:
+    StillEngine(UpdateEngineDelegate& delegate, UpdateUserDriver& driver)
+        : delegate(delegate), driver(driver) {}
+    void setHttpHeaders(const QHash<QString, QString>&) override {}
+    std::optional<UpdateError> start() override { return std::nullopt; }
+    bool automaticallyChecksForUpdates() const override { return true; }
+    void setAutomaticallyChecksForUpdates(bool) override {}
+    bool sessionInProgress() const override { return false; }
+    void checkForUpdates() override {}
+
+    UpdateEngineDelegate& delegate;
+    UpdateUserDriver& driver;
+};
+
+enum class Form { settings, panel, sidebar };
+enum class State {
+    manual,
+    checking,
+    downloading,
+    available,
+    availableRunning,
+    informationOnly,
+    failed,
+    installing
+};
+
+UpdateItem galleryItem(bool informationOnly) {
+    UpdateItem item;
+    item.versionText = QStringLiteral("42");
+    item.displayVersion = QStringLiteral("1.4");
+    item.releaseNotesURL = QUrl(QStringLiteral("https://updates.tarnwick.dev/notes/42"));
+    item.informationURL = QUrl(QStringLiteral("https://updates.tarnwick.dev/releases/1.4"));
+    item.downloadURL = QUrl(QStringLiteral("https://updates.tarnwick.dev/42.tar.xz"));
+    item.informationOnly = informationOnly;
+    return item;
+}
+
+// The controls over a service of their own, held by the returned widget.
+class UpdateControlsEntry final : public QWidget {
+public:
+    UpdateControlsEntry(Form form, State state)
+        : bundle_(state != State::manual),
+          service_(bundle_, [this](UpdateEngineDelegate& delegate, UpdateUserDriver& driver) {
+              auto engine = std::make_unique<StillEngine>(delegate, driver);
+              engine_ = engine.get();
+              return engine;
+          }) {
+        service_.configure(nullptr, {});
+        if (engine_ != nullptr) {
+            play(state);
+        }
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(16, 12, 16, 12);
+        auto* controls = new UpdateControls(service_, form == Form::settings, form == Form::sidebar,
+                                            form == Form::sidebar, this);
+        controls->setRunning(state == State::availableRunning);
+        layout->addWidget(controls);
+        layout->addStretch(1);
+    }
+
+private:
+    void play(State state) {
+        auto& driver = engine_->driver;
+        auto& delegate = engine_->delegate;
+        const auto offer = [&](bool informationOnly) {
+            driver.showUserInitiatedCheck([] {});
+            delegate.didFinishLoadingFeed();
+            delegate.didFindValidUpdate(galleryItem(informationOnly));
+            driver.showUpdateFound(galleryItem(informationOnly), UpdateStateStage::notDownloaded,
+                                   [](UpdateReply) {});
+            delegate.didFinishUpdateCycle(std::nullopt);
+        };
+        switch (state) {
+        case State::manual:
+            break;
+        case State::checking:
+            driver.showUserInitiatedCheck([] {});
+            break;
+        case State::downloading:
+            offer(false);
+            driver.showDownloadInitiated([] {});
+            driver.showDownloadExpectedContentLength(50'000'000);
+            driver.showDownloadReceivedData(20'000'000);
+            break;
+        case State::available:
+        case State::availableRunning:
+            offer(false);
+            break;
+        case State::informationOnly:
+            offer(true);
+            break;
+        case State::failed:
+            driver.showUserInitiatedCheck([] {});
+            driver.showUpdaterError(
+                {UpdateError::failed,
+                 QStringLiteral("tarnwick could not check for updates: Host updates.tarnwick.dev not found")},
+                [] {});
+            break;
+        case State::installing:
+            offer(false);
+            driver.showInstalling(false, [] {});
+            break;
+        }
+    }
+
+    GalleryBundle bundle_;
+    StillEngine* engine_ = nullptr;
+    UpdateService service_;
+};
+
+const GalleryRegistration registration{[](GalleryRegistry& gallery) {
+    const std::vector<std::pair<Form, QString>> forms{{Form::settings, QStringLiteral("settings")},
+                                                      {Form::panel, QStringLiteral("panel")},
+                                                      {Form::sidebar, QStringLiteral("sidebar")}};
+    const std::vector<std::pair<State, QString>> states{
+        {State::manual, QStringLiteral("manual")},
+        {State::checking, QStringLiteral("checking")},
+        {State::downloading, QStringLiteral("downloading-40")},
+        {State::available, QStringLiteral("available")},
+        {State::availableRunning, QStringLiteral("available-running")},
+        {State::informationOnly, QStringLiteral("information-only")},
+        {State::failed, QStringLiteral("failed")},
+        {State::installing, QStringLiteral("installing")},
+    };
+    for (const auto& [form, formName] : forms) {
+        for (const auto& [state, stateName] : states) {
+            const int width = form == Form::settings ? 480 : form == Form::panel ? 340 : 280;
+            gallery.add({QStringLiteral("update-controls-%1-%2").arg(formName, stateName),
+                         [form, state](GalleryFixture&) -> std::unique_ptr<QWidget> {
+                             return std::make_unique<UpdateControlsEntry>(form, state);
+                         },
+                         QSize(width, 0)});
+        }
+    }
+}};
+
+} // namespace
+
+} // namespace drevan

@@ -1,0 +1,158 @@
+#include "DrevanApp/Shell/UpdateControls.h"
+
+#include "DrevanApp/Shell/Theme/SecondaryButton.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/Shell/UpdateService.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace drevan {
+
+namespace {
+
+constexpr int kProgressWidth = 120;
+
+} // namespace
+
+UpdateControls::UpdateControls(UpdateService& updates, bool settings, bool compact, bool small,
+                               QWidget* parent)
+    : QWidget(parent), updates_(updates), settings_(settings), compact_(compact) {
+    namespace Text = UpdateControlsText;
+    const int captionSize = TypeScale::caption;
+    const int buttonPadding = small ? 3 : 5;
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    manual_ = new ThemedLabel(Text::manualUpdates, IceSilver::secondaryInk, captionSize, QFont::Normal, this);
+    manual_->setWordWrap(true);
+    outer->addWidget(manual_);
+
+    sections_ = new QWidget(this);
+    sections_->setFont(Theme::font(small ? TypeScale::subheadline : TypeScale::callout));
+    auto* stack = new QVBoxLayout(sections_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(8);
+    outer->addWidget(sections_);
+
+    title_ = new ThemedLabel(Text::title, IceSilver::ink, TypeScale::headline, QFont::DemiBold, sections_);
+    automatic_ = new QCheckBox(Text::automaticChecks, sections_);
+    automatic_->setAccessibleName(Text::automaticChecks);
+    note_ =
+        new ThemedLabel(Text::automaticNote, IceSilver::secondaryInk, captionSize, QFont::Normal, sections_);
+    note_->setWordWrap(true);
+    stack->addWidget(title_);
+    stack->addWidget(automatic_);
+    stack->addWidget(note_);
+
+    row_ = new QWidget(sections_);
+    QBoxLayout* row = compact ? static_cast<QBoxLayout*>(new QVBoxLayout(row_)) : new QHBoxLayout(row_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(compact ? 6 : 8);
+    if (compact) {
+        row->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    bar_ = new QProgressBar(row_);
+    bar_->setRange(0, 1000);
+    bar_->setTextVisible(false);
+    bar_->setMaximumWidth(kProgressWidth);
+    bar_->setFixedHeight(6);
+    stageLine_ = new ThemedLabel(QString(), IceSilver::ink, captionSize, QFont::Normal, row_);
+    cancel_ = new SecondaryButton(Text::cancel, buttonPadding, row_);
+    retryRestart_ = new SecondaryButton(Text::retryRestart, buttonPadding, row_);
+    install_ = new SecondaryButton(Text::install, buttonPadding, row_);
+    notes_ = new QLabel(row_);
+    notes_->setFont(Theme::font(captionSize));
+    notes_->setTextFormat(Qt::RichText);
+    notes_->setOpenExternalLinks(true);
+    notes_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    notes_->setAccessibleName(Text::whatsNew);
+    for (QWidget* item : {static_cast<QWidget*>(bar_), static_cast<QWidget*>(stageLine_),
+                          static_cast<QWidget*>(cancel_), static_cast<QWidget*>(retryRestart_),
+                          static_cast<QWidget*>(install_), static_cast<QWidget*>(notes_)}) {
+        row->addWidget(item, 0, compact ? Qt::AlignLeft : Qt::AlignVCenter);
+    }
+    if (!compact) {
+        row->addStretch(1);
+    }
+    stack->addWidget(row_);
+
+    message_ = new ThemedLabel(QString(), IceSilver::secondaryInk, captionSize, QFont::Normal, sections_);
+    // The message comes from outside (a server, the file system): never read as markup.
+    message_->setTextFormat(Qt::PlainText);
+    message_->setWordWrap(true);
+    stack->addWidget(message_);
+
+    check_ = new SecondaryButton(Text::check, buttonPadding, sections_);
+    stack->addWidget(check_, 0, Qt::AlignLeft);
+
+    connect(check_, &QAbstractButton::clicked, &updates_, &UpdateService::check);
+    connect(cancel_, &QAbstractButton::clicked, &updates_, &UpdateService::cancel);
+    connect(retryRestart_, &QAbstractButton::clicked, &updates_, &UpdateService::retryRestart);
+    connect(install_, &QAbstractButton::clicked, &updates_, &UpdateService::install);
+    connect(automatic_, &QCheckBox::toggled, &updates_, &UpdateService::setAutomaticChecks);
+    connect(&updates_, &UpdateService::changed, this, &UpdateControls::refresh);
+    refresh();
+}
+
+void UpdateControls::setRunning(bool running) {
+    if (running != running_) {
+        running_ = running;
+        refresh();
+    }
+}
+
+void UpdateControls::refresh() {
+    using Row = UpdateControlsPresentation::Row;
+    presentation_ =
+        UpdateControlsPresentation::make(UpdateControlsInput::from(updates_, running_, settings_, compact_));
+    const auto& p = presentation_;
+
+    manual_->setVisible(p.manualLine.has_value());
+    sections_->setVisible(p.sections);
+    title_->setVisible(p.header);
+    automatic_->setVisible(p.header);
+    note_->setVisible(p.header);
+    {
+        const QSignalBlocker blocker(automatic_);
+        automatic_->setChecked(p.automaticChecks);
+    }
+
+    row_->setVisible(p.row != Row::none);
+    const bool busy = p.row == Row::busy;
+    bar_->setVisible(busy && p.progress.has_value());
+    bar_->setValue(static_cast<int>(p.progress.value_or(0.0) * 1000.0 + 0.5));
+    stageLine_->setVisible(busy);
+    stageLine_->setText(p.stageLine);
+    cancel_->setVisible(busy && p.cancel);
+    retryRestart_->setVisible(busy && p.retryRestart);
+    const bool available = p.row == Row::available;
+    install_->setVisible(available && p.install);
+    install_->setText(p.installLabel);
+    install_->setAccessibleName(p.installLabel);
+    install_->setEnabled(p.installEnabled);
+    install_->updateGeometry();
+    notes_->setVisible(available && p.notesLink.has_value());
+    if (p.notesLink) {
+        notes_->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                            .arg(p.notesLink->toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                                 UpdateControlsText::whatsNew.toHtmlEscaped()));
+    }
+
+    message_->setVisible(p.message.has_value());
+    message_->setText(p.message.value_or(QString()));
+
+    check_->setVisible(p.check);
+    check_->setText(p.checkLabel);
+    check_->setAccessibleName(p.checkLabel);
+    check_->setEnabled(p.checkEnabled);
+    check_->updateGeometry();
+    updateGeometry();
+}
+
+} // namespace drevan
