@@ -13,7 +13,7 @@ namespace DesktopEntryFile {
 
 using Keys = QList<QPair<QString, QString>>;
 
-// `program` as one argument of an Exec key: quoted and escaped where the specification asks, then
+// `program` as one argument of an Exec key: quoted and escaped where the Desktop Entry rules ask, then
 // escaped once more as a string value of the file.
 QString execArgument(const QString& program);
 
