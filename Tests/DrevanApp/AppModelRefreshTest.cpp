@@ -99,6 +99,32 @@ TEST_F(AppModelRefreshTest, CompletionsRecordedElsewhereBeforeLaunchAreRecordedB
     EXPECT_TRUE(notifier.posted.empty());
 }
 
+TEST_F(AppModelRefreshTest, AFailedFirstSweepStaysABaselineSoCompletionsFromBeforeLaunchAreNeverAnnounced) {
+    SessionRecord before = insertSession(1, time.now() - 10);
+    AppModel& model = makeModel();
+    auto other = openStore();
+    // Behind this view every read of the history still works, but the sweep pages by row id and the view's
+    // row id overflows: only the sweep fails.
+    other->runSQL("ALTER TABLE sessions RENAME TO sessions_kept", {});
+    other->runSQL(
+        "CREATE VIEW sessions AS SELECT *, abs(-9223372036854775807 - 1) AS rowid FROM sessions_kept", {});
+    model.refresh();
+    ASSERT_EQ(model.storageError(), std::nullopt);
+    ASSERT_TRUE(model.lastError());
+    EXPECT_TRUE(
+        model.lastError()->startsWith(QStringLiteral("tarnwick could not check recent completions: ")));
+    EXPECT_TRUE(consumed().isEmpty());
+
+    other->runSQL("DROP VIEW sessions", {});
+    other->runSQL("ALTER TABLE sessions_kept RENAME TO sessions", {});
+    bumpTimerVersion();
+    time.advance(1);
+    model.refresh();
+    EXPECT_EQ(consumed(), QStringList{key(before.id)});
+    EXPECT_TRUE(notifier.posted.empty());
+    EXPECT_TRUE(sounds.played.empty());
+}
+
 struct SweepCase {
     const char* name;
     std::vector<std::pair<double, SessionStatus>> sessions; // offsets from now, in insertion order
