@@ -5,6 +5,7 @@
 #include "DrevanApp/History/FocusActivityCard.h"
 #include "DrevanApp/History/FocusChartsSection.h"
 #include "DrevanApp/History/RankBadgeView.h"
+#include "DrevanApp/History/RankDetailSheet.h"
 #include "DrevanApp/Platform/PlatformTexts.h"
 #include "DrevanApp/Shell/AppModel.h"
 #include "DrevanApp/Shell/Theme/Symbols.h"
@@ -27,11 +28,6 @@
 namespace drevan {
 
 namespace {
-
-RankSheetPresenter& rankSheetPresenter() {
-    static RankSheetPresenter presenter;
-    return presenter;
-}
 
 const QString kOverview = QStringLiteral("Overview");
 const QString kAchievements = QStringLiteral("Achievements");
@@ -158,8 +154,6 @@ QDateEdit* datePicker(const QString& name, const QLocale& locale) {
 }
 
 } // namespace
-
-void InsightsView::setRankSheetPresenter(RankSheetPresenter presenter) { rankSheetPresenter() = std::move(presenter); }
 
 InsightsView::InsightsView(AppModel& model, const QLocale& locale, QWidget* parent)
     : QWidget(parent), model_(model), locale_(locale) {
@@ -524,16 +518,13 @@ void InsightsView::showEvent(QShowEvent* event) {
 
 void InsightsView::openRankSheet() {
     const auto& progress = model_.focusProgress();
+    if (!progress)
+        return;
+    auto* sheet = new RankDetailSheet(progress->rankProgress, locale_, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
     ranksSheet_ = true;
-    if (!progress || !rankSheetPresenter()) {
-        return;
-    }
-    QDialog* sheet = rankSheetPresenter()(progress->rankProgress, this);
-    if (!sheet) {
-        ranksSheet_ = false;
-        return;
-    }
     connect(sheet, &QDialog::finished, this, [this] { ranksSheet_ = false; });
+    sheet->open();
 }
 
 void InsightsView::openAchievement(const AchievementProgress& achievement) {

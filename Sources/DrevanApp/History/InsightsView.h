@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -25,10 +24,6 @@ class FocusChartsSection;
 class RankBadgeView;
 class ThemedLabel;
 
-// Opens the rank sheet for a rank progress over `parent` and returns it (the page watches it close); the
-// Sessions side provides it. Without one the rank button only records that a sheet was asked for.
-using RankSheetPresenter = std::function<QDialog*(const RankProgress& progress, QWidget* parent)>;
-
 // The Insights page over the shared model: the title row with the rank button, the Overview and
 // Achievements tabs (the selected one kept in the model), the footer and the two sheets. Its own state
 // (range, dates, project, year, filter, sheets) starts afresh with every page. Values are derived when their
@@ -39,8 +34,6 @@ class InsightsView final : public QWidget {
 public:
     InsightsView(AppModel& model, const QLocale& locale = QLocale(), QWidget* parent = nullptr);
     ~InsightsView() override;
-
-    static void setRankSheetPresenter(RankSheetPresenter presenter);
 
     // The page's state, for the sections and for tests.
     const InsightsFilter& filter() const noexcept { return filter_; }

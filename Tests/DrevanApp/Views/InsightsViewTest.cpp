@@ -2,6 +2,7 @@
 #include "DrevanApp/History/ActivityGrid.h"
 #include "DrevanApp/History/FocusActivityCard.h"
 #include "DrevanApp/History/InsightsView.h"
+#include "DrevanApp/History/RankDetailSheet.h"
 #include "DrevanApp/Shell/AppModel.h"
 #include "Support/AppTestEnvironment.h"
 
@@ -168,7 +169,7 @@ TEST_F(InsightsViewTest, MidnightEnablesTheNewDaysCell) {
     EXPECT_TRUE(grid->isDayEnabled(september3));
 }
 
-TEST_F(InsightsViewTest, RankButtonNamesTheRankAndOpensThePresenter) {
+TEST_F(InsightsViewTest, RankButtonNamesTheRankAndOpensTheRankSheet) {
     completeFocus(25);
     auto view = page();
     QAbstractButton* rank = nullptr;
@@ -178,18 +179,14 @@ TEST_F(InsightsViewTest, RankButtonNamesTheRankAndOpensThePresenter) {
     ASSERT_NE(rank, nullptr);
     EXPECT_EQ(rank->accessibleName(),
               "Open rank details, " + QString::fromStdString(model->focusProgress()->rankProgress.currentRank.name));
-    int presented = 0;
-    InsightsView::setRankSheetPresenter([&](const RankProgress&, QWidget* parent) {
-        ++presented;
-        auto* sheet = new QDialog(parent);
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
-        sheet->open();
-        return sheet;
-    });
     QTest::mouseClick(rank, Qt::LeftButton);
-    EXPECT_EQ(presented, 1);
+    auto sheets = view->findChildren<RankDetailSheet*>();
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_TRUE(sheets[0]->isVisible());
+    EXPECT_EQ(sheets[0]->windowModality(), Qt::WindowModal);
     EXPECT_TRUE(view->ranksSheet());
-    InsightsView::setRankSheetPresenter({});
+    sheets[0]->reject();
+    EXPECT_FALSE(view->ranksSheet());
 }
 
 } // namespace
