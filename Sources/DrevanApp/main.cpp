@@ -2,6 +2,8 @@
 // over them, and ties the tray item, the panel, the windows and the commands together.
 
 #include "DrevanApp/MainWindow/FirstRunFlowView.h"
+#include "DrevanApp/MainWindow/MainPages.h"
+#include "DrevanApp/MainWindow/MainWindowView.h"
 #include "DrevanApp/Platform/GlobalShortcut.h"
 #include "DrevanApp/Platform/LauncherEntry.h"
 #include "DrevanApp/Platform/Linux/CanberraSoundPlayer.h"
@@ -17,6 +19,8 @@
 #include "DrevanApp/Platform/Linux/SystemTimeSource.h"
 #include "DrevanApp/Platform/Linux/TerminationSignals.h"
 #include "DrevanApp/Platform/Linux/TimerScheduler.h"
+#include "DrevanApp/Platform/Linux/UpdateInstallLayout.h"
+#include "DrevanApp/Platform/Linux/UpdateSetup.h"
 #include "DrevanApp/Platform/Linux/X11GlobalShortcut.h"
 #include "DrevanApp/Platform/Linux/XdgLauncherEntry.h"
 #include "DrevanApp/Platform/Linux/XdgLoginItem.h"
@@ -24,8 +28,6 @@
 #include "DrevanApp/Platform/Notifier.h"
 #include "DrevanApp/Platform/SoundPlayer.h"
 #include "DrevanApp/Platform/SystemEvents.h"
-#include "DrevanApp/MainWindow/MainPages.h"
-#include "DrevanApp/MainWindow/MainWindowView.h"
 #include "DrevanApp/Shell/AppActivation.h"
 #include "DrevanApp/Shell/AppDelegate.h"
 #include "DrevanApp/Shell/AppModel.h"
@@ -33,21 +35,25 @@
 #include "DrevanApp/Shell/MenuBarArtwork.h"
 #include "DrevanApp/Shell/PanelHost.h"
 #include "DrevanApp/Shell/Placeholders.h"
-#include "DrevanApp/TimerPanel/TimerPopoverView.h"
 #include "DrevanApp/Shell/Theme/IceSilver.h"
 #include "DrevanApp/Shell/Theme/Theme.h"
 #include "DrevanApp/Shell/TrayController.h"
 #include "DrevanApp/Shell/TrayIcon.h"
+#include "DrevanApp/Shell/UpdateService.h"
+#include "DrevanApp/TimerPanel/TimerPopoverView.h"
 #include "DrevanCore/Model/UUID.h"
 #include "DrevanCore/System/ProcessSignals.h"
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QFileInfo>
+#include <QProcess>
 #include <QShortcut>
 #include <QTimer>
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 using namespace drevan;
 
@@ -108,7 +114,27 @@ int main(int argc, char** argv) {
     LinuxSystemEvents systemEvents;
     X11GlobalShortcut shortcut(defaults);
     XdgLauncherEntry launcherEntry(launchPath, iconName);
-    ExecutableBundle bundle = ExecutableBundle::forRunningProgram();
+    // Updates need the per-user install layout: a program run from a build tree has nowhere to install to.
+    const BuildUpdateSettings updateSettings = BuildUpdateSettings::compiledIn();
+    const std::optional<UpdateInstallLayout> installLayout = UpdateInstallLayout::detect(
+        QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath(), updateSettings.buildNumber);
+    // DrevanMCP is named through the same stable folder as the app, so MCP clients keep working after an
+    // update.
+    ExecutableBundle bundle(QFileInfo(launchPath).absolutePath(),
+                            bundleConfiguration(updateSettings, installLayout));
+    // The delegate applies the quit rule; it is made after the model, which makes the engine.
+    AppDelegate* quitRule = nullptr;
+    auto updates = std::make_unique<UpdateService>(
+        bundle,
+        appUpdateEngineFactory(updateSettings, installLayout,
+                               AppUpdateWiring{.settingsPath = SettingsUserDefaults::defaultPath(),
+                                               .processId = QCoreApplication::applicationPid(),
+                                               .quit = [&quitRule] { return quitRule && quitRule->quit(); },
+                                               .launch =
+                                                   [](const QString& program, const QStringList& arguments) {
+                                                       return QProcess::startDetached(program, arguments);
+                                                   }}),
+        [&time] { return time.now(); });
     AppActivation activation;
     AppWindowCoordinator windows(activation, scheduler);
 
@@ -124,16 +150,15 @@ int main(int argc, char** argv) {
                                .shortcut = shortcut,
                                .bundle = bundle,
                                .appearance = appearance,
-                               .windows = windows});
+                               .windows = windows,
+                               .updates = std::move(updates)});
     AppDelegate delegate(model, windows, activation, scheduler, launcherEntry);
+    quitRule = &delegate;
     const auto makeMainWindow = [&time, &bundle, &desktop](AppModel& model) -> QWidget* {
-        MainWindowView::Links links;
-        if (auto address = bundle.feedbackAddress())
-            links.feedback = QUrl(*address);
-        links.open = [&desktop](const QUrl& url) { desktop.openUrl(url); };
         return new MainWindowView(
-            model, [&model, &time](MainDestination destination) { return makeMainPage(model, time, destination); },
-            std::move(links));
+            model,
+            [&model, &time](MainDestination destination) { return makeMainPage(model, time, destination); },
+            MainWindowView::Links::from(bundle, desktop));
     };
     windows.attach(model, makeMainWindow,
                    [](AppModel& flowModel) -> QWidget* { return new FirstRunFlowView(flowModel); });

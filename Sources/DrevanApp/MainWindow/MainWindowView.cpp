@@ -2,6 +2,8 @@
 
 #include "DrevanApp/History/RankBadgeView.h"
 #include "DrevanApp/MainWindow/MainWindowPresentation.h"
+#include "DrevanApp/Platform/Bundle.h"
+#include "DrevanApp/Platform/Desktop.h"
 #include "DrevanApp/Shell/AppModel.h"
 #include "DrevanApp/Shell/LoadErrorPanel.h"
 #include "DrevanApp/Shell/Theme/FocusBracketMark.h"
@@ -9,6 +11,7 @@
 #include "DrevanApp/Shell/Theme/Symbols.h"
 #include "DrevanApp/Shell/Theme/Theme.h"
 #include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/Shell/UpdateControls.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -72,9 +75,9 @@ protected:
                            Symbols::pixmap(symbol_, ink, kSymbolSize, devicePixelRatioF()));
         painter.setFont(labelFont());
         painter.setPen(ink);
-        painter.drawText(QRect(kPadding + kSymbolSize + kGap, 0, width() - kPadding * 2 - kSymbolSize - kGap,
-                               height()),
-                         Qt::AlignVCenter | Qt::AlignLeft, text());
+        painter.drawText(
+            QRect(kPadding + kSymbolSize + kGap, 0, width() - kPadding * 2 - kSymbolSize - kGap, height()),
+            Qt::AlignVCenter | Qt::AlignLeft, text());
     }
 
     QFont labelFont() const { return Theme::font(14, isChecked() ? QFont::DemiBold : QFont::Normal); }
@@ -337,8 +340,13 @@ MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links link
     auto* footer = new QVBoxLayout;
     footer->setContentsMargins(8, 0, 8, 0);
     footer->setSpacing(12);
-    footer->addWidget(
-        new ThemedLabel(QStringLiteral("This computer · Local data"), IceSilver::secondaryInk, TypeScale::caption2));
+    // The compact update row at the sidebar's small size; no room is left while it has nothing to show.
+    updates_ = new UpdateControls(model_.updates(), false, true, true);
+    updates_->setVisible(!updates_->presentation().empty());
+    connect(updates_, &UpdateControls::refreshed, this, [this](bool empty) { updates_->setVisible(!empty); });
+    footer->addWidget(updates_);
+    footer->addWidget(new ThemedLabel(QStringLiteral("This computer · Local data"), IceSilver::secondaryInk,
+                                      TypeScale::caption2));
     column->addLayout(footer);
 
     content->addWidget(sidebar);
@@ -376,6 +384,14 @@ MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links link
 
 MainWindowView::~MainWindowView() = default;
 
+MainWindowView::Links MainWindowView::Links::from(const Bundle& bundle, Desktop& desktop) {
+    Links links;
+    if (auto address = bundle.feedbackAddress())
+        links.feedback = QUrl(*address);
+    links.open = [&desktop](const QUrl& url) { desktop.openUrl(url); };
+    return links;
+}
+
 QWidget* MainWindowView::currentPage() const {
     return detail_->currentWidget() == errorPanel_ ? nullptr : page_.data();
 }
@@ -409,6 +425,7 @@ void MainWindowView::showStorageError() {
 
 void MainWindowView::showRunningCard() {
     const bool running = model_.timerStatus().state == TimerRunState::running;
+    updates_->setRunning(running);
     if (!MainWindowPresentation::showsRunningCard(running, model_.destination())) {
         card_->setVisible(false);
         return;
@@ -428,7 +445,8 @@ void MainWindowView::showLastError() {
         alert_->setText(*message);
         return;
     }
-    alert_ = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("tarnwick"), *message, QMessageBox::Ok, this);
+    alert_ =
+        new QMessageBox(QMessageBox::NoIcon, QStringLiteral("tarnwick"), *message, QMessageBox::Ok, this);
     alert_->setAttribute(Qt::WA_DeleteOnClose);
     alert_->setWindowModality(Qt::WindowModal);
     // OK, Escape or closing the window: every way out clears the error.
@@ -456,8 +474,8 @@ void MainWindowView::placeBanner() {
         return;
     constexpr int margin = 20;
     const int width = std::min(RewardBanner::kMaximumWidth, this->width() - 2 * margin);
-    const int height = banner_->heightForWidth(width) > 0 ? banner_->heightForWidth(width)
-                                                          : banner_->sizeHint().height();
+    const int height =
+        banner_->heightForWidth(width) > 0 ? banner_->heightForWidth(width) : banner_->sizeHint().height();
     banner_->setGeometry(this->width() - margin - width, this->height() - margin - height, width, height);
 }
 

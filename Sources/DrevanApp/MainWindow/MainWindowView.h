@@ -16,10 +16,13 @@ class QStackedLayout;
 namespace drevan {
 
 class AppModel;
+class Bundle;
+class Desktop;
 class LoadErrorPanel;
 class PageRow;
 class RewardBanner;
 class RunningCard;
+class UpdateControls;
 
 // The whole content of the main window: the sidebar (pages, feedback link, running card, footer) beside
 // the page of `AppModel::destination`, the load-error panel in the page's place while the store is closed,
@@ -30,8 +33,11 @@ public:
     // Builds the page of a destination; a new page each time its destination is chosen.
     using PageFactory = std::function<QWidget*(MainDestination)>;
     struct Links final {
-        std::optional<QUrl> feedback;             // the build's feedback page; no link without one
-        std::function<void(const QUrl&)> open;    // opens a web page in the default browser
+        std::optional<QUrl> feedback;          // the build's feedback page; no link without one
+        std::function<void(const QUrl&)> open; // opens a web page in the default browser
+
+        // The feedback page the bundle names, opened through the desktop.
+        static Links from(const Bundle& bundle, Desktop& desktop);
     };
 
     MainWindowView(AppModel& model, PageFactory makePage, Links links, QWidget* parent = nullptr);
@@ -41,6 +47,8 @@ public:
     QWidget* currentPage() const;
     // The alert of `lastError` while one is presented.
     QMessageBox* alert() const;
+    // The sidebar footer's compact update row.
+    UpdateControls* updateControls() const { return updates_; }
 
     static constexpr int kSidebarWidth = 188;
 
@@ -59,6 +67,7 @@ private:
     PageFactory makePage_;
     std::vector<PageRow*> rows_;
     RunningCard* card_ = nullptr;
+    UpdateControls* updates_ = nullptr;
     QStackedLayout* detail_ = nullptr;
     LoadErrorPanel* errorPanel_ = nullptr;
     QPointer<QWidget> page_;

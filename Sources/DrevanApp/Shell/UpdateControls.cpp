@@ -153,6 +153,7 @@ void UpdateControls::refresh() {
     check_->setEnabled(p.checkEnabled);
     check_->updateGeometry();
     updateGeometry();
+    emit refreshed(p.empty());
 }
 
 } // namespace drevan

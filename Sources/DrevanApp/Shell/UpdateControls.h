@@ -31,6 +31,10 @@ public:
 
     const UpdateControlsPresentation& presentation() const noexcept { return presentation_; }
 
+signals:
+    // Redrawn from the service; `empty`: nothing is drawn, so the host can leave no room for it.
+    void refreshed(bool empty);
+
 private:
     void refresh();
 

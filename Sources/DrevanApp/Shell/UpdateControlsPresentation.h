@@ -60,6 +60,11 @@ struct UpdateControlsPresentation final {
     bool checkEnabled = false;
 
     static UpdateControlsPresentation make(const UpdateControlsInput& input);
+
+    // Nothing at all is drawn: the panel and the sidebar then leave no room for the controls.
+    bool empty() const noexcept {
+        return !manualLine && !(sections && (header || row != Row::none || message || check));
+    }
 };
 
 namespace UpdateControlsText {

@@ -8,6 +8,7 @@
 #include "DrevanApp/Shell/Theme/Symbols.h"
 #include "DrevanApp/Shell/Theme/Theme.h"
 #include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/Shell/UpdateControls.h"
 #include "DrevanApp/TimerPanel/EventMonitors.h"
 #include "DrevanApp/TimerPanel/FocusTimerControls.h"
 #include "DrevanApp/TimerPanel/PanelPresentation.h"
@@ -173,9 +174,15 @@ TimerPopoverView::TimerPopoverView(AppModel& model, WindowCoordinator& windows, 
     header->addWidget(streak_);
     layout->addLayout(header);
     layout->addWidget(controls_);
-    updates_->setLayout(new QVBoxLayout);
-    updates_->layout()->setContentsMargins(0, 0, 0, 0);
-    updates_->hide();
+    auto* updatesLayout = new QVBoxLayout(updates_);
+    updatesLayout->setContentsMargins(0, 0, 0, 0);
+    auto* updateControls = new UpdateControls(model.updates(), false, false, false, updates_);
+    updateControls->setRunning(running_);
+    updatesLayout->addWidget(updateControls);
+    // The panel leaves no room for the row while it has nothing to say.
+    updates_->setVisible(!updateControls->presentation().empty());
+    connect(updateControls, &UpdateControls::refreshed, updates_,
+            [this](bool empty) { updates_->setVisible(!empty); });
     layout->addWidget(updates_);
     layout->addWidget(new Divider(this));
     auto* footer = new QHBoxLayout;
@@ -205,12 +212,13 @@ TimerPopoverView::TimerPopoverView(AppModel& model, WindowCoordinator& windows, 
     // Escape with an editor open cancels it; with none (or over the alert) it goes on, and Qt closes the
     // popup.
     new PopoverEscapeKey(this, [this] { return !alert_->isVisible() && cancelDraftOnEscape(*composer_); });
-    connect(&model_, &AppModel::timerStatusChanged, this, [this] {
+    connect(&model_, &AppModel::timerStatusChanged, this, [this, updateControls] {
         const bool running = model_.timerStatus().isRunning();
         if (running && !running_ && isVisible()) {
             composer_->discard();
         }
         running_ = running;
+        updateControls->setRunning(running);
     });
     connect(&model_, &AppModel::dailyGoalProgressChanged, this, &TimerPopoverView::refreshStreak);
     connect(&model_, &AppModel::lastErrorChanged, this, &TimerPopoverView::refreshAlert);

@@ -51,7 +51,7 @@ public:
     FocusTimerControls* controls() const { return controls_; }
     QAbstractButton* streakButton() const { return streak_; }
     PanelAlert* alert() const { return alert_; }
-    // Where the update controls go; empty while updates are off.
+    // The update controls' row (panel form); hidden while it has nothing to show.
     QWidget* updatesSlot() const { return updates_; }
 
     // The popup closed: an open chooser is cancelled; otherwise a duration edit is saved, goal editing is

@@ -148,4 +148,34 @@ TEST(UpdateControlsPresentationTest, IdleShowsOnlyTheSettingsHeaderAndCheck) {
     EXPECT_FALSE(p.header);
     EXPECT_FALSE(p.check);
     EXPECT_FALSE(p.message) << "outside settings only a failure's message shows";
+    EXPECT_TRUE(p.empty()) << "the panel and the sidebar leave no room for an idle service";
+}
+
+TEST(UpdateControlsPresentationTest, OnlyAnIdleOrDisabledServiceOutsideSettingsDrawsNothing) {
+    struct Case {
+        bool enabled;
+        Stage stage;
+        bool settings;
+        bool holdsGate;
+        bool version;
+        bool empty;
+    };
+    for (const auto& c : std::vector<Case>{{false, Stage::idle, false, false, false, true},
+                                           {false, Stage::idle, true, false, false, false},
+                                           {true, Stage::idle, false, false, false, true},
+                                           {true, Stage::idle, true, false, false, false},
+                                           {true, Stage::checking, false, false, false, false},
+                                           {true, Stage::failed, false, false, false, false},
+                                           {true, Stage::available, false, false, true, false},
+                                           {true, Stage::idle, false, true, false, false}}) {
+        for (const bool compact : {false, true}) {
+            auto in = input(c.stage, c.settings, compact);
+            in.enabled = c.enabled;
+            in.holdsGate = c.holdsGate;
+            if (c.version)
+                in.version = QStringLiteral("1.6");
+            EXPECT_EQ(UpdateControlsPresentation::make(in).empty(), c.empty)
+                << static_cast<int>(c.stage) << " settings " << c.settings << " gate " << c.holdsGate;
+        }
+    }
 }

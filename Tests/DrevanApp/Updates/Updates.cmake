@@ -10,6 +10,7 @@ add_executable(DrevanUpdateTests
   ${CMAKE_CURRENT_LIST_DIR}/ScriptedUpdateEngine.h
   ${CMAKE_CURRENT_LIST_DIR}/UpdateFeedTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UpdateServiceTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UpdateSetupTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UpdateTestKit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UpdateTestKit.h
 )
@@ -21,3 +22,8 @@ gtest_discover_tests(DrevanUpdateTests DISCOVERY_TIMEOUT 60)
 # The per-user install script over a stand-in build tree.
 add_test(NAME InstallUserScript
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/InstallUserScriptTest.sh ${PROJECT_SOURCE_DIR}/scripts/install-user.sh)
+
+# The configure-time check of the https addresses compiled into the app (update feed, feedback page).
+add_test(NAME HttpsOptionCheck
+  COMMAND ${CMAKE_COMMAND} -DMODULE=${PROJECT_SOURCE_DIR}/Sources/DrevanApp/Platform/Linux/HttpsOption.cmake
+          -P ${CMAKE_CURRENT_LIST_DIR}/HttpsOptionTest.cmake)

@@ -188,6 +188,27 @@ TEST_F(MainWindowViewTest, FeedbackOpensTheBuildsAddress) {
     EXPECT_EQ(opened.front(), QUrl(QStringLiteral("https://feedback.example/")));
 }
 
+// The app's wiring: the bundle's feedback address, opened through the desktop; no address, no link.
+TEST_F(MainWindowViewTest, TheBundlesFeedbackAddressOpensThroughTheDesktop) {
+    const auto makeWindow = [this] {
+        auto view = std::make_unique<MainWindowView>(
+            *model, [](MainDestination d) { return new QLabel(rawValue(d)); },
+            MainWindowView::Links::from(bundle, desktop));
+        view->resize(1040, 720);
+        view->show();
+        return view;
+    };
+    EXPECT_EQ(byText(*makeWindow(), QStringLiteral("Feedback")), nullptr);
+
+    bundle.feedback = QStringLiteral("https://feedback.tarnwick.dev/new?from=app");
+    auto view = makeWindow();
+    QAbstractButton* feedback = byText(*view, QStringLiteral("Feedback"));
+    ASSERT_NE(feedback, nullptr);
+    QTest::mouseClick(feedback, Qt::LeftButton);
+    ASSERT_EQ(desktop.openedUrls.size(), 1u);
+    EXPECT_EQ(desktop.openedUrls.front(), QUrl(QStringLiteral("https://feedback.tarnwick.dev/new?from=app")));
+}
+
 // A HOME whose tarnwick folder is a file cannot open the store: the panel stands in for every page, the
 // sidebar stays live, and once the file is gone "Try again" shows the page chosen meanwhile.
 TEST(MainWindowStorageTest, LoadErrorPanelOnEveryPageUntilARetrySucceeds) {

@@ -8,9 +8,11 @@ set(TARNWICK_UPDATE_FEED_URL "" CACHE STRING "https address of the update feed")
 set(TARNWICK_UPDATE_PUBLIC_KEY "" CACHE STRING "base64 of the 32-byte Ed25519 key that signs updates")
 set(TARNWICK_BUILD_NUMBER "1" CACHE STRING "whole-number build of this program, compared with the feed")
 set(TARNWICK_UPDATE_TEST_CA "" CACHE FILEPATH "PEM file of an extra certificate authority (test builds only)")
-if(TARNWICK_UPDATE_FEED_URL AND NOT TARNWICK_UPDATE_FEED_URL MATCHES "^https://[^\"\\\\]+$")
-  message(FATAL_ERROR "TARNWICK_UPDATE_FEED_URL must be an https address")
-endif()
+# Where the sidebar's Feedback link leads; without it the link is not shown.
+set(TARNWICK_FEEDBACK_URL "" CACHE STRING "https address of the feedback page")
+include(${CMAKE_CURRENT_LIST_DIR}/HttpsOption.cmake)
+tarnwick_require_https_address(TARNWICK_UPDATE_FEED_URL)
+tarnwick_require_https_address(TARNWICK_FEEDBACK_URL)
 if(TARNWICK_UPDATE_PUBLIC_KEY AND NOT TARNWICK_UPDATE_PUBLIC_KEY MATCHES "^[A-Za-z0-9+/]+=*$")
   message(FATAL_ERROR "TARNWICK_UPDATE_PUBLIC_KEY must be base64 text")
 endif()
@@ -34,6 +36,8 @@ target_sources(DrevanPlatform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/UpdateFeed.h
   ${CMAKE_CURRENT_LIST_DIR}/UpdateInstallLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UpdateInstallLayout.h
+  ${CMAKE_CURRENT_LIST_DIR}/UpdateSetup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UpdateSetup.h
 )
 target_include_directories(DrevanPlatform PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/generated)
 target_link_libraries(DrevanPlatform PRIVATE PkgConfig::SODIUM LibArchive::LibArchive)

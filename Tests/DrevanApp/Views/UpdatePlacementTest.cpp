@@ -1,0 +1,149 @@
+// The update controls where the app places them: the tray panel's row and the main window sidebar's
+// compact row, over the model's own update service driven by a scripted engine.
+#include "DrevanApp/MainWindow/MainWindowView.h"
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Shell/UpdateControls.h"
+#include "DrevanApp/Shell/UpdateService.h"
+#include "DrevanApp/TimerPanel/TimerPopoverView.h"
+#include "DrevanApp/Updates/ScriptedUpdateEngine.h"
+
+#include "Support/AppTestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace drevan {
+namespace {
+
+using Stage = UpdateService::Stage;
+
+class UpdatePlacementTest : public ::testing::Test, public testing::AppTestEnvironment {
+protected:
+    void SetUp() override {
+        bundle.feedAddress = QStringLiteral("https://updates.tarnwick.dev/feed.xml");
+        bundle.publicKey = QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
+        AppServices appServices = services();
+        appServices.updates = std::make_unique<UpdateService>(
+            bundle, testing::ScriptedUpdateEngine::factory(script), [this] { return time.now(); });
+        model = std::make_unique<AppModel>(std::move(appServices));
+        ASSERT_TRUE(model->updates().enabled());
+
+        panel = std::make_unique<TimerPopoverView>(*model, windows);
+        panel->show();
+        window = std::make_unique<MainWindowView>(
+            *model, [](MainDestination d) { return new QLabel(rawValue(d)); }, MainWindowView::Links{});
+        window->resize(1040, 720);
+        window->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        window.reset();
+        panel.reset();
+    }
+
+    UpdateUserDriver& driver() const { return *script->driver; }
+    UpdateEngineDelegate& delegate() const { return *script->delegate; }
+
+    // A check that finds version 1.6 and ends its cycle: the service offers it.
+    void offerUpdate() {
+        model->updates().check();
+        UpdateItem item;
+        item.versionText = QStringLiteral("16");
+        item.displayVersion = QStringLiteral("1.6");
+        item.downloadURL = QUrl(QStringLiteral("https://updates.tarnwick.dev/16.tar.xz"));
+        driver().showUserInitiatedCheck([] {});
+        delegate().didFinishLoadingFeed();
+        delegate().didFindValidUpdate(item);
+        driver().showUpdateFound(item, UpdateStateStage::notDownloaded, [](UpdateReply) {});
+        delegate().didFinishUpdateCycle(std::nullopt);
+        ASSERT_EQ(model->updates().stage(), Stage::available);
+    }
+
+    // The visible button of `root` whose accessible name is `name`.
+    static QAbstractButton* button(QWidget& root, const QString& name) {
+        for (auto* candidate : root.findChildren<QAbstractButton*>())
+            if (candidate->accessibleName() == name && candidate->isVisibleTo(&root))
+                return candidate;
+        return nullptr;
+    }
+    QAbstractButton* startFocus() const {
+        for (auto* candidate : panel->findChildren<QAbstractButton*>())
+            if (candidate->text() == QStringLiteral("Start focus") && candidate->isVisibleTo(panel.get()))
+                return candidate;
+        return nullptr;
+    }
+
+    std::shared_ptr<testing::ScriptedUpdateEngine::Script> script =
+        std::make_shared<testing::ScriptedUpdateEngine::Script>();
+    std::unique_ptr<TimerPopoverView> panel;
+    std::unique_ptr<MainWindowView> window;
+};
+
+TEST_F(UpdatePlacementTest, NeitherPlaceLeavesRoomUntilThereIsSomethingToShow) {
+    EXPECT_FALSE(panel->updatesSlot()->isVisibleTo(panel.get()));
+    EXPECT_FALSE(window->updateControls()->isVisibleTo(window.get()));
+
+    model->updates().check();
+    driver().showUserInitiatedCheck([] {});
+    driver().showUpdaterError(
+        {UpdateError::failed, QStringLiteral("The update server could not be reached.")}, [] {});
+    for (QWidget* place : {static_cast<QWidget*>(panel.get()), static_cast<QWidget*>(window.get())}) {
+        QAbstractButton* retry = button(*place, QStringLiteral("Retry update check"));
+        ASSERT_NE(retry, nullptr);
+        EXPECT_TRUE(retry->isEnabled());
+        bool messageShown = false;
+        for (auto* label : place->findChildren<QLabel*>())
+            messageShown |= label->text() == QStringLiteral("The update server could not be reached.") &&
+                            label->isVisibleTo(place);
+        EXPECT_TRUE(messageShown);
+    }
+    EXPECT_TRUE(panel->updatesSlot()->isVisibleTo(panel.get()));
+    EXPECT_TRUE(window->updateControls()->isVisibleTo(window.get()));
+}
+
+TEST_F(UpdatePlacementTest, TheInstallButtonWaitsForTheRunToEndInBothPlaces) {
+    offerUpdate();
+    const QString install = QStringLiteral("Update & restart");
+    const QString after = QStringLiteral("Update available after your session");
+    for (QWidget* place : {static_cast<QWidget*>(panel.get()), static_cast<QWidget*>(window.get())}) {
+        ASSERT_NE(button(*place, install), nullptr);
+        EXPECT_TRUE(button(*place, install)->isEnabled());
+    }
+
+    model->startFocus();
+    ASSERT_TRUE(model->timerStatus().isRunning());
+    for (QWidget* place : {static_cast<QWidget*>(panel.get()), static_cast<QWidget*>(window.get())}) {
+        EXPECT_EQ(button(*place, install), nullptr);
+        ASSERT_NE(button(*place, after), nullptr);
+        EXPECT_FALSE(button(*place, after)->isEnabled());
+    }
+
+    model->stop();
+    for (QWidget* place : {static_cast<QWidget*>(panel.get()), static_cast<QWidget*>(window.get())})
+        EXPECT_TRUE(button(*place, install) && button(*place, install)->isEnabled());
+}
+
+TEST_F(UpdatePlacementTest, ThePanelCannotStartFocusWhileTheUpdateHoldsTheGate) {
+    offerUpdate();
+    ASSERT_NE(startFocus(), nullptr);
+    EXPECT_TRUE(startFocus()->isEnabled());
+
+    QTest::mouseClick(button(*panel, QStringLiteral("Update & restart")), Qt::LeftButton);
+    ASSERT_TRUE(model->updates().holdsGate());
+    EXPECT_FALSE(startFocus()->isEnabled());
+    QTest::mouseClick(startFocus(), Qt::LeftButton);
+    EXPECT_FALSE(model->timerStatus().isRunning());
+
+    // The cycle ends (here with an error): the gate goes and Start comes back.
+    driver().showUserInitiatedCheck([] {});
+    delegate().didFinishUpdateCycle(UpdateError{UpdateError::failed, QStringLiteral("offline")});
+    EXPECT_FALSE(model->updates().holdsGate());
+    EXPECT_TRUE(startFocus()->isEnabled());
+}
+
+} // namespace
+} // namespace drevan
