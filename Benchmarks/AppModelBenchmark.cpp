@@ -7,6 +7,7 @@
 #include "DrevanApp/Shell/AppModel.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 
+#include "HeavyHistory.h"
 #include "Support/AppTestEnvironment.h"
 #include "Support/SessionRecordRow.h"
 
@@ -22,10 +23,8 @@ namespace {
 using namespace drevan;
 using namespace drevan::testing;
 
-constexpr Instant kHistoryStart = 1'420'070'400.0; // 2015-01-01
-constexpr int kDays = 3650;
-constexpr int kSessions = 50'000;
-constexpr Instant kNow = kHistoryStart + kDays * 86400.0 + 3 * 3600.0; // 03:00 UTC
+constexpr Instant kHistoryStart = 1'420'070'400.0;                                        // 2015-01-01
+constexpr Instant kNow = kHistoryStart + benchmarks::kHistoryDays * 86400.0 + 3 * 3600.0; // 03:00 UTC
 
 // One model over one generated history, shared by every benchmark of the run.
 struct Fixture final {
@@ -37,24 +36,9 @@ struct Fixture final {
     Fixture() {
         environment.time.current = kNow;
         other = environment.openStore();
-        std::mt19937_64 random(20150101);
-        const double perDay = static_cast<double>(kSessions) / kDays;
         other->writeTransaction([&] {
-            for (int i = 0; i < kSessions; ++i) {
-                SessionRecord s;
-                s.id = UUID::random();
-                s.timerId = UUID::random();
-                const bool focus = i % 2 == 0;
-                s.phase = focus ? TimerPhase::focus : TimerPhase::shortBreak;
-                s.plannedDurationSeconds = focus ? 1500 : 300;
-                s.status = random() % 10 == 0 ? SessionStatus::cancelled : SessionStatus::completed;
-                s.startedAt =
-                    kHistoryStart + static_cast<int>(i / perDay) * 86400.0 + 8 * 3600.0 + (i % 10) * 2000.0;
-                s.actualDurationSeconds = s.plannedDurationSeconds;
-                s.endedAt = s.startedAt + static_cast<double>(s.actualDurationSeconds);
-                s.createdAt = s.endedAt;
+            for (const SessionRecord& s : benchmarks::heavyHistory(kHistoryStart))
                 insertSessionRecord(*other, s);
-            }
         });
         other->createGoal("Write the report", 4, std::nullopt, kNow, false);
         AppModel& model = environment.makeModel();

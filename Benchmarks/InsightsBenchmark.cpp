@@ -11,6 +11,7 @@
 #include "DrevanApp/History/InsightsOverview.h"
 #include "DrevanApp/History/InsightsView.h"
 #include "DrevanApp/Shell/Theme/Theme.h"
+#include "HeavyHistory.h"
 #include "InsightsFixture.h"
 #include "Support/TemporaryFolder.h"
 
@@ -28,11 +29,12 @@ namespace {
 using namespace drevan;
 
 constexpr Instant kHistoryStart = 1'420'070'400.0; // 2015-01-01
-constexpr int kDays = 3650;
-constexpr int kSessions = 50'000;
+constexpr int kDays = benchmarks::kHistoryDays;
 constexpr Instant kNow = kHistoryStart + kDays * 86400.0 + 10 * 3600.0;
 
-TimeZone berlin() { return *TimeZone::named("Europe/Berlin"); }
+TimeZone berlin() {
+    return *TimeZone::named("Europe/Berlin");
+}
 
 // One history, shared by every benchmark of the run.
 struct History final {
@@ -41,31 +43,12 @@ struct History final {
     DailyGoalProgress progress;
 
     History() {
-        std::mt19937_64 random(20150101);
         for (int i = 0; i < 30; ++i)
             projects.push_back(UUID::random());
-        const double perDay = static_cast<double>(kSessions) / kDays;
-        Instant cursor = kHistoryStart + 8 * 3600.0;
-        int day = 0;
-        for (int i = 0; i < kSessions; ++i) {
-            const int wantedDay = static_cast<int>(i / perDay);
-            if (wantedDay != day) {
-                day = wantedDay;
-                cursor = kHistoryStart + day * 86400.0 + 8 * 3600.0 + static_cast<double>(random() % 3600);
-            }
-            const bool focus = i % 2 == 0;
-            const TimerPhase phase =
-                focus ? TimerPhase::focus : (i % 8 == 7 ? TimerPhase::longBreak : TimerPhase::shortBreak);
-            const auto status = random() % 10 == 0 ? SessionStatus::cancelled : SessionStatus::completed;
-            std::optional<UUID> project;
-            if (focus && random() % 4 != 0)
-                project = projects[random() % projects.size()];
-            SessionRecord s = testing::insightsSession(cursor + static_cast<double>(random() % 1000) / 1000.0,
-                                                      focus ? 1500 : (phase == TimerPhase::longBreak ? 900 : 300),
-                                                      project, phase, status);
-            sessions.push_back(s);
-            cursor = s.endedAt + 30;
-        }
+        sessions = benchmarks::heavyHistory(kHistoryStart, [&](SessionRecord& s, std::mt19937_64& random) {
+            s.projectID = projects[random() % projects.size()];
+            s.projectLabel = "Project";
+        });
         progress.settings.enabled = true;
         progress.settings.sessions = 4;
         const TimeZone zone = berlin();

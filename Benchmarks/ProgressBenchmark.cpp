@@ -8,6 +8,7 @@
 #include "DrevanCore/Progress/ReportingService.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 
+#include "HeavyHistory.h"
 #include "Support/SessionRecordRow.h"
 #include "Support/TemporaryFolder.h"
 
@@ -26,8 +27,7 @@ using drevan::testing::TemporaryFolder;
 using Value = SQLiteStore::DatabaseValue;
 
 constexpr Instant kHistoryStart = 1'420'070'400.0; // 2015-01-01
-constexpr int kDays = 3650;
-constexpr int kSessions = 50'000;
+constexpr int kDays = benchmarks::kHistoryDays;
 constexpr Instant kNow = kHistoryStart + kDays * 86400.0;
 
 TimeZone berlin() {
@@ -44,38 +44,13 @@ struct History final {
 
     History() {
         store = std::make_unique<SQLiteStore>(folder.file("tarnwick.sqlite3"), SQLiteAccessMode::readWrite);
-        std::mt19937_64 random(20150101);
         std::vector<UUID> projects;
         for (int i = 0; i < 20; ++i)
             projects.push_back(UUID::random());
-        const double perDay = static_cast<double>(kSessions) / kDays;
-        Instant cursor = kHistoryStart + 8 * 3600.0;
-        int day = 0;
-        for (int i = 0; i < kSessions; ++i) {
-            const int wantedDay = static_cast<int>(i / perDay);
-            if (wantedDay != day) {
-                day = wantedDay;
-                cursor = kHistoryStart + day * 86400.0 + 8 * 3600.0 + static_cast<double>(random() % 3600);
-            }
-            SessionRecord s;
-            s.id = UUID::random();
-            s.timerId = UUID::random();
-            const bool focus = i % 2 == 0;
-            s.phase =
-                focus ? TimerPhase::focus : (i % 8 == 7 ? TimerPhase::longBreak : TimerPhase::shortBreak);
-            s.plannedDurationSeconds = focus ? 1500 : (s.phase == TimerPhase::longBreak ? 900 : 300);
-            s.status = random() % 10 == 0 ? SessionStatus::cancelled : SessionStatus::completed;
-            s.startedAt = cursor + static_cast<double>(random() % 1000) / 1000.0;
-            s.actualDurationSeconds = s.status == SessionStatus::completed ? s.plannedDurationSeconds : 400;
-            s.endedAt = s.startedAt + static_cast<double>(s.actualDurationSeconds);
-            s.createdAt = s.endedAt;
-            if (focus && random() % 4 != 0) {
-                s.projectID = projects[random() % projects.size()];
-                s.projectLabel = "Project";
-            }
-            sessions.push_back(s);
-            cursor = s.endedAt + 30;
-        }
+        sessions = benchmarks::heavyHistory(kHistoryStart, [&](SessionRecord& s, std::mt19937_64& random) {
+            s.projectID = projects[random() % projects.size()];
+            s.projectLabel = "Project";
+        });
         store->writeTransaction([&] {
             for (const SessionRecord& s : sessions)
                 insertSessionRecord(*store, s);

@@ -10,6 +10,7 @@
 #include "DrevanApp/History/SessionsView.h"
 #include "DrevanApp/Shell/AppModel.h"
 #include "DrevanApp/Shell/Theme/Theme.h"
+#include "HeavyHistory.h"
 #include "Support/AppTestEnvironment.h"
 #include "Support/SessionRecordRow.h"
 
@@ -29,11 +30,9 @@ namespace {
 
 using namespace drevan;
 
-constexpr int kDays = 3650;
-constexpr int kSessions = 50'000;
 // Ten years up to the gallery's clock, 2026-09-02T10:00Z.
 constexpr Instant kNow = 1788343200.0;
-constexpr Instant kHistoryStart = kNow - kDays * 86400.0;
+constexpr Instant kHistoryStart = kNow - benchmarks::kHistoryDays * 86400.0;
 
 const QLocale& usEnglish() {
     static const QLocale locale(QLocale::English, QLocale::UnitedStates);
@@ -43,40 +42,16 @@ const QLocale& usEnglish() {
 // One history, oldest first as the application model holds it, shared by every benchmark of the run.
 const std::vector<SessionRecord>& history() {
     static const std::vector<SessionRecord> sessions = [] {
-        std::vector<SessionRecord> out;
-        std::mt19937_64 random(20160905);
         const char* goals[] = {"Draft chapter", "Review notes", "Outline part two", "Fix the parser",
                                "Plan the week", "Read paper",   "Write report",     "Refactor tests"};
         const char* projects[] = {"Writing", "Research", "Book", "Client work", "Admin"};
-        const double perDay = static_cast<double>(kSessions) / kDays;
-        Instant cursor = kHistoryStart + 8 * 3600.0;
-        int day = 0;
-        for (int i = 0; i < kSessions; ++i) {
-            const int wantedDay = static_cast<int>(i / perDay);
-            if (wantedDay != day) {
-                day = wantedDay;
-                cursor = kHistoryStart + day * 86400.0 + 8 * 3600.0 + static_cast<double>(random() % 3600);
-            }
-            SessionRecord s;
-            s.id = UUID::random();
-            s.timerId = UUID::random();
-            const bool focus = i % 2 == 0;
-            s.phase =
-                focus ? TimerPhase::focus : (i % 8 == 7 ? TimerPhase::longBreak : TimerPhase::shortBreak);
-            s.plannedDurationSeconds = focus ? 1500 : (s.phase == TimerPhase::longBreak ? 900 : 300);
-            s.status = random() % 10 == 0 ? SessionStatus::cancelled : SessionStatus::completed;
-            s.startedAt = cursor;
-            s.actualDurationSeconds = s.status == SessionStatus::completed ? s.plannedDurationSeconds : 400;
-            s.endedAt = s.startedAt + static_cast<double>(s.actualDurationSeconds);
-            s.createdAt = s.endedAt;
-            if (focus && random() % 4 != 0) {
+        return benchmarks::heavyHistory(
+            kHistoryStart,
+            [&](SessionRecord& s, std::mt19937_64& random) {
                 s.goalTitle = goals[random() % std::size(goals)];
                 s.projectLabel = projects[random() % std::size(projects)];
-            }
-            out.push_back(s);
-            cursor = s.endedAt + 30;
-        }
-        return out;
+            },
+            20160905);
     }();
     return sessions;
 }
