@@ -1,5 +1,6 @@
 #include "DrevanApp/MainWindow/MainPages.h"
 
+#include "DrevanApp/FocusPage/FocusView.h"
 #include "DrevanApp/History/InsightsView.h"
 #include "DrevanApp/History/SessionsView.h"
 #include "DrevanApp/MainWindow/MainWindowPresentation.h"
@@ -40,6 +41,7 @@ QWidget* makeMainPage(AppModel& model, TimeSource& time, MainDestination destina
     case MainDestination::insights:
         return new InsightsView(model);
     case MainDestination::focus:
+        return new FocusView(model);
     case MainDestination::settings:
         break;
     }

@@ -1,0 +1,233 @@
+#include "DrevanApp/FocusPage/FocusView.h"
+
+#include "DrevanApp/FocusPage/FocusHeaderDate.h"
+#include "DrevanApp/FocusPage/GoalsColumn.h"
+#include "DrevanApp/FocusPage/SecondaryGoalsSheet.h"
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/TimerPanel/FocusPageTimer.h"
+#include "DrevanApp/TimerPanel/GoalEditorSheet.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace drevan {
+
+// The wide arrangement's card behind the goals and the timer; in the narrow one it draws nothing.
+class FocusCard final : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    bool framed = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!framed) {
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = Theme::color(IceSilver::surface, this);
+        fill.setAlphaF(0.55);
+        painter.setBrush(fill);
+        painter.setPen(QPen(Theme::color(IceSilver::outline, this), 1));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    }
+};
+
+// The timer pane padded by 20; in the narrow arrangement a card of its own, at most 340 wide.
+class TimerCard final : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    bool framed = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!framed) {
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Theme::color(IceSilver::surface, this));
+        painter.setPen(QPen(Theme::color(IceSilver::outline, this), 1));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    }
+};
+
+namespace {
+
+class Divider final : public QWidget {
+public:
+    explicit Divider(QWidget* parent) : QWidget(parent) { setFixedWidth(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Theme::color(IceSilver::outline, this));
+    }
+};
+
+} // namespace
+
+FocusView::FocusView(AppModel& model, const QLocale& locale, QWidget* parent)
+    : QWidget(parent), model_(model), locale_(locale) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    scroller_ = new QScrollArea(this);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setWidgetResizable(true);
+    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroller_->viewport()->setAutoFillBackground(false);
+    outer->addWidget(scroller_);
+
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    centring_ = new QHBoxLayout(content);
+    centring_->setContentsMargins(0, 0, 0, 0);
+    auto* pageColumn = new QWidget(content);
+    centring_->addWidget(pageColumn);
+    auto* column = new QVBoxLayout(pageColumn);
+    column->setContentsMargins(static_cast<int>(kFocusPagePadding), static_cast<int>(kFocusPagePadding),
+                               static_cast<int>(kFocusPagePadding), static_cast<int>(kFocusPagePadding));
+    column->setSpacing(static_cast<int>(kFocusPageSpacing));
+
+    auto* header = new QVBoxLayout;
+    header->setSpacing(5);
+    header->addWidget(new ThemedLabel(QStringLiteral("Today"), IceSilver::ink, 30, QFont::DemiBold));
+    date_ = new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::body);
+    header->addWidget(date_);
+    column->addLayout(header);
+
+    card_ = new FocusCard(pageColumn);
+    goals_ = new GoalsColumn(model_, card_);
+    divider_ = new Divider(card_);
+    timerCard_ = new TimerCard(card_);
+    auto* timerPadding = new QVBoxLayout(timerCard_);
+    const int padding = static_cast<int>(kFocusCardPadding);
+    timerPadding->setContentsMargins(padding, padding, padding, padding);
+    timer_ = new FocusPageTimer(model_, timerCard_);
+    timerPadding->addWidget(timer_);
+    timerPadding->addStretch(1);
+    column->addWidget(card_);
+
+    auto* footnote = new ThemedLabel(QStringLiteral("Estimates guide your day. They don\u2019t limit it."),
+                                     IceSilver::secondaryInk, TypeScale::caption);
+    footnote->setAlignment(Qt::AlignCenter);
+    footnote->setWordWrap(true);
+    footnote->setContentsMargins(0, 4, 0, 0);
+    column->addWidget(footnote);
+    column->addStretch(1);
+    scroller_->setWidget(content);
+
+    connect(goals_, &GoalsColumn::editRequested, this, &FocusView::editGoal);
+    connect(goals_, &GoalsColumn::secondaryListRequested, this, &FocusView::showSecondaryList);
+    connect(&model_, &AppModel::calendarKeyChanged, this, &FocusView::refreshDate);
+
+    refreshDate();
+    applyLayout(focusLayout(width(), height()));
+}
+
+FocusView::~FocusView() = default;
+
+GoalEditorSheet* FocusView::goalEditor() const {
+    return editor_;
+}
+
+SecondaryGoalsSheet* FocusView::secondarySheet() const {
+    return secondary_;
+}
+
+QLabel* FocusView::dateLabel() const {
+    return date_;
+}
+
+void FocusView::refreshDate() {
+    date_->setText(focusHeaderDate(model_.now(), model_.timeZone(), locale_));
+}
+
+void FocusView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The page column is at most 1120 wide plus its padding, centred in what the scroll area shows.
+    const int shown = scroller_->viewport()->width();
+    const int widest = static_cast<int>(kFocusColumnMaxWidth + 2 * kFocusPagePadding);
+    const int side = std::max(0, (shown - widest) / 2);
+    centring_->setContentsMargins(side, 0, side, 0);
+    applyLayout(focusLayout(width(), height()));
+}
+
+void FocusView::applyLayout(const FocusLayout& layout) {
+    layout_ = layout;
+    if (arrangedWide_ != layout.wide) {
+        arrange(layout.wide);
+    }
+    goals_->setAvailableHeight(layout.columnHeight);
+    card_->setMinimumHeight(layout.wide ? static_cast<int>(std::ceil(layout.cardMinHeight)) : 0);
+}
+
+void FocusView::arrange(bool wide) {
+    arrangedWide_ = wide;
+    // The widgets stay children of the card and keep showing while their layout is replaced, so the one timer
+    // pane moves across without being hidden (hiding it would close its draft).
+    delete card_->layout();
+    card_->framed = wide;
+    timerCard_->framed = !wide;
+    divider_->setVisible(wide);
+    const int timerWidth = static_cast<int>(kFocusTimerWidth);
+    if (wide) {
+        auto* row = new QHBoxLayout(card_);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        goals_->setPadding(static_cast<int>(kFocusCardPadding));
+        row->addWidget(goals_, 1);
+        row->addWidget(divider_);
+        timerCard_->setMinimumWidth(timerWidth);
+        timerCard_->setMaximumWidth(timerWidth);
+        row->addWidget(timerCard_);
+    } else {
+        auto* stack = new QVBoxLayout(card_);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(static_cast<int>(kFocusPageSpacing));
+        timerCard_->setMinimumWidth(0);
+        timerCard_->setMaximumWidth(timerWidth);
+        timerCard_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        stack->addWidget(timerCard_, 0, Qt::AlignHCenter);
+        goals_->setPadding(0);
+        stack->addWidget(goals_);
+    }
+    card_->update();
+    timerCard_->update();
+}
+
+void FocusView::editGoal(const FocusGoal& goal) {
+    if (editor_) {
+        return;
+    }
+    auto* editor = new GoalEditorSheet(model_, goal, this);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor_ = editor;
+    editor->open();
+}
+
+void FocusView::showSecondaryList(SecondaryGoalList list) {
+    if (secondary_) {
+        return;
+    }
+    auto* sheet = new SecondaryGoalsSheet(model_, list, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    secondary_ = sheet;
+    sheet->open();
+}
+
+} // namespace drevan
+
+#include "FocusView.moc"

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "DrevanApp/FocusPage/GoalRow.h"
+#include "DrevanCore/Model/FocusModels.h"
+#include "DrevanCore/Model/UUID.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace drevan {
+
+class DisclosureButton;
+
+// The rows of one goal list behind a disclosure header ("Done · 2"). Rows exist only while the group is
+// expanded; they are kept by goal id and updated in place when the list changes.
+class GoalRowList final : public QWidget {
+    Q_OBJECT
+public:
+    using Fill = std::function<void(GoalRow&, const FocusGoal&)>;
+    using Make = std::function<GoalRow*(QWidget*)>;
+
+    GoalRowList(int spacing, Make make, Fill fill, QWidget* parent = nullptr);
+
+    // Shows `goals` in this order: rows of goals still listed are kept, others made or removed.
+    void setGoals(const std::vector<FocusGoal>& goals);
+    // Refills every row from its goal (the row's context changed, not the list).
+    void refill();
+    void clear();
+    const std::vector<GoalRow*>& rows() const noexcept { return rows_; }
+    GoalRow* row(const UUID& id) const;
+
+private:
+    QVBoxLayout* layout_;
+    Make make_;
+    Fill fill_;
+    std::vector<GoalRow*> rows_;
+    std::vector<FocusGoal> goals_;
+};
+
+class GoalGroup final : public QWidget {
+    Q_OBJECT
+public:
+    GoalGroup(GoalRowList::Make make, GoalRowList::Fill fill, std::function<QString(std::int64_t)> title,
+              bool expanded, QWidget* parent = nullptr);
+
+    void setGoals(const std::vector<FocusGoal>& goals);
+    void refill();
+    bool isExpanded() const noexcept { return expanded_; }
+    void setExpanded(bool expanded);
+    DisclosureButton* header() const noexcept { return header_; }
+    GoalRowList* rows() const noexcept { return rows_; }
+
+private:
+    DisclosureButton* header_;
+    GoalRowList* rows_;
+    std::function<QString(std::int64_t)> title_;
+    std::vector<FocusGoal> goals_;
+    bool expanded_;
+};
+
+} // namespace drevan

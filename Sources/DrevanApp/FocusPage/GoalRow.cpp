@@ -1,0 +1,300 @@
+#include "DrevanApp/FocusPage/GoalRow.h"
+
+#include "DrevanApp/FocusPage/FocusPageWidgets.h"
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Shell/Theme/ProjectLabelView.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace drevan {
+
+// The title block: the title on up to two lines, the project and, on carried-over rows, the planned day. A
+// button over its whole area that selects the goal.
+class TitleBlock final : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit TitleBlock(QWidget* parent) : QAbstractButton(parent) {
+        auto* stack = new QVBoxLayout(this);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(5);
+        title = new TwoLineText(14, QFont::Medium, IceSilver::ink, this);
+        stack->addWidget(title);
+        project = new ProjectLabelView(std::nullopt, std::nullopt, this);
+        project->setAttribute(Qt::WA_TransparentForMouseEvents);
+        project->hide();
+        stack->addWidget(project, 0, Qt::AlignLeft);
+        plannedDay =
+            new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption2, QFont::Normal, this);
+        plannedDay->setAttribute(Qt::WA_TransparentForMouseEvents);
+        plannedDay->hide();
+        stack->addWidget(plannedDay);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+    bool selected = false;
+    TwoLineText* title;
+    ProjectLabelView* project;
+    ThemedLabel* plannedDay;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!hasFocus()) {
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Theme::color(IceSilver::outline, this), 1.5));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
+    }
+};
+
+namespace {
+
+// Screen readers hear the title block as a button that is selected while its goal is the one shown as chosen.
+class TitleBlockAccessible final : public QAccessibleWidget {
+public:
+    explicit TitleBlockAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = static_cast<TitleBlock*>(widget())->selected;
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            static_cast<TitleBlock*>(widget())->click();
+        }
+    }
+};
+
+QAccessibleInterface* titleBlockAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("drevan::TitleBlock") && object && object->isWidgetType()) {
+        return new TitleBlockAccessible(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+GoalRow::GoalRow(AppModel& model, GoalRowKind kind, QWidget* parent)
+    : QWidget(parent), model_(model), kind_(kind) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(titleBlockAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(kHorizontalPadding, 15, kHorizontalPadding, 15);
+    row->setSpacing(10);
+
+    if (kind_ == GoalRowKind::current) {
+        handle_ = new DragHandle(this);
+        row->addWidget(handle_);
+        connect(handle_, &DragHandle::dragMoved, this,
+                [this](QPoint at) { emit handleDragged(goal_.id, at); });
+        connect(handle_, &DragHandle::dragEnded, this,
+                [this](QPoint at) { emit handleDropped(goal_.id, at); });
+        setToolTip(QStringLiteral("Drag the handle to reorder. Right-click for Move up or Move down."));
+    }
+
+    checkbox_ = new QCheckBox(this);
+    checkbox_->setCursor(Qt::PointingHandCursor);
+    row->addWidget(checkbox_);
+    connect(checkbox_, &QCheckBox::clicked, this,
+            [this](bool checked) { model_.setGoalDone(goal_, checked); });
+
+    title_ = new TitleBlock(this);
+    row->addWidget(title_, 1);
+    connect(title_, &QAbstractButton::clicked, this, [this] {
+        if (!model_.timerStatus().isRunning() && !goal_.isDone()) {
+            model_.selectGoal(goal_);
+        }
+    });
+
+    count_ = new ThemedLabel(QString(), IceSilver::secondaryInk, 14);
+    count_->setParent(this);
+    count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    count_->setFixedWidth(kCountWidth);
+    row->addWidget(count_);
+
+    status_ = new QStackedWidget(this);
+    status_->setFixedWidth(kStatusWidth);
+    start_ = new PlainTextButton(QStringLiteral("Start"), TypeScale::callout, IceSilver::ink);
+    auto* startPage = new QWidget;
+    auto* startLayout = new QHBoxLayout(startPage);
+    startLayout->setContentsMargins(0, 0, 0, 0);
+    startLayout->addStretch(1);
+    startLayout->addWidget(start_);
+    status_->addWidget(startPage);
+    statusText_ = new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption2);
+    statusText_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    status_->addWidget(statusText_);
+    status_->addWidget(new QWidget);
+    status_->setCurrentIndex(2);
+    row->addWidget(status_);
+    connect(start_, &QAbstractButton::clicked, this, [this] { model_.startGoal(goal_); });
+}
+
+GoalRow::~GoalRow() = default;
+
+QAbstractButton* GoalRow::titleButton() const {
+    return title_;
+}
+
+QAbstractButton* GoalRow::startButton() const {
+    return start_;
+}
+
+QLabel* GoalRow::statusLabel() const {
+    return statusText_;
+}
+
+void GoalRow::setGoal(const FocusGoal& goal, const GoalRowPresentation& presentation,
+                      std::optional<FocusProject> project) {
+    goal_ = goal;
+    const bool repaint =
+        presentation.selected != presentation_.selected || presentation.done != presentation_.done;
+    presentation_ = presentation;
+
+    if (handle_) {
+        handle_->setAccessibleName(presentation.handleAccessibleName);
+    }
+    checkbox_->setChecked(presentation.done);
+    checkbox_->setAccessibleName(presentation.checkboxAccessibleName);
+
+    title_->title->setText(QString::fromStdString(goal.title));
+    title_->title->setStruckThrough(presentation.done);
+    title_->title->setColor(presentation.done ? IceSilver::secondaryInk : IceSilver::ink);
+    title_->project->setVisible(project.has_value());
+    if (project) {
+        title_->project->setProject(project, std::nullopt);
+    }
+    title_->plannedDay->setVisible(presentation.plannedDay.has_value());
+    title_->plannedDay->setText(presentation.plannedDay.value_or(QString()));
+    title_->setAccessibleName(presentation.titleAccessibleName);
+    title_->setEnabled(presentation.titleEnabled);
+    if (title_->selected != presentation.selected) {
+        title_->selected = presentation.selected;
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(title_, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+
+    count_->setText(presentation.countText);
+    count_->setAccessibleName(presentation.countAccessibleName);
+
+    start_->setAccessibleName(presentation.startAccessibleName);
+    statusText_->setText(presentation.statusText);
+    switch (presentation.status) {
+    case GoalRowStatus::start:
+        status_->setCurrentIndex(0);
+        break;
+    case GoalRowStatus::focusing:
+    case GoalRowStatus::onBreak:
+        status_->setCurrentIndex(1);
+        break;
+    case GoalRowStatus::none:
+        status_->setCurrentIndex(2);
+        break;
+    }
+    // "On a break" is wider than the status column: like text that overflows its frame, it takes the room
+    // from the count column's empty leading side, so both keep their trailing edges.
+    const int needed = status_->currentIndex() == 1
+                           ? statusText_->fontMetrics().horizontalAdvance(presentation.statusText) + 2
+                           : 0;
+    const int overflow = std::max(0, needed - kStatusWidth);
+    status_->setFixedWidth(kStatusWidth + overflow);
+    count_->setFixedWidth(kCountWidth - overflow);
+    if (repaint) {
+        update();
+    }
+}
+
+void GoalRow::setDropTarget(bool target) {
+    if (target == dropTarget_) {
+        return;
+    }
+    dropTarget_ = target;
+    update();
+}
+
+void GoalRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setBrush(Theme::color(presentation_.selected ? IceSilver::selection : IceSilver::surface, this));
+    painter.setPen(
+        QPen(Theme::color(presentation_.selected ? IceSilver::secondaryInk : IceSilver::outline, this), 1));
+    painter.drawRoundedRect(card, 10, 10);
+    if (dropTarget_) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Theme::color(IceSilver::ink, this), 2));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    }
+}
+
+std::unique_ptr<QMenu> GoalRow::makeContextMenu() {
+    auto menu = std::make_unique<QMenu>();
+    for (const GoalMenuEntry entry : presentation_.menu) {
+        QAction* action = menu->addAction(goalMenuEntryTitle(entry));
+        connect(action, &QAction::triggered, this, [this, entry] { run(entry); });
+    }
+    return menu;
+}
+
+void GoalRow::contextMenuEvent(QContextMenuEvent* event) {
+    const std::unique_ptr<QMenu> menu = makeContextMenu();
+    menu->exec(event->globalPos());
+}
+
+void GoalRow::run(GoalMenuEntry entry) {
+    // A copy: the action may reload the goals and with them this row.
+    const FocusGoal goal = goal_;
+    switch (entry) {
+    case GoalMenuEntry::start:
+        model_.startGoal(goal);
+        break;
+    case GoalMenuEntry::editGoal:
+        emit editRequested(goal);
+        break;
+    case GoalMenuEntry::moveUp:
+        emit moveUpRequested(goal.id);
+        break;
+    case GoalMenuEntry::moveDown:
+        emit moveDownRequested(goal.id);
+        break;
+    case GoalMenuEntry::markDone:
+        model_.setGoalDone(goal, true);
+        break;
+    case GoalMenuEntry::reopen:
+        model_.setGoalDone(goal, false);
+        break;
+    case GoalMenuEntry::bringToToday:
+        model_.bringGoalToToday(goal);
+        break;
+    case GoalMenuEntry::archiveGoal:
+        model_.archiveGoal(goal);
+        break;
+    }
+}
+
+} // namespace drevan
+
+#include "GoalRow.moc"

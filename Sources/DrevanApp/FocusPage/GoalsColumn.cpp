@@ -1,0 +1,392 @@
+#include "DrevanApp/FocusPage/GoalsColumn.h"
+
+#include "DrevanApp/FocusPage/FocusLayout.h"
+#include "DrevanApp/FocusPage/FocusPageWidgets.h"
+#include "DrevanApp/FocusPage/GoalGroup.h"
+#include "DrevanApp/FocusPage/GoalRow.h"
+#include "DrevanApp/FocusPage/GoalRowPresentation.h"
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/TimerPanel/EditorParts.h"
+#include "DrevanApp/TimerPanel/EventMonitors.h"
+#include "DrevanApp/TimerPanel/GoalEstimateStepper.h"
+#include "DrevanApp/TimerPanel/ProjectPickerControl.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace drevan {
+
+namespace {
+
+QLineEdit* plainField(const QString& placeholder, QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setFrame(false);
+    field->setPlaceholderText(placeholder);
+    field->setFont(Theme::font(TypeScale::body));
+    // The box behind it draws the field's background.
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    return field;
+}
+
+} // namespace
+
+GoalsColumn::GoalsColumn(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(14);
+    buildHeader(column_);
+    buildAddRow(column_);
+    buildHeadings(column_);
+    buildEmptyState(column_);
+
+    current_ = new GoalRowList(
+        14, [this](QWidget* parent) { return makeRow(GoalRowKind::current, parent); },
+        [this](GoalRow& row, const FocusGoal& goal) { fillRow(row, goal, false, &lists_.current); }, this);
+    column_->addWidget(current_);
+
+    const auto group = [this](GoalRowKind kind, std::function<QString(std::int64_t)> title, bool expanded) {
+        const bool carryover = kind != GoalRowKind::done;
+        auto* g = new GoalGroup([this, kind](QWidget* parent) { return makeRow(kind, parent); },
+                                [this, carryover](GoalRow& row, const FocusGoal& goal) {
+                                    fillRow(row, goal, carryover, nullptr);
+                                },
+                                std::move(title), expanded, this);
+        column_->addWidget(g);
+        g->hide();
+        return g;
+    };
+    done_ = group(GoalRowKind::done, doneGroupTitle, false);
+    earlier_ = group(GoalRowKind::earlier, earlierGroupTitle, true);
+    other_ = group(GoalRowKind::other, otherGroupTitle, false);
+    column_->addStretch(1);
+
+    connect(&model_, &AppModel::goalsChanged, this, &GoalsColumn::recompute);
+    connect(&model_, &AppModel::goalSessionCountsChanged, this, &GoalsColumn::recompute);
+    connect(&model_, &AppModel::projectsChanged, this, &GoalsColumn::recompute);
+    connect(&model_, &AppModel::preferencesChanged, this, &GoalsColumn::inputsMayHaveChanged);
+    connect(&model_, &AppModel::timerStatusChanged, this, &GoalsColumn::inputsMayHaveChanged);
+    connect(&model_, &AppModel::updatesChanged, this, &GoalsColumn::inputsMayHaveChanged);
+    connect(&model_, &AppModel::calendarKeyChanged, this, &GoalsColumn::recompute);
+    connect(&model_, &AppModel::planningErrorChanged, this, &GoalsColumn::showPlanningError);
+
+    recompute();
+    showPlanningError();
+}
+
+GoalsColumn::~GoalsColumn() = default;
+
+void GoalsColumn::buildHeader(QVBoxLayout* column) {
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(
+        new ThemedLabel(QStringLiteral("Today\u2019s goals"), IceSilver::ink, 18, QFont::Medium));
+    header->addStretch(1);
+    progress_ = new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption);
+    header->addWidget(progress_);
+    more_ = new EllipsisMenuButton(this);
+    more_->setAccessibleName(QStringLiteral("More goal options"));
+    more_->setToolTip(QStringLiteral("More goal options"));
+    moreMenu_ = new QMenu(more_);
+    connect(moreMenu_->addAction(QStringLiteral("Show earlier goals")), &QAction::triggered, this,
+            [this] { emit secondaryListRequested(SecondaryGoalList::earlier); });
+    connect(moreMenu_->addAction(QStringLiteral("Archived goals")), &QAction::triggered, this,
+            [this] { emit secondaryListRequested(SecondaryGoalList::archived); });
+    more_->setMenu(moreMenu_);
+    header->addWidget(more_);
+    column->addLayout(header);
+}
+
+void GoalsColumn::buildAddRow(QVBoxLayout* column) {
+    auto* stack = new QVBoxLayout;
+    stack->setSpacing(8);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+
+    auto* titleBox = new FieldBox(10, this);
+    titleBox->setMinimumWidth(95);
+    titleField_ = plainField(QStringLiteral("Add a goal\u2026"), titleBox);
+    titleBox->contentLayout()->addWidget(titleField_);
+    row->addWidget(titleBox, 1);
+
+    auto* projectBox = new FieldBox(8, this);
+    projectBox->setFixedWidth(104);
+    picker_ = new ProjectPickerControl(model_, QStringLiteral("Project"), projectBox);
+    projectBox->contentLayout()->addWidget(picker_);
+    row->addWidget(projectBox);
+
+    auto* estimateBox = new FieldBox(8, this);
+    estimateBox->contentLayout()->addWidget(
+        new ThemedLabel(QStringLiteral("Est."), IceSilver::secondaryInk, TypeScale::caption));
+    estimateField_ = plainField(QStringLiteral("\u2014"), estimateBox);
+    estimateField_->setFixedWidth(23);
+    estimateField_->setAlignment(Qt::AlignCenter);
+    estimateField_->setAccessibleName(QStringLiteral("Estimated sessions, optional"));
+    estimateField_->setText(draft_.estimate);
+    estimateBox->contentLayout()->addWidget(estimateField_);
+    stepper_ = new GoalEstimateStepper(estimateBox);
+    stepper_->setText(draft_.estimate);
+    estimateBox->contentLayout()->addWidget(stepper_);
+    row->addWidget(estimateBox);
+
+    add_ = new AddGoalButton(this);
+    add_->setAccessibleName(QStringLiteral("Add goal"));
+    add_->setToolTip(QStringLiteral("Add goal"));
+    row->addWidget(add_);
+    stack->addLayout(row);
+
+    stack->addWidget(new ThemedLabel(QStringLiteral("Enter to add \u00b7 Project optional"),
+                                     IceSilver::secondaryInk, TypeScale::caption));
+    inputError_ = captionLine(kEditorErrorRed);
+    stack->addWidget(inputError_);
+    planningError_ = captionLine(kEditorErrorRed);
+    stack->addWidget(planningError_);
+    column->addLayout(stack);
+
+    connect(titleField_, &QLineEdit::textChanged, this, &GoalsColumn::syncDraft);
+    connect(estimateField_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        stepper_->setText(text);
+        syncDraft();
+    });
+    connect(stepper_, &GoalEstimateStepper::textStepped, estimateField_, &QLineEdit::setText);
+    new EstimateArrowKeys(
+        estimateField_, [this] { return estimateField_->text(); },
+        [this](const QString& text) { estimateField_->setText(text); });
+    connect(picker_, &ProjectPickerControl::selectionChanged, this, &GoalsColumn::syncDraft);
+    connect(titleField_, &QLineEdit::returnPressed, this, &GoalsColumn::addGoal);
+    connect(estimateField_, &QLineEdit::returnPressed, this, &GoalsColumn::addGoal);
+    connect(add_, &QAbstractButton::clicked, this, &GoalsColumn::addGoal);
+    syncDraft();
+}
+
+void GoalsColumn::buildHeadings(QVBoxLayout* column) {
+    headings_ = new QWidget(this);
+    auto* line = new QHBoxLayout(headings_);
+    line->setContentsMargins(GoalRow::kHorizontalPadding, 10, GoalRow::kHorizontalPadding, 0);
+    line->setSpacing(10);
+    line->addWidget(new ThemedLabel(QStringLiteral("Goal"), IceSilver::secondaryInk, TypeScale::caption), 0,
+                    Qt::AlignBottom);
+    line->addStretch(1);
+    auto* sessions = new QWidget(headings_);
+    sessions->setFixedWidth(GoalRow::kCountWidth);
+    auto* stack = new QVBoxLayout(sessions);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(2);
+    for (const auto& [text, size] : {std::pair{QStringLiteral("Sessions"), TypeScale::caption},
+                                     std::pair{QStringLiteral("Completed / estimated"), 10}}) {
+        auto* label = new ThemedLabel(text, IceSilver::secondaryInk, size);
+        label->setAlignment(Qt::AlignRight);
+        stack->addWidget(label);
+    }
+    line->addWidget(sessions);
+    line->addSpacing(GoalRow::kStatusWidth);
+    column->addWidget(headings_);
+}
+
+void GoalsColumn::buildEmptyState(QVBoxLayout* column) {
+    emptyState_ = new QWidget(this);
+    auto* stack = new QVBoxLayout(emptyState_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(8);
+    stack->addStretch(1);
+    auto* title = new ThemedLabel(QStringLiteral("Make room for what matters."), IceSilver::ink,
+                                  TypeScale::callout, QFont::Medium);
+    auto* detail = new ThemedLabel(QStringLiteral("Add a goal, or start focusing without one."),
+                                   IceSilver::secondaryInk, TypeScale::callout);
+    for (ThemedLabel* label : {title, detail}) {
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        stack->addWidget(label);
+    }
+    stack->addStretch(1);
+    emptyState_->setMinimumHeight(static_cast<int>(emptyStateHeight(kFocusNarrowColumnHeight)));
+    column->addWidget(emptyState_);
+}
+
+void GoalsColumn::setAvailableHeight(double height) {
+    emptyState_->setMinimumHeight(static_cast<int>(emptyStateHeight(height)));
+}
+
+void GoalsColumn::setPadding(int padding) {
+    column_->setContentsMargins(padding, padding, padding, padding);
+}
+
+const std::vector<GoalRow*>& GoalsColumn::currentRows() const {
+    return current_->rows();
+}
+
+QLabel* GoalsColumn::progressLabel() const {
+    return progress_;
+}
+
+QLabel* GoalsColumn::inputErrorLabel() const {
+    return inputError_;
+}
+
+QLabel* GoalsColumn::planningErrorLabel() const {
+    return planningError_;
+}
+
+QAbstractButton* GoalsColumn::addButton() const {
+    return add_;
+}
+
+GoalsColumn::Inputs GoalsColumn::readInputs() const {
+    Inputs inputs;
+    inputs.running = model_.timerStatus().isRunning();
+    const auto phase = model_.phase();
+    inputs.focusPhase = phase && *phase == PresentedTimerPhase::focus;
+    if (const auto active = model_.activeGoal()) {
+        inputs.activeGoalID = active->id;
+    }
+    if (const auto selected = model_.selectedGoal()) {
+        inputs.selectedGoalID = selected->id;
+    }
+    inputs.gateHeld = model_.updates().holdsGate();
+    return inputs;
+}
+
+void GoalsColumn::inputsMayHaveChanged() {
+    // The status changes every second while a run counts down; only a change the rows show counts.
+    if (readInputs() != inputs_) {
+        recompute();
+    }
+}
+
+void GoalsColumn::recompute() {
+    inputs_ = readInputs();
+    lists_ = goalLists(model_.goals(), inputs_.activeGoalID, model_.now(), model_.timeZone());
+
+    const std::optional<QString> progress = goalProgressText(lists_);
+    progress_->setVisible(progress.has_value());
+    progress_->setText(progress.value_or(QString()));
+    const bool hasToday = !lists_.current.empty() || !lists_.done.empty();
+    headings_->setVisible(hasToday);
+    emptyState_->setVisible(!hasToday);
+
+    current_->setGoals(lists_.current);
+    done_->setVisible(!lists_.done.empty());
+    done_->setGoals(lists_.done);
+    earlier_->setVisible(!lists_.earlier.empty());
+    earlier_->setGoals(lists_.earlier);
+    if (lists_.other.empty()) {
+        // The group forgets that it was open once it is gone.
+        other_->setExpanded(false);
+    }
+    other_->setVisible(!lists_.other.empty());
+    other_->setGoals(lists_.other);
+
+    if (dropTarget_ && !current_->row(*dropTarget_)) {
+        dropTarget_.reset();
+    }
+}
+
+GoalRow* GoalsColumn::makeRow(GoalRowKind kind, QWidget* parent) {
+    auto* row = new GoalRow(model_, kind, parent);
+    connect(row, &GoalRow::editRequested, this, &GoalsColumn::editRequested);
+    if (kind == GoalRowKind::current) {
+        connect(row, &GoalRow::handleDragged, this, &GoalsColumn::dragMoved);
+        connect(row, &GoalRow::handleDropped, this, &GoalsColumn::dropped);
+        connect(row, &GoalRow::moveUpRequested, this, [this](const UUID& id) { moveNeighbour(id, -1); });
+        connect(row, &GoalRow::moveDownRequested, this, [this](const UUID& id) { moveNeighbour(id, +1); });
+    }
+    return row;
+}
+
+void GoalsColumn::fillRow(GoalRow& row, const FocusGoal& goal, bool carryover,
+                          const std::vector<FocusGoal>* current) {
+    GoalRowContext context;
+    context.carryover = carryover;
+    context.timerRunning = inputs_.running;
+    context.focusPhase = inputs_.focusPhase;
+    context.activeGoalID = inputs_.activeGoalID;
+    context.selectedGoalID = inputs_.selectedGoalID;
+    context.updateGateHeld = inputs_.gateHeld;
+    if (current) {
+        context.canMoveUp = neighbor(*current, goal.id, -1).has_value();
+        context.canMoveDown = neighbor(*current, goal.id, +1).has_value();
+    }
+    const auto& counts = model_.goalSessionCounts();
+    const auto count = counts.find(goal.id);
+    std::optional<FocusProject> project;
+    if (goal.projectID) {
+        const auto& projects = model_.projects();
+        const auto found = std::find_if(projects.begin(), projects.end(),
+                                        [&goal](const FocusProject& p) { return p.id == *goal.projectID; });
+        if (found != projects.end()) {
+            project = *found;
+        }
+    }
+    row.setGoal(goal, goalRowPresentation(goal, count == counts.end() ? 0 : count->second, context), project);
+    row.setDropTarget(dropTarget_ && *dropTarget_ == goal.id && (!dragged_ || *dragged_ != goal.id));
+}
+
+void GoalsColumn::showPlanningError() {
+    showLine(planningError_, model_.planningError());
+}
+
+void GoalsColumn::syncDraft() {
+    draft_.title = titleField_->text();
+    draft_.estimate = estimateField_->text();
+    draft_.projectID = picker_->selection();
+    add_->setEnabled(canAddGoal(draft_));
+}
+
+void GoalsColumn::addGoal() {
+    syncDraft();
+    drevan::addGoal(draft_, [this](const GoalCreation& creation) {
+        return model_.createGoal(creation.title, creation.estimate, creation.projectID, false);
+    });
+    if (titleField_->text() != draft_.title) {
+        titleField_->setText(draft_.title);
+    }
+    showLine(inputError_, draft_.inputError);
+}
+
+GoalRowFrames GoalsColumn::rowFrames() const {
+    GoalRowFrames frames;
+    for (GoalRow* row : current_->rows()) {
+        frames.emplace_back(row->goal().id, QRectF(QRect(row->mapTo(this, QPoint(0, 0)), row->size())));
+    }
+    return frames;
+}
+
+void GoalsColumn::setDropTarget(std::optional<UUID> target) {
+    dropTarget_ = std::move(target);
+    for (GoalRow* row : current_->rows()) {
+        // The row under its own dragged handle is never outlined.
+        row->setDropTarget(dropTarget_ && *dropTarget_ == row->goal().id &&
+                           (!dragged_ || *dragged_ != row->goal().id));
+    }
+}
+
+void GoalsColumn::dragMoved(const UUID& goal, QPoint globalPosition) {
+    dragged_ = goal;
+    setDropTarget(goalReorderTarget(QPointF(mapFromGlobal(globalPosition)), rowFrames()));
+}
+
+void GoalsColumn::dropped(const UUID& goal, QPoint globalPosition) {
+    // Worked out again at the drop: the last target seen while moving is not used.
+    const std::optional<GoalMove> move =
+        goalDropMove(goal, QPointF(mapFromGlobal(globalPosition)), rowFrames(), lists_.current);
+    dragged_.reset();
+    setDropTarget(std::nullopt);
+    if (move) {
+        model_.moveGoal(move->id, move->relativeTo, move->after);
+    }
+}
+
+void GoalsColumn::moveNeighbour(const UUID& goal, int offset) {
+    const std::optional<GoalMove> move =
+        offset < 0 ? moveUp(lists_.current, goal) : moveDown(lists_.current, goal);
+    if (move) {
+        model_.moveGoal(move->id, move->relativeTo, move->after);
+    }
+}
+
+} // namespace drevan

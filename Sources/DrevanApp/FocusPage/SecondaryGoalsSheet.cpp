@@ -1,0 +1,219 @@
+#include "DrevanApp/FocusPage/SecondaryGoalsSheet.h"
+
+#include "DrevanApp/FocusPage/FocusPageWidgets.h"
+#include "DrevanApp/FocusPage/GoalRowPresentation.h"
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/TimerPanel/GoalEditorSheet.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <unordered_map>
+
+namespace drevan {
+
+// ---- SecondaryGoalRow ----
+
+SecondaryGoalRow::SecondaryGoalRow(SecondaryGoalList kind, QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(8);
+    auto* text = new QVBoxLayout;
+    text->setSpacing(5);
+    title_ = new TwoLineText(TypeScale::body, QFont::Normal, IceSilver::ink, this);
+    text->addWidget(title_);
+    sessions_ = new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption);
+    text->addWidget(sessions_);
+    row->addLayout(text, 1);
+
+    auto* action = new QPushButton(
+        kind == SecondaryGoalList::archived ? QStringLiteral("Restore") : QStringLiteral("Reopen"), this);
+    action->setAutoDefault(false);
+    action_ = action;
+    row->addWidget(action_);
+    if (kind == SecondaryGoalList::archived) {
+        connect(action_, &QAbstractButton::clicked, this, [this] { emit restoreRequested(goal_); });
+        return;
+    }
+    connect(action_, &QAbstractButton::clicked, this, [this] { emit reopenRequested(goal_); });
+    more_ = new EllipsisMenuButton(this);
+    more_->setAccessibleName(QStringLiteral("More options"));
+    auto* menu = new QMenu(more_);
+    connect(menu->addAction(QStringLiteral("Edit goal")), &QAction::triggered, this,
+            [this] { emit editRequested(goal_); });
+    connect(menu->addAction(QStringLiteral("Archive goal")), &QAction::triggered, this,
+            [this] { emit archiveRequested(goal_); });
+    more_->setMenu(menu);
+    row->addWidget(more_);
+}
+
+void SecondaryGoalRow::setGoal(const FocusGoal& goal, const QString& sessions) {
+    goal_ = goal;
+    title_->setText(QString::fromStdString(goal.title));
+    sessions_->setText(sessions);
+}
+
+void SecondaryGoalRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::color(IceSilver::surface, this));
+    painter.drawRoundedRect(QRectF(rect()), 10, 10);
+}
+
+// ---- SecondaryGoalsSheet ----
+
+SecondaryGoalsSheet::SecondaryGoalsSheet(AppModel& model, SecondaryGoalList kind, QWidget* parent)
+    : QDialog(parent), model_(model), kind_(kind) {
+    setWindowModality(Qt::WindowModal);
+    setWindowTitle(secondaryGoalListTitle(kind));
+    setFixedWidth(kWidth);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(24, 24, 24, 24);
+    stack->setSpacing(16);
+    stack->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(
+        new ThemedLabel(secondaryGoalListTitle(kind), IceSilver::ink, TypeScale::title2, QFont::Bold));
+    header->addStretch(1);
+    auto* done = new QPushButton(QStringLiteral("Done"), this);
+    done->setDefault(true);
+    done_ = done;
+    // Escape rejects the dialog, which closes it the same way.
+    connect(done, &QPushButton::clicked, this, &QDialog::accept);
+    header->addWidget(done);
+    stack->addLayout(header);
+
+    empty_ = new ThemedLabel(QStringLiteral("No goals here."), IceSilver::secondaryInk, TypeScale::body);
+    empty_->setContentsMargins(0, 24, 0, 24);
+    stack->addWidget(empty_);
+
+    scroller_ = new QScrollArea(this);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setWidgetResizable(true);
+    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroller_->viewport()->setAutoFillBackground(false);
+    scroller_->setFixedWidth(kWidth - 48);
+    content_ = new QWidget;
+    content_->setAutoFillBackground(false);
+    rowsLayout_ = new QVBoxLayout(content_);
+    rowsLayout_->setContentsMargins(0, 0, 0, 0);
+    rowsLayout_->setSpacing(10);
+    rowsLayout_->addStretch(1);
+    scroller_->setWidget(content_);
+    stack->addWidget(scroller_);
+    connect(scroller_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value >= scroller_->verticalScrollBar()->maximum() - 200) {
+            showMore();
+        }
+    });
+
+    connect(&model_, &AppModel::goalsChanged, this, &SecondaryGoalsSheet::reload);
+    connect(&model_, &AppModel::goalSessionCountsChanged, this, &SecondaryGoalsSheet::reload);
+    reload();
+}
+
+SecondaryGoalsSheet::~SecondaryGoalsSheet() = default;
+
+GoalEditorSheet* SecondaryGoalsSheet::editor() const {
+    return editor_;
+}
+
+std::vector<SecondaryGoalRow*> SecondaryGoalsSheet::rows() const {
+    return rows_;
+}
+
+SecondaryGoalRow* SecondaryGoalsSheet::makeRow() {
+    auto* row = new SecondaryGoalRow(kind_, content_);
+    connect(row, &SecondaryGoalRow::restoreRequested, this,
+            [this](const FocusGoal& g) { model_.restoreGoal(g); });
+    connect(row, &SecondaryGoalRow::reopenRequested, this,
+            [this](const FocusGoal& g) { model_.setGoalDone(g, false); });
+    connect(row, &SecondaryGoalRow::archiveRequested, this,
+            [this](const FocusGoal& g) { model_.archiveGoal(g); });
+    connect(row, &SecondaryGoalRow::editRequested, this, &SecondaryGoalsSheet::editGoal);
+    return row;
+}
+
+void SecondaryGoalsSheet::fill(SecondaryGoalRow& row, const FocusGoal& goal) {
+    const auto& counts = model_.goalSessionCounts();
+    const auto count = counts.find(goal.id);
+    row.setGoal(goal, goalCountText(goal, count == counts.end() ? 0 : count->second));
+}
+
+void SecondaryGoalsSheet::reload() {
+    goals_ = secondaryGoals(model_.goals(), kind_);
+    empty_->setVisible(goals_.empty());
+    // As many rows as were shown before, at least one batch.
+    const std::size_t wanted = std::min(goals_.size(), std::max<std::size_t>(rows_.size(), kBatch));
+    std::unordered_map<UUID, SecondaryGoalRow*> kept;
+    for (SecondaryGoalRow* row : rows_) {
+        kept.emplace(row->goal().id, row);
+        rowsLayout_->removeWidget(row);
+    }
+    std::vector<SecondaryGoalRow*> next;
+    for (std::size_t i = 0; i < wanted; ++i) {
+        SecondaryGoalRow* row = nullptr;
+        if (const auto found = kept.find(goals_[i].id); found != kept.end()) {
+            row = found->second;
+            kept.erase(found);
+        } else {
+            row = makeRow();
+        }
+        fill(*row, goals_[i]);
+        rowsLayout_->insertWidget(static_cast<int>(i), row);
+        row->show();
+        next.push_back(row);
+    }
+    for (auto& [id, gone] : kept) {
+        // The row may be the sender of the change that removed it.
+        gone->hide();
+        gone->setParent(nullptr);
+        gone->deleteLater();
+    }
+    rows_ = std::move(next);
+    sizeList();
+}
+
+void SecondaryGoalsSheet::showMore() {
+    if (rows_.size() >= goals_.size()) {
+        return;
+    }
+    const std::size_t end = std::min(goals_.size(), rows_.size() + kBatch);
+    for (std::size_t i = rows_.size(); i < end; ++i) {
+        SecondaryGoalRow* row = makeRow();
+        fill(*row, goals_[i]);
+        rowsLayout_->insertWidget(static_cast<int>(i), row);
+        row->show();
+        rows_.push_back(row);
+    }
+    sizeList();
+}
+
+void SecondaryGoalsSheet::sizeList() {
+    const int width = scroller_->width() - scroller_->verticalScrollBar()->sizeHint().width();
+    const int height = rows_.empty() ? 0 : rowsLayout_->totalHeightForWidth(width);
+    scroller_->setFixedHeight(std::min(height, kListMaxHeight));
+}
+
+void SecondaryGoalsSheet::editGoal(const FocusGoal& goal) {
+    if (editor_) {
+        return;
+    }
+    // Parented to this sheet, so it stacks on top of it and closes with it.
+    auto* editor = new GoalEditorSheet(model_, goal, this);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor_ = editor;
+    editor->open();
+}
+
+} // namespace drevan

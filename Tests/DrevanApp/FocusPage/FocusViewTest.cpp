@@ -1,0 +1,432 @@
+// The Focus page offscreen over a real store in a temporary HOME with the fake clock (UTC, 2026-09-02 10:00):
+// adding goals, the rows and their groups, dragging into a new order, the earlier and archived sheets, and
+// the one timer pane across the wide and narrow arrangements.
+#include "DrevanApp/FocusPage/FocusView.h"
+#include "DrevanApp/FocusPage/FocusPageWidgets.h"
+#include "DrevanApp/FocusPage/GoalGroup.h"
+#include "DrevanApp/FocusPage/GoalRow.h"
+#include "DrevanApp/FocusPage/GoalsColumn.h"
+#include "DrevanApp/FocusPage/SecondaryGoalsSheet.h"
+#include "DrevanApp/TimerPanel/FocusPageTimer.h"
+#include "DrevanApp/TimerPanel/GoalEditorSheet.h"
+#include "DrevanApp/TimerPanel/PopoverComposer.h"
+#include "Support/AppTestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace drevan::testing {
+namespace {
+
+constexpr double kDay = 86400;
+
+class FocusViewTest : public ::testing::Test, public AppTestEnvironment {
+protected:
+    void SetUp() override { makeModel(); }
+
+    FocusView& show(QSize size = QSize(1000, 700)) {
+        view = std::make_unique<FocusView>(*model, QLocale(QLocale::English, QLocale::UnitedStates));
+        view->resize(size);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        return *view;
+    }
+    GoalsColumn& column() const { return *view->goalsColumn(); }
+
+    // Creates goals planned for the day `dayOffset` days from now, in this order, as another process would;
+    // the model then reloads.
+    void plan(std::initializer_list<const char*> titles, int dayOffset = 0,
+              std::optional<std::int64_t> estimate = 1) {
+        const auto store = openStore();
+        Instant at = time.current + dayOffset * kDay - 100; // made before anything the test adds now
+        for (const char* title : titles)
+            store->createGoal(title, estimate, std::nullopt, at += 1, false);
+        model->refreshDomain(false, false);
+    }
+    FocusGoal goal(const char* title) const {
+        for (const FocusGoal& g : model->goals())
+            if (g.title == title)
+                return g;
+        ADD_FAILURE() << "no goal " << title;
+        return {};
+    }
+    static std::vector<std::string> titles(const std::vector<GoalRow*>& rows) {
+        std::vector<std::string> out;
+        for (GoalRow* row : rows)
+            out.push_back(row->goal().title);
+        return out;
+    }
+    // Today's open goals in the stored order, read over a connection of its own.
+    std::vector<std::string> storedOrder() const {
+        std::vector<std::string> out;
+        for (const FocusGoal& g : openStore()->goals(false))
+            if (!g.isDone())
+                out.push_back(g.title);
+        return out;
+    }
+    GoalRow* row(const char* title) const {
+        for (GoalRow* r : view->findChildren<GoalRow*>())
+            if (r->goal().title == title && r->isVisibleTo(view.get()))
+                return r;
+        return nullptr;
+    }
+    // The shown buttons whose text is `text`.
+    int shownButtons(const QString& text) const {
+        int shown = 0;
+        for (QAbstractButton* button : view->findChildren<QAbstractButton*>())
+            shown += button->text() == text && button->isVisibleTo(view.get()) ? 1 : 0;
+        return shown;
+    }
+
+    // Sends what Qt delivers to the handle during a drag: the press, the moves (the handle keeps the pointer
+    // while the button is held) and, when `release` is set, the release; points in `target`'s coordinates.
+    static void press(QWidget* handle, QPoint at) {
+        send(handle, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    }
+    static void moveTo(QWidget* handle, QWidget* target, QPoint at) {
+        send(handle, QEvent::MouseMove, handle->mapFromGlobal(target->mapToGlobal(at)), Qt::LeftButton);
+    }
+    static void releaseAt(QWidget* handle, QWidget* target, QPoint at) {
+        send(handle, QEvent::MouseButtonRelease, handle->mapFromGlobal(target->mapToGlobal(at)),
+             Qt::NoButton);
+    }
+    static void send(QWidget* handle, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), QPointF(handle->mapToGlobal(at)), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(handle, &event);
+    }
+    static QPoint middle(QWidget* w) { return w->rect().center(); }
+
+    std::unique_ptr<FocusView> view;
+};
+
+TEST_F(FocusViewTest, ReturnAddsTheGoalLastForTodayAndKeepsTheEstimate) {
+    plan({"Write tests"});
+    show();
+    column().titleField()->setText(QStringLiteral("Plan sprint"));
+    QTest::keyClick(column().titleField(), Qt::Key_Return);
+
+    ASSERT_EQ(titles(column().currentRows()), (std::vector<std::string>{"Write tests", "Plan sprint"}));
+    const FocusGoal added = goal("Plan sprint");
+    EXPECT_EQ(added.plannedLocalDate, "2026-09-02");
+    EXPECT_EQ(added.estimatedSessions, std::optional<std::int64_t>(1));
+    EXPECT_FALSE(model->selectedGoal().has_value());
+    EXPECT_TRUE(column().titleField()->text().isEmpty());
+    EXPECT_EQ(column().estimateField()->text(), QStringLiteral("1"));
+    EXPECT_FALSE(column().addButton()->isEnabled()); // blank title
+}
+
+TEST_F(FocusViewTest, RefusedEstimatesShowTheMessageAndKeepTheTitle) {
+    show();
+    for (const char* estimate : {"0", "100", "1.5", "abc"}) {
+        column().titleField()->setText(QStringLiteral("Plan sprint"));
+        column().estimateField()->setText(QString::fromLatin1(estimate));
+        QTest::keyClick(column().estimateField(), Qt::Key_Return);
+        EXPECT_TRUE(column().inputErrorLabel()->isVisibleTo(view.get())) << estimate;
+        EXPECT_EQ(column().inputErrorLabel()->text(),
+                  QStringLiteral("Enter 1–99 sessions, or leave it empty."));
+        EXPECT_EQ(column().titleField()->text(), QStringLiteral("Plan sprint")) << estimate;
+        EXPECT_TRUE(model->goals().empty()) << estimate;
+    }
+    // An empty estimate is no estimate; the success clears the message.
+    column().estimateField()->clear();
+    QTest::keyClick(column().titleField(), Qt::Key_Return);
+    EXPECT_EQ(goal("Plan sprint").estimatedSessions, std::nullopt);
+    EXPECT_FALSE(column().inputErrorLabel()->isVisibleTo(view.get()));
+}
+
+TEST_F(FocusViewTest, ReturnWithABlankTitleShowsTheStoresMessage) {
+    show();
+    column().titleField()->setText(QStringLiteral("   "));
+    EXPECT_FALSE(column().addButton()->isEnabled());
+    QTest::keyClick(column().titleField(), Qt::Key_Return);
+    EXPECT_TRUE(model->goals().empty());
+    EXPECT_TRUE(column().planningErrorLabel()->isVisibleTo(view.get()));
+    EXPECT_EQ(column().planningErrorLabel()->text(),
+              QStringLiteral("Enter 1–200 characters without control characters."));
+}
+
+TEST_F(FocusViewTest, ListsGoIntoTheirGroupsWithTheirOwnExpansion) {
+    show();
+    EXPECT_TRUE(column().emptyState()->isVisibleTo(view.get()));
+    EXPECT_FALSE(column().headings()->isVisibleTo(view.get()));
+    EXPECT_FALSE(column().progressLabel()->isVisibleTo(view.get()));
+
+    plan({"Yesterday's goal"}, -1);
+    plan({"Tomorrow's goal"}, +1);
+    EXPECT_TRUE(column().emptyState()->isVisibleTo(view.get())); // neither is today's
+    GoalGroup* earlier = column().earlierGroup();
+    GoalGroup* other = column().otherGroup();
+    ASSERT_TRUE(earlier->isVisibleTo(view.get()));
+    EXPECT_TRUE(earlier->isExpanded());
+    ASSERT_EQ(titles(earlier->rows()->rows()), std::vector<std::string>{"Yesterday's goal"});
+    EXPECT_EQ(earlier->rows()->rows()[0]->presentation().plannedDay, QStringLiteral("2026-09-01"));
+    ASSERT_TRUE(other->isVisibleTo(view.get()));
+    EXPECT_FALSE(other->isExpanded());
+    EXPECT_TRUE(other->rows()->rows().empty()); // a collapsed group makes no rows
+
+    QTest::mouseClick(other->header(), Qt::LeftButton);
+    ASSERT_EQ(titles(other->rows()->rows()), std::vector<std::string>{"Tomorrow's goal"});
+    EXPECT_EQ(other->rows()->rows()[0]->handle(), nullptr);
+
+    // Other days forgets that it was open once its list is empty; Done keeps its state.
+    model->bringGoalToToday(goal("Tomorrow's goal"));
+    EXPECT_FALSE(other->isVisibleTo(view.get()));
+    plan({"Next week"}, +7);
+    EXPECT_TRUE(other->isVisibleTo(view.get()));
+    EXPECT_FALSE(other->isExpanded());
+    EXPECT_EQ(other->header()->text(), QStringLiteral("Other days · 1"));
+}
+
+TEST_F(FocusViewTest, TheCheckboxMovesAGoalToDoneAndUpdatesTheHeader) {
+    plan({"Alpha", "Beta", "Gamma"});
+    show();
+    EXPECT_EQ(column().progressLabel()->text(), QStringLiteral("0 of 3 done"));
+    QCheckBox* box = row("Beta")->checkbox();
+    EXPECT_EQ(box->accessibleName(), QStringLiteral("Mark Beta done"));
+    QTest::mouseClick(box, Qt::LeftButton);
+
+    EXPECT_EQ(titles(column().currentRows()), (std::vector<std::string>{"Alpha", "Gamma"}));
+    EXPECT_EQ(column().progressLabel()->text(), QStringLiteral("1 of 3 done"));
+    GoalGroup* done = column().doneGroup();
+    ASSERT_TRUE(done->isVisibleTo(view.get()));
+    EXPECT_EQ(done->header()->text(), QStringLiteral("Done · 1"));
+    EXPECT_FALSE(done->isExpanded());
+    done->setExpanded(true);
+    ASSERT_EQ(done->rows()->rows().size(), 1U);
+    GoalRow* doneRow = done->rows()->rows()[0];
+    EXPECT_TRUE(doneRow->checkbox()->isChecked());
+    EXPECT_FALSE(doneRow->titleButton()->isEnabled());
+    QStringList entries;
+    const std::unique_ptr<QMenu> menu = doneRow->makeContextMenu();
+    for (QAction* action : menu->actions())
+        entries << action->text();
+    EXPECT_EQ(entries, (QStringList{"Edit goal", "Reopen", "Archive goal"}));
+}
+
+TEST_F(FocusViewTest, AMiddleRowsMenuMovesItUp) {
+    plan({"Alpha", "Beta", "Gamma"});
+    show();
+    GoalRow* beta = row("Beta");
+    const std::unique_ptr<QMenu> menu = beta->makeContextMenu();
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        entries << action->text();
+    ASSERT_EQ(entries,
+              (QStringList{"Start", "Edit goal", "Move up", "Move down", "Mark done", "Archive goal"}));
+    EXPECT_EQ(beta->toolTip(),
+              QStringLiteral("Drag the handle to reorder. Right-click for Move up or Move down."));
+    menu->actions()[2]->trigger();
+    EXPECT_EQ(storedOrder(), (std::vector<std::string>{"Beta", "Alpha", "Gamma"}));
+    EXPECT_EQ(titles(column().currentRows()), (std::vector<std::string>{"Beta", "Alpha", "Gamma"}));
+}
+
+TEST_F(FocusViewTest, AShortDragDoesNothing) {
+    plan({"A", "B", "C"});
+    show();
+    QSignalSpy reloads(model.get(), &AppModel::goalsChanged);
+    DragHandle* handle = row("A")->handle();
+    press(handle, middle(handle));
+    moveTo(handle, handle, middle(handle) + QPoint(0, 2));
+    releaseAt(handle, handle, middle(handle) + QPoint(0, 2));
+    EXPECT_FALSE(column().draggedGoal().has_value());
+    EXPECT_EQ(reloads.count(), 0);
+    EXPECT_EQ(storedOrder(), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST_F(FocusViewTest, DroppingAOnCsMiddleMovesItAfterCOnce) {
+    plan({"A", "B", "C"});
+    show();
+    GoalRow* a = row("A");
+    GoalRow* c = row("C");
+    const QRect framesBefore = c->geometry();
+    DragHandle* handle = a->handle();
+    press(handle, middle(handle));
+    moveTo(handle, handle, middle(handle) + QPoint(0, 3)); // the drag starts at 3 px
+    EXPECT_EQ(column().draggedGoal(), a->goal().id);
+    EXPECT_FALSE(a->isDropTarget()); // over its own row: never outlined
+
+    moveTo(handle, c, middle(c));
+    EXPECT_EQ(column().dropTarget(), c->goal().id);
+    EXPECT_TRUE(c->isDropTarget());
+    EXPECT_FALSE(a->isDropTarget());
+    EXPECT_EQ(c->geometry(), framesBefore); // rows stay put while dragging
+
+    QSignalSpy reloads(model.get(), &AppModel::goalsChanged);
+    releaseAt(handle, c, middle(c));
+    EXPECT_EQ(reloads.count(), 1); // one move, one reload
+    EXPECT_EQ(storedOrder(), (std::vector<std::string>{"B", "C", "A"}));
+    EXPECT_EQ(titles(column().currentRows()), (std::vector<std::string>{"B", "C", "A"}));
+    EXPECT_FALSE(column().draggedGoal().has_value());
+    for (GoalRow* r : column().currentRows())
+        EXPECT_FALSE(r->isDropTarget());
+}
+
+TEST_F(FocusViewTest, ADropOntoAGoalArchivedElsewhereShowsTheRefusalAndNoOutline) {
+    plan({"A", "B", "C"});
+    show();
+    GoalRow* a = row("A");
+    GoalRow* c = row("C");
+    openStore()->archiveGoal(c->goal().id, time.current); // another process; the model has not reloaded
+    DragHandle* handle = a->handle();
+    press(handle, middle(handle));
+    moveTo(handle, c, middle(c));
+    EXPECT_TRUE(c->isDropTarget());
+    releaseAt(handle, c, middle(c));
+
+    EXPECT_EQ(model->planningError(), QStringLiteral("Choose unfinished, available goals to reorder."));
+    EXPECT_TRUE(column().planningErrorLabel()->isVisibleTo(view.get()));
+    EXPECT_EQ(column().planningErrorLabel()->text(),
+              QStringLiteral("Choose unfinished, available goals to reorder."));
+    EXPECT_EQ(storedOrder(), (std::vector<std::string>{"A", "B"}));
+    for (GoalRow* r : view->findChildren<GoalRow*>())
+        EXPECT_FALSE(r->isDropTarget());
+}
+
+TEST_F(FocusViewTest, ARunShowsItsGoalAndTicksLeaveTheRowsAlone) {
+    plan({"Carried over"}, -1);
+    plan({"Alpha", "Beta"});
+    show();
+    model->startGoal(goal("Carried over"));
+    ASSERT_TRUE(model->timerStatus().isRunning());
+
+    // Yesterday's goal is a current row while it runs.
+    EXPECT_EQ(titles(column().currentRows()), (std::vector<std::string>{"Carried over", "Alpha", "Beta"}));
+    EXPECT_FALSE(column().earlierGroup()->isVisibleTo(view.get()));
+    GoalRow* running = row("Carried over");
+    EXPECT_TRUE(running->presentation().selected);
+    EXPECT_TRUE(running->statusLabel()->isVisibleTo(view.get()));
+    EXPECT_EQ(running->statusLabel()->text(), QStringLiteral("Focusing"));
+    EXPECT_EQ(shownButtons(QStringLiteral("Start")), 0);
+    for (GoalRow* r : column().currentRows()) {
+        EXPECT_FALSE(r->titleButton()->isEnabled());
+        const std::unique_ptr<QMenu> menu = r->makeContextMenu();
+        for (QAction* action : menu->actions())
+            EXPECT_NE(action->text(), QStringLiteral("Start"));
+    }
+
+    const QList<GoalRow*> before = view->findChildren<GoalRow*>();
+    const QList<QLabel*> labelsBefore = view->findChildren<QLabel*>();
+    for (int i = 0; i < 5; ++i)
+        tick();
+    EXPECT_EQ(view->findChildren<GoalRow*>(), before);
+    EXPECT_EQ(view->findChildren<QLabel*>(), labelsBefore);
+
+    // The break goes on with the same goal.
+    advance(double(model->settings().focusDurationSeconds));
+    tick();
+    ASSERT_TRUE(model->timerStatus().isRunning());
+    EXPECT_EQ(row("Carried over")->statusLabel()->text(), QStringLiteral("On a break"));
+    EXPECT_EQ(row("Carried over")->checkbox(), running->checkbox()); // the same row, updated in place
+}
+
+TEST_F(FocusViewTest, TheEarlierSheetReopensArchivesAndRestores) {
+    plan({"Done today", "Done before"}, 0);
+    show();
+    model->setGoalDone(goal("Done today"), true);
+    time.advance(-kDay);
+    model->setGoalDone(goal("Done before"), true);
+    time.advance(kDay);
+
+    column().moreMenu()->actions()[0]->trigger(); // "Show earlier goals"
+    SecondaryGoalsSheet* sheet = view->secondarySheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->width(), SecondaryGoalsSheet::kWidth);
+    ASSERT_EQ(sheet->rows().size(), 2U);
+    EXPECT_EQ(sheet->rows()[0]->goal().title, "Done today");
+    EXPECT_FALSE(sheet->emptyNote()->isVisible());
+
+    // Reopen: back among today's goals.
+    QTest::mouseClick(sheet->rows()[1]->actionButton(), Qt::LeftButton);
+    EXPECT_EQ(titles(column().currentRows()), std::vector<std::string>{"Done before"});
+    ASSERT_EQ(sheet->rows().size(), 1U);
+
+    // Edit goal opens the editor over the sheet.
+    QMenu* menu = sheet->rows()[0]->menuButton()->menu();
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Edit goal"));
+    menu->actions()[0]->trigger();
+    ASSERT_NE(sheet->editor(), nullptr);
+    EXPECT_EQ(sheet->editor()->parentWidget(), sheet);
+    EXPECT_TRUE(sheet->editor()->isVisible());
+    sheet->editor()->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(sheet->editor(), nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+
+    // Archive goal: it leaves this list for the archived one.
+    menu->actions()[1]->trigger();
+    EXPECT_TRUE(sheet->rows().empty());
+    EXPECT_TRUE(sheet->emptyNote()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->emptyNote()->text(), QStringLiteral("No goals here."));
+
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view->secondarySheet(), nullptr);
+
+    column().moreMenu()->actions()[1]->trigger(); // "Archived goals"
+    SecondaryGoalsSheet* archived = view->secondarySheet();
+    ASSERT_NE(archived, nullptr);
+    ASSERT_EQ(archived->rows().size(), 1U);
+    EXPECT_EQ(archived->rows()[0]->actionButton()->text(), QStringLiteral("Restore"));
+    EXPECT_EQ(archived->rows()[0]->menuButton(), nullptr);
+    QTest::mouseClick(archived->rows()[0]->actionButton(), Qt::LeftButton);
+    EXPECT_TRUE(archived->rows().empty());
+    EXPECT_FALSE(goal("Done today").isArchived());
+    EXPECT_TRUE(column().doneGroup()->isVisibleTo(view.get())); // done today, so back in Done
+}
+
+TEST_F(FocusViewTest, EditGoalFromARowOpensTheEditor) {
+    plan({"Alpha"});
+    show();
+    const std::unique_ptr<QMenu> menu = row("Alpha")->makeContextMenu();
+    menu->actions()[1]->trigger(); // Edit goal
+    ASSERT_NE(view->goalEditor(), nullptr);
+    EXPECT_TRUE(view->goalEditor()->isVisible());
+    EXPECT_EQ(view->goalEditor()->titleField()->text(), QStringLiteral("Alpha"));
+}
+
+TEST_F(FocusViewTest, AResizeAcrossTheSwitchKeepsTheTimerPaneAndItsOpenChooser) {
+    plan({"Alpha"});
+    show(QSize(1000, 700));
+    EXPECT_TRUE(view->layoutInUse().wide);
+    EXPECT_EQ(view->layoutInUse().cardMinHeight, 510);
+    FocusPageTimer* pane = view->timerPane();
+    EXPECT_EQ(pane->parentWidget()->width(), 340);
+    pane->composer().begin(ComposerEditor::goal);
+    pane->composer().setQuery(QStringLiteral("Half-typed goal"));
+
+    view->resize(700, 700);
+    QApplication::processEvents();
+    EXPECT_FALSE(view->layoutInUse().wide);
+    EXPECT_EQ(view->timerPane(), pane);
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_EQ(pane->composer().editor(), ComposerEditor::goal);
+    EXPECT_EQ(pane->composer().query(), QStringLiteral("Half-typed goal"));
+    EXPECT_LE(pane->parentWidget()->width(), 340);
+
+    view->resize(1000, 700);
+    QApplication::processEvents();
+    EXPECT_TRUE(view->layoutInUse().wide);
+    EXPECT_EQ(pane->composer().query(), QStringLiteral("Half-typed goal"));
+    EXPECT_EQ(pane->parentWidget()->width(), 340);
+}
+
+TEST_F(FocusViewTest, TheHeaderShowsTodaysDate) {
+    show();
+    EXPECT_EQ(view->dateLabel()->text(), QStringLiteral("Wednesday, September 2"));
+}
+
+} // namespace
+} // namespace drevan::testing
