@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QPainter>
 #include <QPixmap>
 #include <QSet>
 #include <QStyleFactory>
@@ -24,6 +26,31 @@
 using namespace drevan;
 
 namespace {
+
+// Dialogs the view has open over itself (alerts, sheets) are windows of their own, which a grab of the
+// view leaves out; a user sees them over it.
+QList<const QDialog*> openSheets(const QWidget& view) {
+    QList<const QDialog*> sheets;
+    for (const QDialog* dialog : view.findChildren<QDialog*>())
+        if (dialog->isWindow() && dialog->isVisible())
+            sheets << dialog;
+    return sheets;
+}
+
+// Centred over the view, as the window manager places a dialog over its parent, framed so that its edge
+// shows on a background of the same colour.
+void drawSheets(QPixmap& image, const QList<const QDialog*>& sheets) {
+    QPainter painter(&image);
+    const QSize area = image.deviceIndependentSize().toSize();
+    for (const QDialog* sheet : sheets) {
+        const QPixmap content = const_cast<QDialog*>(sheet)->grab();
+        const QSize size = content.deviceIndependentSize().toSize();
+        const QRect frame(QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2),
+                          size);
+        painter.fillRect(frame.adjusted(-1, -1, 1, 1), sheet->palette().color(QPalette::Mid));
+        painter.drawPixmap(frame.topLeft(), content);
+    }
+}
 
 bool render(const GalleryEntry& entry, GalleryFixture& fixture, ColorScheme scheme, const QDir& out) {
     const QString suffix = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
@@ -44,7 +71,9 @@ bool render(const GalleryEntry& entry, GalleryFixture& fixture, ColorScheme sche
     }
     view->show();
     QApplication::processEvents();
-    const QPixmap image = view->grab();
+    QPixmap image = view->grab();
+    const QList<const QDialog*> sheets = openSheets(*view);
+    drawSheets(image, sheets);
     const QString base = out.filePath(entry.name + QLatin1Char('-') + suffix);
     if (!image.save(base + QStringLiteral(".png"))) {
         std::fprintf(stderr, "DrevanGallery: could not write %s.png\n", qPrintable(base));
@@ -58,6 +87,9 @@ bool render(const GalleryEntry& entry, GalleryFixture& fixture, ColorScheme sche
     QTextStream stream(&texts);
     for (const QString& line : galleryTexts(view.get()))
         stream << line << '\n';
+    for (const QDialog* sheet : sheets)
+        for (const QString& line : galleryTexts(sheet))
+            stream << line << '\n';
     return true;
 }
 
