@@ -31,6 +31,7 @@ constexpr std::pair<std::string_view, std::string_view> kSymbols[] = {
     {"chevron.left", "chevron-left"},
     {"chevron.right", "chevron-right"},
     {"chevron.up", "chevron-up"},
+    {"exclamationmark.circle.fill", "exclamationmark-circle-fill"},
     {"externaldrive.badge.exclamationmark", "externaldrive-badge-exclamationmark"},
     {"flag.fill", "flag-fill"},
     {"flame", "flame"},
@@ -56,6 +57,8 @@ constexpr std::pair<std::string_view, std::string_view> kSymbols[] = {
     {"scope", "scope"},
     {"signature", "signature"},
     {"sparkle", "sparkle"},
+    {"speaker.fill", "speaker-fill"},
+    {"speaker.wave.3.fill", "speaker-wave-3-fill"},
     {"square.and.arrow.up", "square-and-arrow-up"},
     {"square.stack.3d.up.fill", "square-stack-3d-up-fill"},
     {"tree.fill", "tree-fill"},
@@ -112,6 +115,13 @@ SymbolView::SymbolView(std::string_view name, int pixelSize, AdaptiveColor color
 
 void SymbolView::setColor(AdaptiveColor color) {
     color_ = color;
+    update();
+}
+
+void SymbolView::setSymbol(std::string_view name) {
+    if (name_ == name)
+        return;
+    name_ = std::string(name);
     update();
 }
 

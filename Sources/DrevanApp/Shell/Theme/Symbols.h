@@ -31,6 +31,7 @@ public:
     SymbolView(std::string_view name, int pixelSize, AdaptiveColor color, QWidget* parent = nullptr);
 
     void setColor(AdaptiveColor color);
+    void setSymbol(std::string_view name);
     QSize sizeHint() const override;
 
 protected:

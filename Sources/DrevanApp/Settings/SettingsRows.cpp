@@ -1,0 +1,314 @@
+#include "DrevanApp/Settings/SettingsRows.h"
+
+#include "DrevanApp/Shell/Theme/DevaruzCard.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/TimerPanel/EventMonitors.h"
+
+#include <QCheckBox>
+#include <QEnterEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace drevan {
+
+namespace {
+
+// Red that keeps its contrast on the card in both schemes.
+constexpr AdaptiveColor kErrorRed = IceSilver::adaptive(0xD70015, 0xFF6961);
+
+constexpr int kFieldWidth = 65;
+
+// The scrolled column: it paints the canvas so the page has it under every item and below the last one.
+class PageCanvas final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Theme::color(IceSilver::canvas, this));
+    }
+};
+
+} // namespace
+
+// ---- SettingsPage ----
+
+SettingsPage::SettingsPage(const QString& title, const QString& subtitle, QWidget* parent)
+    : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    auto* canvas = new PageCanvas;
+    column_ = new QVBoxLayout(canvas);
+    column_->setContentsMargins(24, 24, 24, 24);
+    column_->setSpacing(14);
+
+    auto* titleBlock = new QVBoxLayout;
+    titleBlock->setSpacing(3);
+    auto* titleLabel = new ThemedLabel(title, IceSilver::ink, TypeScale::title2, QFont::Bold);
+    titleLabel->setTextFormat(Qt::PlainText);
+    auto* subtitleLabel = new ThemedLabel(subtitle, IceSilver::secondaryInk, TypeScale::callout);
+    subtitleLabel->setTextFormat(Qt::PlainText);
+    subtitleLabel->setWordWrap(true);
+    titleBlock->addWidget(titleLabel);
+    titleBlock->addWidget(subtitleLabel);
+    column_->addLayout(titleBlock);
+    column_->addStretch(1);
+    setWidget(canvas);
+}
+
+void SettingsPage::addItem(QWidget* item) {
+    // Before the closing stretch, which keeps short pages at the top.
+    column_->insertWidget(column_->count() - 1, item);
+}
+
+// ---- SettingsDivider ----
+
+SettingsDivider::SettingsDivider(QWidget* parent) : QWidget(parent) {
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void SettingsDivider::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::color(IceSilver::outline, this));
+}
+
+DevaruzCard* makeRowsCard(std::initializer_list<QWidget*> rows) {
+    auto* card = new DevaruzCard;
+    card->contentLayout()->setSpacing(0);
+    bool first = true;
+    for (QWidget* row : rows) {
+        if (!first)
+            card->contentLayout()->addWidget(new SettingsDivider);
+        card->contentLayout()->addWidget(row);
+        first = false;
+    }
+    return card;
+}
+
+// ---- SettingsLabelledRow ----
+
+SettingsLabelledRow::SettingsLabelledRow(const QString& title, QWidget* control, QWidget* parent)
+    : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 11, 0, 11);
+    title_ = new ThemedLabel(title, IceSilver::ink, TypeScale::body);
+    title_->setTextFormat(Qt::PlainText);
+    row->addWidget(title_);
+    row->addStretch(1);
+    if (control)
+        row->addWidget(control);
+}
+
+// ---- SettingsLinkButton ----
+
+SettingsLinkButton::SettingsLinkButton(const QString& text, QWidget* parent) : QAbstractButton(parent) {
+    setText(text);
+    setAccessibleName(text);
+    setFont(Theme::font(TypeScale::body, QFont::Medium));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize SettingsLinkButton::sizeHint() const {
+    QFont widest = font();
+    widest.setWeight(QFont::DemiBold);
+    const QFontMetrics metrics(widest);
+    return {metrics.horizontalAdvance(text()) + 1, metrics.height() + 2};
+}
+
+void SettingsLinkButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    // The accent is close to the text colour in this palette, so the underline is what marks a link; it
+    // thickens under the pointer and with keyboard focus.
+    QFont drawn = font();
+    drawn.setUnderline(true);
+    if (hovered_ || hasFocus())
+        drawn.setWeight(QFont::DemiBold);
+    painter.setFont(drawn);
+    painter.setPen(Theme::color(IceSilver::action, this));
+    painter.setOpacity(isDown() ? 0.7 : 1.0);
+    painter.drawText(rect().adjusted(0, 1, 0, -1), Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+void SettingsLinkButton::enterEvent(QEnterEvent* event) {
+    hovered_ = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void SettingsLinkButton::leaveEvent(QEvent* event) {
+    hovered_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+// ---- SettingsToggleRow ----
+
+SettingsToggleRow::SettingsToggleRow(const QString& title, std::function<bool()> read,
+                                     std::function<void(bool)> write, QWidget* parent)
+    : QWidget(parent), read_(std::move(read)), write_(std::move(write)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 11, 0, 11);
+    auto* label = new ThemedLabel(title, IceSilver::ink, TypeScale::body);
+    label->setTextFormat(Qt::PlainText);
+    toggle_ = new QCheckBox;
+    toggle_->setAccessibleName(title);
+    toggle_->setCursor(Qt::PointingHandCursor);
+    label->setBuddy(toggle_);
+    row->addWidget(label);
+    row->addStretch(1);
+    row->addWidget(toggle_);
+    refresh();
+    connect(toggle_, &QCheckBox::clicked, this, [this](bool on) {
+        if (write_)
+            write_(on);
+        // A refused save leaves the stored value, and the box returns to it.
+        refresh();
+    });
+}
+
+void SettingsToggleRow::refresh() {
+    const bool on = read_ && read_();
+    if (toggle_->isChecked() != on) {
+        const QSignalBlocker blocker(toggle_);
+        toggle_->setChecked(on);
+    }
+}
+
+// ---- SettingsStepperRow ----
+
+SettingsStepperRow::SettingsStepperRow(const QString& title, SettingsRange range, const QString& suffix,
+                                       std::function<std::int64_t()> read,
+                                       std::function<void(std::int64_t)> write, QWidget* parent)
+    : QWidget(parent), range_(range), read_(std::move(read)), write_(std::move(write)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 9, 0, 9);
+    column->setSpacing(5);
+
+    auto* row = new QHBoxLayout;
+    auto* label = new ThemedLabel(title, IceSilver::ink, TypeScale::body);
+    label->setTextFormat(Qt::PlainText);
+    row->addWidget(label);
+    row->addStretch(1);
+
+    field_ = new QLineEdit;
+    field_->setPlaceholderText(title);
+    field_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    field_->setFixedWidth(kFieldWidth);
+    field_->setAccessibleName(title + QStringLiteral(" value"));
+    QFont digits = Theme::font(TypeScale::body);
+    digits.setStyleHint(QFont::TypeWriter);
+    field_->setFont(digits);
+    field_->installEventFilter(this);
+    label->setBuddy(field_);
+    row->addWidget(field_);
+
+    auto* stepper = new QWidget;
+    stepper->setAccessibleName(title);
+    auto* buttons = new QVBoxLayout(stepper);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(0);
+    const auto makeStepButton = [stepper](Qt::ArrowType arrow, const QString& name) {
+        auto* button = new QToolButton(stepper);
+        button->setArrowType(arrow);
+        button->setAccessibleName(name);
+        button->setFixedSize(18, 12);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoRepeat(true);
+        return button;
+    };
+    increment_ = makeStepButton(Qt::UpArrow, QStringLiteral("Increment"));
+    decrement_ = makeStepButton(Qt::DownArrow, QStringLiteral("Decrement"));
+    buttons->addWidget(increment_);
+    buttons->addWidget(decrement_);
+    row->addWidget(stepper);
+
+    auto* unit = new ThemedLabel(suffix, IceSilver::secondaryInk, TypeScale::body);
+    unit->setTextFormat(Qt::PlainText);
+    unit->setMinimumWidth(suffix == QStringLiteral("min") ? 35 : 100);
+    unit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(unit);
+    column->addLayout(row);
+
+    error_ = new ThemedLabel(QString(), kErrorRed, TypeScale::caption);
+    error_->setTextFormat(Qt::PlainText);
+    error_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    error_->setWordWrap(true);
+    error_->hide();
+    column->addWidget(error_);
+
+    // A click elsewhere in the window takes the focus from the field, so it commits like Tab does.
+    new EndEditingOnOutsideClick(field_);
+
+    connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        draft_.text = text;
+        commit();
+    });
+    connect(field_, &QLineEdit::returnPressed, this, &SettingsStepperRow::commit);
+    connect(increment_, &QToolButton::clicked, this, [this] { step(+1); });
+    connect(decrement_, &QToolButton::clicked, this, [this] { step(-1); });
+
+    takeStoredValue();
+}
+
+void SettingsStepperRow::commit() {
+    draft_.commit(range_, [this](std::int64_t value) { save(value); });
+    showDraft();
+}
+
+void SettingsStepperRow::step(int change) {
+    draft_.step(change, range_, [this](std::int64_t value) { save(value); });
+    showDraft();
+}
+
+void SettingsStepperRow::refresh() {
+    if (!field_->hasFocus())
+        takeStoredValue();
+}
+
+void SettingsStepperRow::save(std::int64_t value) {
+    // An equal number writes nothing, so the page's setter is not called.
+    if (read_ && value == read_())
+        return;
+    if (write_)
+        write_(value);
+}
+
+void SettingsStepperRow::showDraft() {
+    if (field_->text() != draft_.text)
+        field_->setText(draft_.text);
+    error_->setText(draft_.error.value_or(QString()));
+    error_->setVisible(draft_.error.has_value());
+}
+
+void SettingsStepperRow::takeStoredValue() {
+    // The error line stays until the next commit of the row.
+    draft_.text = QString::number(read_ ? read_() : 0);
+    showDraft();
+}
+
+bool SettingsStepperRow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == field_ && event->type() == QEvent::FocusOut)
+        commit();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SettingsStepperRow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        refresh();
+}
+
+} // namespace drevan

@@ -1,0 +1,181 @@
+#include "DrevanApp/Settings/SettingsView.h"
+
+#include "DrevanApp/Settings/SettingsRows.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace drevan {
+
+namespace {
+
+constexpr int kLabelPadding = 9;
+constexpr double kTabRadius = 10;
+
+// The strip's own surface colour behind the tab buttons.
+class TabStrip final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Theme::color(IceSilver::surface, this));
+    }
+};
+
+// A tab button reports the selected state screen readers expect of a tab, not "checked".
+class TabAccessible final : public QAccessibleWidget {
+public:
+    explicit TabAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::PageTab) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = static_cast<QAbstractButton*>(widget())->isChecked();
+        s.checkable = false;
+        s.checked = false;
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction())
+            static_cast<QAbstractButton*>(widget())->click();
+    }
+};
+
+QAccessibleInterface* tabAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("drevan::SettingsTabButton") && object->isWidgetType())
+        return new TabAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+void installTabAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&tabAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace
+
+// ---- SettingsTabButton ----
+
+SettingsTabButton::SettingsTabButton(SettingsTab tab, QWidget* parent) : QAbstractButton(parent), tab_(tab) {
+    installTabAccessibility();
+    setText(SettingsPresentation::tabTitle(tab));
+    setAccessibleName(SettingsPresentation::tabAccessibleName(tab));
+    setCheckable(true);
+    setAutoExclusive(false);
+    setFont(Theme::font(TypeScale::caption, QFont::Medium));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void SettingsTabButton::setSelected(bool selected) {
+    if (isChecked() == selected)
+        return;
+    setChecked(selected);
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+QSize SettingsTabButton::sizeHint() const {
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(text()) + 2 * 12, metrics.height() + 2 * kLabelPadding};
+}
+
+QSize SettingsTabButton::minimumSizeHint() const {
+    return sizeHint();
+}
+
+void SettingsTabButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (isChecked()) {
+        QPainterPath path;
+        path.addRoundedRect(shape, kTabRadius, kTabRadius);
+        painter.fillPath(path, Theme::color(IceSilver::elevated, this));
+        painter.setPen(QPen(Theme::color(IceSilver::focusStart, this), 1));
+        painter.drawPath(path);
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(Theme::color(IceSilver::ink, this), 1.5, Qt::DotLine));
+        painter.drawRoundedRect(shape.adjusted(2, 2, -2, -2), kTabRadius - 2, kTabRadius - 2);
+    }
+    painter.setFont(font());
+    painter.setPen(Theme::color(isChecked() ? IceSilver::focusStart : IceSilver::secondaryInk, this));
+    painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+// ---- SettingsView ----
+
+SettingsView::SettingsView(SettingsContext context, QWidget* parent) : QWidget(parent), context_(context) {
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+
+    auto* header = new ThemedLabel(QStringLiteral("Settings"), IceSilver::ink, 30, QFont::DemiBold);
+    header->setContentsMargins(24, 24, 24, 0);
+    column_->addWidget(header);
+
+    auto* strip = new TabStrip;
+    auto* tabs = new QHBoxLayout(strip);
+    tabs->setContentsMargins(14, 14, 14, 14);
+    tabs->setSpacing(9);
+    for (std::size_t index = 0; index < kAllSettingsTabs.size(); ++index) {
+        auto* button = new SettingsTabButton(kAllSettingsTabs[index], strip);
+        buttons_[index] = button;
+        // Equal shares of the strip whatever the titles' widths.
+        tabs->addWidget(button, 1);
+        connect(button, &SettingsTabButton::clicked, this, [this, button] { select(button->tab()); });
+    }
+    column_->addWidget(strip);
+    column_->addWidget(new SettingsDivider);
+    showPage();
+}
+
+void SettingsView::select(SettingsTab tab) {
+    if (tab == selection_ && page_)
+        return;
+    selection_ = tab;
+    showPage();
+}
+
+SettingsTabButton* SettingsView::tabButton(SettingsTab tab) const {
+    for (SettingsTabButton* button : buttons_)
+        if (button->tab() == tab)
+            return button;
+    return nullptr;
+}
+
+void SettingsView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::color(IceSilver::canvas, this));
+}
+
+void SettingsView::showPage() {
+    for (SettingsTabButton* button : buttons_)
+        button->setSelected(button->tab() == selection_);
+    // The old page goes with its drafts and error lines; the new one starts from the stored values.
+    if (page_) {
+        column_->removeWidget(page_);
+        delete page_;
+    }
+    page_ = makeSettingsPage(selection_, context_);
+    column_->addWidget(page_, 1);
+    // Shown now rather than on the layout's next turn, so the page is on screen when the press returns.
+    page_->show();
+}
+
+} // namespace drevan

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "DrevanApp/Settings/SettingsPages.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <array>
+
+class QVBoxLayout;
+
+namespace drevan {
+
+// One button of the settings tab strip: its title in the caption style, the selected one on an elevated
+// rounded fill with an accent outline. Screen readers hear "<title> settings" and the selected state.
+class SettingsTabButton final : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit SettingsTabButton(SettingsTab tab, QWidget* parent = nullptr);
+
+    SettingsTab tab() const noexcept { return tab_; }
+    void setSelected(bool selected);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void nextCheckState() override {}
+
+private:
+    SettingsTab tab_;
+};
+
+// The Settings destination: the fixed "Settings" header, the strip of four equal tabs and, under a
+// hairline, the page of the selected tab, which scrolls on its own. The Timer tab is selected each time a
+// view is made; a tab press builds its page afresh.
+class SettingsView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit SettingsView(SettingsContext context, QWidget* parent = nullptr);
+
+    SettingsTab selection() const noexcept { return selection_; }
+    // Selects a tab as its button does; selecting the shown tab again changes nothing.
+    void select(SettingsTab tab);
+
+    SettingsTabButton* tabButton(SettingsTab tab) const;
+    QWidget* page() const noexcept { return page_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showPage();
+
+    SettingsContext context_;
+    SettingsTab selection_ = SettingsTab::timer;
+    std::array<SettingsTabButton*, 4> buttons_{};
+    QVBoxLayout* column_;
+    QWidget* page_ = nullptr;
+};
+
+} // namespace drevan

@@ -1,0 +1,89 @@
+#include "DrevanApp/MainWindow/MainPages.h"
+#include "DrevanApp/Settings/AlertsSettingsPage.h"
+#include "DrevanApp/Settings/SettingsRows.h"
+#include "DrevanApp/Settings/TimerSettingsPage.h"
+
+#include "Settings/SettingsTestSupport.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace drevan {
+namespace {
+
+class SettingsViewTest : public ::testing::Test, public testing::SettingsViewFixture {};
+
+bool accessiblySelected(QWidget* button) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    return accessible && accessible->state().selected;
+}
+
+TEST_F(SettingsViewTest, FourEqualTabsAnnouncedAsSettingsWithTimerSelected) {
+    auto view = makeSettings();
+    const int width = view->tabButton(SettingsTab::timer)->width();
+    for (SettingsTab tab : kAllSettingsTabs) {
+        SettingsTabButton* button = view->tabButton(tab);
+        ASSERT_NE(button, nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), SettingsPresentation::tabTitle(tab) + " settings");
+        EXPECT_EQ(accessible->role(), QAccessible::PageTab);
+        EXPECT_EQ(accessiblySelected(button), tab == SettingsTab::timer);
+        EXPECT_NEAR(button->width(), width, 1) << "the strip is shared equally";
+    }
+    EXPECT_NE(dynamic_cast<TimerSettingsPage*>(view->page()), nullptr);
+}
+
+TEST_F(SettingsViewTest, ATabPressBuildsItsPageAfreshAndOnlyItIsSelected) {
+    auto view = makeSettings();
+    QTest::mouseClick(view->tabButton(SettingsTab::alerts), Qt::LeftButton);
+    EXPECT_EQ(view->selection(), SettingsTab::alerts);
+    QWidget* alerts = view->page();
+    EXPECT_NE(dynamic_cast<AlertsSettingsPage*>(alerts), nullptr);
+    for (SettingsTab tab : kAllSettingsTabs) {
+        EXPECT_EQ(accessiblySelected(view->tabButton(tab)), tab == SettingsTab::alerts);
+        EXPECT_EQ(view->tabButton(tab)->isChecked(), tab == SettingsTab::alerts);
+    }
+
+    // The selected tab again changes nothing.
+    QTest::mouseClick(view->tabButton(SettingsTab::alerts), Qt::LeftButton);
+    EXPECT_EQ(view->page(), alerts);
+
+    for (SettingsTab tab : {SettingsTab::general, SettingsTab::data}) {
+        QTest::mouseClick(view->tabButton(tab), Qt::LeftButton);
+        auto* page = view->page()->findChild<QLabel*>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->text(), SettingsPresentation::tabTitle(tab)) << "the page's title comes first";
+    }
+}
+
+TEST_F(SettingsViewTest, EnteringSettingsAgainStartsOnTimer) {
+    makeModel();
+    std::unique_ptr<QWidget> first(makeMainPage(*model, time, MainDestination::settings));
+    auto* settings = dynamic_cast<SettingsView*>(first.get());
+    ASSERT_NE(settings, nullptr);
+    settings->select(SettingsTab::data);
+    first.reset();
+    std::unique_ptr<QWidget> again(makeMainPage(*model, time, MainDestination::settings));
+    EXPECT_EQ(static_cast<SettingsView*>(again.get())->selection(), SettingsTab::timer);
+}
+
+TEST_F(SettingsViewTest, ATallPageScrollsUnderTheFixedHeaderAndTabs) {
+    auto view = makeSettings(QSize(700, 360));
+    auto* scroll = view->page()->findChild<SettingsPage*>();
+    ASSERT_NE(scroll, nullptr);
+    const QPoint stripBefore = view->tabButton(SettingsTab::timer)->mapTo(view.get(), QPoint());
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the Timer page is taller than 360 px";
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(view->tabButton(SettingsTab::timer)->mapTo(view.get(), QPoint()), stripBefore);
+    const QRect pageArea(scroll->mapTo(view.get(), QPoint()), scroll->size());
+    EXPECT_GE(pageArea.top(), view->tabButton(SettingsTab::timer)->mapTo(view.get(), QPoint()).y() +
+                                  view->tabButton(SettingsTab::timer)->height());
+}
+
+} // namespace
+} // namespace drevan

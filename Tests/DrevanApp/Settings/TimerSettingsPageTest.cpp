@@ -1,0 +1,145 @@
+#include "DrevanApp/Settings/SettingsRows.h"
+#include "DrevanApp/Settings/TimerSettingsPage.h"
+#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/TimerPanel/DailyGoalSettingsSection.h"
+
+#include "Settings/SettingsTestSupport.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace drevan {
+namespace {
+
+const QString kMinutesMessage = QStringLiteral("Enter a whole number from 1 to 1440.");
+
+class TimerSettingsPageTest : public ::testing::Test, public testing::SettingsViewFixture {
+protected:
+    TimerSettingsPage& timer() { return pageOf<TimerSettingsPage>(*view); }
+
+    // Focuses the row's field the way a click into it does.
+    static void focus(SettingsStepperRow& row) {
+        row.field()->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(row.field()->hasFocus());
+    }
+    static bool errorShown(const SettingsStepperRow& row) {
+        return row.errorLine()->isVisibleTo(row.window()) && row.errorLine()->text() == kMinutesMessage;
+    }
+
+    std::unique_ptr<SettingsView> view = makeSettings();
+};
+
+TEST_F(TimerSettingsPageTest, DefaultsShowAsWholeMinutes) {
+    EXPECT_EQ(timer().focusRow()->field()->text(), QStringLiteral("25"));
+    EXPECT_EQ(timer().shortBreakRow()->field()->text(), QStringLiteral("5"));
+    EXPECT_EQ(timer().longBreakRow()->field()->text(), QStringLiteral("15"));
+    EXPECT_EQ(timer().cadenceRow()->field()->text(), QStringLiteral("4"));
+    EXPECT_FALSE(timer().stopAfterBreakRow()->toggle()->isChecked());
+    EXPECT_EQ(timer().focusRow()->field()->accessibleName(), QStringLiteral("Focus value"));
+    EXPECT_EQ(timer().stopAfterBreakRow()->toggle()->accessibleName(), QStringLiteral("Stop after break"));
+    EXPECT_TRUE(timer().dailyGoalSection()->isVisibleTo(view.get()));
+}
+
+TEST_F(TimerSettingsPageTest, PlusOnFocusStoresAMinuteMore) {
+    QTest::mouseClick(timer().focusRow()->incrementButton(), Qt::LeftButton);
+    EXPECT_EQ(storedSettings().focusDurationSeconds, 1560);
+    EXPECT_EQ(timer().focusRow()->field()->text(), QStringLiteral("26"));
+}
+
+TEST_F(TimerSettingsPageTest, EveryValidKeystrokeIsSavedAndAnInvalidOneKeepsTheLastNumber) {
+    SettingsStepperRow& row = *timer().longBreakRow();
+    focus(row);
+    row.field()->selectAll();
+    QTest::keyClick(row.field(), Qt::Key_Backspace);
+    EXPECT_TRUE(errorShown(row)) << "an emptied field asks for a number";
+    EXPECT_EQ(storedSettings().longBreakDurationSeconds, 900);
+
+    const std::pair<char, std::int64_t> keystrokes[] = {{'1', 60}, {'4', 840}, {'4', 8640}, {'0', 86400}};
+    for (const auto& [key, seconds] : keystrokes) {
+        QTest::keyClick(row.field(), key);
+        EXPECT_EQ(storedSettings().longBreakDurationSeconds, seconds) << row.field()->text().toStdString();
+        EXPECT_FALSE(errorShown(row));
+    }
+    QTest::keyClick(row.field(), '0');
+    EXPECT_EQ(row.field()->text(), QStringLiteral("14400"));
+    EXPECT_TRUE(errorShown(row));
+    EXPECT_EQ(storedSettings().longBreakDurationSeconds, 86400);
+
+    // Return and leaving the field keep the text and the message; the stored number stays.
+    QTest::keyClick(row.field(), Qt::Key_Return);
+    row.field()->clearFocus();
+    EXPECT_EQ(row.field()->text(), QStringLiteral("14400"));
+    EXPECT_TRUE(errorShown(row));
+    EXPECT_EQ(storedSettings().longBreakDurationSeconds, 86400);
+
+    // Another tab and back: the row starts over from the stored value.
+    QTest::mouseClick(view->tabButton(SettingsTab::alerts), Qt::LeftButton);
+    QTest::mouseClick(view->tabButton(SettingsTab::timer), Qt::LeftButton);
+    EXPECT_EQ(timer().longBreakRow()->field()->text(), QStringLiteral("1440"));
+    EXPECT_FALSE(timer().longBreakRow()->errorLine()->isVisibleTo(view.get()));
+}
+
+TEST_F(TimerSettingsPageTest, TheTextFollowsTheStoredValueOnlyWhileNotEdited) {
+    SettingsStepperRow& row = *timer().focusRow();
+    focus(row);
+    row.field()->selectAll();
+    QTest::keyClicks(row.field(), QStringLiteral("030"));
+    EXPECT_EQ(storedSettings().focusDurationSeconds, 1800);
+    EXPECT_EQ(row.field()->text(), QStringLiteral("030")) << "typed as typed while focused";
+    model->setFocusMinutes(40);
+    EXPECT_EQ(row.field()->text(), QStringLiteral("030"));
+
+    // A click elsewhere in the window (here on the header, which takes no focus) ends the editing; from then
+    // on the field follows the model.
+    QTest::mouseClick(view->windowHandle(), Qt::LeftButton, {}, QPoint(view->width() / 2, 10));
+    EXPECT_FALSE(row.field()->hasFocus());
+    EXPECT_EQ(storedSettings().focusDurationSeconds, 1800) << "the commit on leaving saved 30 again";
+    model->setFocusMinutes(45);
+    EXPECT_EQ(row.field()->text(), QStringLiteral("45"));
+}
+
+TEST_F(TimerSettingsPageTest, AnErrorLineStaysWhenTheValueChangesElsewhere) {
+    SettingsStepperRow& row = *timer().shortBreakRow();
+    focus(row);
+    row.field()->selectAll();
+    QTest::keyClicks(row.field(), QStringLiteral("5 min"));
+    EXPECT_TRUE(errorShown(row));
+    row.field()->clearFocus();
+    model->setShortBreakMinutes(7);
+    EXPECT_EQ(row.field()->text(), QStringLiteral("7"));
+    EXPECT_TRUE(errorShown(row)) << "until the row commits again";
+    QTest::mouseClick(row.incrementButton(), Qt::LeftButton);
+    EXPECT_FALSE(errorShown(row));
+    EXPECT_EQ(storedSettings().shortBreakDurationSeconds, 480);
+}
+
+TEST_F(TimerSettingsPageTest, StepsStopAtTheBoundsAndAStoredPartialMinuteShowsRoundedDown) {
+    model->setLongBreakCadence(1);
+    SettingsStepperRow& cadence = *timer().cadenceRow();
+    EXPECT_EQ(cadence.field()->text(), QStringLiteral("1"));
+    QTest::mouseClick(cadence.decrementButton(), Qt::LeftButton);
+    EXPECT_EQ(cadence.field()->text(), QStringLiteral("1"));
+    EXPECT_FALSE(cadence.errorLine()->isVisibleTo(view.get()));
+    EXPECT_EQ(storedSettings().longBreakCadence, 1);
+
+    // 90 s, written by another program, shows as 1 minute.
+    TimerSettings settings = storedSettings();
+    settings.focusDurationSeconds = 90;
+    openStore()->updateSettings(settings);
+    model->refreshDomain(false, false);
+    EXPECT_EQ(timer().focusRow()->field()->text(), QStringLiteral("1"));
+}
+
+TEST_F(TimerSettingsPageTest, StopAfterBreakIsStoredOnEveryFlip) {
+    QCheckBox* toggle = timer().stopAfterBreakRow()->toggle();
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_TRUE(storedSettings().stopAfterBreak);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_FALSE(storedSettings().stopAfterBreak);
+}
+
+} // namespace
+} // namespace drevan
