@@ -1,9 +1,24 @@
-// The Focus page's goal lists over 10,000 goals: 9,000 done or archived, 300 open from earlier days, 20 for
-// today and the rest planned ahead, split for one page update.
+// The Focus page over 10,000 goals (9,000 done or archived, 300 open from earlier days, 20 for today and the
+// rest planned ahead): the split for one page update, and on the page itself over a real store that also
+// holds 50,000 sessions: the update after a data change (target ≤ 16 ms), the whole round of a goal marked
+// done (store, model reload and page), and the "Earlier goals" sheet's opening (≤ 100 ms) and scrolling.
+#include "DrevanApp/FocusPage/FocusView.h"
 #include "DrevanApp/FocusPage/GoalLists.h"
+#include "DrevanApp/FocusPage/GoalsColumn.h"
+#include "DrevanApp/FocusPage/SecondaryGoalsSheet.h"
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanCore/Store/SQLiteStore.h"
+
+#include "Support/AppTestEnvironment.h"
+#include "Support/SessionRecordRow.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +70,143 @@ void BM_GoalLists(benchmark::State& state) {
 }
 BENCHMARK(BM_GoalLists)->Unit(benchmark::kMicrosecond);
 
+// ---- The page over a real store ----
+
+using testing::AppTestEnvironment;
+
+constexpr Instant kNow = 1'788'343'200.0; // 2026-09-02 10:00 UTC
+constexpr Instant kHistoryStart = kNow - 3650 * 86400.0;
+
+// One store with the goals above and 50,000 sessions over ten years, the model over it and the page showing
+// it off screen at 1040 × 720.
+struct PageFixture final {
+    AppTestEnvironment environment;
+    std::unique_ptr<FocusView> view;
+    std::vector<FocusGoal> today;
+
+    PageFixture() {
+        environment.time.current = kNow;
+        auto store = environment.openStore();
+        const TimeZone zone = TimeZone::utc();
+        std::vector<FocusGoal> all = goals(kNow, zone);
+        using V = SQLiteStore::DatabaseValue;
+        store->writeTransaction([&] {
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                const FocusGoal& g = all[i];
+                store->runSQL(std::string("INSERT INTO goals(") + SQLiteStore::goalColumns +
+                                  ") VALUES(?,?,?,?,?,?,?,?,?)",
+                              {V::uuid(g.id), V::text(g.title),
+                               V::optionalInt64(i % 4 == 0 ? std::optional<std::int64_t>(3) : std::nullopt),
+                               V::null(), V::text(g.plannedLocalDate),
+                               g.doneAt ? V::real(*g.doneAt) : V::null(),
+                               g.archivedAt ? V::real(*g.archivedAt) : V::null(),
+                               V::real(kNow - 86400.0 * 30 + static_cast<double>(i)),
+                               V::real(kNow - 86400.0 * 30 + static_cast<double>(i))});
+            }
+            for (int i = 0; i < 50'000; ++i) {
+                SessionRecord s;
+                s.id = UUID::random();
+                s.timerId = UUID::random();
+                s.phase = TimerPhase::focus;
+                s.plannedDurationSeconds = 1500;
+                s.actualDurationSeconds = 1500;
+                s.status = SessionStatus::completed;
+                s.startedAt = kHistoryStart + (i / 14) * 86400.0 + 8 * 3600.0 + (i % 14) * 1800.0;
+                s.endedAt = s.startedAt + 1500;
+                s.createdAt = s.endedAt;
+                s.goalID = all[static_cast<std::size_t>(i) % all.size()].id;
+                testing::insertSessionRecord(*store, s);
+            }
+        });
+        AppModel& model = environment.makeModel();
+        model.refresh();
+        for (const FocusGoal& g : model.goals()) {
+            if (!g.isDone() && !g.isArchived() && g.plannedLocalDate == dayKey(kNow, zone)) {
+                today.push_back(g);
+            }
+        }
+        view = std::make_unique<FocusView>(model);
+        view->setAttribute(Qt::WA_DontShowOnScreen);
+        view->resize(1040, 720);
+        view->show();
+        QApplication::processEvents();
+    }
+
+    AppModel& model() { return *environment.model; }
+};
+
+PageFixture& page() {
+    static PageFixture shared;
+    return shared;
+}
+
+// What the page does when the goals, the counts or the projects change: the lists derived again and every
+// shown row (today's 20 and the 300 of the open From-earlier group) updated in place.
+void BM_PageUpdateAfterDataChange(benchmark::State& state) {
+    PageFixture& f = page();
+    for (auto _ : state) {
+        f.view->goalsColumn()->recompute();
+        benchmark::DoNotOptimize(f.view->goalsColumn()->lists().current.size());
+    }
+}
+BENCHMARK(BM_PageUpdateAfterDataChange)->Unit(benchmark::kMillisecond);
+
+// A goal ticked and unticked through the model: the store's write, the model's reload and the page's update.
+void BM_MarkDoneRoundTrip(benchmark::State& state) {
+    PageFixture& f = page();
+    bool done = false;
+    for (auto _ : state) {
+        done = !done;
+        FocusGoal goal = f.today.front();
+        if (!done) {
+            goal.doneAt = kNow;
+        }
+        f.model().setGoalDone(goal, done);
+    }
+    if (done) {
+        f.model().setGoalDone(f.today.front(), false);
+    }
+}
+BENCHMARK(BM_MarkDoneRoundTrip)->Unit(benchmark::kMillisecond);
+
+void BM_EarlierSheetOpens(benchmark::State& state) {
+    PageFixture& f = page();
+    std::size_t listed = 0;
+    for (auto _ : state) {
+        SecondaryGoalsSheet sheet(f.model(), SecondaryGoalList::earlier);
+        sheet.setAttribute(Qt::WA_DontShowOnScreen);
+        sheet.show();
+        QApplication::processEvents();
+        listed = sheet.goals().size();
+        benchmark::DoNotOptimize(sheet.height());
+    }
+    state.counters["goals"] = static_cast<double>(listed);
+}
+BENCHMARK(BM_EarlierSheetOpens)->Unit(benchmark::kMillisecond);
+
+// One step of a scroll through the sheet (about a row and a half), painted; rows are made as the end nears.
+void BM_EarlierSheetScrollStep(benchmark::State& state) {
+    PageFixture& f = page();
+    SecondaryGoalsSheet sheet(f.model(), SecondaryGoalList::earlier);
+    sheet.setAttribute(Qt::WA_DontShowOnScreen);
+    sheet.show();
+    QApplication::processEvents();
+    QScrollBar* bar = sheet.list()->verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + 100);
+        sheet.list()->viewport()->repaint();
+    }
+    state.counters["rows"] = static_cast<double>(sheet.rows().size());
+}
+BENCHMARK(BM_EarlierSheetScrollStep)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

@@ -38,6 +38,8 @@ public:
         plannedDay =
             new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption2, QFont::Normal, this);
         plannedDay->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Inside a button a label would take the button's text colour.
+        plannedDay->setForegroundRole(QPalette::WindowText);
         plannedDay->hide();
         stack->addWidget(plannedDay);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -10,6 +10,7 @@
 #include "DrevanApp/TimerPanel/FocusPageTimer.h"
 #include "DrevanApp/TimerPanel/GoalEditorSheet.h"
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
+#include "DrevanApp/TimerPanel/ProjectPickerControl.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -111,17 +114,30 @@ protected:
 
 TEST_F(FocusViewTest, ReturnAddsTheGoalLastForTodayAndKeepsTheEstimate) {
     plan({"Write tests"});
+    const UUID project = model->createProject(QStringLiteral("Work"), ProjectColor::mint).value_or(UUID{});
     show();
+    column().projectPicker()->setSelection(project);
     column().titleField()->setText(QStringLiteral("Plan sprint"));
+    // Up and Down step the estimate while its field is edited.
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    column().estimateField()->setFocus();
+    QTest::keyClick(view->windowHandle(), Qt::Key_Up);
+    QTest::keyClick(view->windowHandle(), Qt::Key_Up);
+    QTest::keyClick(view->windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(column().estimateField()->text(), QStringLiteral("2"));
+    QTest::keyClick(view->windowHandle(), Qt::Key_Down);
     QTest::keyClick(column().titleField(), Qt::Key_Return);
 
     ASSERT_EQ(titles(column().currentRows()), (std::vector<std::string>{"Write tests", "Plan sprint"}));
     const FocusGoal added = goal("Plan sprint");
     EXPECT_EQ(added.plannedLocalDate, "2026-09-02");
     EXPECT_EQ(added.estimatedSessions, std::optional<std::int64_t>(1));
+    EXPECT_EQ(added.projectID, std::optional<UUID>(project));
     EXPECT_FALSE(model->selectedGoal().has_value());
     EXPECT_TRUE(column().titleField()->text().isEmpty());
     EXPECT_EQ(column().estimateField()->text(), QStringLiteral("1"));
+    EXPECT_EQ(column().projectPicker()->selection(), std::optional<UUID>(project));
     EXPECT_FALSE(column().addButton()->isEnabled()); // blank title
 }
 
@@ -387,6 +403,35 @@ TEST_F(FocusViewTest, TheEarlierSheetReopensArchivesAndRestores) {
     EXPECT_TRUE(column().doneGroup()->isVisibleTo(view.get())); // done today, so back in Done
 }
 
+TEST_F(FocusViewTest, TheSheetMakesItsRowsAsItScrolls) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 100; ++i)
+        names.push_back("Goal " + std::to_string(i));
+    {
+        const auto store = openStore();
+        Instant at = time.current - 1000;
+        for (const std::string& name : names)
+            store->setGoalDone(store->createGoal(name, std::nullopt, std::nullopt, at += 1, false).id, true,
+                               time.current - 50);
+    }
+    model->refreshDomain(false, false);
+    show();
+    view->showSecondaryList(SecondaryGoalList::earlier);
+    SecondaryGoalsSheet* sheet = view->secondarySheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->goals().size(), 100U);
+    ASSERT_EQ(sheet->rows().size(), std::size_t(SecondaryGoalsSheet::kBatch));
+    EXPECT_EQ(sheet->list()->height(), SecondaryGoalsSheet::kListMaxHeight);
+
+    QScrollBar* bar = sheet->list()->verticalScrollBar();
+    for (int page = 0; page < 10 && sheet->rows().size() < 100U; ++page) {
+        bar->setValue(bar->maximum());
+        QApplication::processEvents(); // the list lays the new rows out
+    }
+    ASSERT_EQ(sheet->rows().size(), 100U);
+    EXPECT_EQ(sheet->rows().back()->goal().title, "Goal 99");
+}
+
 TEST_F(FocusViewTest, EditGoalFromARowOpensTheEditor) {
     plan({"Alpha"});
     show();
@@ -421,6 +466,10 @@ TEST_F(FocusViewTest, AResizeAcrossTheSwitchKeepsTheTimerPaneAndItsOpenChooser) 
     EXPECT_TRUE(view->layoutInUse().wide);
     EXPECT_EQ(pane->composer().query(), QStringLiteral("Half-typed goal"));
     EXPECT_EQ(pane->parentWidget()->width(), 340);
+
+    // Leaving the page is what closes the draft.
+    view->hide();
+    EXPECT_FALSE(pane->composer().editor().has_value());
 }
 
 TEST_F(FocusViewTest, TheHeaderShowsTodaysDate) {
