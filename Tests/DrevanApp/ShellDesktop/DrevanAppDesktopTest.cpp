@@ -1,8 +1,6 @@
 // The built DrevanApp on the test's own desktop (Xvfb, private session bus) with a fake tray host.
 
-#include "FakeStatusNotifierWatcher.h"
-#include "Linux/DesktopSession.h"
-#include "Linux/EventLoopWait.h"
+#include "DesktopApp.h"
 
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "DrevanCore/Timer/TimerService.h"
@@ -17,80 +15,23 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace drevan {
 namespace {
 
 using testing::DesktopSession;
-using testing::FakeStatusNotifierWatcher;
 using testing::runUntil;
+using testing::windowOfWidth;
 
 QString run(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return testing::xdotool(arguments);
 }
 
-// Every mapped window called "tarnwick", with its geometry.
-std::vector<QRect> visibleWindows() {
-    std::vector<QRect> windows;
-    for (const QString& id : run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                  QStringLiteral("--name"), QStringLiteral("^tarnwick$")})
-                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QString shell = run({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
-        int x = 0, y = 0, w = 0, h = 0;
-        for (const QString& line : shell.split(QLatin1Char('\n'))) {
-            const auto value = [&line] { return line.section(QLatin1Char('='), 1).toInt(); };
-            if (line.startsWith(QLatin1String("X=")))
-                x = value();
-            else if (line.startsWith(QLatin1String("Y=")))
-                y = value();
-            else if (line.startsWith(QLatin1String("WIDTH=")))
-                w = value();
-            else if (line.startsWith(QLatin1String("HEIGHT=")))
-                h = value();
-        }
-        windows.emplace_back(x, y, w, h);
-    }
-    return windows;
-}
-
-std::optional<QRect> windowOfWidth(int width) {
-    for (const QRect& window : visibleWindows())
-        if (window.width() == width)
-            return window;
-    return std::nullopt;
-}
-
-class DrevanAppDesktopTest : public ::testing::Test {
+class DrevanAppDesktopTest : public testing::DesktopAppTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(watcher.publish());
-        environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
-                           QString::fromStdString(DesktopSession::current()->root()));
-    }
-    void TearDown() override {
-        for (auto& process : apps)
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(5000);
-            }
-    }
-
-    QProcess& launch() {
-        apps.push_back(std::make_unique<QProcess>());
-        QProcess& process = *apps.back();
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(DREVAN_APP_BINARY), {});
-        process.waitForStarted(10000);
-        return process;
-    }
-
     QVariant itemProperty(const char* name) {
         const auto& item = watcher.items.front();
         QDBusMessage get = QDBusMessage::createMethodCall(item.service, item.path,
@@ -124,10 +65,6 @@ protected:
         argument.endStructure();
         return title;
     }
-
-    FakeStatusNotifierWatcher watcher;
-    QProcessEnvironment environment;
-    std::vector<std::unique_ptr<QProcess>> apps;
 };
 
 TEST_F(DrevanAppDesktopTest, TrayItemPanelSecondLaunchAndSignal) {
@@ -171,6 +108,54 @@ TEST_F(DrevanAppDesktopTest, TrayItemPanelSecondLaunchAndSignal) {
     ASSERT_TRUE(runUntil([&] { return app.state() == QProcess::NotRunning; }, 10000));
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.exitCode(), 0);
+}
+
+// Where the panel opens when the desktop gives no icon geometry: under the pointer, and inside the screen
+// where the pointer is near its edges.
+TEST_F(DrevanAppDesktopTest, ThePanelOpensUnderThePointerInsideTheScreen) {
+    launch();
+    ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
+    const QRect screen(0, 0, 1280, 800);
+    struct Case {
+        QPoint pointer;
+        std::function<void(const QRect&)> check;
+    };
+    const std::vector<Case> cases{
+        // Centred under the pointer, 4 px below it.
+        {{320, 10},
+         [](const QRect& panel) {
+             EXPECT_EQ(panel.top(), 15);
+             EXPECT_LE(std::abs(panel.center().x() - 320), 1);
+         }},
+        // Pushed in from the right edge.
+        {{1275, 10},
+         [](const QRect& panel) {
+             EXPECT_EQ(panel.right(), 1279);
+             EXPECT_EQ(panel.top(), 15);
+         }},
+        // No room below: above the pointer.
+        {{1275, 795},
+         [](const QRect& panel) {
+             EXPECT_EQ(panel.right(), 1279);
+             EXPECT_EQ(panel.bottom(), 795 - 4 - 1);
+         }},
+        // Room neither below nor above: pushed up from the bottom edge, and in from the left.
+        {{5, 400},
+         [](const QRect& panel) {
+             EXPECT_EQ(panel.left(), 0);
+             EXPECT_EQ(panel.bottom(), 799);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "pointer at " << c.pointer.x() << "," << c.pointer.y());
+        const std::optional<QRect> panel = openPanel(c.pointer);
+        ASSERT_TRUE(panel.has_value());
+        EXPECT_EQ(panel->width(), 340);
+        EXPECT_TRUE(screen.contains(*panel));
+        c.check(*panel);
+        run({QStringLiteral("key"), QStringLiteral("Escape")});
+        ASSERT_TRUE(runUntil([] { return !testing::panelWindow().has_value(); }));
+    }
 }
 
 } // namespace

@@ -10,15 +10,26 @@ target_include_directories(DrevanShellDesktopTests PRIVATE ${PROJECT_SOURCE_DIR}
 target_link_libraries(DrevanShellDesktopTests PRIVATE DrevanAppViews Qt6::DBus Qt6::Test GTest::gtest)
 gtest_discover_tests(DrevanShellDesktopTests DISCOVERY_TIMEOUT 60)
 
-# The built app itself on that desktop, with a fake tray host (FakeStatusNotifierWatcher.h).
+# The desktop's accessibility registry, through which the tests reach the tray panel's controls by name.
+add_executable(FakeAccessibilityRegistry ${CMAKE_CURRENT_LIST_DIR}/Fakes/FakeAccessibilityRegistry.cpp)
+target_link_libraries(FakeAccessibilityRegistry PRIVATE Qt6::DBus)
+
+# The built app itself on that desktop, with a fake tray host (FakeStatusNotifierWatcher.h), driven
+# through the X server.
 add_executable(DrevanAppDesktopTests
+  ${CMAKE_CURRENT_LIST_DIR}/AccessibleControls.h
+  ${CMAKE_CURRENT_LIST_DIR}/DesktopApp.h
   ${CMAKE_CURRENT_LIST_DIR}/DrevanAppDesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FakeStatusNotifierWatcher.h
+  ${CMAKE_CURRENT_LIST_DIR}/TimerPanelDesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopSession.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopTestMain.cpp
 )
 target_include_directories(DrevanAppDesktopTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests ${PROJECT_SOURCE_DIR}/Tests/DrevanApp)
-target_link_libraries(DrevanAppDesktopTests PRIVATE DrevanCore Qt6::Widgets Qt6::DBus Qt6::Test GTest::gtest)
-target_compile_definitions(DrevanAppDesktopTests PRIVATE DREVAN_APP_BINARY="$<TARGET_FILE:DrevanApp>")
-add_dependencies(DrevanAppDesktopTests DrevanApp)
+target_link_libraries(DrevanAppDesktopTests PRIVATE DrevanCore PkgConfig::XCB Qt6::Widgets Qt6::DBus Qt6::Test
+  GTest::gtest)
+target_compile_definitions(DrevanAppDesktopTests PRIVATE
+  DREVAN_APP_BINARY="$<TARGET_FILE:DrevanApp>"
+  FAKE_ACCESSIBILITY_REGISTRY="$<TARGET_FILE:FakeAccessibilityRegistry>")
+add_dependencies(DrevanAppDesktopTests DrevanApp FakeAccessibilityRegistry)
 gtest_discover_tests(DrevanAppDesktopTests DISCOVERY_TIMEOUT 60)

@@ -1,0 +1,120 @@
+// The tray panel of the built DrevanApp driven as a user drives it: the pointer and the keyboard through
+// the X server (xdotool), the controls found by their accessible names as a screen reader finds them, and
+// the outcome read from the database file.
+
+#include "AccessibleControls.h"
+#include "DesktopApp.h"
+#include "Support/ChildProcess.h"
+
+#include "DrevanCore/Store/SQLiteStore.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+namespace drevan {
+namespace {
+
+using testing::AccessibleControls;
+using testing::ChildProcess;
+using testing::click;
+using testing::panelWindow;
+using testing::runUntil;
+using testing::xdotool;
+
+std::int64_t storedFocusSeconds() {
+    SQLiteStore store(SQLiteAccessMode::readWrite);
+    return store.settings().focusDurationSeconds;
+}
+
+std::vector<std::string> storedGoalTitles() {
+    SQLiteStore store(SQLiteAccessMode::readWrite);
+    std::vector<std::string> titles;
+    for (const FocusGoal& goal : store.goals(true))
+        titles.push_back(goal.title);
+    return titles;
+}
+
+class TimerPanelDesktopTest : public testing::DesktopAppTest {
+protected:
+    void SetUp() override {
+        DesktopAppTest::SetUp();
+        registry_ = std::make_unique<ChildProcess>(std::vector<std::string>{FAKE_ACCESSIBILITY_REGISTRY});
+        ASSERT_EQ(registry_->readLine(), "ready");
+        launch();
+        ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
+    }
+
+    // Waits for the showing control called `name` and returns its centre on the screen.
+    QPoint control(const QString& name) {
+        std::optional<QRect> found;
+        EXPECT_TRUE(runUntil([&] { return (found = controls.find(name)).has_value(); }))
+            << "no control " << name.toStdString();
+        return found ? found->center() : QPoint();
+    }
+
+    AccessibleControls controls;
+
+private:
+    std::unique_ptr<ChildProcess> registry_;
+};
+
+TEST_F(TimerPanelDesktopTest, TheRingTakesNewMinutesAndEscapeClosesThePanel) {
+    ASSERT_TRUE(openPanel().has_value());
+    click(control(QStringLiteral("Edit focus duration, 25:00")));
+    control(QStringLiteral("Default focus minutes"));
+    xdotool({QStringLiteral("type"), QStringLiteral("45")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(runUntil([] { return storedFocusSeconds() == 2700; }));
+    // The ring shows the new duration, and Escape with no editor open closes the panel.
+    control(QStringLiteral("Edit focus duration, 45:00"));
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(runUntil([] { return !panelWindow().has_value(); }));
+    EXPECT_EQ(storedFocusSeconds(), 2700);
+}
+
+// How a typed goal leaves the open goal chooser: Return creates it; a click anywhere outside the chooser
+// cancels it, in the panel (the panel stays) or outside the panel (the panel closes).
+struct ChooserExit final {
+    const char* name;
+    bool pressReturn;
+    // Where to click, from the panel's top-left corner.
+    QPoint clickAt;
+    bool panelStays;
+    std::vector<std::string> goals;
+};
+
+void PrintTo(const ChooserExit& exit, std::ostream* out) {
+    *out << exit.name;
+}
+
+class GoalChooserExitTest : public TimerPanelDesktopTest,
+                            public ::testing::WithParamInterface<ChooserExit> {};
+
+TEST_P(GoalChooserExitTest, OnlyReturnCreatesTheTypedGoal) {
+    const ChooserExit& exit = GetParam();
+    const std::optional<QRect> panel = openPanel();
+    ASSERT_TRUE(panel.has_value());
+    click(control(QStringLiteral("Goal, optional")));
+    control(QStringLiteral("Choices"));
+    xdotool({QStringLiteral("type"), QStringLiteral("Draft intro")});
+    if (exit.pressReturn)
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    else
+        click(panel->topLeft() + exit.clickAt);
+    ASSERT_TRUE(runUntil([&] { return !controls.find(QStringLiteral("Choices")).has_value(); }))
+        << "the chooser stayed open";
+    EXPECT_EQ(panelWindow().has_value(), exit.panelStays);
+    EXPECT_EQ(storedGoalTitles(), exit.goals);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, GoalChooserExitTest,
+    ::testing::Values(ChooserExit{"Return", true, {}, true, {"Draft intro"}},
+                      ChooserExit{"ClickInThePanel", false, QPoint(8, 8), true, {}},
+                      ChooserExit{"ClickOutsideThePanel", false, QPoint(-100, 300), false, {}}),
+    [](const ::testing::TestParamInfo<ChooserExit>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace drevan
