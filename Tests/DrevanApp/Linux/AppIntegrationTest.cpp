@@ -4,6 +4,7 @@
 #include "EventLoopWait.h"
 #include "Support/ChildProcess.h"
 
+#include "DrevanCore/Model/Calendar.h"
 #include "DrevanCore/Model/Time.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "DrevanCore/Timer/TimerService.h"
@@ -20,7 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <ostream>
 
 using namespace drevan;
 using drevan::testing::ChildProcess;
@@ -100,6 +104,87 @@ TEST_F(AppIntegrationTest, ARunThatEndedWhileTheAppWasClosedIsAnnouncedOnceWithO
     }
     EXPECT_EQ(notifications().size(), 1);
 }
+
+// A focus run started 25 minutes and 20 seconds ago: it ended 20 s ago, within the grace in which the app
+// still counts it as completed.
+void focusEndedWhileClosed(SQLiteStore& store) {
+    TimerService(store, [] { return systemNow() - 1520; }).startFocus();
+}
+
+// A focus run that ended in time, and the five-minute break after it, which ended 20 s ago.
+void breakEndedWhileClosed(SQLiteStore& store) {
+    const Instant start = systemNow() - 1500 - 1 - 300 - 20;
+    Instant now = start;
+    TimerService timer(store, [&now] { return now; });
+    timer.startFocus();
+    now = start + 1500 + 1;
+    ASSERT_EQ(timer.reconcile().outcome, TransitionOutcome::completed);
+}
+
+// What the app finds when it starts, and the one notification that announces it.
+struct EndedWhileClosed final {
+    const char* name;
+    std::function<void(SQLiteStore&)> seed;
+    const char* title;
+    const char* body;
+};
+
+void PrintTo(const EndedWhileClosed& scenario, std::ostream* out) {
+    *out << scenario.name;
+}
+
+class AnnouncedOnStartTest : public AppIntegrationTest,
+                             public ::testing::WithParamInterface<EndedWhileClosed> {};
+
+TEST_P(AnnouncedOnStartTest, TheLastRunIsAnnouncedOnceWithItsTexts) {
+    {
+        SQLiteStore store(SQLiteAccessMode::readWrite);
+        GetParam().seed(store);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    {
+        App app;
+        ASSERT_TRUE(runUntil([] { return notifications().size() >= 1; }, 15000));
+    }
+    // The run announced is the one that ended last; a focus run before its break is not announced again.
+    SQLiteStore store(SQLiteAccessMode::readWrite);
+    std::optional<SessionRecord> last;
+    for (const SessionRecord& session : store.allSessions())
+        if (session.status == SessionStatus::completed && (!last || session.endedAt > last->endedAt))
+            last = session;
+    ASSERT_TRUE(last.has_value());
+    const QJsonArray calls = notifications();
+    ASSERT_EQ(calls.size(), 1);
+    const QJsonObject call = calls.at(0).toObject();
+    EXPECT_EQ(call["app_name"].toString(), "tarnwick");
+    EXPECT_EQ(call["summary"].toString(), QString::fromUtf8(GetParam().title));
+    EXPECT_EQ(call["body"].toString(), QString::fromUtf8(GetParam().body));
+    EXPECT_EQ(call["hints"].toObject()["suppress-sound"], QJsonValue(true));
+    EXPECT_EQ(call["hints"].toObject()["x-tarnwick-id"].toString(),
+              QString::fromStdString("tarnwick.session." + last->id.lowercased()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, AnnouncedOnStartTest,
+    ::testing::Values(EndedWhileClosed{"FocusThatMetTheDailyGoal",
+                                       [](SQLiteStore& store) {
+                                           store.setDailyGoal(true, 1, true, systemNow() - 2000,
+                                                              TimeZone::current());
+                                           focusEndedWhileClosed(store);
+                                       },
+                                       "Congrats on completing your daily goal!", "Enjoy your break."},
+                      EndedWhileClosed{"BreakFollowedByFocus", breakEndedWhileClosed, "Break over.",
+                                       "Focus session started."},
+                      EndedWhileClosed{"BreakWithStopAfterBreak",
+                                       [](SQLiteStore& store) {
+                                           TimerSettings settings = store.settings();
+                                           settings.stopAfterBreak = true;
+                                           TimerService(store).updateSettings(settings);
+                                           breakEndedWhileClosed(store);
+                                       },
+                                       "Break over.", "Start again when you're ready."}),
+    [](const ::testing::TestParamInfo<EndedWhileClosed>& info) { return std::string(info.param.name); });
 
 void xdotool(const QStringList& arguments) {
     QProcess process;
