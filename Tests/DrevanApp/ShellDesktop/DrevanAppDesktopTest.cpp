@@ -110,6 +110,36 @@ TEST_F(DrevanAppDesktopTest, TrayItemPanelSecondLaunchAndSignal) {
     EXPECT_EQ(app.exitCode(), 0);
 }
 
+std::optional<testing::DesktopWindow> mainWindow() {
+    for (const testing::DesktopWindow& window : testing::visibleWindows())
+        if (window.geometry.size() == QSize(1040, 720))
+            return window;
+    return std::nullopt;
+}
+
+TEST_F(DrevanAppDesktopTest, ASecondLaunchShowsTheClosedMainWindowAgain) {
+    testing::markOnboardingDone();
+    QProcess& app = launch();
+    ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
+    std::optional<testing::DesktopWindow> first;
+    ASSERT_TRUE(runUntil([&] { return (first = mainWindow()).has_value(); }, 20000));
+    // Closed as with the window's close button, the app stays in the tray.
+    testing::closeWindow(first->id);
+    ASSERT_TRUE(runUntil([&] { return !mainWindow().has_value(); }));
+    EXPECT_EQ(app.state(), QProcess::Running);
+
+    QProcess& second = launch();
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    std::optional<testing::DesktopWindow> again;
+    ASSERT_TRUE(runUntil([&] { return (again = mainWindow()).has_value(); }, 10000));
+    // A new window, centred on the 1280x800 screen.
+    EXPECT_NE(again->id, first->id);
+    EXPECT_LE((again->geometry.center() - QPoint(640, 400)).manhattanLength(), 2);
+    EXPECT_EQ(app.state(), QProcess::Running);
+}
+
 // Where the panel opens when the desktop gives no icon geometry: under the pointer, and inside the screen
 // where the pointer is near its edges.
 TEST_F(DrevanAppDesktopTest, ThePanelOpensUnderThePointerInsideTheScreen) {
