@@ -467,14 +467,53 @@ TEST_F(FocusViewTest, AResizeAcrossTheSwitchKeepsTheTimerPaneAndItsOpenChooser) 
     EXPECT_EQ(pane->composer().query(), QStringLiteral("Half-typed goal"));
     EXPECT_EQ(pane->parentWidget()->width(), 340);
 
+    // Wider than the column's 1120 plus padding: the column keeps its width, centred in what the area shows.
+    view->resize(1600, 700);
+    QApplication::processEvents();
+    QWidget* card = pane->parentWidget()->parentWidget();
+    const int left = card->mapTo(view.get(), QPoint(0, 0)).x();
+    const int shown = view->scrollArea()->viewport()->width();
+    EXPECT_EQ(card->width(), 1120);
+    EXPECT_NEAR(left, shown - left - card->width(), 1);
+    EXPECT_EQ(pane->composer().query(), QStringLiteral("Half-typed goal"));
+
     // Leaving the page is what closes the draft.
     view->hide();
     EXPECT_FALSE(pane->composer().editor().has_value());
 }
 
-TEST_F(FocusViewTest, TheHeaderShowsTodaysDate) {
+TEST_F(FocusViewTest, TheDateAndTheListsMoveOnAtMidnight) {
+    plan({"Alpha"});
     show();
     EXPECT_EQ(view->dateLabel()->text(), QStringLiteral("Wednesday, September 2"));
+    advance(14 * 3600 - 2); // the tick brings 23:59:59
+    tick();
+    EXPECT_EQ(titles(column().currentRows()), std::vector<std::string>{"Alpha"});
+    tick();
+    EXPECT_EQ(view->dateLabel()->text(), QStringLiteral("Thursday, September 3"));
+    EXPECT_TRUE(column().currentRows().empty());
+    EXPECT_TRUE(column().emptyState()->isVisibleTo(view.get()));
+    ASSERT_EQ(titles(column().earlierGroup()->rows()->rows()), std::vector<std::string>{"Alpha"});
+}
+
+TEST_F(FocusViewTest, ATitleSelectsItsGoalAndStartStartsIt) {
+    plan({"Alpha", "Beta"});
+    show();
+    GoalRow* beta = row("Beta");
+    EXPECT_EQ(beta->titleButton()->accessibleName(), QStringLiteral("Select Beta"));
+    QTest::mouseClick(beta->titleButton(), Qt::LeftButton);
+    ASSERT_TRUE(model->selectedGoal().has_value());
+    EXPECT_EQ(model->selectedGoal()->title, "Beta");
+    EXPECT_TRUE(beta->presentation().selected);
+    EXPECT_FALSE(row("Alpha")->presentation().selected);
+
+    GoalRow* alpha = row("Alpha");
+    EXPECT_EQ(alpha->startButton()->accessibleName(), QStringLiteral("Start focus on Alpha"));
+    QTest::mouseClick(alpha->startButton(), Qt::LeftButton);
+    ASSERT_TRUE(model->timerStatus().isRunning());
+    EXPECT_EQ(model->activeGoal()->title, "Alpha");
+    EXPECT_TRUE(alpha->presentation().selected);
+    EXPECT_FALSE(beta->presentation().selected);
 }
 
 } // namespace
