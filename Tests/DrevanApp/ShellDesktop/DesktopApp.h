@@ -68,6 +68,14 @@ inline std::optional<QRect> windowOfWidth(int width) {
     return std::nullopt;
 }
 
+// The main window is the app's only 1040x720 window.
+inline std::optional<DesktopWindow> mainWindow() {
+    for (const DesktopWindow& window : visibleWindows())
+        if (window.geometry.size() == QSize(1040, 720))
+            return window;
+    return std::nullopt;
+}
+
 // Asks the window to close as a window manager does for its close button (WM_DELETE_WINDOW).
 inline void closeWindow(quint32 window) {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);

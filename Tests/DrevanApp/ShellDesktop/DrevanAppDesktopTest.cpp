@@ -23,6 +23,7 @@ namespace drevan {
 namespace {
 
 using testing::DesktopSession;
+using testing::mainWindow;
 using testing::runUntil;
 using testing::windowOfWidth;
 
@@ -108,13 +109,6 @@ TEST_F(DrevanAppDesktopTest, TrayItemPanelSecondLaunchAndSignal) {
     ASSERT_TRUE(runUntil([&] { return app.state() == QProcess::NotRunning; }, 10000));
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.exitCode(), 0);
-}
-
-std::optional<testing::DesktopWindow> mainWindow() {
-    for (const testing::DesktopWindow& window : testing::visibleWindows())
-        if (window.geometry.size() == QSize(1040, 720))
-            return window;
-    return std::nullopt;
 }
 
 TEST_F(DrevanAppDesktopTest, ASecondLaunchShowsTheClosedMainWindowAgain) {

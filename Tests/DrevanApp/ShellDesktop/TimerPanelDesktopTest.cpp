@@ -116,5 +116,59 @@ INSTANTIATE_TEST_SUITE_P(
                       ChooserExit{"ClickOutsideThePanel", false, QPoint(-100, 300), false, {}}),
     [](const ::testing::TestParamInfo<ChooserExit>& info) { return std::string(info.param.name); });
 
+// What the panel's own commands do: its footer links open the main window and close the panel; the app's
+// command keys work in the panel too.
+struct PanelCommand final {
+    const char* name;
+    // An accessible name to click, else keys to press.
+    const char* control;
+    const char* keys;
+    bool opensMainWindow;
+    // A control the main window shows for the command's page, if it names one.
+    const char* pageControl;
+    bool closesPanel;
+    bool quits;
+};
+
+void PrintTo(const PanelCommand& command, std::ostream* out) {
+    *out << command.name;
+}
+
+class PanelCommandTest : public TimerPanelDesktopTest, public ::testing::WithParamInterface<PanelCommand> {};
+
+TEST_P(PanelCommandTest, ActsFromTheOpenPanel) {
+    const PanelCommand& command = GetParam();
+    ASSERT_TRUE(openPanel().has_value());
+    if (command.control)
+        click(control(QString::fromUtf8(command.control)));
+    else
+        xdotool({QStringLiteral("key"), QString::fromUtf8(command.keys)});
+    if (command.quits) {
+        ASSERT_TRUE(runUntil([&] { return apps.front()->state() == QProcess::NotRunning; }));
+        EXPECT_EQ(apps.front()->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(apps.front()->exitCode(), 0);
+        return;
+    }
+    if (command.opensMainWindow) {
+        EXPECT_TRUE(runUntil([] { return testing::mainWindow().has_value(); }));
+    }
+    if (command.pageControl) {
+        control(QString::fromUtf8(command.pageControl));
+    }
+    if (command.closesPanel) {
+        EXPECT_TRUE(runUntil([] { return !panelWindow().has_value(); }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, PanelCommandTest,
+    ::testing::Values(PanelCommand{"OpenAppLink", "Open app", nullptr, true, nullptr, true, false},
+                      PanelCommand{"SettingsLink", "Settings", nullptr, true, "Timer settings", true, false},
+                      PanelCommand{"OpenTarnwickKeys", nullptr, "ctrl+0", true, nullptr, false, false},
+                      PanelCommand{"SettingsKeys", nullptr, "ctrl+comma", true, "Timer settings", false,
+                                   false},
+                      PanelCommand{"QuitKeys", nullptr, "ctrl+q", false, nullptr, false, true}),
+    [](const ::testing::TestParamInfo<PanelCommand>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace drevan
