@@ -8,6 +8,7 @@
 #include "Linux/EventLoopWait.h"
 
 #include <QDBusMessage>
+#include <QDBusVariant>
 #include <QProcess>
 #include <QRect>
 #include <QSettings>
@@ -172,6 +173,19 @@ protected:
             },
             20000);
         return panel;
+    }
+
+    // A property of the tray item (org.kde.StatusNotifierItem), read as the tray host reads it.
+    QVariant itemProperty(const char* name) {
+        const auto& item = watcher.items.front();
+        QDBusMessage get = QDBusMessage::createMethodCall(item.service, item.path,
+                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                          QStringLiteral("Get"));
+        get << QStringLiteral("org.kde.StatusNotifierItem") << QString::fromLatin1(name);
+        const QDBusMessage reply = watcher.bus().call(get, QDBus::Block, 5000);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return {};
+        return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant();
     }
 
     bool waitForTrayItem() {

@@ -33,18 +33,6 @@ QString run(const QStringList& arguments) {
 
 class DrevanAppDesktopTest : public testing::DesktopAppTest {
 protected:
-    QVariant itemProperty(const char* name) {
-        const auto& item = watcher.items.front();
-        QDBusMessage get = QDBusMessage::createMethodCall(item.service, item.path,
-                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                          QStringLiteral("Get"));
-        get << QStringLiteral("org.kde.StatusNotifierItem") << QString::fromLatin1(name);
-        const QDBusMessage reply = watcher.bus().call(get, QDBus::Block, 5000);
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-            return {};
-        return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant();
-    }
-
     QString toolTipTitle() {
         const QVariant value = itemProperty("ToolTip");
         if (!value.canConvert<QDBusArgument>())

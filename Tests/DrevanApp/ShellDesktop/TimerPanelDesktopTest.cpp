@@ -1,6 +1,6 @@
-// The tray panel of the built DrevanApp driven as a user drives it: the pointer and the keyboard through
-// the X server (xdotool), the controls found by their accessible names as a screen reader finds them, and
-// the outcome read from the database file.
+// The tray panel and the tray item's menu of the built DrevanApp driven as a user drives them: the pointer
+// and the keyboard through the X server (xdotool), the controls found by their accessible names as a screen
+// reader finds them, and the outcome read from the database file.
 
 #include "AccessibleControls.h"
 #include "DesktopApp.h"
@@ -8,8 +8,13 @@
 
 #include "DrevanCore/Store/SQLiteStore.h"
 
+#include <QDBusArgument>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <ostream>
 
@@ -169,6 +174,81 @@ INSTANTIATE_TEST_SUITE_P(
                                    false},
                       PanelCommand{"QuitKeys", nullptr, "ctrl+q", false, nullptr, false, true}),
     [](const ::testing::TestParamInfo<PanelCommand>& info) { return std::string(info.param.name); });
+
+// The items of the tray item's menu, as the desktop's tray host reads them (com.canonical.dbusmenu): each
+// label with the item's id.
+void readMenuLayout(const QDBusArgument& argument, std::map<QString, int>& items) {
+    int id = 0;
+    QVariantMap properties;
+    argument.beginStructure();
+    argument >> id >> properties;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        QDBusVariant child;
+        argument >> child;
+        readMenuLayout(qvariant_cast<QDBusArgument>(child.variant()), items);
+    }
+    argument.endArray();
+    argument.endStructure();
+    if (properties.contains(QStringLiteral("label")))
+        items[properties.value(QStringLiteral("label")).toString()] = id;
+}
+
+struct TrayMenuCommand final {
+    const char* name;
+    const char* label;
+    bool opensMainWindow;
+    const char* pageControl;
+    bool quits;
+};
+
+void PrintTo(const TrayMenuCommand& command, std::ostream* out) {
+    *out << command.name;
+}
+
+class TrayMenuTest : public TimerPanelDesktopTest, public ::testing::WithParamInterface<TrayMenuCommand> {};
+
+TEST_P(TrayMenuTest, TheItemActsWhenTheTrayHostClicksIt) {
+    const TrayMenuCommand& command = GetParam();
+    const QString menuPath = qvariant_cast<QDBusObjectPath>(itemProperty("Menu")).path();
+    ASSERT_FALSE(menuPath.isEmpty());
+    const QString service = watcher.items.front().service;
+    QDBusMessage layout = QDBusMessage::createMethodCall(
+        service, menuPath, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("GetLayout"));
+    layout << 0 << -1 << QStringList();
+    const QDBusMessage reply = watcher.bus().call(layout, QDBus::Block, 5000);
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    ASSERT_EQ(reply.arguments().size(), 2);
+    std::map<QString, int> items;
+    readMenuLayout(qvariant_cast<QDBusArgument>(reply.arguments().at(1)), items);
+    const QString label = QString::fromUtf8(command.label);
+    ASSERT_TRUE(items.contains(label)) << "no menu item " << command.label;
+
+    QDBusMessage clicked = QDBusMessage::createMethodCall(
+        service, menuPath, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"));
+    clicked << items.at(label) << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0))
+            << uint(0);
+    watcher.bus().call(clicked, QDBus::Block, 5000);
+    if (command.quits) {
+        ASSERT_TRUE(runUntil([&] { return apps.front()->state() == QProcess::NotRunning; }));
+        EXPECT_EQ(apps.front()->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(apps.front()->exitCode(), 0);
+        return;
+    }
+    if (command.opensMainWindow) {
+        EXPECT_TRUE(runUntil([] { return testing::mainWindow().has_value(); }));
+    }
+    if (command.pageControl) {
+        control(QString::fromUtf8(command.pageControl));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, TrayMenuTest,
+    ::testing::Values(TrayMenuCommand{"OpenTarnwick", "Open tarnwick", true, nullptr, false},
+                      TrayMenuCommand{"Settings", "Settings\u2026", true, "Timer settings", false},
+                      TrayMenuCommand{"Quit", "Quit tarnwick", false, nullptr, true}),
+    [](const ::testing::TestParamInfo<TrayMenuCommand>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace drevan
