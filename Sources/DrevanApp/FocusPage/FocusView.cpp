@@ -50,6 +50,16 @@ public:
     using QWidget::QWidget;
     bool framed = false;
 
+    // Centred in the narrow arrangement, the card gets its size hint's width: all of its 340 where there is
+    // room.
+    QSize sizeHint() const override {
+        QSize hint = QWidget::sizeHint();
+        if (framed) {
+            hint.setWidth(std::max(hint.width(), static_cast<int>(kFocusTimerWidth)));
+        }
+        return hint;
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         if (!framed) {
@@ -199,13 +209,16 @@ void FocusView::arrange(bool wide) {
         stack->setSpacing(static_cast<int>(kFocusPageSpacing));
         timerCard_->setMinimumWidth(0);
         timerCard_->setMaximumWidth(timerWidth);
-        timerCard_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         stack->addWidget(timerCard_, 0, Qt::AlignHCenter);
         goals_->setPadding(0);
         stack->addWidget(goals_);
     }
     card_->update();
     timerCard_->update();
+    // The page's least width changed with the arrangement; the scroll area fits its content to the view
+    // again now rather than keeping the wide arrangement's least width until the next resize.
+    scroller_->widget()->layout()->invalidate();
+    scroller_->setWidgetResizable(true);
 }
 
 void FocusView::editGoal(const FocusGoal& goal) {

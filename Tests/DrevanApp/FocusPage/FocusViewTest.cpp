@@ -459,7 +459,9 @@ TEST_F(FocusViewTest, AResizeAcrossTheSwitchKeepsTheTimerPaneAndItsOpenChooser) 
     EXPECT_TRUE(pane->isVisible());
     EXPECT_EQ(pane->composer().editor(), ComposerEditor::goal);
     EXPECT_EQ(pane->composer().query(), QStringLiteral("Half-typed goal"));
-    EXPECT_LE(pane->parentWidget()->width(), 340);
+    EXPECT_EQ(pane->parentWidget()->width(), 340);
+    const int cardLeft = pane->parentWidget()->mapTo(view.get(), QPoint(0, 0)).x();
+    EXPECT_NEAR(cardLeft, view->scrollArea()->viewport()->width() - cardLeft - 340, 1);
 
     view->resize(1000, 700);
     QApplication::processEvents();
