@@ -7,10 +7,12 @@
 #include "DrevanApp/FocusPage/GoalRow.h"
 #include "DrevanApp/FocusPage/GoalsColumn.h"
 #include "DrevanApp/FocusPage/SecondaryGoalsSheet.h"
+#include "DrevanApp/Shell/UpdateService.h"
 #include "DrevanApp/TimerPanel/FocusPageTimer.h"
 #include "DrevanApp/TimerPanel/GoalEditorSheet.h"
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
 #include "DrevanApp/TimerPanel/ProjectPickerControl.h"
+#include "DrevanApp/Updates/ScriptedUpdateEngine.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <QAbstractButton>
@@ -516,6 +518,33 @@ TEST_F(FocusViewTest, ATitleSelectsItsGoalAndStartStartsIt) {
     EXPECT_EQ(model->activeGoal()->title, "Alpha");
     EXPECT_TRUE(alpha->presentation().selected);
     EXPECT_FALSE(beta->presentation().selected);
+}
+
+// While an update is being installed only the title blocks refuse: Start stays, and the lock refuses the run.
+TEST_F(FocusViewTest, AnUpdateInstallDisablesOnlyTheTitles) {
+    const auto script = std::make_shared<ScriptedUpdateEngine::Script>();
+    bundle.feedAddress = QStringLiteral("https://updates.tarnwick.dev/feed.xml");
+    bundle.publicKey = QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
+    AppServices appServices = services();
+    appServices.updates = std::make_unique<UpdateService>(bundle, ScriptedUpdateEngine::factory(script),
+                                                          [this] { return time.now(); });
+    model.reset();
+    model = std::make_unique<AppModel>(std::move(appServices));
+    plan({"Alpha"});
+    show();
+    GoalRow* alpha = row("Alpha");
+    ASSERT_TRUE(alpha->titleButton()->isEnabled());
+
+    model->updates().install();
+    ASSERT_TRUE(model->updates().holdsGate());
+    EXPECT_FALSE(alpha->titleButton()->isEnabled());
+    EXPECT_TRUE(alpha->checkbox()->isEnabled());
+    EXPECT_TRUE(alpha->startButton()->isVisibleTo(view.get()));
+    EXPECT_TRUE(alpha->startButton()->isEnabled());
+
+    script->delegate->didFinishUpdateCycle(UpdateError{UpdateError::failed, QStringLiteral("offline")});
+    EXPECT_FALSE(model->updates().holdsGate());
+    EXPECT_TRUE(alpha->titleButton()->isEnabled());
 }
 
 } // namespace
