@@ -1,3 +1,4 @@
+#include "DrevanApp/Settings/AlertsSettingsPage.h"
 #include "DrevanApp/Settings/SettingsRows.h"
 #include "DrevanApp/Settings/TimerSettingsPage.h"
 #include "DrevanApp/Shell/Theme/ThemedLabel.h"
@@ -10,6 +11,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace drevan {
 namespace {
@@ -139,6 +143,44 @@ TEST_F(TimerSettingsPageTest, StopAfterBreakIsStoredOnEveryFlip) {
     EXPECT_TRUE(storedSettings().stopAfterBreak);
     QTest::mouseClick(toggle, Qt::LeftButton);
     EXPECT_FALSE(storedSettings().stopAfterBreak);
+}
+
+} // namespace
+} // namespace drevan
+
+namespace drevan {
+namespace {
+
+// A HOME whose tarnwick folder is a file: the store cannot open and every setter refuses. The rows report
+// nothing themselves; the model's message goes to the main window's alert and the controls keep the stored
+// values (a typed number stays as typed, with no error line).
+TEST(SettingsRefusedSaveTest, ARefusedSaveLeavesTheStoredValuesAndOnlyTheModelReportsIt) {
+    testing::SettingsViewFixture fixture;
+    const std::filesystem::path share = fixture.home.path() / ".local/share";
+    std::filesystem::create_directories(share);
+    std::ofstream(share / "tarnwick") << "not a folder";
+    AppModel& model = fixture.makeModel();
+    ASSERT_TRUE(model.storageError().has_value());
+    auto view = fixture.makeSettings();
+    const QString refusal = QStringLiteral("Couldn’t load your data. Try again before making changes.");
+
+    auto& timer = fixture.pageOf<TimerSettingsPage>(*view);
+    SettingsStepperRow& focus = *timer.focusRow();
+    focus.field()->setFocus(Qt::MouseFocusReason);
+    focus.field()->selectAll();
+    QTest::keyClicks(focus.field(), QStringLiteral("40"));
+    EXPECT_EQ(model.lastError(), refusal);
+    EXPECT_EQ(model.settings().focusDurationSeconds, 1500);
+    EXPECT_EQ(focus.field()->text(), QStringLiteral("40"));
+    EXPECT_FALSE(focus.errorLine()->isVisibleTo(view.get()));
+
+    model.setLastError(std::nullopt);
+    view->select(SettingsTab::alerts);
+    QCheckBox* sessionSounds = fixture.pageOf<AlertsSettingsPage>(*view).sessionSoundsRow()->toggle();
+    const bool before = sessionSounds->isChecked();
+    QTest::mouseClick(sessionSounds, Qt::LeftButton);
+    EXPECT_EQ(sessionSounds->isChecked(), before) << "the box returns to the stored value";
+    EXPECT_EQ(model.lastError(), refusal);
 }
 
 } // namespace
