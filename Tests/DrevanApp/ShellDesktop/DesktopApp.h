@@ -127,7 +127,9 @@ inline void markOnboardingDone() {
 class DesktopAppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(watcher.publish());
+        if (withTrayHost) {
+            ASSERT_TRUE(watcher.publish());
+        }
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
@@ -192,6 +194,8 @@ protected:
         return runUntil([&] { return !watcher.items.empty(); }, 20000);
     }
 
+    // Whether the desktop has a tray host (set before SetUp).
+    bool withTrayHost = true;
     FakeStatusNotifierWatcher watcher;
     QProcessEnvironment environment;
     std::vector<std::unique_ptr<QProcess>> apps;

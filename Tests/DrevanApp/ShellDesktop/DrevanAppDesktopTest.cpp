@@ -122,6 +122,32 @@ TEST_F(DrevanAppDesktopTest, ASecondLaunchShowsTheClosedMainWindowAgain) {
     EXPECT_EQ(app.state(), QProcess::Running);
 }
 
+class DrevanAppWithoutTrayTest : public DrevanAppDesktopTest {
+protected:
+    DrevanAppWithoutTrayTest() { withTrayHost = false; }
+};
+
+TEST_F(DrevanAppWithoutTrayTest, EveryLaunchOpensAWindow) {
+    const auto firstRunWindow = []() -> std::optional<testing::DesktopWindow> {
+        for (const testing::DesktopWindow& window : testing::visibleWindows())
+            if (window.geometry.size() == QSize(540, 620))
+                return window;
+        return std::nullopt;
+    };
+    QProcess& app = launch();
+    std::optional<testing::DesktopWindow> first;
+    ASSERT_TRUE(runUntil([&] { return (first = firstRunWindow()).has_value(); }, 20000));
+    // With no tray item to come back through, the app keeps running without a window...
+    testing::closeWindow(first->id);
+    ASSERT_TRUE(runUntil([&] { return !firstRunWindow().has_value(); }));
+    EXPECT_EQ(app.state(), QProcess::Running);
+    // ...and the next launch opens one again.
+    QProcess& second = launch();
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(runUntil([&] { return firstRunWindow().has_value(); }, 10000));
+}
+
 // Where the panel opens when the desktop gives no icon geometry: under the pointer, and inside the screen
 // where the pointer is near its edges.
 TEST_F(DrevanAppDesktopTest, ThePanelOpensUnderThePointerInsideTheScreen) {
