@@ -158,10 +158,16 @@ TEST_P(AnnouncedOnStartTest, TheLastRunIsAnnouncedOnceWithItsTexts) {
     ASSERT_EQ(calls.size(), 1);
     const QJsonObject call = calls.at(0).toObject();
     EXPECT_EQ(call["app_name"].toString(), "tarnwick");
+    EXPECT_EQ(call["replaces_id"].toInteger(), 0);
     EXPECT_EQ(call["summary"].toString(), QString::fromUtf8(GetParam().title));
     EXPECT_EQ(call["body"].toString(), QString::fromUtf8(GetParam().body));
-    EXPECT_EQ(call["hints"].toObject()["suppress-sound"], QJsonValue(true));
-    EXPECT_EQ(call["hints"].toObject()["x-tarnwick-id"].toString(),
+    EXPECT_TRUE(call["actions"].toArray().isEmpty());
+    EXPECT_EQ(call["expire_timeout"].toInt(), -1);
+    const QJsonObject hints = call["hints"].toObject();
+    EXPECT_EQ(hints["suppress-sound"], QJsonValue(true));
+    EXPECT_EQ(hints["desktop-entry"].toString(), "dev.tarnwick.app.launch");
+    EXPECT_EQ(hints["urgency"].toInt(), 1);
+    EXPECT_EQ(hints["x-tarnwick-id"].toString(),
               QString::fromStdString("tarnwick.session." + last->id.lowercased()));
 }
 
