@@ -79,6 +79,21 @@ TEST_F(TimerPanelDesktopTest, TheRingTakesNewMinutesAndEscapeClosesThePanel) {
     EXPECT_EQ(storedFocusSeconds(), 2700);
 }
 
+TEST_F(TimerPanelDesktopTest, EscapeInTheMinutesFieldCancelsOnlyTheEdit) {
+    ASSERT_TRUE(openPanel().has_value());
+    click(control(QStringLiteral("Edit focus duration, 25:00")));
+    control(QStringLiteral("Default focus minutes"));
+    xdotool({QStringLiteral("type"), QStringLiteral("45")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    // The field takes the first Escape: the ring comes back unchanged and the panel stays.
+    control(QStringLiteral("Edit focus duration, 25:00"));
+    EXPECT_TRUE(panelWindow().has_value());
+    EXPECT_EQ(storedFocusSeconds(), 1500);
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(runUntil([] { return !panelWindow().has_value(); }));
+    EXPECT_EQ(storedFocusSeconds(), 1500);
+}
+
 // How a typed goal leaves the open goal chooser: Return creates it; a click anywhere outside the chooser
 // cancels it, in the panel (the panel stays) or outside the panel (the panel closes).
 struct ChooserExit final {
