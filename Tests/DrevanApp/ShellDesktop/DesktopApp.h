@@ -168,12 +168,13 @@ protected:
     // the click that closed it, so a refused one is sent again until the panel shows.
     std::optional<QRect> openPanel(QPoint pointer = QPoint(320, 10)) {
         std::optional<QRect> panel;
-        runUntil(
-            [&] {
-                activateTrayItem(pointer);
-                return runUntil([&] { return (panel = panelWindow()).has_value(); }, 1500);
-            },
-            20000);
+        // Each try waits twice as long as the one before, so that a panel slow to show on a busy machine
+        // is not closed again by the next activation.
+        int wait = 1000;
+        for (int tries = 0; tries < 5 && !panel; ++tries, wait *= 2) {
+            activateTrayItem(pointer);
+            runUntil([&] { return (panel = panelWindow()).has_value(); }, wait);
+        }
         return panel;
     }
 
