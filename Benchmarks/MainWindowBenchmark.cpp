@@ -1,6 +1,6 @@
 // The main window on its Settings destination over a WAL database file: one settings save as a dragged volume
-// slider makes it, a tab switch (the old page goes, the new one is built and shown) and the once-a-second tick
-// during a run.
+// slider makes it, a tab switch (the old page goes, the new one is built and shown) and the once-a-second
+// tick during a run.
 #include "DrevanApp/MainWindow/MainPages.h"
 #include "DrevanApp/MainWindow/MainWindowView.h"
 #include "DrevanApp/Settings/AlertsSettingsPage.h"
@@ -25,7 +25,8 @@ struct SettingsWindow final {
         model = &env.makeModel();
         model->setDestination(MainDestination::settings);
         window = std::make_unique<MainWindowView>(
-            *model, [this](MainDestination destination) { return makeMainPage(*model, env.time, destination); },
+            *model,
+            [this](MainDestination destination) { return makeMainPage(*model, env.time, destination); },
             MainWindowView::Links{});
         window->resize(1040, 720);
         window->show();

@@ -42,7 +42,8 @@ private:
 
 // What typing a fifth digit into "Long break" leaves: the text as typed and the range's message.
 std::unique_ptr<QWidget> timerWithError() {
-    auto host = std::make_unique<SettingsGalleryHost>(SettingsTab::timer, NotificationAuthorization::authorized);
+    auto host =
+        std::make_unique<SettingsGalleryHost>(SettingsTab::timer, NotificationAuthorization::authorized);
     auto* page = static_cast<TimerSettingsPage*>(host->view()->page());
     QLineEdit* field = page->longBreakRow()->field();
     // Typed once the page is on screen: showing a row sets its text to the stored value.
@@ -63,7 +64,8 @@ void registerSettingsViews(GalleryRegistry& gallery) {
                                                                   NotificationAuthorization::authorized);
                  },
                  detail});
-    gallery.add({QStringLiteral("settings-timer-error"), [](GalleryFixture&) { return timerWithError(); }, detail});
+    gallery.add(
+        {QStringLiteral("settings-timer-error"), [](GalleryFixture&) { return timerWithError(); }, detail});
     const std::pair<const char*, std::optional<NotificationAuthorization>> statuses[] = {
         {"settings-alerts-checking", std::nullopt},
         {"settings-alerts-not-requested", NotificationAuthorization::notDetermined},

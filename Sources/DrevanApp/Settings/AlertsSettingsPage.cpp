@@ -37,7 +37,8 @@ int sliderValue(double volume) {
 
 AlertsSettingsPage::AlertsSettingsPage(AppModel& model, QStringList sounds, QWidget* parent)
     : QWidget(parent), model_(model), sounds_(std::move(sounds)) {
-    auto* page = new SettingsPage(QStringLiteral("Alerts"), QStringLiteral("Know when it's time for a break."));
+    auto* page =
+        new SettingsPage(QStringLiteral("Alerts"), QStringLiteral("Know when it's time for a break."));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
@@ -77,10 +78,13 @@ AlertsSettingsPage::AlertsSettingsPage(AppModel& model, QStringList sounds, QWid
     sessionSounds_ = new SettingsToggleRow(
         QStringLiteral("Session sounds"), [m] { return m->settings().soundEnabled; },
         [m](bool on) { m->setSoundEnabled(on); });
-    sessionSounds_->setToolTip(QStringLiteral("Play the selected sound when focus starts or a session completes."));
+    sessionSounds_->setToolTip(
+        QStringLiteral("Play the selected sound when focus starts or a session completes."));
     rewardSound_ = new SettingsToggleRow(
         QStringLiteral("Reward sound"), [m] { return m->preferences().rewardSound; },
-        [m](bool on) { m->updatePreferences([on](AppPreferences& preferences) { preferences.rewardSound = on; }); });
+        [m](bool on) {
+            m->updatePreferences([on](AppPreferences& preferences) { preferences.rewardSound = on; });
+        });
 
     picker_ = new QComboBox;
     picker_->setAccessibleName(QStringLiteral("Sound"));

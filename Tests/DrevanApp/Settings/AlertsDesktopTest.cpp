@@ -24,19 +24,20 @@ using testing::runUntil;
 class AlertsDesktopTest : public ::testing::Test, public testing::AppTestEnvironment {
 protected:
     AppModel& makeModelOverDBus() {
-        model = std::make_unique<AppModel>(AppServices{.time = time,
-                                                       .makeID = [this] { return testing::numberedUUID(0xA0, ++madeIDs); },
-                                                       .scheduler = scheduler,
-                                                       .defaults = defaults,
-                                                       .notifier = dbusNotifier,
-                                                       .sounds = sounds,
-                                                       .loginItem = loginItem,
-                                                       .desktop = desktop,
-                                                       .systemEvents = systemEvents,
-                                                       .shortcut = shortcut,
-                                                       .bundle = bundle,
-                                                       .appearance = appearance,
-                                                       .windows = windows});
+        model = std::make_unique<AppModel>(
+            AppServices{.time = time,
+                        .makeID = [this] { return testing::numberedUUID(0xA0, ++madeIDs); },
+                        .scheduler = scheduler,
+                        .defaults = defaults,
+                        .notifier = dbusNotifier,
+                        .sounds = sounds,
+                        .loginItem = loginItem,
+                        .desktop = desktop,
+                        .systemEvents = systemEvents,
+                        .shortcut = shortcut,
+                        .bundle = bundle,
+                        .appearance = appearance,
+                        .windows = windows});
         return *model;
     }
 

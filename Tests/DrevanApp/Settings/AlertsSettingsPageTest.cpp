@@ -103,7 +103,8 @@ TEST_F(AlertsSettingsPageTest, DraggingTheVolumeSavesEveryValueItPasses) {
     EXPECT_EQ(slider->value(), 800);
 
     std::vector<double> saved;
-    QObject::connect(model.get(), &AppModel::settingsChanged, [&] { saved.push_back(model->settings().volume); });
+    QObject::connect(model.get(), &AppModel::settingsChanged,
+                     [&] { saved.push_back(model->settings().volume); });
     // A drag moves the knob through setSliderPosition while the slider is down.
     slider->setSliderDown(true);
     std::vector<double> passed;

@@ -32,7 +32,8 @@ TEST(SettingsPresentationTest, TabsAreKnownByTheirExactTitles) {
 
 TEST(SettingsPresentationTest, MinutesAreStoredSecondsRoundedDown) {
     const std::pair<std::int64_t, std::int64_t> cases[] = {
-        {1500, 25}, {300, 5}, {900, 15}, {90, 1}, {59, 0}, {60, 1}, {86400, 1440}, {0, 0}, {-1, -1}, {-60, -1},
+        {1500, 25}, {300, 5},      {900, 15}, {90, 1},  {59, 0},
+        {60, 1},    {86400, 1440}, {0, 0},    {-1, -1}, {-60, -1},
     };
     for (const auto& [seconds, minutes] : cases)
         EXPECT_EQ(shownMinutes(seconds), minutes) << seconds;
@@ -41,8 +42,8 @@ TEST(SettingsPresentationTest, MinutesAreStoredSecondsRoundedDown) {
 TEST(SettingsPresentationTest, NoStoredSoundShowsGlass) {
     EXPECT_EQ(selectedSound(std::nullopt), QStringLiteral("Glass"));
     EXPECT_EQ(selectedSound(std::string("Purr")), QStringLiteral("Purr"));
-    EXPECT_EQ(soundNames(), (QStringList{QStringLiteral("Glass"), QStringLiteral("Ping"), QStringLiteral("Pop"),
-                                         QStringLiteral("Purr")}));
+    EXPECT_EQ(soundNames(), (QStringList{QStringLiteral("Glass"), QStringLiteral("Ping"),
+                                         QStringLiteral("Pop"), QStringLiteral("Purr")}));
 }
 
 TEST(SettingsPresentationTest, NotificationCardIsKeyedOnTheExactStatusText) {

@@ -1,6 +1,6 @@
+#include "DrevanApp/Settings/TimerSettingsPage.h"
 #include "DrevanApp/Settings/AlertsSettingsPage.h"
 #include "DrevanApp/Settings/SettingsRows.h"
-#include "DrevanApp/Settings/TimerSettingsPage.h"
 #include "DrevanApp/Shell/Theme/ThemedLabel.h"
 #include "DrevanApp/TimerPanel/DailyGoalSettingsSection.h"
 
