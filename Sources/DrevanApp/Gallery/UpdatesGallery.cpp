@@ -1,9 +1,13 @@
 #include "DrevanApp/Gallery/Gallery.h"
 #include "DrevanApp/Gallery/GalleryFixture.h"
+#include "DrevanApp/MainWindow/MainPages.h"
+#include "DrevanApp/MainWindow/MainWindowView.h"
 #include "DrevanApp/Platform/Bundle.h"
 #include "DrevanApp/Platform/UpdateEngine.h"
 #include "DrevanApp/Shell/UpdateControls.h"
 #include "DrevanApp/Shell/UpdateService.h"
+#include "DrevanApp/TimerPanel/TimerPopoverView.h"
+#include "Support/AppTestEnvironment.h"
 
 #include <QVBoxLayout>
 
@@ -140,7 +144,99 @@ private:
     UpdateService service_;
 };
 
+// The app's own places for the controls: a model over a real store whose update service runs a still engine,
+// played to the state of the entry.
+class PlacedUpdatesHost final : public QWidget {
+public:
+    enum class Place { panel, mainWindow };
+    enum class Moment { available, installing };
+
+    PlacedUpdatesHost(Place place, Moment moment) {
+        env.bundle.feedAddress = QStringLiteral("https://updates.tarnwick.dev/appcast.xml");
+        env.bundle.publicKey = QStringLiteral("key");
+        AppServices services = env.services();
+        services.updates = std::make_unique<UpdateService>(
+            env.bundle,
+            [this](UpdateEngineDelegate& delegate, UpdateUserDriver& driver) {
+                auto engine = std::make_unique<StillEngine>(delegate, driver);
+                engine_ = engine.get();
+                return engine;
+            },
+            [this] { return env.time.now(); });
+        env.model = std::make_unique<AppModel>(std::move(services));
+        AppModel& model = *env.model;
+        play(model.updates(), moment);
+
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (place == Place::panel) {
+            view_ = new TimerPopoverView(model, env.windows, this);
+        } else {
+            view_ = new MainWindowView(
+                model,
+                [&model, this](MainDestination destination) {
+                    return makeMainPage(model, env.time, destination);
+                },
+                MainWindowView::Links{QUrl(QStringLiteral("https://feedback.tarnwick.dev/")),
+                                      [](const QUrl&) {}},
+                this);
+        }
+        layout->addWidget(view_);
+    }
+    ~PlacedUpdatesHost() override { delete view_; }
+
+private:
+    void play(UpdateService& updates, Moment moment) {
+        auto& driver = engine_->driver;
+        auto& delegate = engine_->delegate;
+        const auto found = [&] {
+            driver.showUserInitiatedCheck([] {});
+            delegate.didFinishLoadingFeed();
+            delegate.didFindValidUpdate(galleryItem(false));
+            driver.showUpdateFound(galleryItem(false), UpdateStateStage::notDownloaded, [](UpdateReply) {});
+        };
+        updates.check();
+        found();
+        delegate.didFinishUpdateCycle(std::nullopt);
+        if (moment == Moment::available) {
+            return;
+        }
+        // "Update & restart": the service takes the gate and the cycle runs to the restart, which did not
+        // happen, so "Retry restart" is offered.
+        updates.install();
+        found();
+        driver.showDownloadInitiated([] {});
+        driver.showDownloadExpectedContentLength(50'000'000);
+        driver.showDownloadReceivedData(50'000'000);
+        driver.showExtractionStarted();
+        driver.showReadyToInstallAndRelaunch([](UpdateReply) {});
+        driver.showInstalling(false, [] {});
+    }
+
+    testing::AppTestEnvironment env;
+    StillEngine* engine_ = nullptr;
+    QWidget* view_ = nullptr;
+};
+
 const GalleryRegistration registration{[](GalleryRegistry& gallery) {
+    using Place = PlacedUpdatesHost::Place;
+    using Moment = PlacedUpdatesHost::Moment;
+    gallery.add({QStringLiteral("panel-update-installing"),
+                 [](GalleryFixture&) -> std::unique_ptr<QWidget> {
+                     return std::make_unique<PlacedUpdatesHost>(Place::panel, Moment::installing);
+                 },
+                 {}});
+    gallery.add({QStringLiteral("panel-update-available"),
+                 [](GalleryFixture&) -> std::unique_ptr<QWidget> {
+                     return std::make_unique<PlacedUpdatesHost>(Place::panel, Moment::available);
+                 },
+                 {}});
+    gallery.add({QStringLiteral("main-window-update-available"),
+                 [](GalleryFixture&) -> std::unique_ptr<QWidget> {
+                     return std::make_unique<PlacedUpdatesHost>(Place::mainWindow, Moment::available);
+                 },
+                 QSize(1040, 720)});
+
     const std::vector<std::pair<Form, QString>> forms{{Form::settings, QStringLiteral("settings")},
                                                       {Form::panel, QStringLiteral("panel")},
                                                       {Form::sidebar, QStringLiteral("sidebar")}};

@@ -66,6 +66,8 @@ UpdateControls::UpdateControls(UpdateService& updates, bool settings, bool compa
     cancel_ = new SecondaryButton(Text::cancel, buttonPadding, row_);
     retryRestart_ = new SecondaryButton(Text::retryRestart, buttonPadding, row_);
     install_ = new SecondaryButton(Text::install, buttonPadding, row_);
+    for (SecondaryButton* button : {cancel_, retryRestart_, install_})
+        button->setSmall(small);
     notes_ = new QLabel(row_);
     notes_->setFont(Theme::font(captionSize));
     notes_->setTextFormat(Qt::RichText);
@@ -89,6 +91,7 @@ UpdateControls::UpdateControls(UpdateService& updates, bool settings, bool compa
     stack->addWidget(message_);
 
     check_ = new SecondaryButton(Text::check, buttonPadding, sections_);
+    check_->setSmall(small);
     stack->addWidget(check_, 0, Qt::AlignLeft);
 
     connect(check_, &QAbstractButton::clicked, &updates_, &UpdateService::check);

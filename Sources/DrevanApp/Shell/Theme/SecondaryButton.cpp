@@ -17,9 +17,22 @@ SecondaryButton::SecondaryButton(const QString& text, int verticalPadding, QWidg
     setCursor(Qt::PointingHandCursor);
 }
 
+void SecondaryButton::setSmall(bool small) {
+    if (small == small_)
+        return;
+    small_ = small;
+    updateGeometry();
+    update();
+}
+
+int SecondaryButton::textPixelSize() const noexcept {
+    return small_ ? TypeScale::subheadline : M::fontPixelSize;
+}
+
 QSize SecondaryButton::sizeHint() const {
-    const QFontMetrics metrics(Theme::font(M::fontPixelSize, QFont::Medium));
-    return QSize(metrics.horizontalAdvance(text()) + 2 * 24, metrics.height() + 2 * verticalPadding_);
+    const QFontMetrics metrics(Theme::font(textPixelSize(), QFont::Medium));
+    const int sides = small_ ? 12 : 24;
+    return QSize(metrics.horizontalAdvance(text()) + 2 * sides, metrics.height() + 2 * verticalPadding_);
 }
 
 QSize SecondaryButton::minimumSizeHint() const {
@@ -36,7 +49,7 @@ void SecondaryButton::paintEvent(QPaintEvent*) {
     painter.setBrush(Theme::color(look.fill, scheme));
     painter.setPen(QPen(Theme::color(IceSilver::outline, scheme), M::borderWidth));
     painter.drawRoundedRect(shape, M::cornerRadius, M::cornerRadius);
-    painter.setFont(Theme::font(M::fontPixelSize, QFont::Medium));
+    painter.setFont(Theme::font(textPixelSize(), QFont::Medium));
     painter.setPen(Theme::color(IceSilver::ink, scheme));
     painter.drawText(rect(), Qt::AlignCenter, text());
     if (hasFocus()) {

@@ -12,6 +12,8 @@ public:
     SecondaryButton(const QString& text, int verticalPadding, QWidget* parent = nullptr);
 
     int verticalPadding() const noexcept { return verticalPadding_; }
+    // The small control size of narrow places (the sidebar): smaller text and sides.
+    void setSmall(bool small);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -19,7 +21,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int textPixelSize() const noexcept;
+
     int verticalPadding_;
+    bool small_ = false;
 };
 
 } // namespace drevan
