@@ -149,6 +149,10 @@ void LoopbackHttpsServer::answer(QSslSocket* socket) {
         head += name + ": " + value + "\r\n";
     }
     socket->write(head + "\r\n");
+    if (response.holdAfter) {
+        socket->write(response.body.left(*response.holdAfter));
+        return;
+    }
     socket->write(response.body);
     socket->disconnectFromHost();
 }

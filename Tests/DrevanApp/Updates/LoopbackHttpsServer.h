@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace drevan::testing {
 
@@ -35,6 +36,8 @@ public:
         QByteArray body;
         QList<std::pair<QByteArray, QByteArray>> headers;
         bool announceLength = true; // send Content-Length
+        // Send only this many bytes of the body, then hold the connection open: a transfer that stalls.
+        std::optional<qsizetype> holdAfter{};
     };
     struct Request {
         QByteArray path;

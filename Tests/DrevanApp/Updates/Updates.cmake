@@ -27,3 +27,21 @@ add_test(NAME InstallUserScript
 add_test(NAME HttpsOptionCheck
   COMMAND ${CMAKE_COMMAND} -DMODULE=${PROJECT_SOURCE_DIR}/Sources/DrevanApp/Platform/Linux/HttpsOption.cmake
           -P ${CMAKE_CURRENT_LIST_DIR}/HttpsOptionTest.cmake)
+
+# The app as the update desktop test builds it (update settings from the test's environment), and that test:
+# the real app on Xvfb with private buses, holding the install gate over a stalled download, ends on SIGTERM.
+add_executable(DrevanUpdateTestApp ${CMAKE_CURRENT_LIST_DIR}/UpdateTestAppMain.cpp)
+target_link_libraries(DrevanUpdateTestApp PRIVATE DrevanAppViews)
+add_executable(DrevanUpdateDesktopTests
+  ${CMAKE_CURRENT_LIST_DIR}/LoopbackHttpsServer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UpdateGateDesktopTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UpdateTestKit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopSession.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopTestMain.cpp
+)
+target_include_directories(DrevanUpdateDesktopTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests ${PROJECT_SOURCE_DIR}/Tests/DrevanApp)
+target_link_libraries(DrevanUpdateDesktopTests PRIVATE DrevanPlatform Qt6::Widgets Qt6::Network Qt6::Test GTest::gtest
+  PkgConfig::SODIUM LibArchive::LibArchive)
+target_compile_definitions(DrevanUpdateDesktopTests PRIVATE DREVAN_UPDATE_TEST_APP="$<TARGET_FILE:DrevanUpdateTestApp>")
+add_dependencies(DrevanUpdateDesktopTests DrevanUpdateTestApp)
+gtest_discover_tests(DrevanUpdateDesktopTests DISCOVERY_TIMEOUT 60)

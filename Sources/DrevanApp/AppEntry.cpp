@@ -1,0 +1,196 @@
+// DrevanApp's composition root. It picks the Linux implementation of every service, makes the model over
+// them, and ties the tray item, the panel, the windows and the commands together.
+#include "DrevanApp/AppEntry.h"
+
+#include "DrevanApp/MainWindow/FirstRunFlowView.h"
+#include "DrevanApp/MainWindow/MainPages.h"
+#include "DrevanApp/MainWindow/MainWindowView.h"
+#include "DrevanApp/Platform/GlobalShortcut.h"
+#include "DrevanApp/Platform/LauncherEntry.h"
+#include "DrevanApp/Platform/Linux/CanberraSoundPlayer.h"
+#include "DrevanApp/Platform/Linux/DBusNotifier.h"
+#include "DrevanApp/Platform/Linux/DesktopAppearance.h"
+#include "DrevanApp/Platform/Linux/DesktopEntryFile.h"
+#include "DrevanApp/Platform/Linux/ExecutableBundle.h"
+#include "DrevanApp/Platform/Linux/LinuxDesktop.h"
+#include "DrevanApp/Platform/Linux/LinuxSystemEvents.h"
+#include "DrevanApp/Platform/Linux/PortalSettings.h"
+#include "DrevanApp/Platform/Linux/SettingsUserDefaults.h"
+#include "DrevanApp/Platform/Linux/SingleInstance.h"
+#include "DrevanApp/Platform/Linux/SystemTimeSource.h"
+#include "DrevanApp/Platform/Linux/TerminationSignals.h"
+#include "DrevanApp/Platform/Linux/TimerScheduler.h"
+#include "DrevanApp/Platform/Linux/UpdateInstallLayout.h"
+#include "DrevanApp/Platform/Linux/UpdateSetup.h"
+#include "DrevanApp/Platform/Linux/X11GlobalShortcut.h"
+#include "DrevanApp/Platform/Linux/XdgLauncherEntry.h"
+#include "DrevanApp/Platform/Linux/XdgLoginItem.h"
+#include "DrevanApp/Platform/LoginItem.h"
+#include "DrevanApp/Platform/Notifier.h"
+#include "DrevanApp/Platform/SoundPlayer.h"
+#include "DrevanApp/Platform/SystemEvents.h"
+#include "DrevanApp/Shell/AppActivation.h"
+#include "DrevanApp/Shell/AppDelegate.h"
+#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Shell/AppWindowCoordinator.h"
+#include "DrevanApp/Shell/MenuBarArtwork.h"
+#include "DrevanApp/Shell/PanelHost.h"
+#include "DrevanApp/Shell/Placeholders.h"
+#include "DrevanApp/Shell/Theme/IceSilver.h"
+#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/TrayController.h"
+#include "DrevanApp/Shell/TrayIcon.h"
+#include "DrevanApp/Shell/UpdateService.h"
+#include "DrevanApp/TimerPanel/TimerPopoverView.h"
+#include "DrevanCore/Model/UUID.h"
+#include "DrevanCore/System/ProcessSignals.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QFileInfo>
+#include <QProcess>
+#include <QShortcut>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+namespace drevan {
+
+namespace {
+
+// "Open tarnwick" (Ctrl+0), "Settings…" (Ctrl+,) and "Quit tarnwick" (Ctrl+Q) in every window of the app.
+void addCommandShortcuts(QWidget* window, AppDelegate& delegate) {
+    const auto add = [window](QKeySequence keys, auto action) {
+        auto* shortcut = new QShortcut(keys, window);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, window, action);
+    };
+    add(QKeySequence(Qt::CTRL | Qt::Key_0), [&delegate] { delegate.openApp(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_Comma), [&delegate] { delegate.openSettings(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_Q), [&delegate] { delegate.quit(); });
+}
+
+} // namespace
+
+int runDrevanApp(int argc, char** argv, AppLaunch launch) {
+    ignoreFailedWriteSignals();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tarnwick"));
+    QApplication::setApplicationDisplayName(QStringLiteral("tarnwick"));
+    QApplication::setDesktopFileName(QStringLiteral("tarnwick"));
+    // Closing the last window leaves the app in the tray.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SingleInstance instance;
+    switch (instance.start()) {
+    case SingleInstance::Role::forwarded:
+        return 0;
+    case SingleInstance::Role::failed:
+        return 1;
+    case SingleInstance::Role::primary:
+        break;
+    }
+    const QImage appIcon = MenuBarArtwork::glyph(Theme::color(IceSilver::ink, ColorScheme::light), 4);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(appIcon)));
+
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    PortalSettings portal(bus);
+    DesktopAppearance appearance(portal);
+    appearance.install();
+    portal.start();
+
+    SystemTimeSource time;
+    TimerScheduler scheduler;
+    SettingsUserDefaults defaults;
+    DBusNotifier notifier(bus);
+    CanberraSoundPlayer sounds(CanberraSoundPlayer::installedSoundFolder());
+    // The launcher and autostart entries start the app through a path that survives updates.
+    const QString launchPath = DesktopEntryFile::stableLaunchPath(QCoreApplication::applicationFilePath());
+    const QString iconName = QStringLiteral("dev.tarnwick.app");
+    DesktopEntryFile::installIcon(iconName, appIcon);
+    XdgLoginItem loginItem(launchPath, iconName);
+    LinuxDesktop desktop(bus);
+    LinuxSystemEvents systemEvents;
+    X11GlobalShortcut shortcut(defaults);
+    XdgLauncherEntry launcherEntry(launchPath, iconName);
+    // Updates need the per-user install layout: a program run from a build tree has nowhere to install to.
+    const BuildUpdateSettings updateSettings = launch.updates;
+    const std::optional<UpdateInstallLayout> installLayout = UpdateInstallLayout::detect(
+        QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath(), updateSettings.buildNumber);
+    // DrevanMCP is named through the same stable folder as the app, so MCP clients keep working after an
+    // update.
+    ExecutableBundle bundle(QFileInfo(launchPath).absolutePath(),
+                            bundleConfiguration(updateSettings, installLayout));
+    // The delegate applies the quit rule; it is made after the model, which makes the engine.
+    AppDelegate* quitRule = nullptr;
+    auto updates = std::make_unique<UpdateService>(
+        bundle,
+        appUpdateEngineFactory(updateSettings, installLayout,
+                               AppUpdateWiring{.settingsPath = SettingsUserDefaults::defaultPath(),
+                                               .processId = QCoreApplication::applicationPid(),
+                                               .quit = [&quitRule] { return quitRule && quitRule->quit(); },
+                                               .launch =
+                                                   [](const QString& program, const QStringList& arguments) {
+                                                       return QProcess::startDetached(program, arguments);
+                                                   }}),
+        [&time] { return time.now(); });
+    AppActivation activation;
+    AppWindowCoordinator windows(activation, scheduler);
+
+    AppModel model(AppServices{.time = time,
+                               .makeID = [] { return UUID::random(); },
+                               .scheduler = scheduler,
+                               .defaults = defaults,
+                               .notifier = notifier,
+                               .sounds = sounds,
+                               .loginItem = loginItem,
+                               .desktop = desktop,
+                               .systemEvents = systemEvents,
+                               .shortcut = shortcut,
+                               .bundle = bundle,
+                               .appearance = appearance,
+                               .windows = windows,
+                               .updates = std::move(updates)});
+    AppDelegate delegate(model, windows, activation, scheduler, launcherEntry);
+    quitRule = &delegate;
+    const auto makeMainWindow = [&time, &bundle, &desktop](AppModel& model) -> QWidget* {
+        return new MainWindowView(
+            model,
+            [&model, &time](MainDestination destination) { return makeMainPage(model, time, destination); },
+            MainWindowView::Links::from(bundle, desktop));
+    };
+    windows.attach(model, makeMainWindow,
+                   [](AppModel& flowModel) -> QWidget* { return new FirstRunFlowView(flowModel); });
+    windows.setWindowDecorator([&delegate](QWidget* window) { addCommandShortcuts(window, delegate); });
+
+    PanelHost panel;
+    // One panel and one quick-start composer for the process; the panel ends its draft each time it closes.
+    auto* panelView = new TimerPopoverView(model, windows);
+    panel.setContent(panelView);
+    QObject::connect(&panel, &PanelHost::panelClosed, panelView, &TimerPopoverView::panelClosed);
+    QObject::connect(panelView, &TimerPopoverView::closeRequested, &panel, &QWidget::close);
+    addCommandShortcuts(&panel, delegate);
+
+    TrayIcon tray;
+    TrayController trayController(model, tray, panel, appearance);
+    QObject::connect(&tray, &TrayIcon::openRequested, &delegate, &AppDelegate::openApp);
+    QObject::connect(&tray, &TrayIcon::settingsRequested, &delegate, &AppDelegate::openSettings);
+    QObject::connect(&tray, &TrayIcon::quitRequested, &delegate, &AppDelegate::quit);
+    tray.show();
+
+    QObject::connect(&delegate, &AppDelegate::terminate, &app, &QApplication::quit);
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, &AppDelegate::reopen);
+    // A signal or the end of the session always ends the app, whatever an update is doing.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &app, &QApplication::quit);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, &QApplication::quit);
+
+    if (launch.started)
+        launch.started(model);
+    delegate.finishLaunching();
+    return QApplication::exec();
+}
+
+} // namespace drevan
