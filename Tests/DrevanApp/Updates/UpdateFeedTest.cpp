@@ -16,6 +16,10 @@ std::vector<UpdateItem> parse(const QByteArray& xml) {
     return items.value_or(std::vector<UpdateItem>{});
 }
 
+QByteArray utf16(const QString& text) {
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
 } // namespace
 
 TEST(UpdateFeedTest, ReadsEveryFieldOfAnItem) {
@@ -84,6 +88,40 @@ TEST(UpdateFeedTest, RefusesWhatIsNotAnRssFeed) {
             << xml.data();
         EXPECT_FALSE(error.isEmpty());
     }
+}
+
+// The reader takes a UTF-8 feed as decoded text and any other as bytes: both read the same, and bytes that
+// are not what the feed declares are refused either way.
+TEST(UpdateFeedTest, ReadsTheFeedInTheEncodingItDeclares) {
+    const auto feed = [](const QByteArray& declaration, const QByteArray& displayVersion) {
+        return declaration +
+               R"(<rss version="2.0" xmlns:tw="urn:dev.tarnwick:update-feed"><channel><item>
+               <tw:version>3</tw:version><tw:displayVersion>)" +
+               displayVersion + "</tw:displayVersion><tw:informationOnly/></item></channel></rss>";
+    };
+    const QString expected = QStringLiteral("1.4 “Café”");
+    const std::vector<std::pair<const char*, QByteArray>> readable{
+        {"no declaration", feed("", expected.toUtf8())},
+        {"utf-8", feed(R"(<?xml version="1.0" encoding="UTF-8"?>)", expected.toUtf8())},
+        {"utf-8 with a byte order mark",
+         "\xEF\xBB\xBF" + feed(R"(<?xml version="1.0"?>)", expected.toUtf8())},
+        {"utf-16", utf16(QChar(0xFEFF) + QString::fromUtf8(feed(R"(<?xml version="1.0" encoding="UTF-16"?>)",
+                                                                expected.toUtf8())))},
+    };
+    for (const auto& [name, xml] : readable) {
+        const auto items = parse(xml);
+        ASSERT_EQ(items.size(), 1u) << name;
+        EXPECT_EQ(items[0].displayVersion, expected) << name;
+    }
+    const auto latin1 = parse(feed(R"(<?xml version='1.0' encoding='ISO-8859-1'?>)", "1.4 Caf\xE9"));
+    ASSERT_EQ(latin1.size(), 1u);
+    EXPECT_EQ(latin1[0].displayVersion, QStringLiteral("1.4 Café"));
+
+    QString error;
+    EXPECT_FALSE(
+        parseUpdateFeed(feed("", "1.4 Caf\xE9"), QStringLiteral("linux"), QStringLiteral("x86_64"), &error))
+        << "bytes that are not UTF-8 in a UTF-8 feed";
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST(UpdateFeedTest, BuildNumbers) {

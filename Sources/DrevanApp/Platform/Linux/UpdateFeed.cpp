@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Platform/UpdateNumbers.h"
 
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 namespace drevan {
@@ -70,6 +71,49 @@ std::optional<UpdateItem> readItem(QXmlStreamReader& reader, const QString& os, 
     return item;
 }
 
+// Whether the XML declaration names an encoding other than UTF-8 (the XML default without a byte order mark).
+bool declaresOtherEncoding(QByteArrayView document) {
+    if (!document.startsWith("<?xml")) {
+        return false;
+    }
+    const auto end = document.indexOf("?>");
+    const auto declaration = document.first(end < 0 ? document.size() : end);
+    auto at = declaration.indexOf("encoding");
+    if (at < 0) {
+        return false;
+    }
+    at = declaration.indexOf('=', at);
+    while (at >= 0 && at + 1 < declaration.size() && declaration[at + 1] == ' ') {
+        ++at;
+    }
+    if (at < 0 || at + 1 >= declaration.size()) {
+        return true;
+    }
+    const char quote = declaration[at + 1];
+    const auto close = declaration.indexOf(quote, at + 2);
+    if ((quote != '"' && quote != '\'') || close < 0) {
+        return true;
+    }
+    const auto name = declaration.sliced(at + 2, close - at - 2);
+    return name.compare("UTF-8", Qt::CaseInsensitive) != 0 && name.compare("UTF8", Qt::CaseInsensitive) != 0;
+}
+
+// The feed as text for the reader. Qt's reader decodes a byte array in small steps that cost several times
+// the parse itself, so a feed in UTF-8 is decoded once up front. Anything else (a byte order mark, another
+// declared encoding, bytes that are not UTF-8) goes to the reader as bytes, which decodes or refuses it.
+std::optional<QString> utf8Text(const QByteArray& document) {
+    if (document.startsWith("\xEF\xBB\xBF") || document.startsWith("\xFE\xFF") ||
+        document.startsWith("\xFF\xFE") || declaresOtherEncoding(document)) {
+        return std::nullopt;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(document);
+    if (decoder.hasError()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
 } // namespace
 
 std::optional<qint64> parseBuildNumber(const QString& text) {
@@ -84,7 +128,13 @@ std::optional<std::vector<UpdateItem>> parseUpdateFeed(const QByteArray& documen
         }
         return std::nullopt;
     };
-    QXmlStreamReader reader(document);
+    const auto text = utf8Text(document);
+    QXmlStreamReader reader;
+    if (text) {
+        reader.addData(*text);
+    } else {
+        reader.addData(document);
+    }
     if (!reader.readNextStartElement() || reader.name() != u"rss" || !reader.namespaceUri().isEmpty()) {
         return fail(reader.hasError() ? reader.errorString() : QStringLiteral("not an RSS document"));
     }
