@@ -281,6 +281,10 @@ void GoalsColumn::recompute() {
     other_->setVisible(!lists_.other.empty());
     other_->setGoals(lists_.other);
 
+    // A drag whose row went away (its goal finished or moved elsewhere) never sees its release.
+    if (dragged_ && !current_->row(*dragged_)) {
+        dragged_.reset();
+    }
     if (dropTarget_ && !current_->row(*dropTarget_)) {
         dropTarget_.reset();
     }
