@@ -35,7 +35,6 @@
 #include "DrevanApp/Shell/AppWindowCoordinator.h"
 #include "DrevanApp/Shell/MenuBarArtwork.h"
 #include "DrevanApp/Shell/PanelHost.h"
-#include "DrevanApp/Shell/Placeholders.h"
 #include "DrevanApp/Shell/Theme/IceSilver.h"
 #include "DrevanApp/Shell/Theme/Theme.h"
 #include "DrevanApp/Shell/TrayController.h"

@@ -1,17 +1,13 @@
 #include "DrevanApp/Shell/AppWindowCoordinator.h"
 #include "DrevanApp/Shell/AppActivation.h"
 #include "DrevanApp/Shell/AppWindow.h"
-#include "DrevanApp/Shell/Placeholders.h"
-#include "DrevanApp/Shell/RootPlaceholder.h"
 #include "Support/AppTestEnvironment.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 
-#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -21,12 +17,20 @@ namespace {
 using testing::AppTestEnvironment;
 using Policy = AppActivation::Policy;
 
+// Window content that names the window it stands in: the coordinator places content, it never looks inside.
+QWidget* mainContent(AppModel&) {
+    return new QLabel(QStringLiteral("main"));
+}
+QWidget* onboardingContent(AppModel&) {
+    return new QLabel(QStringLiteral("first run"));
+}
+
 // The coordinator over a model of the test environment: the real windows offscreen, the manual scheduler.
 class AppWindowCoordinatorTest : public ::testing::Test {
 protected:
     AppWindowCoordinatorTest() : coordinator(activation, env.scheduler) {
         env.makeModel();
-        coordinator.attach(*env.model, makeMainWindowPlaceholder, makeFirstRunPlaceholder);
+        coordinator.attach(*env.model, mainContent, onboardingContent);
     }
 
     AppTestEnvironment env;
@@ -98,35 +102,9 @@ TEST_F(AppWindowCoordinatorTest, ReopenAfterCloseGivesAFreshWindowOnTheLastPage)
     ASSERT_TRUE(coordinator.mainWindow());
     EXPECT_EQ(coordinator.mainWindow()->size(), QSize(1040, 720));
     EXPECT_EQ(env.model->destination(), MainDestination::insights);
-    auto* root = qobject_cast<RootPlaceholder*>(coordinator.mainWindow()->content());
-    ASSERT_TRUE(root);
-}
-
-TEST_F(AppWindowCoordinatorTest, PlaceholdersFollowTheStorageError) {
-    env.model.reset();
-    for (const char* suffix : {"", "-wal", "-shm"})
-        std::filesystem::remove(env.databasePath() + suffix);
-    std::filesystem::create_directories(env.databasePath());
-    env.makeModel();
-    coordinator.attach(*env.model, makeMainWindowPlaceholder, makeFirstRunPlaceholder);
-    coordinator.showMain(std::nullopt);
-    bool shown = false;
-    for (QLabel* label : coordinator.mainWindow()->findChildren<QLabel*>())
-        shown = shown || (label->text() == QStringLiteral("Couldn’t load your data.") && label->isVisible());
-    EXPECT_TRUE(shown);
-    std::filesystem::remove_all(env.databasePath());
-    QAbstractButton* retry = nullptr;
-    for (QAbstractButton* button : coordinator.mainWindow()->findChildren<QAbstractButton*>())
-        if (button->accessibleName() == QStringLiteral("Try again"))
-            retry = button;
-    ASSERT_TRUE(retry);
-    retry->click();
-    EXPECT_FALSE(env.model->storageError());
-    for (QLabel* label : coordinator.mainWindow()->findChildren<QLabel*>()) {
-        if (label->text() == QStringLiteral("Couldn’t load your data.")) {
-            EXPECT_FALSE(label->isVisible());
-        }
-    }
+    auto* content = qobject_cast<QLabel*>(coordinator.mainWindow()->content());
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->text(), QStringLiteral("main"));
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 #include "DrevanApp/Platform/Linux/DesktopAppearance.h"
 #include "DrevanApp/Platform/Linux/PortalSettings.h"
 #include "DrevanApp/Shell/PanelHost.h"
-#include "DrevanApp/Shell/Placeholders.h"
 #include "DrevanApp/Shell/TrayIcon.h"
+#include "DrevanApp/TimerPanel/TimerPopoverView.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ TEST_F(TrayControllerTest, ImageRebuiltOnlyWhenItsTextChanges) {
 }
 
 TEST_F(TrayControllerTest, ActivationTogglesTheOnePanel) {
-    panel.setContent(makePanelPlaceholder(*env.model));
+    panel.setContent(new TimerPopoverView(*env.model, env.windows));
     emit tray.activated();
     EXPECT_TRUE(panel.isVisible());
     EXPECT_EQ(panel.width(), 340);
