@@ -2,9 +2,9 @@
 
 #include "DrevanApp/Platform/Linux/PortalSettings.h"
 #include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Shell/Theme/ThemeStyle.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <QWidget>
 
 namespace drevan {
@@ -24,7 +24,7 @@ DesktopAppearance::DesktopAppearance(PortalSettings& portal, QObject* parent)
 }
 
 void DesktopAppearance::install() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ThemeStyle);
     refresh(true);
 }
 
