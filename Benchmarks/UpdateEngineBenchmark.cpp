@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -53,20 +54,50 @@ struct Installer final : UpdateEngineDelegate, UpdateUserDriver {
     void dismissInstallation() override {}
 };
 
+// A loopback server made, run and destroyed on a thread of its own.
+class ServerThread final {
+public:
+    ServerThread() {
+        thread_.start();
+        context_.moveToThread(&thread_);
+        run([this] { server_ = std::make_unique<LoopbackHttpsServer>(); });
+    }
+    ~ServerThread() {
+        run([this] { server_.reset(); });
+        thread_.quit();
+        thread_.wait();
+    }
+    // Runs `work` on the server's thread and waits for it.
+    void run(const std::function<void()>& work) {
+        QMetaObject::invokeMethod(&context_, work, Qt::BlockingQueuedConnection);
+    }
+    LoopbackHttpsServer& server() { return *server_; }
+
+private:
+    QThread thread_;
+    QObject context_;
+    std::unique_ptr<LoopbackHttpsServer> server_;
+};
+
 void BM_VerifyAndUnpack50MB(benchmark::State& state) {
     const auto key = SigningKey::make();
     const auto archive = makeTarXz(buildMembers(6, 50 * 1024 * 1024));
     const auto signature = key.sign(archive);
-    LoopbackHttpsServer server;
-    server.serve("/6.tar.xz", {200, archive, {}, true});
-    server.serve("/feed", {200,
-                           makeFeed({{.version = QStringLiteral("6"),
-                                      .displayVersion = QStringLiteral("1.6"),
-                                      .downloadURL = server.url("/6.tar.xz").toString(),
-                                      .length = static_cast<quint64>(archive.size()),
-                                      .signature = signature}}),
-                           {},
-                           true});
+    // The server encrypts and sends on a thread of its own, as a real one does elsewhere: on the main
+    // thread its work would show up as the engine's gaps.
+    ServerThread thread;
+    LoopbackHttpsServer& server = thread.server();
+    thread.run([&] {
+        server.serve("/6.tar.xz", {200, archive, {}, true});
+        server.serve("/feed", {200,
+                               makeFeed({{.version = QStringLiteral("6"),
+                                          .displayVersion = QStringLiteral("1.6"),
+                                          .downloadURL = server.url("/6.tar.xz").toString(),
+                                          .length = static_cast<quint64>(archive.size()),
+                                          .signature = signature}}),
+                               {},
+                               true});
+    });
     double worstGapMs = 0;
     for (auto _ : state) {
         InstallFixture install(5);

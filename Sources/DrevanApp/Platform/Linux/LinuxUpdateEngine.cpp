@@ -18,6 +18,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <sodium.h>
 #include <unistd.h>
 
@@ -67,6 +68,17 @@ UpdateItem itemFromJson(const QJsonObject& json) {
         item.customProperties[it.key()] = it.value().toString();
     }
     return item;
+}
+
+// Flushes a file's data to the disk; false when it cannot be opened or synced.
+bool syncToDisk(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 class LinuxUpdateEngine final : public UpdateEngine {
@@ -492,6 +504,9 @@ private:
         driver_.showDownloadExpectedContentLength(expected_);
 
         auto* reply = network_.get(request(item.downloadURL, false));
+        // At most a mebibyte waits for each turn of the main thread, so no single write to the file
+        // holds it up.
+        reply->setReadBufferSize(1024 * 1024);
         transfer_ = reply;
         guardRedirects(reply);
         QObject::connect(reply, &QNetworkReply::metaDataChanged, &context_, [this, reply] {
@@ -520,7 +535,8 @@ private:
                 downloadFailed(QStringLiteral("The update download ended early."));
                 return;
             }
-            if (!partFile_.flush() || partFile_.handle() < 0 || ::fsync(partFile_.handle()) != 0) {
+            // Syncing tens of megabytes to disk takes long: the worker does it before it verifies.
+            if (!partFile_.flush()) {
                 downloadFailed(QStringLiteral("tarnwick could not save the update."));
                 return;
             }
@@ -565,11 +581,19 @@ private:
         const auto key = config_.publicKey;
         const auto signature = item_->edSignature;
         offload<std::optional<QString>>(
-            [source, key, signature] { return verifyUpdateSignature(source, key, signature); },
+            [source, key, signature, fresh]() -> std::optional<QString> {
+                if (fresh && !syncToDisk(source)) {
+                    return QStringLiteral("tarnwick could not save the update.");
+                }
+                if (auto problem = verifyUpdateSignature(source, key, signature)) {
+                    return QStringLiteral("The update is not signed by tarnwick: ") + *problem;
+                }
+                return std::nullopt;
+            },
             [this, fresh](std::optional<QString> problem) {
                 if (problem) {
                     removeDownload(itemBuild_);
-                    fail(QStringLiteral("The update is not signed by tarnwick: ") + *problem);
+                    fail(*problem);
                     return;
                 }
                 if (fresh && !keepDownload()) {
