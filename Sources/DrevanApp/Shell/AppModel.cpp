@@ -73,6 +73,18 @@ Instant AppModel::now() const { return d->now(); }
 
 TimeZone AppModel::timeZone() const { return d->zone(); }
 
+GlobalShortcut& AppModel::globalShortcut() noexcept {
+    return d->services.shortcut;
+}
+
+Desktop& AppModel::desktop() noexcept {
+    return d->services.desktop;
+}
+
+Scheduler& AppModel::scheduler() noexcept {
+    return d->services.scheduler;
+}
+
 bool AppModel::dataLoaded() const noexcept {
     return d->store && d->timerService && !storageError_;
 }

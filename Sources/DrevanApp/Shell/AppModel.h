@@ -119,6 +119,11 @@ public:
     // The model's clock and zone, for views that derive values at the current instant.
     Instant now() const;
     TimeZone timeZone() const;
+    // Services views hand on: the shortcut recorder's shortcut, the file manager for revealing files, and
+    // the scheduler a view's own periodic work runs on (so that tests drive it like the model's).
+    GlobalShortcut& globalShortcut() noexcept;
+    Desktop& desktop() noexcept;
+    Scheduler& scheduler() noexcept;
 
     // ---- Derived values ----
     std::optional<PresentedTimerPhase> phase() const;

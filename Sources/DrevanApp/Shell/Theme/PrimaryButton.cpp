@@ -1,5 +1,6 @@
 #include "DrevanApp/Shell/Theme/PrimaryButton.h"
 
+#include "DrevanApp/Shell/Theme/Symbols.h"
 #include "DrevanApp/Shell/Theme/Theme.h"
 
 #include <QEnterEvent>
@@ -34,8 +35,15 @@ PrimaryButton::PrimaryButton(const QString& text, QWidget* parent) : QAbstractBu
 
 QSize PrimaryButton::sizeHint() const {
     const QFontMetrics metrics(Theme::font(M::fontPixelSize, QFont::DemiBold));
-    return QSize(metrics.horizontalAdvance(text()) + 2 * 24 + 2 * kSideMargin,
+    const int symbolWidth = symbol_.empty() ? 0 : M::fontPixelSize + 6;
+    return QSize(metrics.horizontalAdvance(text()) + symbolWidth + 2 * 24 + 2 * kSideMargin,
                  metrics.height() + 2 * M::verticalPadding + kTopMargin + kBottomMargin);
+}
+
+void PrimaryButton::setSymbol(std::string_view name) {
+    symbol_ = std::string(name);
+    updateGeometry();
+    update();
 }
 
 QSize PrimaryButton::minimumSizeHint() const {
@@ -146,9 +154,24 @@ void PrimaryButton::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(fill.adjusted(half, half, -half, -half), M::cornerRadius - half,
                             M::cornerRadius - half);
 
-    painter.setFont(Theme::font(M::fontPixelSize, QFont::DemiBold));
+    const QFont labelFont = Theme::font(M::fontPixelSize, QFont::DemiBold);
+    painter.setFont(labelFont);
     painter.setPen(Theme::color(IceSilver::actionInk, scheme));
-    painter.drawText(fill, Qt::AlignCenter, text());
+    if (symbol_.empty()) {
+        painter.drawText(fill, Qt::AlignCenter, text());
+    } else {
+        // The symbol and the label centred together, the symbol leading.
+        const int symbolSize = M::fontPixelSize;
+        constexpr int gap = 6;
+        const QFontMetrics metrics(labelFont);
+        const double width = symbolSize + gap + metrics.horizontalAdvance(text());
+        const double left = fill.center().x() - width / 2;
+        const QPixmap image = Symbols::pixmap(symbol_, Theme::color(IceSilver::actionInk, scheme), symbolSize,
+                                              devicePixelRatioF());
+        painter.drawPixmap(QPointF(left, fill.center().y() - symbolSize / 2.0), image);
+        painter.drawText(QRectF(left + symbolSize + gap, fill.top(), width, fill.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
 
     if (hasFocus()) {
         painter.setOpacity(1);

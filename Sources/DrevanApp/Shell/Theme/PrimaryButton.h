@@ -5,6 +5,9 @@
 #include <QAbstractButton>
 #include <QVariantAnimation>
 
+#include <string>
+#include <string_view>
+
 namespace drevan {
 
 // The main action of a view: a gradient fill that lifts and lets a sheen sweep across when the pointer
@@ -22,6 +25,8 @@ public:
     void setHovered(bool hovered, bool animated = true);
     PrimaryButtonLook look() const;
     double currentLift() const noexcept { return lift_; }
+    // A symbol drawn before the label (empty: the label alone).
+    void setSymbol(std::string_view name);
 
     // Room kept around the fill for the lift above it and the shadow below it.
     static constexpr int kTopMargin = 2;
@@ -43,6 +48,7 @@ private:
     double sheenTarget_ = PrimaryButtonMetrics::sheenRestShare;
     QVariantAnimation liftAnimation_;
     QVariantAnimation sheenAnimation_;
+    std::string symbol_;
 };
 
 } // namespace drevan

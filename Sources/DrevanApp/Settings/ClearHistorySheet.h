@@ -1,0 +1,18 @@
+#pragma once
+
+#include "DrevanApp/Settings/SettingsSheet.h"
+
+#include <functional>
+
+namespace drevan {
+
+// Asks before the whole session history is deleted, and offers an export first. No button is the default,
+// so Return neither clears nor closes it; Escape is "Cancel". Every button only calls back.
+class ClearHistorySheet final : public SettingsSheet {
+    Q_OBJECT
+public:
+    ClearHistorySheet(std::function<void()> onConfirm, std::function<void()> onCancel,
+                      std::function<void()> onExport, QWidget* parent = nullptr);
+};
+
+} // namespace drevan

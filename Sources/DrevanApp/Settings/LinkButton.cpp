@@ -1,0 +1,46 @@
+#include "DrevanApp/Settings/LinkButton.h"
+
+#include "DrevanApp/Shell/Theme/Theme.h"
+
+#include <QPainter>
+
+namespace drevan {
+
+LinkButton::LinkButton(const QString& text, std::optional<AdaptiveColor> color, int pixelSize,
+                       QWidget* parent)
+    : QAbstractButton(parent), color_(color) {
+    setText(text);
+    setAccessibleName(text);
+    setFont(Theme::font(pixelSize));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+QSize LinkButton::sizeHint() const {
+    const QFontMetrics metrics(font());
+    return QSize(metrics.horizontalAdvance(text()) + 4, metrics.height() + 4);
+}
+
+void LinkButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor ink = color_ ? Theme::color(*color_, this) : palette().color(QPalette::Link);
+    if (!isEnabled())
+        painter.setOpacity(0.45);
+    else if (isDown())
+        ink = ink.darker(130);
+    QFont drawn = font();
+    // Underlined at rest too: the link colour alone is close to the text colour in this palette.
+    drawn.setUnderline(isEnabled());
+    painter.setFont(drawn);
+    painter.setPen(ink);
+    painter.drawText(rect(), Qt::AlignCenter, text());
+    if (hasFocus()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(ink, 1, Qt::DotLine));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    }
+}
+
+} // namespace drevan
