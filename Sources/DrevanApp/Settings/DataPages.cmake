@@ -12,10 +12,14 @@ target_sources(DrevanAppModel PRIVATE
 target_sources(DrevanAppViews PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ClearHistorySheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClearHistorySheet.h
+  ${CMAKE_CURRENT_LIST_DIR}/DataSettingsPage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DataSettingsPage.h
   ${CMAKE_CURRENT_LIST_DIR}/DestructiveButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DestructiveButton.h
   ${CMAKE_CURRENT_LIST_DIR}/FileLocationRow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileLocationRow.h
+  ${CMAKE_CURRENT_LIST_DIR}/GeneralSettingsPage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GeneralSettingsPage.h
   ${CMAKE_CURRENT_LIST_DIR}/LinkButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LinkButton.h
   ${CMAKE_CURRENT_LIST_DIR}/MCPSetupSheet.cpp

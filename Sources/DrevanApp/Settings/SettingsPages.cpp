@@ -1,6 +1,8 @@
 #include "DrevanApp/Settings/SettingsPages.h"
 
 #include "DrevanApp/Settings/AlertsSettingsPage.h"
+#include "DrevanApp/Settings/DataSettingsPage.h"
+#include "DrevanApp/Settings/GeneralSettingsPage.h"
 #include "DrevanApp/Settings/SettingsRows.h"
 #include "DrevanApp/Settings/TimerSettingsPage.h"
 
@@ -13,10 +15,9 @@ QWidget* makeSettingsPage(SettingsTab tab, const SettingsContext& context) {
     case SettingsTab::alerts:
         return new AlertsSettingsPage(context.model, SettingsPresentation::soundNames());
     case SettingsTab::general:
-        return new SettingsPage(QStringLiteral("General"), QStringLiteral("Make room for the way you work."));
+        return new GeneralSettingsPage(context.model);
     case SettingsTab::data:
-        return new SettingsPage(QStringLiteral("Data & MCP"),
-                                QStringLiteral("Local session data. Read-only access for your tools."));
+        return new DataSettingsPage(context.model);
     }
     return nullptr;
 }

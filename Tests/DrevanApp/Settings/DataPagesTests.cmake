@@ -7,6 +7,8 @@ target_sources(DrevanAppModelTests PRIVATE
 
 add_executable(DrevanDataPagesTests
   ${CMAKE_CURRENT_LIST_DIR}/../Views/ViewTestMain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DataSettingsPageTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GeneralSettingsPageTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SettingsSheetsTest.cpp
   ${PROJECT_SOURCE_DIR}/Tests/DrevanMCP/ServerProcess.cpp
 )

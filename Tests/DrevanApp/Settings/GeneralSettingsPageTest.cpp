@@ -1,0 +1,157 @@
+// The General page offscreen over a real store in a temporary HOME; the login item is the real XDG one in
+// the temporary XDG_CONFIG_HOME, or the refusing fake.
+#include "DrevanApp/Settings/GeneralSettingsPage.h"
+#include "DrevanApp/Platform/Linux/ShortcutRecorder.h"
+#include "DrevanApp/Platform/Linux/XdgLoginItem.h"
+#include "DrevanApp/Settings/SettingsRows.h"
+#include "Support/AppTestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QKeySequenceEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace drevan::testing {
+namespace {
+
+class GeneralSettingsPageTest : public ::testing::Test, public AppTestEnvironment {
+protected:
+    void TearDown() override {
+        page.reset();
+        model.reset();
+    }
+
+    // The model over the environment's fakes, with `login` in place of the fake login item.
+    AppModel& makeModelWith(LoginItem& login) {
+        AppServices given = services();
+        model.reset();
+        model = std::make_unique<AppModel>(AppServices{.time = given.time,
+                                                       .makeID = given.makeID,
+                                                       .scheduler = given.scheduler,
+                                                       .defaults = given.defaults,
+                                                       .notifier = given.notifier,
+                                                       .sounds = given.sounds,
+                                                       .loginItem = login,
+                                                       .desktop = given.desktop,
+                                                       .systemEvents = given.systemEvents,
+                                                       .shortcut = given.shortcut,
+                                                       .bundle = given.bundle,
+                                                       .appearance = given.appearance,
+                                                       .windows = given.windows});
+        return *model;
+    }
+    GeneralSettingsPage& open() {
+        page = std::make_unique<GeneralSettingsPage>(*model);
+        page->resize(760, 1000);
+        page->show();
+        return *page;
+    }
+    QCheckBox* toggle(const QString& title) {
+        for (QCheckBox* box : page->findChildren<QCheckBox*>())
+            if (box->accessibleName() == title)
+                return box;
+        ADD_FAILURE() << "no switch " << title.toStdString();
+        return nullptr;
+    }
+    QAbstractButton* segment(const QString& label) {
+        for (QAbstractButton* candidate : page->findChildren<QAbstractButton*>())
+            if (candidate->accessibleName() == label && candidate->isCheckable())
+                return candidate;
+        return nullptr;
+    }
+
+    std::unique_ptr<GeneralSettingsPage> page;
+};
+
+TEST_F(GeneralSettingsPageTest, LaunchAtLoginWritesAndRemovesTheAutostartEntry) {
+    XdgLoginItem login(QStringLiteral("/opt/tarnwick/bin/DrevanApp"), QStringLiteral("tarnwick"));
+    makeModelWith(login);
+    open();
+    const QString entry =
+        QString::fromStdString((home.path() / ".config/autostart/tarnwick.desktop").string());
+    ASSERT_EQ(XdgLoginItem::entryPath(), entry);
+    ASSERT_FALSE(toggle("Launch at login")->isChecked());
+
+    QTest::mouseClick(toggle("Launch at login"), Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(entry));
+    EXPECT_TRUE(toggle("Launch at login")->isChecked());
+    EXPECT_TRUE(openStore()->settings().launchAtLogin);
+
+    QTest::mouseClick(toggle("Launch at login"), Qt::LeftButton);
+    EXPECT_FALSE(QFile::exists(entry));
+    EXPECT_FALSE(toggle("Launch at login")->isChecked());
+    EXPECT_FALSE(openStore()->settings().launchAtLogin);
+    EXPECT_EQ(model->lastError(), std::nullopt);
+}
+
+TEST_F(GeneralSettingsPageTest, ARefusedLoginItemLeavesTheSwitchOffWithTheAlertText) {
+    loginItem.failure = "Permission denied";
+    makeModel();
+    open();
+    QTest::mouseClick(toggle("Launch at login"), Qt::LeftButton);
+    EXPECT_EQ(model->lastError(), QStringLiteral("tarnwick could not update Login Items: Permission denied"));
+    EXPECT_FALSE(toggle("Launch at login")->isChecked());
+    EXPECT_FALSE(model->settings().launchAtLogin);
+}
+
+TEST_F(GeneralSettingsPageTest, WithTheDatabaseClosedLaunchAtLoginIsSilentAndTheCountdownSaysSo) {
+    // A file where the data folder should be: the store cannot be opened.
+    QDir().mkpath(QString::fromStdString((home.path() / ".local/share").string()));
+    QFile blocker(QString::fromStdString((home.path() / ".local/share/tarnwick").string()));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    makeModel();
+    ASSERT_TRUE(model->storageError());
+    open();
+    QTest::mouseClick(toggle("Launch at login"), Qt::LeftButton);
+    EXPECT_EQ(model->lastError(), std::nullopt);
+    EXPECT_TRUE(loginItem.requests.empty());
+    EXPECT_FALSE(toggle("Launch at login")->isChecked());
+
+    QTest::mouseClick(toggle("Show countdown in menu bar"), Qt::LeftButton);
+    EXPECT_EQ(model->lastError(), AppModel::dataUnavailableMessage);
+    EXPECT_EQ(toggle("Show countdown in menu bar")->isChecked(), model->settings().menuBarCountdown);
+}
+
+TEST_F(GeneralSettingsPageTest, AppearanceAndRewardMomentsSaveAtOnce) {
+    makeModel();
+    open();
+    ASSERT_NE(segment("System"), nullptr);
+    EXPECT_TRUE(segment("Dark")->isChecked()) << "the stored default";
+    QTest::mouseClick(segment("Light"), Qt::LeftButton);
+    EXPECT_EQ(openStore()->settings().appearance, AppearancePreference::light);
+    EXPECT_TRUE(segment("Light")->isChecked());
+    QTest::mouseClick(segment("System"), Qt::LeftButton);
+    EXPECT_EQ(model->settings().appearance, AppearancePreference::system);
+    ASSERT_FALSE(appearance.applied.empty());
+    EXPECT_EQ(appearance.applied.back(), AppearancePreference::system);
+
+    const AppPreferences before = model->preferences();
+    ASSERT_TRUE(toggle("Reward moments")->isChecked());
+    QTest::mouseClick(toggle("Reward moments"), Qt::LeftButton);
+    AppPreferences expected = before;
+    expected.rewardMoments = false;
+    EXPECT_EQ(model->preferences(), expected);
+    EXPECT_FALSE(toggle("Reward moments")->isChecked());
+}
+
+TEST_F(GeneralSettingsPageTest, TheRecorderStoresTheShortcutItRecords) {
+    makeModel();
+    open();
+    auto* editor = page->recorder()->findChild<QKeySequenceEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+    // The recording ends when the user moves on (or after a second's pause).
+    QFocusEvent movedOn(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(editor, &movedOn);
+    EXPECT_EQ(shortcut.combination, QStringLiteral("Ctrl+Alt+T"));
+}
+
+} // namespace
+} // namespace drevan::testing
