@@ -14,7 +14,8 @@ namespace drevan {
 ElidedPathField::ElidedPathField(QWidget* parent) : QLineEdit(parent) {
     setReadOnly(true);
     setFrame(false);
-    setTextMargins(0, 0, 0, 0);
+    // The line edit keeps 2 px inside its left edge: the path lines up with the title above it.
+    setTextMargins(-2, 0, 0, 0);
     setContentsMargins(0, 0, 0, 0);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(TypeScale::caption + 1);
