@@ -1,5 +1,6 @@
 #include "DrevanApp/Settings/AlertsSettingsPage.h"
 
+#include "DrevanApp/Settings/LinkButton.h"
 #include "DrevanApp/Settings/SettingsPresentation.h"
 #include "DrevanApp/Settings/SettingsRows.h"
 #include "DrevanApp/Shell/AppModel.h"
@@ -54,13 +55,13 @@ AlertsSettingsPage::AlertsSettingsPage(AppModel& model, QStringList sounds, QWid
     status_ = new ThemedLabel(QString(), IceSilver::ink, TypeScale::body);
     status_->setTextFormat(Qt::PlainText);
     status_->setWordWrap(true);
-    action_ = new SettingsLinkButton(QString());
+    action_ = new LinkButton(QString(), IceSilver::action, TypeScale::body);
     statusColumn->addWidget(status_);
     statusColumn->addWidget(action_, 0, Qt::AlignLeft);
     statusRow->addLayout(statusColumn, 1);
     statusCard->contentLayout()->addLayout(statusRow);
     page->addItem(statusCard);
-    connect(action_, &SettingsLinkButton::clicked, this, [this] {
+    connect(action_, &LinkButton::clicked, this, [this] {
         switch (SettingsPresentation::notificationCard(model_.notificationStatus()).action) {
         case SettingsPresentation::NotificationAction::allowNotifications:
             model_.requestNotificationsFromSettings();

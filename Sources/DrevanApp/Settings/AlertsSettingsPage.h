@@ -10,7 +10,7 @@ class QSlider;
 namespace drevan {
 
 class AppModel;
-class SettingsLinkButton;
+class LinkButton;
 class SettingsToggleRow;
 class SymbolView;
 class ThemedLabel;
@@ -26,7 +26,7 @@ public:
 
     ThemedLabel* statusLine() const noexcept { return status_; }
     // The card's one action, hidden when the status has none.
-    SettingsLinkButton* statusAction() const noexcept { return action_; }
+    LinkButton* statusAction() const noexcept { return action_; }
     SettingsToggleRow* sessionSoundsRow() const noexcept { return sessionSounds_; }
     SettingsToggleRow* rewardSoundRow() const noexcept { return rewardSound_; }
     QComboBox* soundPicker() const noexcept { return picker_; }
@@ -47,7 +47,7 @@ private:
     QStringList sounds_;
     SymbolView* statusIcon_;
     ThemedLabel* status_;
-    SettingsLinkButton* action_;
+    LinkButton* action_;
     SettingsToggleRow* sessionSounds_;
     SettingsToggleRow* rewardSound_;
     QComboBox* picker_;

@@ -110,50 +110,6 @@ SettingsLabelledRow::SettingsLabelledRow(const QString& title, QWidget* control,
         row->addWidget(control);
 }
 
-// ---- SettingsLinkButton ----
-
-SettingsLinkButton::SettingsLinkButton(const QString& text, QWidget* parent) : QAbstractButton(parent) {
-    setText(text);
-    setAccessibleName(text);
-    setFont(Theme::font(TypeScale::body, QFont::Medium));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QSize SettingsLinkButton::sizeHint() const {
-    QFont widest = font();
-    widest.setWeight(QFont::DemiBold);
-    const QFontMetrics metrics(widest);
-    return {metrics.horizontalAdvance(text()) + 1, metrics.height() + 2};
-}
-
-void SettingsLinkButton::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    // The accent is close to the text colour in this palette, so the underline is what marks a link; it
-    // thickens under the pointer and with keyboard focus.
-    QFont drawn = font();
-    drawn.setUnderline(true);
-    if (hovered_ || hasFocus())
-        drawn.setWeight(QFont::DemiBold);
-    painter.setFont(drawn);
-    painter.setPen(Theme::color(IceSilver::action, this));
-    painter.setOpacity(isDown() ? 0.7 : 1.0);
-    painter.drawText(rect().adjusted(0, 1, 0, -1), Qt::AlignLeft | Qt::AlignVCenter, text());
-}
-
-void SettingsLinkButton::enterEvent(QEnterEvent* event) {
-    hovered_ = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void SettingsLinkButton::leaveEvent(QEvent* event) {
-    hovered_ = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 // ---- SettingsToggleRow ----
 
 SettingsToggleRow::SettingsToggleRow(const QString& title, std::function<bool()> read,

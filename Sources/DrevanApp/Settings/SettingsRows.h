@@ -65,22 +65,6 @@ private:
     ThemedLabel* title_;
 };
 
-// A button drawn as a link: accent text, underlined while the pointer is over it.
-class SettingsLinkButton final : public QAbstractButton {
-    Q_OBJECT
-public:
-    explicit SettingsLinkButton(const QString& text, QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-
-private:
-    bool hovered_ = false;
-};
-
 // A title and an on/off box bound to a setting; every flip writes at once. The box's accessible name is
 // the title.
 class SettingsToggleRow final : public QWidget {

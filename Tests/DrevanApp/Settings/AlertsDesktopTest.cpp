@@ -3,6 +3,7 @@
 
 #include "DrevanApp/Platform/Linux/DBusNotifier.h"
 #include "DrevanApp/Settings/AlertsSettingsPage.h"
+#include "DrevanApp/Settings/LinkButton.h"
 #include "DrevanApp/Settings/SettingsRows.h"
 #include "DrevanApp/Settings/SettingsView.h"
 #include "DrevanApp/Shell/Theme/ThemedLabel.h"

@@ -1,4 +1,5 @@
 #include "DrevanApp/Settings/AlertsSettingsPage.h"
+#include "DrevanApp/Settings/LinkButton.h"
 #include "DrevanApp/Settings/SettingsRows.h"
 #include "DrevanApp/Shell/Theme/ThemedLabel.h"
 
@@ -45,7 +46,7 @@ TEST_F(AlertsSettingsPageTest, TheCardShowsTheStatusWithItsOneAction) {
         auto view = openAlerts();
         SCOPED_TRACE(c.text);
         EXPECT_EQ(alerts(*view).statusLine()->text(), QString::fromUtf8(c.text));
-        SettingsLinkButton* action = alerts(*view).statusAction();
+        LinkButton* action = alerts(*view).statusAction();
         EXPECT_EQ(action->isVisibleTo(view.get()), c.action != nullptr);
         if (c.action) {
             EXPECT_EQ(action->text(), QString::fromUtf8(c.action));
