@@ -4,7 +4,7 @@
 // process recorded a session ≤ 200 ms median, of which the model's own share (comparing and publishing,
 // the difference to the store's reads of the same reload) ≤ 10 ms.
 
-#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Model/AppModel.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 
 #include "HeavyHistory.h"

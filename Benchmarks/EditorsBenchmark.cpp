@@ -1,6 +1,6 @@
 // The project manager sheet over 200 projects (150 active, 50 archived): building and showing it.
-#include "DrevanApp/Shell/AppModel.h"
-#include "DrevanApp/TimerPanel/ProjectManagerSheet.h"
+#include "DrevanApp/Editors/ProjectManagerSheet.h"
+#include "DrevanApp/Model/AppModel.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "DrevanApp/FocusPage/GoalLists.h"
 #include "DrevanApp/FocusPage/GoalsColumn.h"
 #include "DrevanApp/FocusPage/SecondaryGoalsSheet.h"
-#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Model/AppModel.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 
 #include "Support/AppTestEnvironment.h"

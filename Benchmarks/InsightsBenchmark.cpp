@@ -4,15 +4,15 @@
 // all-time chart (3,650 columns, 600 × 170) within 16 ms; a heatmap year within 5 ms and its painting within
 // 4 ms; the page's first show over all time (offscreen, 1040 × 720) within 100 ms.
 
-#include "DrevanApp/History/ActivityGrid.h"
-#include "DrevanApp/History/ActivityHeatmap.h"
-#include "DrevanApp/History/FocusChartSeries.h"
-#include "DrevanApp/History/FocusTimeChart.h"
-#include "DrevanApp/History/InsightsOverview.h"
-#include "DrevanApp/History/InsightsView.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Insights/ActivityGrid.h"
+#include "DrevanApp/Insights/ActivityHeatmap.h"
+#include "DrevanApp/Insights/FocusChartSeries.h"
+#include "DrevanApp/Insights/FocusTimeChart.h"
+#include "DrevanApp/Insights/InsightsOverview.h"
+#include "DrevanApp/Insights/InsightsView.h"
+#include "DrevanApp/Theme/Theme.h"
 #include "HeavyHistory.h"
-#include "InsightsFixture.h"
+#include "Insights/InsightsFixture.h"
 #include "Support/TemporaryFolder.h"
 
 #include <QApplication>

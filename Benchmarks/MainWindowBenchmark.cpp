@@ -3,9 +3,9 @@
 // tick during a run.
 #include "DrevanApp/MainWindow/MainPages.h"
 #include "DrevanApp/MainWindow/MainWindowView.h"
+#include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Settings/AlertsSettingsPage.h"
 #include "DrevanApp/Settings/SettingsView.h"
-#include "DrevanApp/Shell/AppModel.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <QApplication>

@@ -4,12 +4,12 @@
 // scrolled frame of the 720-pixel table with all 50,000 rows listed under 4 ms; the first show of the page on
 // this week, 1040 by 720, under 50 ms.
 
-#include "DrevanApp/History/SessionTableModel.h"
-#include "DrevanApp/History/SessionTableView.h"
-#include "DrevanApp/History/SessionsPageModel.h"
-#include "DrevanApp/History/SessionsView.h"
-#include "DrevanApp/Shell/AppModel.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Sessions/SessionTableModel.h"
+#include "DrevanApp/Sessions/SessionTableView.h"
+#include "DrevanApp/Sessions/SessionsPageModel.h"
+#include "DrevanApp/Sessions/SessionsView.h"
+#include "DrevanApp/Theme/Theme.h"
 #include "HeavyHistory.h"
 #include "Support/AppTestEnvironment.h"
 #include "Support/SessionRecordRow.h"

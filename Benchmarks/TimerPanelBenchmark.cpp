@@ -1,6 +1,6 @@
 // The quick-start panel over a large plan: 10,000 goals of which 2,000 are open. The chooser's rows for a
 // two-letter query, the chooser's list update after typing, and showing the panel.
-#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/TimerPanel/OptionChooser.h"
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"

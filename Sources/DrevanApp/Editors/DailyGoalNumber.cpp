@@ -1,4 +1,4 @@
-#include "DrevanApp/TimerPanel/DailyGoalNumber.h"
+#include "DrevanApp/Editors/DailyGoalNumber.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "DrevanApp/TimerPanel/DailyGoalNumberField.h"
+#include "DrevanApp/Editors/DailyGoalNumberField.h"
 
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/TimerPanel/DailyGoalNumber.h"
+#include "DrevanApp/Editors/DailyGoalNumber.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QEvent>
 #include <QFontDatabase>

@@ -1,15 +1,15 @@
-#include "DrevanApp/TimerPanel/DailyGoalOnboardingView.h"
+#include "DrevanApp/Editors/DailyGoalOnboardingView.h"
 
-#include "DrevanApp/Shell/AppModel.h"
-#include "DrevanApp/Shell/Theme/FocusBracketMark.h"
-#include "DrevanApp/Shell/Theme/PrimaryButton.h"
-#include "DrevanApp/Shell/Theme/SecondaryButton.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
-#include "DrevanApp/TimerPanel/DailyGoalNumber.h"
-#include "DrevanApp/TimerPanel/DailyGoalNumberField.h"
-#include "DrevanApp/TimerPanel/DailyGoalSectionState.h"
-#include "DrevanApp/TimerPanel/EditorParts.h"
+#include "DrevanApp/Editors/DailyGoalNumber.h"
+#include "DrevanApp/Editors/DailyGoalNumberField.h"
+#include "DrevanApp/Editors/DailyGoalSectionState.h"
+#include "DrevanApp/Editors/EditorParts.h"
+#include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/FocusBracketMark.h"
+#include "DrevanApp/Theme/PrimaryButton.h"
+#include "DrevanApp/Theme/SecondaryButton.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "DrevanApp/TimerPanel/DailyGoalSectionState.h"
+#include "DrevanApp/Editors/DailyGoalSectionState.h"
 
-#include "DrevanApp/Shell/AppModel.h"
-#include "DrevanApp/TimerPanel/DailyGoalNumber.h"
+#include "DrevanApp/Editors/DailyGoalNumber.h"
+#include "DrevanApp/Model/AppModel.h"
 
 #include <QPointer>
 

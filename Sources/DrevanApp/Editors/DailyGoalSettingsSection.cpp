@@ -1,13 +1,13 @@
-#include "DrevanApp/TimerPanel/DailyGoalSettingsSection.h"
+#include "DrevanApp/Editors/DailyGoalSettingsSection.h"
 
+#include "DrevanApp/Editors/DailyGoalNumber.h"
+#include "DrevanApp/Editors/DailyGoalNumberField.h"
+#include "DrevanApp/Editors/DailyGoalSectionState.h"
+#include "DrevanApp/Editors/EditorParts.h"
+#include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/Linux/TimerScheduler.h"
-#include "DrevanApp/Shell/AppModel.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
-#include "DrevanApp/TimerPanel/DailyGoalNumber.h"
-#include "DrevanApp/TimerPanel/DailyGoalNumberField.h"
-#include "DrevanApp/TimerPanel/DailyGoalSectionState.h"
-#include "DrevanApp/TimerPanel/EditorParts.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "DrevanApp/TimerPanel/EditorParts.h"
+#include "DrevanApp/Editors/EditorParts.h"
 
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
-#include "DrevanApp/TimerPanel/ProjectManagerState.h"
-#include "DrevanApp/TimerPanel/ProjectPickerControl.h"
+#include "DrevanApp/Editors/ProjectManagerState.h"
+#include "DrevanApp/Editors/ProjectPickerControl.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QAccessibleWidget>
 #include <QEnterEvent>

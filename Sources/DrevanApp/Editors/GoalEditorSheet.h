@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrevanApp/TimerPanel/GoalEditorState.h"
+#include "DrevanApp/Editors/GoalEditorState.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "DrevanApp/TimerPanel/GoalEditorState.h"
+#include "DrevanApp/Editors/GoalEditorState.h"
 
-#include "DrevanApp/Shell/AppModel.h"
-#include "DrevanApp/TimerPanel/GoalInput.h"
+#include "DrevanApp/Editors/GoalInput.h"
+#include "DrevanApp/Model/AppModel.h"
 
 namespace drevan {
 

@@ -1,8 +1,8 @@
-#include "DrevanApp/TimerPanel/GoalEstimateStepper.h"
+#include "DrevanApp/Editors/GoalEstimateStepper.h"
 
-#include "DrevanApp/Shell/Theme/Symbols.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/TimerPanel/GoalInput.h"
+#include "DrevanApp/Editors/GoalInput.h"
+#include "DrevanApp/Theme/Symbols.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QEvent>
 #include <QToolButton>

@@ -1,10 +1,10 @@
-#include "DrevanApp/TimerPanel/ProjectManagerSheet.h"
+#include "DrevanApp/Editors/ProjectManagerSheet.h"
 
-#include "DrevanApp/Shell/AppModel.h"
-#include "DrevanApp/Shell/Theme/ProjectLabelView.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
-#include "DrevanApp/TimerPanel/EditorParts.h"
+#include "DrevanApp/Editors/EditorParts.h"
+#include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/ProjectLabelView.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QButtonGroup>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrevanApp/TimerPanel/ProjectManagerState.h"
+#include "DrevanApp/Editors/ProjectManagerState.h"
 
 #include <QDialog>
 

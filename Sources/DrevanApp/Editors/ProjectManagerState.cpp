@@ -1,6 +1,6 @@
-#include "DrevanApp/TimerPanel/ProjectManagerState.h"
+#include "DrevanApp/Editors/ProjectManagerState.h"
 
-#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Model/AppModel.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
 
-#include "DrevanApp/Shell/Theme/Symbols.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemeLooks.h"
+#include "DrevanApp/Theme/Symbols.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemeLooks.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -1,13 +1,13 @@
 #include "DrevanApp/FocusPage/FocusView.h"
 
+#include "DrevanApp/Editors/GoalEditorSheet.h"
 #include "DrevanApp/FocusPage/FocusHeaderDate.h"
 #include "DrevanApp/FocusPage/GoalsColumn.h"
 #include "DrevanApp/FocusPage/SecondaryGoalsSheet.h"
-#include "DrevanApp/Shell/AppModel.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanApp/TimerPanel/FocusPageTimer.h"
-#include "DrevanApp/TimerPanel/GoalEditorSheet.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "DrevanApp/FocusPage/GoalLists.h"
 
-#include "DrevanApp/TimerPanel/GoalInput.h"
+#include "DrevanApp/Editors/GoalInput.h"
 
 namespace drevan {
 

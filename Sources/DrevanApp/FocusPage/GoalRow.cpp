@@ -1,10 +1,10 @@
 #include "DrevanApp/FocusPage/GoalRow.h"
 
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
-#include "DrevanApp/Shell/AppModel.h"
-#include "DrevanApp/Shell/Theme/ProjectLabelView.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/ProjectLabelView.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

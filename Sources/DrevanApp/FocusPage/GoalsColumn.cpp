@@ -1,17 +1,17 @@
 #include "DrevanApp/FocusPage/GoalsColumn.h"
 
+#include "DrevanApp/Editors/EditorParts.h"
+#include "DrevanApp/Editors/GoalEstimateStepper.h"
+#include "DrevanApp/Editors/ProjectPickerControl.h"
 #include "DrevanApp/FocusPage/FocusLayout.h"
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
 #include "DrevanApp/FocusPage/GoalGroup.h"
 #include "DrevanApp/FocusPage/GoalRow.h"
 #include "DrevanApp/FocusPage/GoalRowPresentation.h"
-#include "DrevanApp/Shell/AppModel.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
-#include "DrevanApp/TimerPanel/EditorParts.h"
+#include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanApp/TimerPanel/EventMonitors.h"
-#include "DrevanApp/TimerPanel/GoalEstimateStepper.h"
-#include "DrevanApp/TimerPanel/ProjectPickerControl.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

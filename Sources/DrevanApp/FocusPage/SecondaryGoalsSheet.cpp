@@ -1,11 +1,11 @@
 #include "DrevanApp/FocusPage/SecondaryGoalsSheet.h"
 
+#include "DrevanApp/Editors/GoalEditorSheet.h"
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
 #include "DrevanApp/FocusPage/GoalRowPresentation.h"
-#include "DrevanApp/Shell/AppModel.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
-#include "DrevanApp/TimerPanel/GoalEditorSheet.h"
+#include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QMenu>

@@ -1,14 +1,14 @@
 // The editors in the gallery: each entry builds a model over a real store of its own (a fresh temporary
 // HOME, the gallery clock in UTC) with the recording fakes, and shows the sheet or section as a plain widget.
+#include "DrevanApp/Editors/DailyGoalNumberField.h"
+#include "DrevanApp/Editors/DailyGoalOnboardingView.h"
+#include "DrevanApp/Editors/DailyGoalSettingsSection.h"
+#include "DrevanApp/Editors/GoalEditorSheet.h"
+#include "DrevanApp/Editors/ProjectManagerSheet.h"
+#include "DrevanApp/Editors/ProjectPickerControl.h"
 #include "DrevanApp/Gallery/Gallery.h"
 #include "DrevanApp/Gallery/GalleryFixture.h"
-#include "DrevanApp/Shell/AppModel.h"
-#include "DrevanApp/TimerPanel/DailyGoalNumberField.h"
-#include "DrevanApp/TimerPanel/DailyGoalOnboardingView.h"
-#include "DrevanApp/TimerPanel/DailyGoalSettingsSection.h"
-#include "DrevanApp/TimerPanel/GoalEditorSheet.h"
-#include "DrevanApp/TimerPanel/ProjectManagerSheet.h"
-#include "DrevanApp/TimerPanel/ProjectPickerControl.h"
+#include "DrevanApp/Model/AppModel.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "DrevanApp/Gallery/Gallery.h"
 #include "DrevanApp/Gallery/GalleryFixture.h"
 #include "DrevanApp/MainWindow/FirstRunFlowView.h"
-#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Model/AppModel.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <QVBoxLayout>

@@ -9,7 +9,7 @@
 #include "DrevanApp/FocusPage/SecondaryGoalsSheet.h"
 #include "DrevanApp/Gallery/Gallery.h"
 #include "DrevanApp/Gallery/GalleryFixture.h"
-#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Model/AppModel.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <QApplication>

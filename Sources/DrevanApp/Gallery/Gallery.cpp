@@ -1,6 +1,6 @@
 #include "DrevanApp/Gallery/Gallery.h"
 
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

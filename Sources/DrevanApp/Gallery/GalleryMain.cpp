@@ -4,8 +4,8 @@
 
 #include "DrevanApp/Gallery/Gallery.h"
 #include "DrevanApp/Gallery/GalleryFixture.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemeStyle.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemeStyle.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

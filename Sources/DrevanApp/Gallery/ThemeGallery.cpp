@@ -1,17 +1,16 @@
-// The theme's views: tray artwork, palette, phase rings, buttons, backgrounds, card, project labels, mark.
+// The theme's views: palette, phase rings, buttons, backgrounds, card, project labels, mark.
 
 #include "DrevanApp/Gallery/Gallery.h"
 #include "DrevanApp/Gallery/GalleryFixture.h"
-#include "DrevanApp/Shell/MenuBarArtwork.h"
-#include "DrevanApp/Shell/Theme/DevaruzCard.h"
-#include "DrevanApp/Shell/Theme/FocusBracketMark.h"
-#include "DrevanApp/Shell/Theme/GraphiteBackground.h"
-#include "DrevanApp/Shell/Theme/PhaseRing.h"
-#include "DrevanApp/Shell/Theme/PrimaryButton.h"
-#include "DrevanApp/Shell/Theme/ProjectLabelView.h"
-#include "DrevanApp/Shell/Theme/SecondaryButton.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/Theme/DevaruzCard.h"
+#include "DrevanApp/Theme/FocusBracketMark.h"
+#include "DrevanApp/Theme/GraphiteBackground.h"
+#include "DrevanApp/Theme/PhaseRing.h"
+#include "DrevanApp/Theme/PrimaryButton.h"
+#include "DrevanApp/Theme/ProjectLabelView.h"
+#include "DrevanApp/Theme/SecondaryButton.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -44,27 +43,6 @@ std::unique_ptr<QWidget> around(QWidget* view, int padding = 16) {
     canvas->column()->addWidget(view);
     return canvas;
 }
-
-// The tray image as the tray shows it: in the scheme's ink on the scheme's canvas.
-class TrayImageView final : public QWidget {
-public:
-    explicit TrayImageView(std::optional<QString> countdown) : countdown_(std::move(countdown)) {
-        const QImage image =
-            MenuBarArtwork::image(countdown_, Theme::color(IceSilver::ink, ColorScheme::light));
-        setFixedSize(image.size());
-        setAccessibleName(QStringLiteral("tarnwick"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), Theme::color(IceSilver::canvas, this));
-        painter.drawImage(0, 0, MenuBarArtwork::image(countdown_, Theme::color(IceSilver::ink, this)));
-    }
-
-private:
-    std::optional<QString> countdown_;
-};
 
 // The twelve named colours, then the six project colours, 24 by 24 each in one row.
 class PaletteView final : public QWidget {
@@ -128,15 +106,6 @@ FocusProject project(const char* name, ProjectColor color) {
 }
 
 void registerThemeViews(GalleryRegistry& gallery) {
-    gallery.add({QStringLiteral("tray-glyph"), [](GalleryFixture&) -> std::unique_ptr<QWidget> {
-                     return std::make_unique<TrayImageView>(std::nullopt);
-                 }});
-    gallery.add({QStringLiteral("tray-countdown-24-59"), [](GalleryFixture&) -> std::unique_ptr<QWidget> {
-                     return std::make_unique<TrayImageView>(QStringLiteral("24:59"));
-                 }});
-    gallery.add({QStringLiteral("tray-countdown-125-00"), [](GalleryFixture&) -> std::unique_ptr<QWidget> {
-                     return std::make_unique<TrayImageView>(QStringLiteral("125:00"));
-                 }});
     gallery.add({QStringLiteral("palette"), [](GalleryFixture&) -> std::unique_ptr<QWidget> {
                      return std::make_unique<PaletteView>();
                  }});

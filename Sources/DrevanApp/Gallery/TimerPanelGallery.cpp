@@ -3,7 +3,7 @@
 // into the state its name says.
 #include "DrevanApp/Gallery/Gallery.h"
 #include "DrevanApp/Gallery/GalleryFixture.h"
-#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
 #include "Support/AppTestEnvironment.h"

@@ -4,9 +4,9 @@
 #include "DrevanApp/MainWindow/MainWindowView.h"
 #include "DrevanApp/Platform/Bundle.h"
 #include "DrevanApp/Platform/UpdateEngine.h"
-#include "DrevanApp/Shell/UpdateControls.h"
-#include "DrevanApp/Shell/UpdateService.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
+#include "DrevanApp/Updates/UpdateControls.h"
+#include "DrevanApp/Updates/UpdateService.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <QVBoxLayout>

@@ -1,9 +1,9 @@
-#include "DrevanApp/History/AchievementBadgeView.h"
+#include "DrevanApp/Insights/AchievementBadgeView.h"
 
-#include "DrevanApp/History/AchievementListing.h"
-#include "DrevanApp/History/BadgeRenderer.h"
-#include "DrevanApp/Shell/Theme/Symbols.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Insights/AchievementListing.h"
+#include "DrevanApp/Insights/BadgeRenderer.h"
+#include "DrevanApp/Theme/Symbols.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QPainter>
 

@@ -1,12 +1,12 @@
-#include "DrevanApp/History/AchievementDetailSheet.h"
+#include "DrevanApp/Insights/AchievementDetailSheet.h"
 
 #include "DrevanApp/History/AbbreviatedDate.h"
-#include "DrevanApp/History/AchievementBadgeView.h"
-#include "DrevanApp/History/AchievementListing.h"
-#include "DrevanApp/History/UnknownBadgeView.h"
-#include "DrevanApp/Shell/Theme/Symbols.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/Insights/AchievementBadgeView.h"
+#include "DrevanApp/Insights/AchievementListing.h"
+#include "DrevanApp/Insights/UnknownBadgeView.h"
+#include "DrevanApp/Theme/Symbols.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanCore/Model/DrevanError.h"
 
 #include <QHBoxLayout>

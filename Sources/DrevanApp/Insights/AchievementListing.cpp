@@ -1,4 +1,4 @@
-#include "DrevanApp/History/AchievementListing.h"
+#include "DrevanApp/Insights/AchievementListing.h"
 
 #include <QHash>
 

@@ -1,11 +1,11 @@
-#include "DrevanApp/History/AchievementsSection.h"
+#include "DrevanApp/Insights/AchievementsSection.h"
 
-#include "DrevanApp/History/AchievementBadgeView.h"
-#include "DrevanApp/History/AchievementListing.h"
-#include "DrevanApp/History/ProgressionPresentation.h"
-#include "DrevanApp/History/UnknownBadgeView.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/Insights/AchievementBadgeView.h"
+#include "DrevanApp/Insights/AchievementListing.h"
+#include "DrevanApp/Insights/ProgressionPresentation.h"
+#include "DrevanApp/Insights/UnknownBadgeView.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

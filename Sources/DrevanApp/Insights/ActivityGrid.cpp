@@ -1,7 +1,7 @@
-#include "DrevanApp/History/ActivityGrid.h"
+#include "DrevanApp/Insights/ActivityGrid.h"
 
 #include "DrevanApp/History/AbbreviatedDate.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

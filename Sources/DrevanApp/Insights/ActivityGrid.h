@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DrevanApp/History/ActivityHeatmap.h"
-#include "DrevanApp/History/InsightsGeometry.h"
-#include "DrevanApp/History/PaintedItems.h"
+#include "DrevanApp/Insights/ActivityHeatmap.h"
+#include "DrevanApp/Insights/InsightsGeometry.h"
+#include "DrevanApp/Insights/PaintedItems.h"
 
 #include <QLocale>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "DrevanApp/History/ActivityHeatmap.h"
+#include "DrevanApp/Insights/ActivityHeatmap.h"
 
 #include "DrevanApp/History/AbbreviatedDate.h"
 #include "DrevanApp/History/ReportRange.h"

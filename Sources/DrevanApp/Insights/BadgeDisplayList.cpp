@@ -1,4 +1,4 @@
-#include "DrevanApp/History/BadgeDisplayList.h"
+#include "DrevanApp/Insights/BadgeDisplayList.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "DrevanApp/History/BadgeRenderer.h"
+#include "DrevanApp/Insights/BadgeRenderer.h"
 
 #include <QFont>
 #include <QLinearGradient>

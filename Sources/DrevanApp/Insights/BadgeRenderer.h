@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrevanApp/History/BadgeDisplayList.h"
+#include "DrevanApp/Insights/BadgeDisplayList.h"
 
 #include <QColor>
 #include <QPainterPath>

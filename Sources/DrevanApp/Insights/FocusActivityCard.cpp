@@ -1,10 +1,10 @@
-#include "DrevanApp/History/FocusActivityCard.h"
+#include "DrevanApp/Insights/FocusActivityCard.h"
 
-#include "DrevanApp/History/ActivityGrid.h"
-#include "DrevanApp/Shell/Theme/DevaruzCard.h"
-#include "DrevanApp/Shell/Theme/Symbols.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/Insights/ActivityGrid.h"
+#include "DrevanApp/Theme/DevaruzCard.h"
+#include "DrevanApp/Theme/Symbols.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanCore/Model/DrevanError.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrevanApp/History/ActivityHeatmap.h"
+#include "DrevanApp/Insights/ActivityHeatmap.h"
 
 #include <QLocale>
 #include <QWidget>

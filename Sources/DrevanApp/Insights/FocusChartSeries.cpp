@@ -1,4 +1,4 @@
-#include "DrevanApp/History/FocusChartSeries.h"
+#include "DrevanApp/Insights/FocusChartSeries.h"
 
 #include "DrevanApp/History/AbbreviatedDate.h"
 #include "DrevanCore/Model/DrevanError.h"

@@ -1,11 +1,11 @@
-#include "DrevanApp/History/FocusChartsSection.h"
+#include "DrevanApp/Insights/FocusChartsSection.h"
 
-#include "DrevanApp/History/FocusTimeChart.h"
-#include "DrevanApp/History/SideBySideLayout.h"
-#include "DrevanApp/Shell/Theme/DevaruzCard.h"
-#include "DrevanApp/Shell/Theme/ProjectLabelView.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/Insights/FocusTimeChart.h"
+#include "DrevanApp/Insights/SideBySideLayout.h"
+#include "DrevanApp/Theme/DevaruzCard.h"
+#include "DrevanApp/Theme/ProjectLabelView.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QBoxLayout>
 #include <QPainter>

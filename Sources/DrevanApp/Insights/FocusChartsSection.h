@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrevanApp/History/InsightsOverview.h"
+#include "DrevanApp/Insights/InsightsOverview.h"
 
 #include <QLocale>
 #include <QWidget>

@@ -1,8 +1,8 @@
-#include "DrevanApp/History/FocusTimeChart.h"
+#include "DrevanApp/Insights/FocusTimeChart.h"
 
 #include "DrevanApp/History/AbbreviatedDate.h"
 #include "DrevanApp/History/ReportRange.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DrevanApp/History/FocusChartSeries.h"
-#include "DrevanApp/History/InsightsGeometry.h"
-#include "DrevanApp/History/PaintedItems.h"
-#include "DrevanApp/Shell/Theme/IceSilver.h"
+#include "DrevanApp/Insights/FocusChartSeries.h"
+#include "DrevanApp/Insights/InsightsGeometry.h"
+#include "DrevanApp/Insights/PaintedItems.h"
+#include "DrevanApp/Theme/IceSilver.h"
 
 #include <QLocale>
 #include <QWidget>

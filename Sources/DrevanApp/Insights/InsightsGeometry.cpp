@@ -1,4 +1,4 @@
-#include "DrevanApp/History/InsightsGeometry.h"
+#include "DrevanApp/Insights/InsightsGeometry.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "DrevanApp/History/InsightsOverview.h"
+#include "DrevanApp/Insights/InsightsOverview.h"
 
 #include "DrevanCore/Progress/ReportCalendar.h"
 

@@ -1,4 +1,4 @@
-#include "DrevanApp/History/PaintedItems.h"
+#include "DrevanApp/Insights/PaintedItems.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "DrevanApp/History/ProgressionPresentation.h"
+#include "DrevanApp/Insights/ProgressionPresentation.h"
 
 namespace drevan {
 

@@ -1,10 +1,10 @@
-#include "DrevanApp/History/RankDetailSheet.h"
+#include "DrevanApp/Insights/RankDetailSheet.h"
 
-#include "DrevanApp/History/RankBadgeView.h"
-#include "DrevanApp/History/UnknownBadgeView.h"
-#include "DrevanApp/Shell/Theme/Symbols.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/Insights/RankBadgeView.h"
+#include "DrevanApp/Insights/UnknownBadgeView.h"
+#include "DrevanApp/Theme/Symbols.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrevanApp/History/RankSheetPresentation.h"
+#include "DrevanApp/Insights/RankSheetPresentation.h"
 #include "DrevanCore/Progress/FocusRank.h"
 
 #include <QDialog>

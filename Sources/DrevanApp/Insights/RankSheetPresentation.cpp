@@ -1,4 +1,4 @@
-#include "DrevanApp/History/RankSheetPresentation.h"
+#include "DrevanApp/Insights/RankSheetPresentation.h"
 
 #include <algorithm>
 #include <cmath>

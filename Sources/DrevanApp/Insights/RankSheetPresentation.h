@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrevanApp/History/ProgressionPresentation.h"
+#include "DrevanApp/Insights/ProgressionPresentation.h"
 #include "DrevanCore/Progress/FocusRank.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "DrevanApp/History/SideBySideLayout.h"
+#include "DrevanApp/Insights/SideBySideLayout.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "DrevanApp/History/UnknownBadgeView.h"
+#include "DrevanApp/Insights/UnknownBadgeView.h"
 
-#include "DrevanApp/History/BadgeRenderer.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Insights/BadgeRenderer.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QPainter>
 

@@ -1,14 +1,14 @@
 #include "DrevanApp/MainWindow/FirstRunFlowView.h"
 
-#include "DrevanApp/Shell/AppModel.h"
-#include "DrevanApp/Shell/LoadErrorPanel.h"
-#include "DrevanApp/Shell/Theme/FocusBracketMark.h"
-#include "DrevanApp/Shell/Theme/PrimaryButton.h"
-#include "DrevanApp/Shell/Theme/SecondaryButton.h"
-#include "DrevanApp/Shell/Theme/Symbols.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
-#include "DrevanApp/TimerPanel/DailyGoalOnboardingView.h"
+#include "DrevanApp/Editors/DailyGoalOnboardingView.h"
+#include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/FocusBracketMark.h"
+#include "DrevanApp/Theme/LoadErrorPanel.h"
+#include "DrevanApp/Theme/PrimaryButton.h"
+#include "DrevanApp/Theme/SecondaryButton.h"
+#include "DrevanApp/Theme/Symbols.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>

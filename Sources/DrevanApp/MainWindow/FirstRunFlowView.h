@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrevanApp/Shell/AppModelTypes.h"
+#include "DrevanApp/Model/AppModelTypes.h"
 
 #include <QPointer>
 #include <QWidget>

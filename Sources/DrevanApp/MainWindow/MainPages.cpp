@@ -1,8 +1,8 @@
 #include "DrevanApp/MainWindow/MainPages.h"
 
 #include "DrevanApp/FocusPage/FocusView.h"
-#include "DrevanApp/History/InsightsView.h"
-#include "DrevanApp/History/SessionsView.h"
+#include "DrevanApp/Insights/InsightsView.h"
+#include "DrevanApp/Sessions/SessionsView.h"
 #include "DrevanApp/Settings/SettingsView.h"
 
 namespace drevan {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DrevanApp/Shell/AppModelTypes.h"
-#include "DrevanApp/Shell/MainDestination.h"
+#include "DrevanApp/Model/AppModelTypes.h"
+#include "DrevanApp/Platform/MainDestination.h"
 
 #include <QString>
 

@@ -1,17 +1,17 @@
 #include "DrevanApp/MainWindow/MainWindowView.h"
 
-#include "DrevanApp/History/RankBadgeView.h"
+#include "DrevanApp/Insights/RankBadgeView.h"
 #include "DrevanApp/MainWindow/MainWindowPresentation.h"
+#include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/Bundle.h"
 #include "DrevanApp/Platform/Desktop.h"
-#include "DrevanApp/Shell/AppModel.h"
-#include "DrevanApp/Shell/LoadErrorPanel.h"
-#include "DrevanApp/Shell/Theme/FocusBracketMark.h"
-#include "DrevanApp/Shell/Theme/GraphiteBackground.h"
-#include "DrevanApp/Shell/Theme/Symbols.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
-#include "DrevanApp/Shell/UpdateControls.h"
+#include "DrevanApp/Theme/FocusBracketMark.h"
+#include "DrevanApp/Theme/GraphiteBackground.h"
+#include "DrevanApp/Theme/LoadErrorPanel.h"
+#include "DrevanApp/Theme/Symbols.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
+#include "DrevanApp/Updates/UpdateControls.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

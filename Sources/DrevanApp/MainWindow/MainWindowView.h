@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrevanApp/Shell/MainDestination.h"
+#include "DrevanApp/Platform/MainDestination.h"
 
 #include <QPointer>
 #include <QUrl>

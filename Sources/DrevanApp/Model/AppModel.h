@@ -1,10 +1,12 @@
 #pragma once
 
+#include "DrevanApp/Model/AppModelTypes.h"
 #include "DrevanApp/Platform/Appearance.h"
 #include "DrevanApp/Platform/Bundle.h"
 #include "DrevanApp/Platform/Desktop.h"
 #include "DrevanApp/Platform/GlobalShortcut.h"
 #include "DrevanApp/Platform/LoginItem.h"
+#include "DrevanApp/Platform/MainDestination.h"
 #include "DrevanApp/Platform/Notifier.h"
 #include "DrevanApp/Platform/Scheduler.h"
 #include "DrevanApp/Platform/SoundPlayer.h"
@@ -12,9 +14,7 @@
 #include "DrevanApp/Platform/TimeSource.h"
 #include "DrevanApp/Platform/UserDefaults.h"
 #include "DrevanApp/Platform/WindowCoordinator.h"
-#include "DrevanApp/Shell/AppModelTypes.h"
-#include "DrevanApp/Shell/MainDestination.h"
-#include "DrevanApp/Shell/UpdateService.h"
+#include "DrevanApp/Updates/UpdateService.h"
 #include "DrevanCore/Model/FocusModels.h"
 #include "DrevanCore/Model/Models.h"
 #include "DrevanCore/Model/TimerSettings.h"

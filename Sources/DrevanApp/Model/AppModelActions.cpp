@@ -1,6 +1,6 @@
-#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Model/AppModel.h"
 
-#include "DrevanApp/Shell/AppModelPrivate.h"
+#include "DrevanApp/Model/AppModelPrivate.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
-#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Model/AppModel.h"
 
+#include "DrevanApp/Model/AppModelPrivate.h"
 #include "DrevanApp/Platform/PlatformTexts.h"
-#include "DrevanApp/Shell/AppModelPrivate.h"
 #include "DrevanCore/Model/SessionExporter.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DrevanApp/Shell/AppModel.h"
-#include "DrevanApp/Shell/NotificationService.h"
+#include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Model/NotificationService.h"
 #include "DrevanCore/Timer/TimerService.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "DrevanApp/Shell/NotificationService.h"
+#include "DrevanApp/Model/NotificationService.h"
 
 namespace drevan {
 

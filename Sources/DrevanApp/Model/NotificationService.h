@@ -1,7 +1,7 @@
 #pragma once
 
+#include "DrevanApp/Model/AppModelTypes.h"
 #include "DrevanApp/Platform/Notifier.h"
-#include "DrevanApp/Shell/AppModelTypes.h"
 #include "DrevanCore/Model/UUID.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "DrevanApp/History/HistoryDateText.h"
+#include "DrevanApp/Sessions/HistoryDateText.h"
 
 #include "DrevanCore/Model/DrevanError.h"
 

@@ -1,7 +1,7 @@
-#include "DrevanApp/History/HistoryFilter.h"
+#include "DrevanApp/Sessions/HistoryFilter.h"
 
-#include "DrevanApp/Shell/Theme/Symbols.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Theme/Symbols.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QMenu>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrevanApp/History/HistoryFilterOptions.h"
+#include "DrevanApp/Sessions/HistoryFilterOptions.h"
 
 #include <QToolButton>
 

@@ -1,4 +1,4 @@
-#include "DrevanApp/History/HistoryFilterOptions.h"
+#include "DrevanApp/Sessions/HistoryFilterOptions.h"
 
 #include "DrevanApp/History/ReportRange.h"
 

@@ -1,9 +1,9 @@
-#include "DrevanApp/History/SessionDetailsSheet.h"
+#include "DrevanApp/Sessions/SessionDetailsSheet.h"
 
-#include "DrevanApp/History/SessionsPresentation.h"
-#include "DrevanApp/Shell/Theme/PrimaryButton.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/Sessions/SessionsPresentation.h"
+#include "DrevanApp/Theme/PrimaryButton.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanCore/Model/DrevanError.h"
 
 #include <QGridLayout>

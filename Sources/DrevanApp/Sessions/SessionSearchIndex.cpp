@@ -1,4 +1,4 @@
-#include "DrevanApp/History/SessionSearchIndex.h"
+#include "DrevanApp/Sessions/SessionSearchIndex.h"
 
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>

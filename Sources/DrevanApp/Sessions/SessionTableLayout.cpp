@@ -1,4 +1,4 @@
-#include "DrevanApp/History/SessionTableLayout.h"
+#include "DrevanApp/Sessions/SessionTableLayout.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "DrevanApp/History/SessionTableModel.h"
+#include "DrevanApp/Sessions/SessionTableModel.h"
 
 #include "DrevanApp/History/ReportRange.h"
-#include "DrevanApp/History/SessionsPresentation.h"
+#include "DrevanApp/Sessions/SessionsPresentation.h"
 #include "DrevanCore/Model/DrevanError.h"
 
 namespace drevan {

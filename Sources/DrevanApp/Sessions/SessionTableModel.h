@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DrevanApp/History/HistoryDateText.h"
-#include "DrevanApp/History/SessionsPageModel.h"
+#include "DrevanApp/Sessions/HistoryDateText.h"
+#include "DrevanApp/Sessions/SessionsPageModel.h"
 #include "DrevanCore/Model/FocusModels.h"
 
 #include <QAbstractListModel>

@@ -1,7 +1,7 @@
-#include "DrevanApp/History/SessionTableView.h"
+#include "DrevanApp/Sessions/SessionTableView.h"
 
-#include "DrevanApp/Shell/Theme/Symbols.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Theme/Symbols.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>

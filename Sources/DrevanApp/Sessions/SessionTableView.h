@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DrevanApp/History/SessionTableLayout.h"
-#include "DrevanApp/History/SessionTableModel.h"
+#include "DrevanApp/Sessions/SessionTableLayout.h"
+#include "DrevanApp/Sessions/SessionTableModel.h"
 
 #include <QListView>
 #include <QPointer>

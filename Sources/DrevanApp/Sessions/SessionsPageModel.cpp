@@ -1,4 +1,4 @@
-#include "DrevanApp/History/SessionsPageModel.h"
+#include "DrevanApp/Sessions/SessionsPageModel.h"
 
 #include "DrevanCore/Model/DrevanError.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DrevanApp/History/SessionSearchIndex.h"
-#include "DrevanApp/History/SessionsPageState.h"
-#include "DrevanApp/History/ShownSessions.h"
+#include "DrevanApp/Sessions/SessionSearchIndex.h"
+#include "DrevanApp/Sessions/SessionsPageState.h"
+#include "DrevanApp/Sessions/ShownSessions.h"
 #include "DrevanCore/Model/Calendar.h"
 #include "DrevanCore/Model/Models.h"
 #include "DrevanCore/Model/Time.h"

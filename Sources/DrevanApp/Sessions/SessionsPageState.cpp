@@ -1,4 +1,4 @@
-#include "DrevanApp/History/SessionsPageState.h"
+#include "DrevanApp/Sessions/SessionsPageState.h"
 
 namespace drevan {
 

@@ -1,4 +1,4 @@
-#include "DrevanApp/History/SessionsPresentation.h"
+#include "DrevanApp/Sessions/SessionsPresentation.h"
 
 #include "DrevanApp/History/AbbreviatedDate.h"
 #include "DrevanApp/History/ReportRange.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DrevanApp/History/HistoryDateText.h"
-#include "DrevanApp/History/ShownSessions.h"
+#include "DrevanApp/Sessions/HistoryDateText.h"
+#include "DrevanApp/Sessions/ShownSessions.h"
 #include "DrevanCore/Model/FocusModels.h"
 #include "DrevanCore/Model/Models.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DrevanApp/History/SessionDetailsSheet.h"
-#include "DrevanApp/History/SessionTableModel.h"
-#include "DrevanApp/History/SessionsPageModel.h"
+#include "DrevanApp/Sessions/SessionDetailsSheet.h"
+#include "DrevanApp/Sessions/SessionTableModel.h"
+#include "DrevanApp/Sessions/SessionsPageModel.h"
 #include "DrevanCore/Model/Models.h"
 
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "DrevanApp/History/ShownSessions.h"
+#include "DrevanApp/Sessions/ShownSessions.h"
 
 #include "DrevanCore/Model/RawValue.h"
 #include "DrevanCore/Progress/ReportingService.h"

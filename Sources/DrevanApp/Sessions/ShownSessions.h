@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DrevanApp/History/SessionSearchIndex.h"
-#include "DrevanApp/History/SessionsPageState.h"
+#include "DrevanApp/Sessions/SessionSearchIndex.h"
+#include "DrevanApp/Sessions/SessionsPageState.h"
 #include "DrevanCore/Model/Calendar.h"
 #include "DrevanCore/Model/Models.h"
 

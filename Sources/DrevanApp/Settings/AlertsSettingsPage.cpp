@@ -1,13 +1,13 @@
 #include "DrevanApp/Settings/AlertsSettingsPage.h"
 
+#include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Settings/LinkButton.h"
 #include "DrevanApp/Settings/SettingsPresentation.h"
 #include "DrevanApp/Settings/SettingsRows.h"
-#include "DrevanApp/Shell/AppModel.h"
-#include "DrevanApp/Shell/Theme/DevaruzCard.h"
-#include "DrevanApp/Shell/Theme/Symbols.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/Theme/DevaruzCard.h"
+#include "DrevanApp/Theme/Symbols.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -3,10 +3,10 @@
 #include "DrevanApp/Settings/DestructiveButton.h"
 #include "DrevanApp/Settings/LinkButton.h"
 #include "DrevanApp/Settings/SettingsSheetPresentation.h"
-#include "DrevanApp/Shell/Theme/SecondaryButton.h"
-#include "DrevanApp/Shell/Theme/Symbols.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/Theme/SecondaryButton.h"
+#include "DrevanApp/Theme/Symbols.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,5 +1,6 @@
 #include "DrevanApp/Settings/DataSettingsPage.h"
 
+#include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/PlatformTexts.h"
 #include "DrevanApp/Settings/ClearHistorySheet.h"
 #include "DrevanApp/Settings/DestructiveButton.h"
@@ -7,13 +8,12 @@
 #include "DrevanApp/Settings/LinkButton.h"
 #include "DrevanApp/Settings/MCPSetupSheet.h"
 #include "DrevanApp/Settings/SettingsRows.h"
-#include "DrevanApp/Shell/AppModel.h"
-#include "DrevanApp/Shell/Theme/DevaruzCard.h"
-#include "DrevanApp/Shell/Theme/PrimaryButton.h"
-#include "DrevanApp/Shell/Theme/SecondaryButton.h"
-#include "DrevanApp/Shell/Theme/Symbols.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/Theme/DevaruzCard.h"
+#include "DrevanApp/Theme/PrimaryButton.h"
+#include "DrevanApp/Theme/SecondaryButton.h"
+#include "DrevanApp/Theme/Symbols.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "DrevanApp/Settings/DestructiveButton.h"
 
 #include "DrevanApp/Settings/SettingsSheetPresentation.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QPainter>
 

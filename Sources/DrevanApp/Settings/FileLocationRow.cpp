@@ -1,7 +1,7 @@
 #include "DrevanApp/Settings/FileLocationRow.h"
 
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QEvent>
 #include <QFontDatabase>

@@ -1,13 +1,13 @@
 #include "DrevanApp/Settings/GeneralSettingsPage.h"
 
+#include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/Linux/ShortcutRecorder.h"
 #include "DrevanApp/Settings/GeneralSettingsPresentation.h"
 #include "DrevanApp/Settings/SettingsRows.h"
-#include "DrevanApp/Shell/AppModel.h"
-#include "DrevanApp/Shell/Theme/DevaruzCard.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
-#include "DrevanApp/Shell/UpdateControls.h"
+#include "DrevanApp/Theme/DevaruzCard.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
+#include "DrevanApp/Updates/UpdateControls.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "DrevanApp/Settings/MCPSetupSheet.h"
 
 #include "DrevanApp/Settings/SettingsSheetPresentation.h"
-#include "DrevanApp/Shell/Theme/Symbols.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/Theme/Symbols.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

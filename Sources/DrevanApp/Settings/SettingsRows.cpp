@@ -1,8 +1,8 @@
 #include "DrevanApp/Settings/SettingsRows.h"
 
-#include "DrevanApp/Shell/Theme/DevaruzCard.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/Theme/DevaruzCard.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanApp/TimerPanel/EventMonitors.h"
 
 #include <QCheckBox>

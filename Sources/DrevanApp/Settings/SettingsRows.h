@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrevanApp/MainWindow/SettingsNumberDraft.h"
+#include "DrevanApp/Settings/SettingsNumberDraft.h"
 
 #include <QAbstractButton>
 #include <QScrollArea>

@@ -1,6 +1,6 @@
 #include "DrevanApp/Settings/SettingsSheet.h"
 
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #include "DrevanApp/Settings/SettingsView.h"
 
 #include "DrevanApp/Settings/SettingsRows.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,12 +1,12 @@
 #include "DrevanApp/Settings/TimerSettingsPage.h"
 
+#include "DrevanApp/Editors/DailyGoalSettingsSection.h"
+#include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Settings/SettingsPresentation.h"
 #include "DrevanApp/Settings/SettingsRows.h"
-#include "DrevanApp/Shell/AppModel.h"
-#include "DrevanApp/Shell/Theme/DevaruzCard.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
-#include "DrevanApp/TimerPanel/DailyGoalSettingsSection.h"
+#include "DrevanApp/Theme/DevaruzCard.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QVBoxLayout>
 

@@ -1,10 +1,10 @@
 #include "DrevanApp/Shell/AppDelegate.h"
 
+#include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/LauncherEntry.h"
 #include "DrevanApp/Platform/Scheduler.h"
 #include "DrevanApp/Platform/WindowCoordinator.h"
 #include "DrevanApp/Shell/AppActivation.h"
-#include "DrevanApp/Shell/AppModel.h"
 
 #include <QPointer>
 

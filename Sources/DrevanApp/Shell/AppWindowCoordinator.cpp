@@ -1,8 +1,8 @@
 #include "DrevanApp/Shell/AppWindowCoordinator.h"
 
+#include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/Scheduler.h"
 #include "DrevanApp/Shell/AppActivation.h"
-#include "DrevanApp/Shell/AppModel.h"
 #include "DrevanApp/Shell/AppWindow.h"
 
 #include <QGuiApplication>

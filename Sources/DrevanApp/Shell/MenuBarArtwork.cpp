@@ -1,8 +1,8 @@
 #include "DrevanApp/Shell/MenuBarArtwork.h"
 
 #include "DrevanApp/Shell/MenuBarLayout.h"
-#include "DrevanApp/Shell/Theme/BracketGeometry.h"
-#include "DrevanApp/Shell/Theme/FocusBracketMark.h"
+#include "DrevanApp/Theme/BracketGeometry.h"
+#include "DrevanApp/Theme/FocusBracketMark.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "DrevanApp/Shell/MenuBarLayout.h"
 
-#include "DrevanApp/Shell/Theme/BracketGeometry.h"
+#include "DrevanApp/Theme/BracketGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrevanApp/Shell/UpdateService.h"
+#include "DrevanApp/Updates/UpdateService.h"
 
 namespace drevan {
 

@@ -1,11 +1,11 @@
 #include "DrevanApp/Shell/TrayController.h"
 
+#include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/Linux/DesktopAppearance.h"
-#include "DrevanApp/Shell/AppModel.h"
 #include "DrevanApp/Shell/MenuBarLayout.h"
 #include "DrevanApp/Shell/PanelHost.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
 #include "DrevanApp/Shell/TrayIcon.h"
+#include "DrevanApp/Theme/Theme.h"
 
 namespace drevan {
 

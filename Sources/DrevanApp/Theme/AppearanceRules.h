@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DrevanApp/Shell/Theme/IceSilver.h"
-#include "DrevanApp/Shell/Theme/ThemeLooks.h"
+#include "DrevanApp/Theme/IceSilver.h"
+#include "DrevanApp/Theme/ThemeLooks.h"
 #include "DrevanCore/Model/TimerSettings.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "DrevanApp/Shell/Theme/BracketGeometry.h"
+#include "DrevanApp/Theme/BracketGeometry.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "DrevanApp/Shell/Theme/DevaruzCard.h"
+#include "DrevanApp/Theme/DevaruzCard.h"
 
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

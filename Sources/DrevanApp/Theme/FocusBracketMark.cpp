@@ -1,7 +1,7 @@
-#include "DrevanApp/Shell/Theme/FocusBracketMark.h"
+#include "DrevanApp/Theme/FocusBracketMark.h"
 
-#include "DrevanApp/Shell/Theme/BracketGeometry.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Theme/BracketGeometry.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

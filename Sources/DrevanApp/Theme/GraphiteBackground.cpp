@@ -1,6 +1,6 @@
-#include "DrevanApp/Shell/Theme/GraphiteBackground.h"
+#include "DrevanApp/Theme/GraphiteBackground.h"
 
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "DrevanApp/Shell/LoadErrorPanel.h"
+#include "DrevanApp/Theme/LoadErrorPanel.h"
 
-#include "DrevanApp/Shell/Theme/PrimaryButton.h"
-#include "DrevanApp/Shell/Theme/Symbols.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/Theme/PrimaryButton.h"
+#include "DrevanApp/Theme/Symbols.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
-#include "DrevanApp/Shell/Theme/PhaseRing.h"
+#include "DrevanApp/Theme/PhaseRing.h"
 
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemeLooks.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemeLooks.h"
 
 #include <QPainter>
 

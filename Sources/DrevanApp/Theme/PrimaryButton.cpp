@@ -1,7 +1,7 @@
-#include "DrevanApp/Shell/Theme/PrimaryButton.h"
+#include "DrevanApp/Theme/PrimaryButton.h"
 
-#include "DrevanApp/Shell/Theme/Symbols.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Theme/Symbols.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QEnterEvent>
 #include <QLinearGradient>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrevanApp/Shell/Theme/ThemeLooks.h"
+#include "DrevanApp/Theme/ThemeLooks.h"
 
 #include <QAbstractButton>
 #include <QVariantAnimation>

@@ -1,6 +1,6 @@
-#include "DrevanApp/Shell/Theme/ProjectLabelView.h"
+#include "DrevanApp/Theme/ProjectLabelView.h"
 
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QPainter>
 

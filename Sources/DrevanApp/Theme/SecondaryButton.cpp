@@ -1,6 +1,6 @@
-#include "DrevanApp/Shell/Theme/SecondaryButton.h"
+#include "DrevanApp/Theme/SecondaryButton.h"
 
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QPainter>
 

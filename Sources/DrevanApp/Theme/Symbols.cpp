@@ -1,6 +1,6 @@
-#include "DrevanApp/Shell/Theme/Symbols.h"
+#include "DrevanApp/Theme/Symbols.h"
 
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

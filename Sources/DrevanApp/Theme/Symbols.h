@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrevanApp/Shell/Theme/IceSilver.h"
+#include "DrevanApp/Theme/IceSilver.h"
 
 #include <QColor>
 #include <QIcon>

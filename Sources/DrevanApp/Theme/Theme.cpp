@@ -1,4 +1,4 @@
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QApplication>
 #include <QVariant>

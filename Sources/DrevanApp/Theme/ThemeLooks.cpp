@@ -1,4 +1,4 @@
-#include "DrevanApp/Shell/Theme/ThemeLooks.h"
+#include "DrevanApp/Theme/ThemeLooks.h"
 
 #include <algorithm>
 #include <cmath>

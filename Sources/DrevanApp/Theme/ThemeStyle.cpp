@@ -1,7 +1,7 @@
-#include "DrevanApp/Shell/Theme/ThemeStyle.h"
+#include "DrevanApp/Theme/ThemeStyle.h"
 
-#include "DrevanApp/Shell/Theme/IceSilver.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Theme/IceSilver.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QStyleFactory>
 #include <QStyleOptionButton>

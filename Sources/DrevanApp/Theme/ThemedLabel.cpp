@@ -1,6 +1,6 @@
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QEvent>
 

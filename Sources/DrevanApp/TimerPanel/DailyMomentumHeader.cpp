@@ -1,6 +1,6 @@
 #include "DrevanApp/TimerPanel/DailyMomentumHeader.h"
 
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QFontMetrics>
 #include <QPainter>

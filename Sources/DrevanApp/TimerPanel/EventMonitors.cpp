@@ -1,6 +1,6 @@
 #include "DrevanApp/TimerPanel/EventMonitors.h"
 
-#include "DrevanApp/TimerPanel/GoalInput.h"
+#include "DrevanApp/Editors/GoalInput.h"
 #include "DrevanApp/TimerPanel/KeyRules.h"
 
 #include <QApplication>

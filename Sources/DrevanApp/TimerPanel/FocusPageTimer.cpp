@@ -1,6 +1,6 @@
 #include "DrevanApp/TimerPanel/FocusPageTimer.h"
 
-#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/TimerPanel/EventMonitors.h"
 #include "DrevanApp/TimerPanel/FocusTimerControls.h"
 #include "DrevanApp/TimerPanel/PopoverComposer.h"

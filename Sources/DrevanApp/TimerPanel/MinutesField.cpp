@@ -1,6 +1,6 @@
 #include "DrevanApp/TimerPanel/MinutesField.h"
 
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QKeyEvent>
 #include <QPointer>

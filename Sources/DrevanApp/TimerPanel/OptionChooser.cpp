@@ -1,8 +1,8 @@
 #include "DrevanApp/TimerPanel/OptionChooser.h"
 
-#include "DrevanApp/Shell/AppModel.h"
-#include "DrevanApp/Shell/Theme/Symbols.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/Symbols.h"
+#include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/TimerPanel/EventMonitors.h"
 #include "DrevanApp/TimerPanel/PanelWidgets.h"
 #include "DrevanApp/TimerPanel/PopoverComposer.h"

@@ -1,10 +1,10 @@
 #include "DrevanApp/TimerPanel/PanelWidgets.h"
 
-#include "DrevanApp/Shell/Theme/PhaseRing.h"
-#include "DrevanApp/Shell/Theme/Symbols.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
-#include "DrevanApp/TimerPanel/GoalEstimateStepper.h"
+#include "DrevanApp/Editors/GoalEstimateStepper.h"
+#include "DrevanApp/Theme/PhaseRing.h"
+#include "DrevanApp/Theme/Symbols.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanCore/Model/RawValue.h"
 
 #include <QEvent>

@@ -1,18 +1,18 @@
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
 
+#include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/WindowCoordinator.h"
-#include "DrevanApp/Shell/AppModel.h"
-#include "DrevanApp/Shell/Theme/FocusBracketMark.h"
-#include "DrevanApp/Shell/Theme/GraphiteBackground.h"
-#include "DrevanApp/Shell/Theme/PrimaryButton.h"
-#include "DrevanApp/Shell/Theme/Symbols.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
-#include "DrevanApp/Shell/UpdateControls.h"
+#include "DrevanApp/Theme/FocusBracketMark.h"
+#include "DrevanApp/Theme/GraphiteBackground.h"
+#include "DrevanApp/Theme/PrimaryButton.h"
+#include "DrevanApp/Theme/Symbols.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanApp/TimerPanel/EventMonitors.h"
 #include "DrevanApp/TimerPanel/FocusTimerControls.h"
 #include "DrevanApp/TimerPanel/PanelPresentation.h"
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
+#include "DrevanApp/Updates/UpdateControls.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

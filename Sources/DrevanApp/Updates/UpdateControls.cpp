@@ -1,9 +1,9 @@
-#include "DrevanApp/Shell/UpdateControls.h"
+#include "DrevanApp/Updates/UpdateControls.h"
 
-#include "DrevanApp/Shell/Theme/SecondaryButton.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
-#include "DrevanApp/Shell/UpdateService.h"
+#include "DrevanApp/Theme/SecondaryButton.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
+#include "DrevanApp/Updates/UpdateService.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrevanApp/Shell/UpdateControlsPresentation.h"
+#include "DrevanApp/Updates/UpdateControlsPresentation.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "DrevanApp/Shell/UpdateControlsPresentation.h"
+#include "DrevanApp/Updates/UpdateControlsPresentation.h"
 
 namespace drevan {
 

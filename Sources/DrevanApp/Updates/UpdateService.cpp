@@ -1,4 +1,4 @@
-#include "DrevanApp/Shell/UpdateService.h"
+#include "DrevanApp/Updates/UpdateService.h"
 
 #include "DrevanApp/Platform/UpdateNumbers.h"
 

@@ -1,4 +1,4 @@
-#include "DrevanApp/TimerPanel/DailyGoalSectionState.h"
+#include "DrevanApp/Editors/DailyGoalSectionState.h"
 
 #include "Support/EditorTestSupport.h"
 

@@ -1,13 +1,13 @@
 // The editors offscreen over a real store in a temporary HOME with the fake clock (UTC): goal editor,
 // project picker and manager, daily-goal section and onboarding step.
-#include "DrevanApp/Shell/Theme/PrimaryButton.h"
-#include "DrevanApp/Shell/Theme/SecondaryButton.h"
-#include "DrevanApp/TimerPanel/DailyGoalNumberField.h"
-#include "DrevanApp/TimerPanel/DailyGoalOnboardingView.h"
-#include "DrevanApp/TimerPanel/DailyGoalSettingsSection.h"
-#include "DrevanApp/TimerPanel/GoalEditorSheet.h"
-#include "DrevanApp/TimerPanel/ProjectManagerSheet.h"
-#include "DrevanApp/TimerPanel/ProjectPickerControl.h"
+#include "DrevanApp/Editors/DailyGoalNumberField.h"
+#include "DrevanApp/Editors/DailyGoalOnboardingView.h"
+#include "DrevanApp/Editors/DailyGoalSettingsSection.h"
+#include "DrevanApp/Editors/GoalEditorSheet.h"
+#include "DrevanApp/Editors/ProjectManagerSheet.h"
+#include "DrevanApp/Editors/ProjectPickerControl.h"
+#include "DrevanApp/Theme/PrimaryButton.h"
+#include "DrevanApp/Theme/SecondaryButton.h"
 #include "Support/EditorTestSupport.h"
 
 #include <QAccessible>

@@ -1,4 +1,4 @@
-#include "DrevanApp/TimerPanel/GoalEditorState.h"
+#include "DrevanApp/Editors/GoalEditorState.h"
 
 #include "Support/EditorTestSupport.h"
 

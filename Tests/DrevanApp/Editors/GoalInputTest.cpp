@@ -1,4 +1,4 @@
-#include "DrevanApp/TimerPanel/GoalInput.h"
+#include "DrevanApp/Editors/GoalInput.h"
 
 #include <gtest/gtest.h>
 

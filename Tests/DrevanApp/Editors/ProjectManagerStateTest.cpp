@@ -1,4 +1,4 @@
-#include "DrevanApp/TimerPanel/ProjectManagerState.h"
+#include "DrevanApp/Editors/ProjectManagerState.h"
 
 #include "Support/EditorTestSupport.h"
 

@@ -1,18 +1,18 @@
 // The Focus page offscreen over a real store in a temporary HOME with the fake clock (UTC, 2026-09-02 10:00):
 // adding goals, the rows and their groups, dragging into a new order, the earlier and archived sheets, and
 // the one timer pane across the wide and narrow arrangements.
-#include "DrevanApp/FocusPage/FocusView.h"
+#include "DrevanApp/Editors/GoalEditorSheet.h"
+#include "DrevanApp/Editors/ProjectPickerControl.h"
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
+#include "DrevanApp/FocusPage/FocusView.h"
 #include "DrevanApp/FocusPage/GoalGroup.h"
 #include "DrevanApp/FocusPage/GoalRow.h"
 #include "DrevanApp/FocusPage/GoalsColumn.h"
 #include "DrevanApp/FocusPage/SecondaryGoalsSheet.h"
-#include "DrevanApp/Shell/UpdateService.h"
 #include "DrevanApp/TimerPanel/FocusPageTimer.h"
-#include "DrevanApp/TimerPanel/GoalEditorSheet.h"
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
-#include "DrevanApp/TimerPanel/ProjectPickerControl.h"
 #include "DrevanApp/Updates/ScriptedUpdateEngine.h"
+#include "DrevanApp/Updates/UpdateService.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
-#include "DrevanApp/History/AchievementListing.h"
+#include "DrevanApp/Insights/AchievementListing.h"
 
-#include "HistoryTestSupport.h"
+#include "DrevanApp/History/HistoryTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "DrevanApp/History/ActivityHeatmap.h"
+#include "DrevanApp/Insights/ActivityHeatmap.h"
 
-#include "HistoryTestSupport.h"
+#include "DrevanApp/History/HistoryTestSupport.h"
 #include "Support/LocalInstant.h"
 
 #include <gtest/gtest.h>

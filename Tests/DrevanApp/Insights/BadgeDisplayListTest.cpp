@@ -1,10 +1,10 @@
-#include "DrevanApp/History/BadgeDisplayList.h"
+#include "DrevanApp/Insights/BadgeDisplayList.h"
 
-#include "DrevanApp/History/AchievementListing.h"
+#include "DrevanApp/History/HistoryTestSupport.h"
+#include "DrevanApp/Insights/AchievementListing.h"
 #include "DrevanCore/Progress/AchievementCatalogue.h"
 #include "DrevanCore/Progress/PersistedRank.h"
 #include "DrevanCore/Progress/ReportingService.h"
-#include "HistoryTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "DrevanApp/History/FocusChartSeries.h"
+#include "DrevanApp/Insights/FocusChartSeries.h"
 
-#include "DrevanApp/History/InsightsOverview.h"
-#include "HistoryTestSupport.h"
+#include "DrevanApp/History/HistoryTestSupport.h"
+#include "DrevanApp/Insights/InsightsOverview.h"
 #include "Support/LocalInstant.h"
 
 #include <gtest/gtest.h>

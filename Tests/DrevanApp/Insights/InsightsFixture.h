@@ -3,7 +3,7 @@
 // An AppModel over a seeded database of its own, with every platform service faked: for the Insights page's
 // tests, its gallery entries and its benchmark.
 
-#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Model/AppModel.h"
 #include "DrevanCore/Model/Calendar.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "Fakes/FakeAppearance.h"

@@ -1,6 +1,6 @@
-#include "DrevanApp/History/InsightsOverview.h"
+#include "DrevanApp/Insights/InsightsOverview.h"
 
-#include "HistoryTestSupport.h"
+#include "DrevanApp/History/HistoryTestSupport.h"
 #include "Support/LocalInstant.h"
 
 #include <gtest/gtest.h>

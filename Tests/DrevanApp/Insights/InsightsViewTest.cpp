@@ -1,9 +1,9 @@
-#include "DrevanApp/History/AchievementsSection.h"
-#include "DrevanApp/History/ActivityGrid.h"
-#include "DrevanApp/History/FocusActivityCard.h"
-#include "DrevanApp/History/InsightsView.h"
-#include "DrevanApp/History/RankDetailSheet.h"
-#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Insights/AchievementsSection.h"
+#include "DrevanApp/Insights/ActivityGrid.h"
+#include "DrevanApp/Insights/FocusActivityCard.h"
+#include "DrevanApp/Insights/InsightsView.h"
+#include "DrevanApp/Insights/RankDetailSheet.h"
+#include "DrevanApp/Model/AppModel.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <QAbstractButton>

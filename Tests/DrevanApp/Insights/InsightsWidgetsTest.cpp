@@ -1,10 +1,10 @@
-#include "DrevanApp/History/ActivityGrid.h"
-#include "DrevanApp/History/BadgeRenderer.h"
-#include "DrevanApp/History/FocusActivityCard.h"
-#include "DrevanApp/History/FocusChartsSection.h"
-#include "DrevanApp/History/FocusTimeChart.h"
-#include "DrevanApp/History/RankBadgeView.h"
-#include "DrevanApp/HistoryTestSupport.h"
+#include "DrevanApp/History/HistoryTestSupport.h"
+#include "DrevanApp/Insights/ActivityGrid.h"
+#include "DrevanApp/Insights/BadgeRenderer.h"
+#include "DrevanApp/Insights/FocusActivityCard.h"
+#include "DrevanApp/Insights/FocusChartsSection.h"
+#include "DrevanApp/Insights/FocusTimeChart.h"
+#include "DrevanApp/Insights/RankBadgeView.h"
 #include "Support/LocalInstant.h"
 
 #include <QAccessible>

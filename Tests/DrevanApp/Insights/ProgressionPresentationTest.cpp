@@ -1,6 +1,6 @@
-#include "DrevanApp/History/ProgressionPresentation.h"
+#include "DrevanApp/Insights/ProgressionPresentation.h"
 
-#include "HistoryTestSupport.h"
+#include "DrevanApp/History/HistoryTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "DrevanApp/History/RankSheetPresentation.h"
+#include "DrevanApp/Insights/RankSheetPresentation.h"
 
-#include "HistoryTestSupport.h"
+#include "DrevanApp/History/HistoryTestSupport.h"
 
 #include <gtest/gtest.h>
 

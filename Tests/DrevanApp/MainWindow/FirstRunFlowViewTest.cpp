@@ -1,9 +1,9 @@
 // The first-run flow offscreen over a real store in a temporary HOME with the fake notifier.
+#include "DrevanApp/Editors/DailyGoalNumberField.h"
+#include "DrevanApp/Editors/DailyGoalOnboardingView.h"
 #include "DrevanApp/MainWindow/FirstRunFlowView.h"
-#include "DrevanApp/Shell/LoadErrorPanel.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/TimerPanel/DailyGoalNumberField.h"
-#include "DrevanApp/TimerPanel/DailyGoalOnboardingView.h"
+#include "DrevanApp/Theme/LoadErrorPanel.h"
+#include "DrevanApp/Theme/Theme.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "DrevanApp/MainWindow/MainWindowPresentation.h"
 #include "DrevanApp/MainWindow/MainWindowView.h"
-#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Model/AppModel.h"
 
 #include "Support/AppModelAccess.h"
 #include "Support/AppTestEnvironment.h"

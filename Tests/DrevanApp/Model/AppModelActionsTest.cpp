@@ -1,4 +1,4 @@
-#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Model/AppModel.h"
 #include "Support/AppModelAccess.h"
 #include "Support/AppTestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Model/AppModel.h"
 #include "DrevanCore/Timer/TimerService.h"
 #include "Support/AppTestEnvironment.h"
 #include "Support/SessionRecordRow.h"

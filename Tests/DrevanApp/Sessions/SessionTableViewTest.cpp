@@ -1,9 +1,9 @@
-#include "DrevanApp/History/SessionTableView.h"
-#include "DrevanApp/History/HistoryFilter.h"
-#include "DrevanApp/History/SessionDetailsSheet.h"
+#include "DrevanApp/Sessions/HistoryFilter.h"
+#include "DrevanApp/Sessions/SessionDetailsSheet.h"
+#include "DrevanApp/Sessions/SessionTableView.h"
 
-#include "DrevanApp/HistoryTestSupport.h"
-#include "DrevanApp/SessionsTestSupport.h"
+#include "DrevanApp/History/HistoryTestSupport.h"
+#include "DrevanApp/Sessions/SessionsTestSupport.h"
 #include "Support/LocalInstant.h"
 
 #include <QLabel>

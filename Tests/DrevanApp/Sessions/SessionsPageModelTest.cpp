@@ -1,7 +1,7 @@
-#include "DrevanApp/History/SessionsPageModel.h"
-#include "DrevanApp/History/SessionTableModel.h"
+#include "DrevanApp/Sessions/SessionTableModel.h"
+#include "DrevanApp/Sessions/SessionsPageModel.h"
 
-#include "HistoryTestSupport.h"
+#include "DrevanApp/History/HistoryTestSupport.h"
 #include "SessionsTestSupport.h"
 #include "Support/LocalInstant.h"
 

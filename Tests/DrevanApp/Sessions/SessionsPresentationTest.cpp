@@ -1,7 +1,7 @@
-#include "DrevanApp/History/SessionsPresentation.h"
-#include "DrevanApp/History/SessionTableLayout.h"
+#include "DrevanApp/Sessions/SessionTableLayout.h"
+#include "DrevanApp/Sessions/SessionsPresentation.h"
 
-#include "HistoryTestSupport.h"
+#include "DrevanApp/History/HistoryTestSupport.h"
 #include "SessionsTestSupport.h"
 #include "Support/LocalInstant.h"
 

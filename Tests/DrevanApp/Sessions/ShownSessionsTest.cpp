@@ -1,7 +1,7 @@
-#include "DrevanApp/History/ShownSessions.h"
-#include "DrevanApp/History/HistoryFilterOptions.h"
+#include "DrevanApp/Sessions/HistoryFilterOptions.h"
+#include "DrevanApp/Sessions/ShownSessions.h"
 
-#include "HistoryTestSupport.h"
+#include "DrevanApp/History/HistoryTestSupport.h"
 #include "SessionsTestSupport.h"
 #include "Support/LocalInstant.h"
 

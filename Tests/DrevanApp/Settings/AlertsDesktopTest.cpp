@@ -6,7 +6,7 @@
 #include "DrevanApp/Settings/LinkButton.h"
 #include "DrevanApp/Settings/SettingsRows.h"
 #include "DrevanApp/Settings/SettingsView.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include "Linux/DesktopSession.h"
 #include "Linux/EventLoopWait.h"

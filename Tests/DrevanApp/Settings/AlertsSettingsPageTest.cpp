@@ -1,7 +1,7 @@
 #include "DrevanApp/Settings/AlertsSettingsPage.h"
 #include "DrevanApp/Settings/LinkButton.h"
 #include "DrevanApp/Settings/SettingsRows.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include "Settings/SettingsTestSupport.h"
 

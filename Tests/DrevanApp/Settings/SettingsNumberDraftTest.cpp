@@ -1,4 +1,4 @@
-#include "DrevanApp/MainWindow/SettingsNumberDraft.h"
+#include "DrevanApp/Settings/SettingsNumberDraft.h"
 
 #include <gtest/gtest.h>
 

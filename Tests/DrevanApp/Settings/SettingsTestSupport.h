@@ -1,7 +1,7 @@
 #pragma once
 
+#include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Settings/SettingsView.h"
-#include "DrevanApp/Shell/AppModel.h"
 
 #include "Support/AppTestEnvironment.h"
 

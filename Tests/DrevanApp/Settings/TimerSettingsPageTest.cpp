@@ -1,8 +1,8 @@
-#include "DrevanApp/Settings/TimerSettingsPage.h"
+#include "DrevanApp/Editors/DailyGoalSettingsSection.h"
 #include "DrevanApp/Settings/AlertsSettingsPage.h"
 #include "DrevanApp/Settings/SettingsRows.h"
-#include "DrevanApp/Shell/Theme/ThemedLabel.h"
-#include "DrevanApp/TimerPanel/DailyGoalSettingsSection.h"
+#include "DrevanApp/Settings/TimerSettingsPage.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include "Settings/SettingsTestSupport.h"
 

@@ -2,7 +2,7 @@
 // display, with Qt on that display so that other X clients share its clipboard.
 #include "Linux/DesktopSession.h"
 
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QApplication>
 #include <QStyleFactory>

@@ -3,7 +3,7 @@
 
 #include "DrevanApp/Platform/Linux/DesktopAppearance.h"
 #include "DrevanApp/Platform/Linux/PortalSettings.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QApplication>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Model/AppModel.h"
 
 namespace drevan {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Model/AppModel.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "Fakes/FakeAppearance.h"
 #include "Fakes/FakeBundle.h"

@@ -1,4 +1,4 @@
-#include "DrevanApp/Shell/Theme/AppearanceRules.h"
+#include "DrevanApp/Theme/AppearanceRules.h"
 
 #include <gtest/gtest.h>
 

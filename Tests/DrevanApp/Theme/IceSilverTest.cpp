@@ -1,4 +1,4 @@
-#include "DrevanApp/Shell/Theme/IceSilver.h"
+#include "DrevanApp/Theme/IceSilver.h"
 
 #include <gtest/gtest.h>
 

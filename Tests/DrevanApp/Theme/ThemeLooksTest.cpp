@@ -1,5 +1,5 @@
-#include "DrevanApp/Shell/Theme/ThemeLooks.h"
-#include "DrevanApp/Shell/Theme/BracketGeometry.h"
+#include "DrevanApp/Theme/BracketGeometry.h"
+#include "DrevanApp/Theme/ThemeLooks.h"
 
 #include <gtest/gtest.h>
 

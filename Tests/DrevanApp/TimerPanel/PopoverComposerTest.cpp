@@ -1,6 +1,6 @@
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
 
-#include "DrevanApp/Shell/AppModel.h"
+#include "DrevanApp/Model/AppModel.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "DrevanApp/Shell/UpdateControlsPresentation.h"
+#include "DrevanApp/Updates/UpdateControlsPresentation.h"
 #include "DrevanApp/Updates/UpdateTestKit.h"
 
 #include <gtest/gtest.h>

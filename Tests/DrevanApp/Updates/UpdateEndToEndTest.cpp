@@ -1,7 +1,7 @@
 #include "DrevanApp/Platform/Linux/LinuxUpdateEngine.h"
-#include "DrevanApp/Shell/UpdateService.h"
 #include "DrevanApp/Updates/LoopbackHttpsServer.h"
 #include "DrevanApp/Updates/ScriptedUpdateEngine.h"
+#include "DrevanApp/Updates/UpdateService.h"
 #include "DrevanApp/Updates/UpdateTestKit.h"
 #include "DrevanCore/Model/Time.h"
 

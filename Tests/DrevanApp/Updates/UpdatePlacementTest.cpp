@@ -1,11 +1,11 @@
 // The update controls where the app places them: the tray panel's row and the main window sidebar's
 // compact row, over the model's own update service driven by a scripted engine.
 #include "DrevanApp/MainWindow/MainWindowView.h"
-#include "DrevanApp/Shell/AppModel.h"
-#include "DrevanApp/Shell/UpdateControls.h"
-#include "DrevanApp/Shell/UpdateService.h"
+#include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
 #include "DrevanApp/Updates/ScriptedUpdateEngine.h"
+#include "DrevanApp/Updates/UpdateControls.h"
+#include "DrevanApp/Updates/UpdateService.h"
 
 #include "Support/AppTestEnvironment.h"
 

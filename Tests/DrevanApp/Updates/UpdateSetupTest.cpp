@@ -1,7 +1,7 @@
 #include "DrevanApp/Platform/Linux/UpdateSetup.h"
 #include "DrevanApp/Shell/QuitRule.h"
-#include "DrevanApp/Shell/UpdateService.h"
 #include "DrevanApp/Updates/LoopbackHttpsServer.h"
+#include "DrevanApp/Updates/UpdateService.h"
 #include "DrevanApp/Updates/UpdateTestKit.h"
 #include "DrevanCore/Model/Time.h"
 

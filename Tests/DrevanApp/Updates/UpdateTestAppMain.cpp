@@ -2,8 +2,8 @@
 // test's environment (its loopback feed, signing key, certificate authority and running build), and
 // "Update & restart" is pressed on the turn after an update is first offered, in place of the user.
 #include "DrevanApp/AppEntry.h"
-#include "DrevanApp/Shell/AppModel.h"
-#include "DrevanApp/Shell/UpdateService.h"
+#include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Updates/UpdateService.h"
 
 #include <QFile>
 #include <QTimer>

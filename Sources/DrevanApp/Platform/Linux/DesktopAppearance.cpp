@@ -1,8 +1,8 @@
 #include "DrevanApp/Platform/Linux/DesktopAppearance.h"
 
 #include "DrevanApp/Platform/Linux/PortalSettings.h"
-#include "DrevanApp/Shell/Theme/Theme.h"
-#include "DrevanApp/Shell/Theme/ThemeStyle.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemeStyle.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DrevanApp/Platform/Appearance.h"
-#include "DrevanApp/Shell/Theme/AppearanceRules.h"
+#include "DrevanApp/Theme/AppearanceRules.h"
 
 #include <QObject>
 

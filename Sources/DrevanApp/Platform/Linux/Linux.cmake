@@ -9,6 +9,10 @@ target_sources(DrevanPlatform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DesktopEntryFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LinuxSystemEvents.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LogindManagerProxy.h
+  ${CMAKE_CURRENT_LIST_DIR}/PortalSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PortalSettingsProxy.h
+  ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TerminationSignals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/X11GlobalShortcut.cpp
   ${CMAKE_CURRENT_LIST_DIR}/X11Session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XdgLauncherEntry.cpp
@@ -16,8 +20,13 @@ target_sources(DrevanPlatform PRIVATE
 )
 target_link_libraries(DrevanPlatform PRIVATE PkgConfig::CANBERRA PkgConfig::XCB)
 
-# The shortcut recorder of the General settings page is a widget.
-target_sources(DrevanAppViews PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ShortcutRecorder.cpp)
+# The classes that need widgets: the desktop's appearance (it sets the style), the desktop services
+# (clipboard, file dialog) and the shortcut recorder of the General settings page.
+target_sources(DrevanAppViews PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/DesktopAppearance.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LinuxDesktop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShortcutRecorder.cpp
+)
 
 # The app's own sounds, computed at build time into share/tarnwick/sounds of the build tree (beside bin/)
 # and installed to the same place.

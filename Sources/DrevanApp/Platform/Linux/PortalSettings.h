@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrevanApp/Shell/Theme/AppearanceRules.h"
+#include "DrevanApp/Theme/AppearanceRules.h"
 
 #include <QDBusConnection>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "DrevanApp/Platform/Linux/UpdateSetup.h"
 
-#include "DrevanApp/UpdateConfiguration.h"
+#include "DrevanApp/Platform/Linux/UpdateConfiguration.h"
 
 #include <QDir>
 #include <QSslCertificate>

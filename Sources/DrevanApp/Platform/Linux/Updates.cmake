@@ -24,7 +24,7 @@ if(TARNWICK_UPDATE_TEST_CA)
   file(READ "${TARNWICK_UPDATE_TEST_CA}" TARNWICK_UPDATE_TEST_CA_PEM)
 endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/UpdateConfiguration.h.in
-  ${CMAKE_CURRENT_BINARY_DIR}/generated/DrevanApp/UpdateConfiguration.h @ONLY)
+  ${CMAKE_CURRENT_BINARY_DIR}/generated/DrevanApp/Platform/Linux/UpdateConfiguration.h @ONLY)
 
 target_sources(DrevanPlatform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../UpdateEngine.h

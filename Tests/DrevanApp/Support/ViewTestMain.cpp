@@ -1,7 +1,7 @@
 // GoogleTest over one offscreen QApplication, set up as the app sets itself up: Fusion, the 13 px
 // application font, the light palette.
 
-#include "DrevanApp/Shell/Theme/Theme.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include <QApplication>
 #include <QStyleFactory>
