@@ -28,20 +28,21 @@ case "$build" in
   '' | *[!0-9]* | 0*) echo "install-user: the build tree has no valid TARNWICK_BUILD_NUMBER" >&2; exit 1 ;;
 esac
 
-app="$build_dir/Sources/DrevanApp/DrevanApp"
-mcp="$build_dir/Sources/DrevanMCP/DrevanMCP"
-for program in "$app" "$mcp"; do
-  [ -f "$program" ] && [ -x "$program" ] || { echo "install-user: $program is missing; build first" >&2; exit 1; }
+# The build puts both programs in its bin/ folder; its install rules copy them from there.
+for program in DrevanApp DrevanMCP; do
+  [ -f "$build_dir/bin/$program" ] && [ -x "$build_dir/bin/$program" ] ||
+    { echo "install-user: $build_dir/bin/$program is missing; build first" >&2; exit 1; }
 done
 
 mkdir -p -- "$root"
 partial="$root/.$build.partial"
 rm -rf -- "$partial"
-# Whatever the build installs (sounds and other shared files), then the two programs.
+trap 'rm -rf -- "$partial"' EXIT
+# Everything the build installs: the two programs in bin/, the sounds and other shared files.
 cmake --install "$build_dir" --prefix "$partial" >/dev/null
-mkdir -p -- "$partial/bin"
-install -m 0755 -- "$app" "$partial/bin/DrevanApp"
-install -m 0755 -- "$mcp" "$partial/bin/DrevanMCP"
+for program in DrevanApp DrevanMCP; do
+  [ -x "$partial/bin/$program" ] || { echo "install-user: the build did not install bin/$program" >&2; exit 1; }
+done
 
 target="$root/$build"
 if [ -e "$target" ]; then

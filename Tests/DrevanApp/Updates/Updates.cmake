@@ -19,9 +19,12 @@ target_link_libraries(DrevanUpdateTests PRIVATE DrevanAppModel DrevanPlatform SQ
   PkgConfig::SODIUM LibArchive::LibArchive)
 gtest_discover_tests(DrevanUpdateTests DISCOVERY_TIMEOUT 60)
 
-# The per-user install script over a stand-in build tree.
-add_test(NAME InstallUserScript
-  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/InstallUserScriptTest.sh ${PROJECT_SOURCE_DIR}/scripts/install-user.sh)
+# The per-user install script over this very build tree, once its programs are built.
+if(TARGET DrevanApp)
+  add_test(NAME InstallUserScript
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/InstallUserScriptTest.sh ${PROJECT_SOURCE_DIR}/scripts/install-user.sh
+            ${CMAKE_BINARY_DIR})
+endif()
 
 # The configure-time check of the https addresses compiled into the app (update feed, feedback page).
 add_test(NAME HttpsOptionCheck
