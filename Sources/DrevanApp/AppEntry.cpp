@@ -47,6 +47,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <QShortcut>
 #include <QTimer>
@@ -71,6 +72,20 @@ void addCommandShortcuts(QWidget* window, AppDelegate& delegate) {
     add(QKeySequence(Qt::CTRL | Qt::Key_Q), [&delegate] { delegate.quit(); });
 }
 
+// A launch that cannot go on says so where the user looks, not only on standard error: started from a
+// launcher or at login, it has no terminal. A desktop notification, else a message box.
+void tellLaunchRefused() {
+    const NotificationRequest request{
+        .identifier = QStringLiteral("tarnwick.launch"),
+        .title = QStringLiteral("tarnwick could not start"),
+        .body = QStringLiteral(
+            "Another copy of tarnwick is running but does not respond. Quit it, then open tarnwick again."),
+        .silent = false};
+    DBusNotifier notifier(QDBusConnection::sessionBus());
+    if (!notifier.postAndWait(request, 3000))
+        QMessageBox::warning(nullptr, request.title, request.body);
+}
+
 } // namespace
 
 int runDrevanApp(int argc, char** argv, AppLaunch launch) {
@@ -87,8 +102,10 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
     case SingleInstance::Role::forwarded:
         return 0;
     case SingleInstance::Role::failed:
+        tellLaunchRefused();
         return 1;
     case SingleInstance::Role::primary:
+    case SingleInstance::Role::unguarded:
         break;
     }
     const QImage appIcon = MenuBarArtwork::glyph(Theme::color(IceSilver::ink, ColorScheme::light), 4);

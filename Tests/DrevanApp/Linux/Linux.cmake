@@ -31,6 +31,7 @@ if(TARGET DrevanApp)
     ${CMAKE_CURRENT_LIST_DIR}/AppIntegrationTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DesktopSession.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DesktopTestMain.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SingleInstanceTest.cpp
   )
   target_include_directories(DrevanAppIntegrationTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
   target_link_libraries(DrevanAppIntegrationTests PRIVATE DrevanCore Qt6::Widgets Qt6::DBus GTest::gtest)

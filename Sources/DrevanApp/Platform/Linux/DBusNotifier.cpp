@@ -18,6 +18,20 @@ const QString interface = QStringLiteral("org.freedesktop.Notifications");
 // Servers hand out ids per session; a long-running app keeps only the recent ones.
 constexpr qsizetype rememberedIDs = 64;
 
+QDBusMessage notifyCall(const NotificationRequest& request, uint replacesID) {
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
+    QVariantMap hints{
+        {QStringLiteral("desktop-entry"), QStringLiteral("dev.tarnwick.app.launch")},
+        {QStringLiteral("urgency"), QVariant::fromValue(uchar(1))},
+        {QStringLiteral("x-tarnwick-id"), request.identifier},
+    };
+    if (request.silent)
+        hints.insert(QStringLiteral("suppress-sound"), true);
+    call << QStringLiteral("tarnwick") << replacesID << QString() << request.title << request.body
+         << QStringList() << hints << qint32(-1);
+    return call;
+}
+
 } // namespace
 
 DBusNotifier::DBusNotifier(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {}
@@ -35,18 +49,9 @@ void DBusNotifier::post(const NotificationRequest& request) {
 
 void DBusNotifier::send(const NotificationRequest& request) {
     const QString identifier = request.identifier;
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
-    QVariantMap hints{
-        {QStringLiteral("desktop-entry"), QStringLiteral("dev.tarnwick.app.launch")},
-        {QStringLiteral("urgency"), QVariant::fromValue(uchar(1))},
-        {QStringLiteral("x-tarnwick-id"), identifier},
-    };
-    if (request.silent)
-        hints.insert(QStringLiteral("suppress-sound"), true);
-    call << QStringLiteral("tarnwick") << serverIDs_.value(identifier, 0u) << QString() << request.title
-         << request.body << QStringList() << hints << qint32(-1);
     inFlight_.insert(identifier, std::nullopt);
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    auto* watcher = new QDBusPendingCallWatcher(
+        bus_.asyncCall(notifyCall(request, serverIDs_.value(identifier, 0u))), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, identifier](QDBusPendingCallWatcher* w) {
                 w->deleteLater();
@@ -60,6 +65,11 @@ void DBusNotifier::send(const NotificationRequest& request) {
                 if (next)
                     send(*next);
             });
+}
+
+bool DBusNotifier::postAndWait(const NotificationRequest& request, int timeoutMs) {
+    const QDBusMessage reply = bus_.call(notifyCall(request, 0), QDBus::Block, timeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage;
 }
 
 void DBusNotifier::checkAvailability(std::function<void(bool available)> done) {

@@ -22,6 +22,9 @@ public:
     // same identifier replaces the notification still on screen. A server that refuses or fails is not
     // reported.
     void post(const NotificationRequest& request) override;
+    // Posts the notification and waits at most `timeoutMs` for the server to take it: for a launch that
+    // ends before it has a window or an event loop to hear the answer. Whether a server took it.
+    bool postAndWait(const NotificationRequest& request, int timeoutMs);
 
     // Authorised when a notification server answers, denied when none runs or can be started for the
     // session: the desktop asks no permission of its own.
