@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -54,8 +55,9 @@ void PanelHost::showAt(std::optional<QRect> anchor) {
         anchor ? QGuiApplication::screenAt(anchor->center()) : QGuiApplication::screenAt(pointer);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    setGeometry(popupGeometry(QSize(kWidth, sizeHint().height()), anchor, pointer, available));
+    placement_ = {anchor, pointer, screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768)};
+    setGeometry(popupGeometry(QSize(kWidth, sizeHint().height()), placement_.anchor, placement_.pointer,
+                              placement_.available));
     // Laid out and placed first, shown last.
     show();
     raise();
@@ -71,6 +73,18 @@ void PanelHost::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     sinceHidden_.start();
     emit panelClosed();
+}
+
+void PanelHost::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The content grew or shrank while open (an error line, an editor): the window grows from its top-left
+    // corner, so it is placed again by the same rule, or it would run off a screen edge.
+    if (!isVisible())
+        return;
+    const QRect placed =
+        popupGeometry(event->size(), placement_.anchor, placement_.pointer, placement_.available);
+    if (placed.topLeft() != pos())
+        move(placed.topLeft());
 }
 
 void PanelHost::keyPressEvent(QKeyEvent* event) {

@@ -8,8 +8,9 @@
 namespace drevan {
 
 // The tray panel's window: one frameless popup for the process, 340 wide, as high as its content, opened
-// under the tray icon (or the pointer) inside the screen's available area. It tells its content each time
-// it is shown and closed; the content is replaced, never duplicated.
+// under the tray icon (or the pointer) inside the screen's available area, and placed again there whenever
+// its content makes it grow or shrink while it is open. It tells its content each time it is shown and
+// closed; the content is replaced, never duplicated.
 class PanelHost final : public QWidget {
     Q_OBJECT
 public:
@@ -33,9 +34,18 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // What the panel was last placed by: the icon or the pointer, and the screen's available area.
+    struct Placement final {
+        std::optional<QRect> anchor;
+        QPoint pointer;
+        QRect available;
+    };
+
     QWidget* content_ = nullptr;
+    Placement placement_;
     QElapsedTimer sinceHidden_;
 };
 

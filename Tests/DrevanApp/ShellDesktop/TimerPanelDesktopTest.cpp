@@ -94,6 +94,28 @@ TEST_F(TimerPanelDesktopTest, EscapeInTheMinutesFieldCancelsOnlyTheEdit) {
     EXPECT_EQ(storedFocusSeconds(), 1500);
 }
 
+// A panel opened above the pointer at the bottom of the screen grows upwards when an error line appears,
+// so all of it stays on the screen and a press just below it is outside it.
+TEST_F(TimerPanelDesktopTest, APanelAtTheBottomEdgeGrowsInsideTheScreen) {
+    const std::optional<QRect> opened = openPanel(QPoint(640, 795));
+    ASSERT_TRUE(opened.has_value());
+    click(control(QStringLiteral("Edit focus duration, 25:00")));
+    control(QStringLiteral("Default focus minutes"));
+    xdotool({QStringLiteral("type"), QStringLiteral("0")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    control(QStringLiteral("Error: Enter 1–1,440 minutes."));
+    std::optional<QRect> grown;
+    ASSERT_TRUE(runUntil([&] { return (grown = panelWindow()) && grown->height() > opened->height(); }));
+    // Placed after it grew, not only resized.
+    runUntil([&] { return (grown = panelWindow()) && grown->bottom() == opened->bottom(); }, 2000);
+    EXPECT_TRUE(QRect(0, 0, 1280, 800).contains(*grown))
+        << grown->y() << "+" << grown->height() << " on an 800-high screen";
+    EXPECT_EQ(grown->bottom(), opened->bottom());
+    click(QPoint(grown->center().x(), grown->bottom() + 3));
+    EXPECT_TRUE(runUntil([] { return !panelWindow().has_value(); }))
+        << "a press below the panel was taken as inside";
+}
+
 // How a typed goal leaves the open goal chooser: Return creates it; a click anywhere outside the chooser
 // cancels it, in the panel (the panel stays) or outside the panel (the panel closes).
 struct ChooserExit final {

@@ -1,0 +1,74 @@
+#include "DrevanApp/Shell/PanelHost.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace drevan {
+namespace {
+
+// Where the panel opens and how its content changes height while it is open.
+struct Growth final {
+    const char* name;
+    // The tray icon's top edge, as a share of the available area's height from its top: 1 is just below
+    // the area, in a bottom tray.
+    double iconAt;
+    int openHeight;
+    int grownHeight;
+};
+
+void PrintTo(const Growth& growth, std::ostream* out) {
+    *out << growth.name;
+}
+
+class PanelHostGrowthTest : public ::testing::TestWithParam<Growth> {};
+
+// However its content changes height while open, the panel stays inside the available area, on the same
+// side of the icon as it opened.
+TEST_P(PanelHostGrowthTest, StaysInsideTheAvailableArea) {
+    const Growth& growth = GetParam();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const int iconTop = available.top() + int(growth.iconAt * available.height());
+    const QRect icon(available.left() + 200, iconTop, 24, 24);
+
+    PanelHost panel;
+    auto* content = new QWidget;
+    content->setFixedSize(PanelHost::kWidth, growth.openHeight);
+    panel.setContent(content);
+    panel.showAt(icon);
+    ASSERT_TRUE(panel.isVisible());
+    const QRect opened = panel.geometry();
+    ASSERT_TRUE(available.contains(opened));
+
+    content->setFixedSize(PanelHost::kWidth, growth.grownHeight);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.height() == growth.grownHeight; }));
+    QTest::qWait(20);
+    const QRect grown = panel.geometry();
+    EXPECT_TRUE(available.contains(grown)) << "opened " << opened.y() << "+" << opened.height() << ", now "
+                                           << grown.y() << "+" << grown.height();
+    EXPECT_EQ(grown.x(), opened.x());
+    if (opened.top() > icon.bottom()) {
+        EXPECT_EQ(grown.top(), opened.top()) << "a panel under the icon keeps its top";
+    } else if (opened.bottom() < icon.top()) {
+        EXPECT_EQ(grown.bottom(), opened.bottom()) << "a panel above the icon keeps its bottom";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, PanelHostGrowthTest,
+    ::testing::Values(
+        // A bottom tray: the panel opens above the icon and grows upwards (an error line of 28 px).
+        Growth{"AboveABottomIconGrows", 1.0, 300, 328}, Growth{"AboveABottomIconShrinks", 1.0, 328, 300},
+        // A top tray: under the icon, growing downwards where there is room.
+        Growth{"UnderATopIconGrows", 0.0, 300, 328},
+        // No room on either side of an icon halfway down: pushed up from the bottom edge, and again when
+        // it grows.
+        Growth{"NoRoomEitherSideGrows", 0.5, 500, 528}),
+    [](const ::testing::TestParamInfo<Growth>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace drevan
