@@ -14,6 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <vector>
@@ -34,6 +36,8 @@ struct Fixture final {
     int signalCount = 0;
 
     Fixture() {
+        // The times above are UTC's, and so are the model's days.
+        ::setenv("TZ", "UTC", 1);
         environment.time.current = kNow;
         other = environment.openStore();
         other->writeTransaction([&] {
@@ -77,6 +81,12 @@ BENCHMARK(BM_TickNothingDue)
 
 void BM_ReloadDueNothingChanged(benchmark::State& state) {
     Fixture& f = fixture();
+    // 15 s per iteration: 2,000 of them take 8 h 20 min. Each run (a repetition is one) starts at 03:00 of
+    // the next day, so none of its reloads crosses midnight; the day change's own reload comes before the
+    // count.
+    constexpr Instant kDay = 86400.0;
+    f.environment.time.current = std::floor(f.environment.time.now() / kDay) * kDay + kDay + 3 * 3600.0;
+    f.model().refresh();
     f.signalCount = 0;
     for (auto _ : state) {
         f.environment.time.advance(15);
@@ -85,7 +95,6 @@ void BM_ReloadDueNothingChanged(benchmark::State& state) {
     if (f.signalCount != 0)
         state.SkipWithError("a reload with nothing changed signalled");
 }
-// 15 s per iteration: 2,000 of them stay within the day.
 BENCHMARK(BM_ReloadDueNothingChanged)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
 void BM_ReloadAfterGoalRename(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // The project manager sheet over 200 projects (150 active, 50 archived): building and showing it.
 #include "DrevanApp/Editors/ProjectManagerSheet.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "SharedFixture.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <QApplication>
@@ -31,8 +32,7 @@ struct ManyProjects final {
 };
 
 ManyProjects& projects() {
-    static ManyProjects shared;
-    return shared;
+    return benchmarks::sharedFixture<ManyProjects>();
 }
 
 void BM_OpenProjectManagerWith200Projects(benchmark::State& state) {
@@ -54,5 +54,6 @@ int main(int argc, char** argv) {
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();
+    drevan::benchmarks::releaseSharedFixtures();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 
+#include "SharedFixture.h"
 #include "Support/AppTestEnvironment.h"
 #include "Support/SessionRecordRow.h"
 
@@ -136,8 +137,7 @@ struct PageFixture final {
 };
 
 PageFixture& page() {
-    static PageFixture shared;
-    return shared;
+    return benchmarks::sharedFixture<PageFixture>();
 }
 
 // What the page does when the goals, the counts or the projects change: the lists derived again and every
@@ -208,5 +208,6 @@ int main(int argc, char** argv) {
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();
+    drevan::benchmarks::releaseSharedFixtures();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Settings/AlertsSettingsPage.h"
 #include "DrevanApp/Settings/SettingsView.h"
+#include "SharedFixture.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <QApplication>
@@ -41,8 +42,7 @@ struct SettingsWindow final {
 };
 
 SettingsWindow& shared() {
-    static SettingsWindow window;
-    return window;
+    return benchmarks::sharedFixture<SettingsWindow>();
 }
 
 // One value of a dragged slider: saved through the model, republished and shown by the page.
@@ -102,5 +102,6 @@ int main(int argc, char** argv) {
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();
+    drevan::benchmarks::releaseSharedFixtures();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "DrevanApp/TimerPanel/OptionChooser.h"
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
+#include "SharedFixture.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <QApplication>
@@ -45,8 +46,7 @@ struct LargePlan final {
 };
 
 LargePlan& plan() {
-    static LargePlan shared;
-    return shared;
+    return benchmarks::sharedFixture<LargePlan>();
 }
 
 void BM_OptionsForATwoLetterQuery(benchmark::State& state) {
@@ -106,5 +106,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    drevan::benchmarks::releaseSharedFixtures();
     return 0;
 }
