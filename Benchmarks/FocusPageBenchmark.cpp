@@ -2,6 +2,8 @@
 // rest planned ahead): the split for one page update, and on the page itself over a real store that also
 // holds 50,000 sessions: the update after a data change (target ≤ 16 ms), the whole round of a goal marked
 // done (store, model reload and page), and the "Earlier goals" sheet's opening (≤ 100 ms) and scrolling.
+// The page's opening with today's titles as they are and with one of them 100 KB long (another version or
+// the MCP side can store one): the long title costs at most a frame more.
 #include "DrevanApp/FocusPage/FocusView.h"
 #include "DrevanApp/FocusPage/GoalLists.h"
 #include "DrevanApp/FocusPage/GoalsColumn.h"
@@ -134,6 +136,14 @@ struct PageFixture final {
     }
 
     AppModel& model() { return *environment.model; }
+
+    // Stores a title as another program could, past the title rule, and lets the model read it.
+    void storeTitle(const UUID& goal, const std::string& title) {
+        using V = SQLiteStore::DatabaseValue;
+        environment.openStore()->runSQL("UPDATE goals SET title = ? WHERE id = ?",
+                                        {V::text(title), V::uuid(goal)});
+        model().refreshDomain(false, false);
+    }
 };
 
 PageFixture& page() {
@@ -150,6 +160,33 @@ void BM_PageUpdateAfterDataChange(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PageUpdateAfterDataChange)->Unit(benchmark::kMillisecond);
+
+// The page made, shown and painted, with the second of today's goals titled as usual or with 100 KB of
+// words.
+void BM_FocusPageOpens(benchmark::State& state, bool longTitle) {
+    PageFixture& f = page();
+    const FocusGoal& goal = f.today.at(1);
+    std::string title;
+    if (longTitle) {
+        while (title.size() < 100'000)
+            title += "Outline the chapter on tidal energy and its storage ";
+    }
+    f.storeTitle(goal.id, longTitle ? title : goal.title);
+    for (auto _ : state) {
+        auto view = std::make_unique<FocusView>(f.model());
+        view->setAttribute(Qt::WA_DontShowOnScreen);
+        view->resize(1040, 720);
+        view->show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(view->grab());
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+    f.storeTitle(goal.id, goal.title);
+}
+BENCHMARK_CAPTURE(BM_FocusPageOpens, normal, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FocusPageOpens, title100k, true)->Unit(benchmark::kMillisecond);
 
 // A goal ticked and unticked through the model: the store's write, the model's reload and the page's update.
 void BM_MarkDoneRoundTrip(benchmark::State& state) {

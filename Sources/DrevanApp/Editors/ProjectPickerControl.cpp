@@ -4,6 +4,7 @@
 #include "DrevanApp/Editors/ProjectManagerSheet.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Theme/ProjectLabelView.h"
+#include "DrevanApp/Theme/ShownText.h"
 #include "DrevanApp/Theme/Theme.h"
 
 #include <QAccessible>
@@ -123,7 +124,7 @@ void ProjectPickerControl::rebuildMenu() {
     for (const FocusProject& project : model_.projects()) {
         if (project.isArchived())
             continue;
-        QAction* item = menu_->addAction(QString::fromStdString(project.name));
+        QAction* item = menu_->addAction(shownText(QString::fromStdString(project.name)));
         if (selection_ == project.id) {
             item->setCheckable(true);
             item->setChecked(true);

@@ -3,6 +3,7 @@
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Theme/ProjectLabelView.h"
+#include "DrevanApp/Theme/ShownText.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 
@@ -180,7 +181,7 @@ void GoalRow::setGoal(const FocusGoal& goal, const GoalRowPresentation& presenta
     checkbox_->setChecked(presentation.done);
     checkbox_->setAccessibleName(presentation.checkboxAccessibleName);
 
-    title_->title->setText(QString::fromStdString(goal.title));
+    title_->title->setText(shownText(QString::fromStdString(goal.title)));
     title_->title->setStruckThrough(presentation.done);
     title_->title->setColor(presentation.done ? IceSilver::secondaryInk : IceSilver::ink);
     title_->project->setVisible(project.has_value());

@@ -4,6 +4,7 @@
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
 #include "DrevanApp/FocusPage/GoalRowPresentation.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/ShownText.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 
@@ -56,7 +57,7 @@ SecondaryGoalRow::SecondaryGoalRow(SecondaryGoalList kind, QWidget* parent) : QW
 
 void SecondaryGoalRow::setGoal(const FocusGoal& goal, const QString& sessions) {
     goal_ = goal;
-    title_->setText(QString::fromStdString(goal.title));
+    title_->setText(shownText(QString::fromStdString(goal.title)));
     sessions_->setText(sessions);
 }
 

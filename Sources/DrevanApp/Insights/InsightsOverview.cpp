@@ -1,5 +1,6 @@
 #include "DrevanApp/Insights/InsightsOverview.h"
 
+#include "DrevanApp/Theme/ShownText.h"
 #include "DrevanCore/Progress/ReportCalendar.h"
 
 namespace drevan {
@@ -30,7 +31,8 @@ DateInterval chartInterval(const FocusReport& report, const InsightsFilter& filt
 }
 
 double projectBarWidth(double trackWidth, double projectSeconds, double totalSeconds) {
-    const double width = totalSeconds >= 1 ? trackWidth * projectSeconds / totalSeconds : trackWidth * projectSeconds;
+    const double width =
+        totalSeconds >= 1 ? trackWidth * projectSeconds / totalSeconds : trackWidth * projectSeconds;
     return std::max(width, 2.0);
 }
 
@@ -45,7 +47,7 @@ const FocusProject* projectWithID(std::span<const FocusProject> projects, const 
 }
 
 QString projectPickerTitle(const FocusProject& project) {
-    const QString name = QString::fromStdString(project.name);
+    const QString name = shownText(QString::fromStdString(project.name));
     return project.isArchived() ? name + QStringLiteral(" (archived)") : name;
 }
 

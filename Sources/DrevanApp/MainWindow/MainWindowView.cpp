@@ -8,6 +8,7 @@
 #include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/GraphiteBackground.h"
 #include "DrevanApp/Theme/LoadErrorPanel.h"
+#include "DrevanApp/Theme/ShownText.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
@@ -177,8 +178,8 @@ public:
     void show(const QString& line, const std::optional<QString>& goal) {
         status_->setText(line);
         goal_->setVisible(goal.has_value());
-        if (goal && goal_->text() != *goal) {
-            goal_->setText(*goal);
+        if (goal && goal_->text() != shownText(*goal)) {
+            goal_->setText(shownText(*goal));
             // At most two lines: the rest is cut with an ellipsis.
             const QFontMetrics metrics(goal_->font());
             goal_->setMaximumHeight(metrics.lineSpacing() * 2);

@@ -1,6 +1,7 @@
 #include "DrevanApp/Sessions/HistoryFilterOptions.h"
 
 #include "DrevanApp/History/ReportRange.h"
+#include "DrevanApp/Theme/ShownText.h"
 
 namespace drevan {
 
@@ -24,7 +25,7 @@ HistoryFilterMenu projectFilterMenu(std::span<const FocusProject> projects) {
                             {QStringLiteral("none"), QStringLiteral("None")}}};
     menu.options.reserve(2 + static_cast<qsizetype>(projects.size()));
     for (const auto& project : projects) {
-        QString label = QString::fromStdString(project.name);
+        QString label = shownText(QString::fromStdString(project.name));
         if (project.isArchived())
             label += QStringLiteral(" (archived)");
         menu.options.append({projectFilterValue(project.id), label});

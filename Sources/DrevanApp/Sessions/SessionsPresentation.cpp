@@ -2,6 +2,7 @@
 
 #include "DrevanApp/History/AbbreviatedDate.h"
 #include "DrevanApp/History/ReportRange.h"
+#include "DrevanApp/Theme/ShownText.h"
 
 #include <algorithm>
 #include <vector>
@@ -40,7 +41,7 @@ QString elapsedText(std::int64_t seconds) {
 }
 
 QString sessionGoalText(const SessionRecord& session) {
-    return session.goalTitle ? text(*session.goalTitle) : QStringLiteral("No goal");
+    return session.goalTitle ? shownText(text(*session.goalTitle)) : QStringLiteral("No goal");
 }
 
 SessionProjectCell sessionProjectCell(const SessionRecord& session, std::span<const FocusProject> projects) {

@@ -1,5 +1,7 @@
 #include "DrevanApp/Theme/ThemeLooks.h"
 
+#include "DrevanApp/Theme/ShownText.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,9 +43,9 @@ ProjectLabelContent projectLabelContent(const FocusProject* project, const std::
     ProjectLabelContent content;
     content.dot = project ? displayColor(project->color) : IceSilver::secondaryInk;
     if (fallback)
-        content.text = *fallback;
+        content.text = shownText(*fallback);
     else if (project)
-        content.text = QString::fromStdString(project->name);
+        content.text = shownText(QString::fromStdString(project->name));
     else
         content.text = QStringLiteral("None");
     return content;

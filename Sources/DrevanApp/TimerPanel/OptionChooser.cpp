@@ -1,6 +1,7 @@
 #include "DrevanApp/TimerPanel/OptionChooser.h"
 
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/ShownText.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/TimerPanel/EventMonitors.h"
@@ -48,7 +49,7 @@ qreal paintProjectLabel(QPainter& painter, const QRectF& rect, const FocusProjec
                         Qt::Alignment align, const QWidget* context) {
     const QFont font = Theme::font(TypeScale::caption);
     const QFontMetricsF metrics(font);
-    const QString name = QString::fromStdString(project.name);
+    const QString name = shownText(QString::fromStdString(project.name));
     const qreal textWidth = std::min(metrics.horizontalAdvance(name), rect.width() - 12);
     const qreal width = 12 + textWidth;
     const qreal left = align & Qt::AlignRight ? rect.right() - width : rect.left();
@@ -141,7 +142,7 @@ void OptionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& style,
             painter->setFont(callout);
             painter->setPen(ink);
         }
-        const QString title = QString::fromStdString(option->goal.title);
+        const QString title = shownText(QString::fromStdString(option->goal.title));
         painter->drawText(content.adjusted(0, 0, -projectWidth, 0), Qt::AlignLeft | Qt::AlignVCenter,
                           metrics.elidedText(title, Qt::ElideRight, content.width() - projectWidth));
         break;

@@ -1,5 +1,6 @@
 #include "DrevanApp/TimerPanel/PanelPresentation.h"
 
+#include "DrevanApp/Theme/ShownText.h"
 #include "DrevanCore/Model/FocusModels.h"
 #include "DrevanCore/Planning/DailyGoal.h"
 
@@ -85,7 +86,7 @@ QVector<RunButtonPresentation> runButtons(bool focusPhase, const FocusGoal* acti
 }
 
 QString runningGoalLine(const std::optional<QString>& currentGoalTitle) {
-    return currentGoalTitle ? *currentGoalTitle : QStringLiteral("None");
+    return currentGoalTitle ? shownText(*currentGoalTitle) : QStringLiteral("None");
 }
 
 QString goalCountText(std::int64_t counted, const std::optional<std::int64_t>& estimate) {

@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
 #include "DrevanApp/Theme/PhaseRing.h"
+#include "DrevanApp/Theme/ShownText.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
@@ -113,8 +114,9 @@ RowValueButton::RowValueButton(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
 }
 
-void RowValueButton::setContent(const std::optional<QString>& value, const QString& placeholder,
+void RowValueButton::setContent(const std::optional<QString>& fullValue, const QString& placeholder,
                                 const std::optional<ProjectColor>& dot) {
+    const std::optional<QString> value = fullValue ? std::optional(shownText(*fullValue)) : std::nullopt;
     if (value_ == value && placeholder_ == placeholder && dot_ == dot) {
         return;
     }

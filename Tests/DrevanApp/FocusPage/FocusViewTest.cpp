@@ -13,6 +13,7 @@
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
 #include "DrevanApp/Updates/ScriptedUpdateEngine.h"
 #include "DrevanApp/Updates/UpdateService.h"
+#include "DrevanCore/Store/SQLiteStore.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <QAbstractButton>
@@ -345,6 +346,31 @@ TEST_F(FocusViewTest, ARunShowsItsGoalAndTicksLeaveTheRowsAlone) {
     ASSERT_TRUE(model->timerStatus().isRunning());
     EXPECT_EQ(row("Carried over")->statusLabel()->text(), QStringLiteral("On a break"));
     EXPECT_EQ(row("Carried over")->checkbox(), running->checkbox()); // the same row, updated in place
+}
+
+TEST_F(FocusViewTest, AHundredKilobyteTitleShowsItsStartOnTwoLines) {
+    // Another version or program stored a title far past the title rule.
+    plan({"Long"});
+    std::string title = "Chapter one: the tides";
+    while (title.size() < 100'000)
+        title += " and the storage of their energy";
+    using V = SQLiteStore::DatabaseValue;
+    openStore()->runSQL("UPDATE goals SET title = ? WHERE id = ?",
+                        {V::text(title), V::uuid(goal("Long").id)});
+    model->refreshDomain(false, false);
+    show();
+
+    GoalRow* long_ = row(title.c_str());
+    ASSERT_NE(long_, nullptr);
+    EXPECT_EQ(long_->goal().title, title); // the row keeps the stored title; only what is laid out is cut
+    const QList<TwoLineText*> texts = long_->findChildren<TwoLineText*>();
+    ASSERT_FALSE(texts.isEmpty());
+    TwoLineText* shown = texts.front();
+    EXPECT_TRUE(shown->text().startsWith(QStringLiteral("Chapter one: the tides and the storage")));
+    EXPECT_TRUE(shown->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(shown->text().size(), 1000);
+    EXPECT_EQ(shown->heightForWidth(shown->width()), 2 * shown->fontMetrics().lineSpacing());
+    EXPECT_FALSE(long_->grab().isNull());
 }
 
 TEST_F(FocusViewTest, TheEarlierSheetReopensArchivesAndRestores) {
