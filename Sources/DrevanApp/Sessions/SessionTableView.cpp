@@ -302,6 +302,15 @@ SessionListView::SessionListView(SessionTableModel* model, QWidget* parent)
     connect(model_, &QAbstractItemModel::rowsInserted, this, &SessionListView::placeLoadMore);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &SessionListView::placeLoadMore);
     connect(model_, &QAbstractItemModel::modelReset, this, &SessionListView::placeLoadMore);
+    // Rows from the first inserted one on are other rows now; rows before it stay as painted.
+    connect(model_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int) { forgetPaintedRows(first); });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int first, int) { forgetPaintedRows(first); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { forgetPaintedRows(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { forgetPaintedRows(); });
+    connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { forgetPaintedRows(); });
+    connect(model_, &QAbstractItemModel::rowsMoved, this, [this] { forgetPaintedRows(); });
     placeLoadMore();
 }
 
@@ -309,6 +318,7 @@ void SessionListView::setCompact(bool compact) {
     if (delegate_->isCompact() == compact)
         return;
     delegate_->setCompact(compact);
+    forgetPaintedRows();
     // The rows change height: the list lays them out again.
     scheduleDelayedItemsLayout();
     viewport()->update();
@@ -412,14 +422,67 @@ void SessionListView::resizeEvent(QResizeEvent* event) {
 }
 
 void SessionListView::paintEvent(QPaintEvent* event) {
-    QListView::paintEvent(event);
-    // The rows in sight, for the gallery's text files; rows out of sight are never formatted.
-    QStringList texts;
+    // Only the rows in sight are painted and formatted; their texts are kept for the gallery's text files.
     const QRect area = viewport()->rect();
+    const qreal ratio = viewport()->devicePixelRatioF();
+    QPainter painter(viewport());
+    QStringList texts;
+    QHash<int, PaintedRow> inSight;
     for (QModelIndex index = indexAt(area.topLeft());
-         index.isValid() && visualRect(index).top() < area.bottom(); index = model_->index(index.row() + 1))
-        texts << delegate_->rowTexts(index);
+         index.isValid() && visualRect(index).top() < area.bottom(); index = model_->index(index.row() + 1)) {
+        const QRect rect = visualRect(index);
+        if (rect.size() != paintedSize_ || ratio != paintedRatio_) {
+            painted_.clear();
+            paintedSize_ = rect.size();
+            paintedRatio_ = ratio;
+        }
+        const auto found = painted_.constFind(index.row());
+        PaintedRow row = found != painted_.cend() ? *found : paintRow(index, rect.size(), ratio);
+        if (rect.intersects(event->rect()))
+            painter.drawPixmap(rect.topLeft(), row.pixmap);
+        texts << row.texts;
+        inSight.insert(index.row(), std::move(row));
+    }
+    painted_ = std::move(inSight);
     setProperty(Theme::kPaintedTextsProperty, texts);
+}
+
+SessionListView::PaintedRow SessionListView::paintRow(const QModelIndex& index, const QSize& size,
+                                                      qreal ratio) const {
+    PaintedRow row;
+    row.texts = delegate_->rowTexts(index);
+    row.pixmap = QPixmap(size * ratio);
+    row.pixmap.setDevicePixelRatio(ratio);
+    row.pixmap.fill(Qt::transparent);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = QRect(QPoint(0, 0), size);
+    option.index = index;
+    QPainter painter(&row.pixmap);
+    delegate_->paint(&painter, option, index);
+    return row;
+}
+
+void SessionListView::forgetPaintedRows(int from) {
+    if (from <= 0) {
+        painted_.clear();
+        return;
+    }
+    painted_.removeIf([from](const auto& row) { return row.key() >= from; });
+}
+
+void SessionListView::changeEvent(QEvent* event) {
+    QListView::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::EnabledChange:
+        forgetPaintedRows();
+        break;
+    default:
+        break;
+    }
 }
 
 SessionTableHeader::SessionTableHeader(QWidget* parent) : QWidget(parent) {

@@ -3,7 +3,9 @@
 #include "DrevanApp/Sessions/SessionTableLayout.h"
 #include "DrevanApp/Sessions/SessionTableModel.h"
 
+#include <QHash>
 #include <QListView>
+#include <QPixmap>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QWidget>
@@ -70,13 +72,26 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // A row in sight, painted once and shown from its pixmap until the row's data, its position in the
+    // list, the palette, the width or the density changes: "Load more" adds rows after the ones in sight
+    // and a scroll step moves them, and neither paints a row that is already painted.
+    struct PaintedRow final {
+        QPixmap pixmap;
+        QStringList texts;
+    };
+    PaintedRow paintRow(const QModelIndex& index, const QSize& size, qreal ratio) const;
+    void forgetPaintedRows(int from = 0);
     void placeLoadMore();
 
     SessionTableModel* model_;
     SessionRowDelegate* delegate_;
     QPointer<QPushButton> loadMore_;
+    QHash<int, PaintedRow> painted_;
+    QSize paintedSize_;
+    qreal paintedRatio_ = 0;
 };
 
 // The column titles above the rows, laid out over the list's viewport width.

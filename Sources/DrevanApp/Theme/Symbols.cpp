@@ -3,6 +3,7 @@
 #include "DrevanApp/Theme/Theme.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 #include <utility>
@@ -89,6 +90,15 @@ QPixmap Symbols::pixmap(std::string_view name, const QColor& color, int pixelSiz
     const QString path = resourcePath(name);
     if (path.isEmpty())
         return QPixmap();
+    // Lists ask for the same few symbols for every row they paint: each is drawn from its SVG once.
+    const QString key = QStringLiteral("drevan.symbol|%1|%2|%3|%4")
+                            .arg(path)
+                            .arg(color.rgba(), 8, 16, QLatin1Char('0'))
+                            .arg(pixelSize)
+                            .arg(devicePixelRatio);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
     QSvgRenderer renderer(path);
     const int side = qRound(pixelSize * devicePixelRatio);
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
@@ -101,7 +111,9 @@ QPixmap Symbols::pixmap(std::string_view name, const QColor& color, int pixelSiz
         painter.fillRect(image.rect(), color);
     }
     image.setDevicePixelRatio(devicePixelRatio);
-    return QPixmap::fromImage(image);
+    QPixmap drawn = QPixmap::fromImage(image);
+    QPixmapCache::insert(key, drawn);
+    return drawn;
 }
 
 QIcon Symbols::icon(std::string_view name, const QColor& color, int pixelSize) {

@@ -1,6 +1,7 @@
 #include "DrevanApp/Sessions/HistoryFilter.h"
 #include "DrevanApp/Sessions/SessionDetailsSheet.h"
 #include "DrevanApp/Sessions/SessionTableView.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include "DrevanApp/History/HistoryTestSupport.h"
 #include "DrevanApp/Sessions/SessionsTestSupport.h"
@@ -69,6 +70,42 @@ TEST_F(SessionTableViewTest, LoadMoreAppendsAPageUntilEveryRowIsListed) {
     QCoreApplication::processEvents();
     EXPECT_EQ(model->rowCount(), 251);
     EXPECT_FALSE(list->loadMoreButton());
+}
+
+// Rows in sight are shown from what was painted before until something they show changes.
+TEST_F(SessionTableViewTest, PaintedRowsFollowTheirDataThePaletteAndTheWidth) {
+    const auto shownTexts = [this] {
+        list->viewport()->grab();
+        return list->property(Theme::kPaintedTextsProperty).toStringList();
+    };
+    const QImage first = list->viewport()->grab().toImage();
+    ASSERT_TRUE(shownTexts().contains("Draft chapter"));
+
+    // More rows after the ones in sight leave them as they were.
+    page->loadMore();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->viewport()->grab().toImage(), first);
+
+    // A new title for the sessions shown.
+    for (SessionRecord& session : history)
+        if (session.goalTitle)
+            session.goalTitle = "Edited chapter";
+    page->historyChanged();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shownTexts().contains("Edited chapter"));
+    EXPECT_FALSE(shownTexts().contains("Draft chapter"));
+    const QImage edited = list->viewport()->grab().toImage();
+    EXPECT_NE(edited, first);
+
+    list->setPalette(Theme::palette(ColorScheme::dark));
+    EXPECT_NE(list->viewport()->grab().toImage(), edited);
+    list->setPalette(QPalette());
+    EXPECT_EQ(list->viewport()->grab().toImage(), edited);
+
+    // Narrower rows lay their columns out again.
+    list->resize(900, 600);
+    QCoreApplication::processEvents();
+    EXPECT_NE(list->viewport()->grab().toImage().copy(0, 0, 900, 100), edited.copy(0, 0, 900, 100));
 }
 
 TEST_F(SessionTableViewTest, TimeCellOpensDetailsAndAFocusGoalLabelOpensTheMenu) {
