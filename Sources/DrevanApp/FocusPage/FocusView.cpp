@@ -96,7 +96,7 @@ FocusView::FocusView(AppModel& model, const QLocale& locale, QWidget* parent)
     scroller_->setFrameShape(QFrame::NoFrame);
     scroller_->setWidgetResizable(true);
     scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroller_->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroller_);
 

@@ -172,7 +172,7 @@ InsightsView::InsightsView(AppModel& model, const QLocale& locale, QWidget* pare
     scroller_->setFrameShape(QFrame::NoFrame);
     scroller_->setWidgetResizable(true);
     scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     outer->addWidget(scroller_);
     auto* content = new QWidget;
     content->setAutoFillBackground(false);

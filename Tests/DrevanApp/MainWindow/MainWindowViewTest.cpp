@@ -1,16 +1,21 @@
-#include "DrevanApp/MainWindow/MainWindowPresentation.h"
 #include "DrevanApp/MainWindow/MainWindowView.h"
+#include "DrevanApp/MainWindow/MainPages.h"
+#include "DrevanApp/MainWindow/MainWindowPresentation.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Settings/SettingsView.h"
 
 #include "Support/AppModelAccess.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -66,8 +71,7 @@ protected:
         return view;
     }
 
-    template <typename T = QAbstractButton>
-    T* byText(QWidget& root, const QString& text) {
+    template <typename T = QAbstractButton> T* byText(QWidget& root, const QString& text) {
         for (auto* button : root.findChildren<T*>())
             if (button->text() == text && button->isVisibleTo(&root))
                 return button;
@@ -221,8 +225,8 @@ TEST(MainWindowStorageTest, LoadErrorPanelOnEveryPageUntilARetrySucceeds) {
     }
     AppModel& model = env.makeModel();
     ASSERT_TRUE(model.storageError().has_value());
-    MainWindowView view(model, [](MainDestination d) { return new QLabel(rawValue(d)); },
-                        MainWindowView::Links{});
+    MainWindowView view(
+        model, [](MainDestination d) { return new QLabel(rawValue(d)); }, MainWindowView::Links{});
     view.resize(1040, 720);
     view.show();
     EXPECT_EQ(view.currentPage(), nullptr);
@@ -244,6 +248,95 @@ TEST(MainWindowStorageTest, LoadErrorPanelOnEveryPageUntilARetrySucceeds) {
     EXPECT_FALSE(model.storageError().has_value());
     ASSERT_NE(view.currentPage(), nullptr);
     EXPECT_EQ(static_cast<QLabel*>(view.currentPage())->text(), QStringLiteral("sessions"));
+}
+
+// The window with its real pages over an empty store.
+class MainWindowPagesTest : public ::testing::Test, public testing::AppTestEnvironment {
+protected:
+    std::unique_ptr<MainWindowView> makeView(QSize size) {
+        auto view = std::make_unique<MainWindowView>(
+            *model, [this](MainDestination destination) { return makeMainPage(*model, time, destination); },
+            MainWindowView::Links{QUrl(QStringLiteral("https://feedback.example/")), [](const QUrl&) {}});
+        view->resize(size);
+        view->show();
+        settle();
+        return view;
+    }
+    static void settle() {
+        for (int pass = 0; pass < 3; ++pass)
+            QApplication::processEvents();
+    }
+
+    AppModel* model = &makeModel();
+};
+
+// A vertical scroll bar of a shown page: whether it shows, and whether there is anything to scroll.
+struct VerticalBar final {
+    QString area;
+    bool shown;
+    bool scrolls;
+};
+
+std::vector<VerticalBar> verticalBars(QWidget& window, QWidget* page) {
+    std::vector<VerticalBar> bars;
+    QList<QAbstractScrollArea*> areas = page->findChildren<QAbstractScrollArea*>();
+    if (auto* itself = qobject_cast<QAbstractScrollArea*>(page))
+        areas.prepend(itself);
+    for (QAbstractScrollArea* area : areas) {
+        // Strips that only scroll sideways have no vertical bar to judge.
+        if (!area->isVisibleTo(&window) || area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            continue;
+        QScrollBar* bar = area->verticalScrollBar();
+        bars.push_back({QString::fromLatin1(area->metaObject()->className()), bar->isVisibleTo(&window),
+                        bar->maximum() > bar->minimum()});
+    }
+    return bars;
+}
+
+// Every page at the window's least size, its first size and a maximised one: a vertical bar shows exactly
+// when there is something to scroll, never as an empty track with a handle that fills it.
+TEST_F(MainWindowPagesTest, AScrollBarShowsOnlyWhenThePageIsTallerThanItsView) {
+    struct Page final {
+        MainDestination destination;
+        std::optional<SettingsTab> tab;
+    };
+    const Page pages[] = {
+        {MainDestination::focus, std::nullopt},           {MainDestination::sessions, std::nullopt},
+        {MainDestination::insights, std::nullopt},        {MainDestination::settings, SettingsTab::timer},
+        {MainDestination::settings, SettingsTab::alerts}, {MainDestination::settings, SettingsTab::general},
+        {MainDestination::settings, SettingsTab::data}};
+    for (const QSize size : {QSize(820, 600), QSize(1040, 720), QSize(1280, 800), QSize(1440, 870)}) {
+        auto view = makeView(size);
+        for (const Page& page : pages) {
+            model->setDestination(page.destination);
+            settle();
+            if (page.tab) {
+                auto* settings = qobject_cast<SettingsView*>(view->currentPage());
+                ASSERT_NE(settings, nullptr);
+                QTest::mouseClick(settings->tabButton(*page.tab), Qt::LeftButton);
+                settle();
+            }
+            for (const VerticalBar& bar : verticalBars(*view, view->currentPage()))
+                EXPECT_EQ(bar.shown, bar.scrolls)
+                    << rawValue(page.destination).toStdString() << " " << bar.area.toStdString() << " at "
+                    << size.width() << "x" << size.height();
+        }
+    }
+}
+
+TEST_F(MainWindowPagesTest, TheFocusPageScrollsOnlyWhenTheWindowIsTooSmallForIt) {
+    struct Case final {
+        QSize size;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{QSize(1040, 720), false}, Case{QSize(1280, 800), false},
+                          Case{QSize(1440, 870), false}, Case{QSize(820, 600), true}}) {
+        auto view = makeView(c.size);
+        const std::vector<VerticalBar> bars = verticalBars(*view, view->currentPage());
+        ASSERT_FALSE(bars.empty());
+        EXPECT_EQ(bars.front().shown, c.scrolls) << c.size.width() << "x" << c.size.height();
+        EXPECT_EQ(bars.front().scrolls, c.scrolls) << c.size.width() << "x" << c.size.height();
+    }
 }
 
 } // namespace
