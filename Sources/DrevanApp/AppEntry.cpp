@@ -28,6 +28,7 @@
 #include "DrevanApp/Platform/Linux/XdgLoginItem.h"
 #include "DrevanApp/Platform/LoginItem.h"
 #include "DrevanApp/Platform/Notifier.h"
+#include "DrevanApp/Platform/ShortcutKeyNames.h"
 #include "DrevanApp/Platform/SoundPlayer.h"
 #include "DrevanApp/Platform/SystemEvents.h"
 #include "DrevanApp/Shell/AppActivation.h"
@@ -96,6 +97,8 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
     QApplication::setDesktopFileName(QStringLiteral("tarnwick"));
     // Closing the last window leaves the app in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
+    ShortcutKeyNames keyNames;
+    QApplication::installTranslator(&keyNames);
 
     SingleInstance instance;
     switch (instance.start()) {

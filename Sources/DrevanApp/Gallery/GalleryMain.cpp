@@ -4,6 +4,7 @@
 
 #include "DrevanApp/Gallery/Gallery.h"
 #include "DrevanApp/Gallery/GalleryFixture.h"
+#include "DrevanApp/Platform/ShortcutKeyNames.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeStyle.h"
 
@@ -118,6 +119,8 @@ int main(int argc, char** argv) {
     standardHandler = qInstallMessageHandler(quietHandler);
 
     QApplication app(argc, argv);
+    ShortcutKeyNames keyNames;
+    QApplication::installTranslator(&keyNames);
     QApplication::setStyle(new ThemeStyle);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(13);

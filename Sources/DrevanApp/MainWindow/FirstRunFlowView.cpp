@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Editors/DailyGoalOnboardingView.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Platform/PlatformTexts.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/LoadErrorPanel.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
@@ -64,18 +65,16 @@ public:
         layout->addWidget(new MarkTile, 0, Qt::AlignHCenter);
         layout->addWidget(centredLabel(QStringLiteral("Make time for the work that matters."), IceSilver::ink,
                                        32, QFont::DemiBold));
-        auto* body =
-            centredLabel(QStringLiteral("Plan a goal, start a session, and make room for focused work. "
-                                        "Your timer is always in the menu bar."),
-                         IceSilver::secondaryInk, TypeScale::body);
+        const QString welcome =
+            QStringLiteral("Plan a goal, start a session, and make room for focused work. ") +
+            PlatformText::timerAlwaysInTray;
+        auto* body = centredLabel(welcome, IceSilver::secondaryInk, TypeScale::body);
         // The 4 points between lines.
         body->setText(QStringLiteral("<p style=\"line-height:%1px\" align=\"center\">%2</p>")
                           .arg(TypeScale::body + 8)
                           .arg(body->text().toHtmlEscaped()));
         body->setTextFormat(Qt::RichText);
-        body->setAccessibleName(
-            QStringLiteral("Plan a goal, start a session, and make room for focused work. "
-                           "Your timer is always in the menu bar."));
+        body->setAccessibleName(welcome);
         layout->addWidget(body);
         layout->addStretch();
         auto* start = new PrimaryButton(QStringLiteral("Get started"), this);

@@ -6,7 +6,7 @@
 
 namespace drevan {
 
-// The system-wide start/stop shortcut "tarnwick.toggleTimer" (default Alt+Super+F). It acts when the keys
+// The system-wide start/stop shortcut "tarnwick.toggleTimer" (default Super+Alt+F). It acts when the keys
 // are released, never while they are held.
 class GlobalShortcut {
 public:

@@ -16,6 +16,10 @@ inline const QString onThisComputer = QStringLiteral("on this computer");
 inline const QString localFocusApp = QStringLiteral("A local focus app.");
 inline const QString showInFileManager = QStringLiteral("Show in Files");
 inline const QString launcherRegistrationFailed = QStringLiteral("tarnwick launcher registration failed: ");
+inline const QString countdownInTray = QStringLiteral("Show countdown in tray");
+inline const QString timerAlwaysInTray = QStringLiteral("Your timer is always in the tray.");
+// The name of the Meta modifier in every shortcut text (see ShortcutKeyNames.h).
+inline const QString metaKey = QStringLiteral("Super");
 } // namespace PlatformText
 
 } // namespace drevan

@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/Linux/ShortcutRecorder.h"
+#include "DrevanApp/Platform/PlatformTexts.h"
 #include "DrevanApp/Settings/GeneralSettingsPresentation.h"
 #include "DrevanApp/Settings/SettingsRows.h"
 #include "DrevanApp/Theme/DevaruzCard.h"
@@ -74,7 +75,7 @@ GeneralSettingsPage::GeneralSettingsPage(AppModel& model, QWidget* parent) : QWi
     page->addItem(cardOf(new SettingsLabelledRow(P::shortcutTitle, recorder_)));
 
     countdown_ = new SettingsToggleRow(
-        P::menuBarCountdownTitle, [this] { return model_.settings().menuBarCountdown; },
+        PlatformText::countdownInTray, [this] { return model_.settings().menuBarCountdown; },
         [this](bool on) { model_.setMenuBarCountdown(on); });
     // While the database is closed the model leaves the login item alone and says nothing; the switch
     // then simply shows the stored state again.

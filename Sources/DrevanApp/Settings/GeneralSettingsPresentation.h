@@ -15,7 +15,6 @@ namespace GeneralSettingsPresentation {
 inline const QString title = QStringLiteral("General");
 inline const QString subtitle = QStringLiteral("Make room for the way you work.");
 inline const QString shortcutTitle = QStringLiteral("Start / Stop");
-inline const QString menuBarCountdownTitle = QStringLiteral("Show countdown in menu bar");
 inline const QString launchAtLoginTitle = QStringLiteral("Launch at login");
 inline const QString appearanceTitle = QStringLiteral("Appearance");
 inline const QString rewardMomentsTitle = QStringLiteral("Reward moments");

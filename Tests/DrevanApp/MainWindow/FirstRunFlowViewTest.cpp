@@ -53,6 +53,13 @@ TEST_F(FirstRunFlowViewTest, AFreshHomeOpensOnWelcomeAndReturnReachesTheDailyGoa
     FirstRunFlowView& flow = open();
     ASSERT_EQ(model->onboardingStep(), OnboardingStep::welcome);
     EXPECT_TRUE(labelTexts(flow.stepView()).contains(QStringLiteral("Welcome to tarnwick")));
+    QStringList spoken;
+    for (QLabel* label : flow.stepView()->findChildren<QLabel*>())
+        spoken << label->accessibleName();
+    EXPECT_TRUE(
+        spoken.contains(QStringLiteral("Plan a goal, start a session, and make room for focused work. "
+                                       "Your timer is always in the tray.")))
+        << spoken.join(QLatin1Char('|')).toStdString();
     EXPECT_NE(button(&flow, QStringLiteral("Get started")), nullptr);
 
     QTest::keyClick(&flow, Qt::Key_Return);

@@ -3,6 +3,7 @@
 #include "DrevanApp/Settings/GeneralSettingsPage.h"
 #include "DrevanApp/Platform/Linux/ShortcutRecorder.h"
 #include "DrevanApp/Platform/Linux/XdgLoginItem.h"
+#include "DrevanApp/Platform/ShortcutKeyNames.h"
 #include "DrevanApp/Settings/SettingsRows.h"
 #include "Support/AppTestEnvironment.h"
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QKeySequenceEdit>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -113,9 +115,9 @@ TEST_F(GeneralSettingsPageTest, WithTheDatabaseClosedLaunchAtLoginIsSilentAndThe
     EXPECT_TRUE(loginItem.requests.empty());
     EXPECT_FALSE(toggle("Launch at login")->isChecked());
 
-    QTest::mouseClick(toggle("Show countdown in menu bar"), Qt::LeftButton);
+    QTest::mouseClick(toggle("Show countdown in tray"), Qt::LeftButton);
     EXPECT_EQ(model->lastError(), AppModel::dataUnavailableMessage);
-    EXPECT_EQ(toggle("Show countdown in menu bar")->isChecked(), model->settings().menuBarCountdown);
+    EXPECT_EQ(toggle("Show countdown in tray")->isChecked(), model->settings().menuBarCountdown);
 }
 
 TEST_F(GeneralSettingsPageTest, AppearanceAndRewardMomentsSaveAtOnce) {
@@ -151,6 +153,48 @@ TEST_F(GeneralSettingsPageTest, TheRecorderStoresTheShortcutItRecords) {
     QFocusEvent movedOn(QEvent::FocusOut, Qt::MouseFocusReason);
     QApplication::sendEvent(editor, &movedOn);
     EXPECT_EQ(shortcut.combination, QStringLiteral("Ctrl+Alt+T"));
+}
+
+// The key names the app installs at start-up, for the length of one test.
+class InstalledKeyNames final {
+public:
+    InstalledKeyNames() { QCoreApplication::installTranslator(&names_); }
+    ~InstalledKeyNames() { QCoreApplication::removeTranslator(&names_); }
+
+private:
+    ShortcutKeyNames names_;
+};
+
+TEST_F(GeneralSettingsPageTest, TheShortcutRowNamesTheMetaKeySuperInOneOrder) {
+    InstalledKeyNames names;
+    struct Case final {
+        const char* stored;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{"Alt+Meta+F", "Super+Alt+F"}, Case{"Meta+Alt+F", "Super+Alt+F"},
+          Case{"Shift+Alt+Ctrl+Meta+K", "Super+Ctrl+Alt+Shift+K"}, Case{"Meta+Space", "Super+Space"},
+          Case{"Ctrl+Alt+T", "Ctrl+Alt+T"}, Case{"", ""}}) {
+        shortcut.combination = QString::fromLatin1(c.stored);
+        makeModel();
+        open();
+        auto* editor = page->recorder()->findChild<QKeySequenceEdit*>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->findChild<QLineEdit*>()->text(), QString::fromLatin1(c.shown)) << c.stored;
+        page.reset();
+    }
+
+    // A combination recorded from the keyboard reads the same way and is stored in portable form.
+    shortcut.combination.clear();
+    makeModel();
+    open();
+    auto* editor = page->recorder()->findChild<QKeySequenceEdit*>();
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_G, Qt::MetaModifier | Qt::AltModifier);
+    QFocusEvent movedOn(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(editor, &movedOn);
+    EXPECT_EQ(editor->findChild<QLineEdit*>()->text(), QStringLiteral("Super+Alt+G"));
+    EXPECT_EQ(shortcut.combination, QStringLiteral("Meta+Alt+G"));
 }
 
 } // namespace
