@@ -15,6 +15,8 @@ packages=(
   # tests and benchmarks; the desktop tests run the app on their own X display and D-Bus
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool dbus dbus-x11
+  # a real notification server for the desktop tests
+  xfce4-notifyd
   # the update tests make a throwaway certificate authority with the openssl command
   openssl
 )

@@ -41,3 +41,22 @@ if(TARGET DrevanApp)
   add_dependencies(DrevanAppIntegrationTests DrevanApp FakeNotificationServer)
   gtest_discover_tests(DrevanAppIntegrationTests DISCOVERY_TIMEOUT 60)
 endif()
+
+# The built app with the desktop's real notification server (xfce4-notifyd) in place of the fake, in a
+# process of its own so that the fake and the real server never share a bus.
+if(TARGET DrevanApp)
+  add_executable(DrevanAppNotifydTests
+    ${CMAKE_CURRENT_LIST_DIR}/RealNotificationServerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DesktopSession.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DesktopTestMain.cpp
+  )
+  target_include_directories(DrevanAppNotifydTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
+  target_link_libraries(DrevanAppNotifydTests PRIVATE DrevanCore Qt6::Widgets Qt6::DBus GTest::gtest)
+  # Debian installs the server and its settings daemon as private programs under the multiarch folder.
+  target_compile_definitions(DrevanAppNotifydTests PRIVATE
+    DREVAN_APP_BINARY="$<TARGET_FILE:DrevanApp>"
+    XFCE4_NOTIFYD="/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/xfce4/notifyd/xfce4-notifyd"
+    XFCONFD="/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/xfce4/xfconf/xfconfd")
+  add_dependencies(DrevanAppNotifydTests DrevanApp)
+  gtest_discover_tests(DrevanAppNotifydTests DISCOVERY_TIMEOUT 60)
+endif()
