@@ -18,7 +18,9 @@ SideBySideLayout::~SideBySideLayout() {
         delete item;
 }
 
-void SideBySideLayout::addItem(QLayoutItem* item) { items_.push_back(item); }
+void SideBySideLayout::addItem(QLayoutItem* item) {
+    items_.push_back(item);
+}
 
 QLayoutItem* SideBySideLayout::itemAt(int index) const {
     return index >= 0 && index < count() ? items_[static_cast<std::size_t>(index)] : nullptr;
@@ -33,8 +35,8 @@ QLayoutItem* SideBySideLayout::takeAt(int index) {
 }
 
 bool SideBySideLayout::isRow(int width) const {
-    const int needed = std::accumulate(minimumWidths_.begin(), minimumWidths_.end(), 0) +
-                       gap_ * std::max(0, count() - 1);
+    const int needed =
+        std::accumulate(minimumWidths_.begin(), minimumWidths_.end(), 0) + gap_ * std::max(0, count() - 1);
     return width >= needed;
 }
 
@@ -52,12 +54,16 @@ QSize SideBySideLayout::sizeHint() const {
 
 QSize SideBySideLayout::minimumSize() const {
     int width = 0;
-    int height = 0;
-    for (QLayoutItem* item : items_) {
+    for (QLayoutItem* item : items_)
         width = std::max(width, item->minimumSize().width());
-        height += item->minimumSize().height();
-    }
-    return {width, height + gap_ * std::max(0, count() - 1)};
+    if (items_.empty())
+        return {0, 0};
+    // The least height is the row's: where the items stack, the parent asks heightForWidth for the taller
+    // column. Counting the column here would make a scroll area keep that height at every width and scroll
+    // through empty room below a page whose items sit side by side.
+    const int rowWidth =
+        std::accumulate(minimumWidths_.begin(), minimumWidths_.end(), 0) + gap_ * std::max(0, count() - 1);
+    return {width, std::min(heightForWidth(rowWidth), heightForWidth(width))};
 }
 
 int SideBySideLayout::heightForWidth(int width) const {
@@ -86,7 +92,8 @@ void SideBySideLayout::setGeometry(const QRect& rect) {
         const int share = rect.width() - gap_ * (count() - 1);
         int x = rect.x();
         for (std::size_t i = 0; i < items_.size(); ++i) {
-            const int width = i + 1 == items_.size() ? rect.right() + 1 - x : share * weights_[i] / std::max(1, total);
+            const int width =
+                i + 1 == items_.size() ? rect.right() + 1 - x : share * weights_[i] / std::max(1, total);
             items_[i]->setGeometry(QRect(x, rect.y(), width, rect.height()));
             x += width + gap_;
         }

@@ -1,7 +1,7 @@
+#include "DrevanApp/Insights/InsightsView.h"
 #include "DrevanApp/Insights/AchievementsSection.h"
 #include "DrevanApp/Insights/ActivityGrid.h"
 #include "DrevanApp/Insights/FocusActivityCard.h"
-#include "DrevanApp/Insights/InsightsView.h"
 #include "DrevanApp/Insights/RankDetailSheet.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "Support/AppTestEnvironment.h"
@@ -68,6 +68,26 @@ TEST_F(InsightsViewTest, OneLongSessionFillsTheTilesAndTheFooterNamesTheZone) {
     EXPECT_TRUE(footer);
     EXPECT_EQ(view->filter().range, ReportRange::week);
     EXPECT_EQ(view->year(), 2026);
+}
+
+// The page scrolls exactly as far as its last line and the page's 28 of padding, whether the two chart cards
+// sit side by side or stack, and shows its bar only then.
+TEST_F(InsightsViewTest, ThePageScrollsNoFurtherThanItsLastLine) {
+    for (const QSize size : {QSize(820, 1000), QSize(820, 600), QSize(480, 1400), QSize(480, 700)}) {
+        auto view = page();
+        view->resize(size);
+        for (int pass = 0; pass < 3; ++pass)
+            QApplication::processEvents();
+        QScrollArea* area = view->scrollArea();
+        int bottom = 0;
+        for (QWidget* item : area->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (item->isVisible())
+                bottom = std::max(bottom, item->geometry().bottom() + 1);
+        const int overflow = std::max(0, bottom + 28 - area->viewport()->height());
+        EXPECT_EQ(area->verticalScrollBar()->maximum(), overflow) << size.width() << "x" << size.height();
+        EXPECT_EQ(area->verticalScrollBar()->isVisibleTo(view.get()), overflow > 0)
+            << size.width() << "x" << size.height();
+    }
 }
 
 TEST_F(InsightsViewTest, APastDayOpensItsSessionsAFutureDayDoesNothing) {
@@ -178,7 +198,8 @@ TEST_F(InsightsViewTest, RankButtonNamesTheRankAndOpensTheRankSheet) {
             rank = button;
     ASSERT_NE(rank, nullptr);
     EXPECT_EQ(rank->accessibleName(),
-              "Open rank details, " + QString::fromStdString(model->focusProgress()->rankProgress.currentRank.name));
+              "Open rank details, " +
+                  QString::fromStdString(model->focusProgress()->rankProgress.currentRank.name));
     QTest::mouseClick(rank, Qt::LeftButton);
     auto sheets = view->findChildren<RankDetailSheet*>();
     ASSERT_EQ(sheets.size(), 1);
