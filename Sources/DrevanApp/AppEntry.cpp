@@ -13,6 +13,7 @@
 #include "DrevanApp/Platform/Linux/DesktopAppearance.h"
 #include "DrevanApp/Platform/Linux/DesktopEntryFile.h"
 #include "DrevanApp/Platform/Linux/ExecutableBundle.h"
+#include "DrevanApp/Platform/Linux/GtkThemeName.h"
 #include "DrevanApp/Platform/Linux/LinuxDesktop.h"
 #include "DrevanApp/Platform/Linux/LinuxSystemEvents.h"
 #include "DrevanApp/Platform/Linux/PortalSettings.h"
@@ -37,6 +38,7 @@
 #include "DrevanApp/Shell/MenuBarArtwork.h"
 #include "DrevanApp/Shell/PanelHost.h"
 #include "DrevanApp/Shell/TrayController.h"
+#include "DrevanApp/Shell/TrayFace.h"
 #include "DrevanApp/Shell/TrayIcon.h"
 #include "DrevanApp/Theme/IceSilver.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -116,7 +118,8 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     PortalSettings portal(bus);
-    DesktopAppearance appearance(portal);
+    GtkThemeName desktopTheme;
+    DesktopAppearance appearance(portal, &desktopTheme);
     appearance.install();
     portal.start();
 
@@ -129,6 +132,7 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
     const QString launchPath = DesktopEntryFile::stableLaunchPath(QCoreApplication::applicationFilePath());
     const QString iconName = QStringLiteral("dev.tarnwick.app");
     DesktopEntryFile::installIcon(iconName, appIcon);
+    DesktopEntryFile::installSymbolicIcon(TrayIcon::symbolicIconName(), traySymbolicGlyphSvg());
     XdgLoginItem loginItem(launchPath, iconName);
     LinuxDesktop desktop(bus);
     LinuxSystemEvents systemEvents;

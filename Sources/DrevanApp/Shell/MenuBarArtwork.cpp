@@ -3,10 +3,17 @@
 #include "DrevanApp/Shell/MenuBarLayout.h"
 #include "DrevanApp/Theme/BracketGeometry.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Shell/TrayFace.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QTransform>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -28,6 +35,68 @@ void paintGlyph(QPainter& painter, const QRectF& rect, const QColor& ink) {
     painter.translate(rect.topLeft());
     FocusBracketMark::paint(painter, QSizeF(GlyphMetrics::side, GlyphMetrics::side), GlyphMetrics::lineWidth,
                             ink);
+    painter.restore();
+}
+
+QColor trayInkColor(const TrayInk& ink) {
+    return Theme::color(IceSilver::ink, ink.panel);
+}
+
+QColor trayOutlineColor(const TrayInk& ink) {
+    return Theme::color(IceSilver::ink,
+                        ink.panel == ColorScheme::dark ? ColorScheme::light : ColorScheme::dark);
+}
+
+// The digits at 100 px, from which every face scales its own.
+QFont trayDigitFont() {
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(100);
+    font.setWeight(QFont::DemiBold);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+void paintTrayMinutes(QPainter& painter, const QString& minutes, const TrayInk& ink, int side) {
+    const QFont font = trayDigitFont();
+    QPainterPath digit;
+    digit.addText(0, 0, font, QStringLiteral("0"));
+    QPainterPath text;
+    text.addText(0, 0, font, minutes);
+    const QRectF digitBox = digit.boundingRect();
+    const QRectF textBox = text.boundingRect();
+    if (digitBox.isEmpty() || textBox.isEmpty())
+        return;
+    const double unit = side / 22.0;
+    const double margin = std::max(1.0, unit);
+    const double scale = trayDigitHeight(side) / digitBox.height();
+    // Three figures ("24h") are narrowed to the face rather than shrunk: their height is what reads.
+    const double scaleX = std::min(scale, (side - 2 * margin) / textBox.width());
+    QTransform transform;
+    transform.translate(side / 2.0, side / 2.0);
+    transform.scale(scaleX, scale);
+    transform.translate(-textBox.center().x(), -digitBox.center().y());
+    const QPainterPath placed = transform.map(text);
+    painter.setPen(Qt::NoPen);
+    if (ink.outlined) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(2 * margin);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        painter.setBrush(trayOutlineColor(ink));
+        painter.drawPath(stroker.createStroke(placed).united(placed));
+    }
+    painter.setBrush(trayInkColor(ink));
+    painter.drawPath(placed);
+}
+
+void paintTrayGlyph(QPainter& painter, const TrayInk& ink, int side) {
+    const QRectF rect = trayGlyphRect(side);
+    const double line = GlyphMetrics::lineWidth * side / 22.0;
+    painter.save();
+    painter.translate(rect.topLeft());
+    if (ink.outlined)
+        FocusBracketMark::paint(painter, rect.size(), line + 2 * std::max(1.0, side / 22.0),
+                                trayOutlineColor(ink));
+    FocusBracketMark::paint(painter, rect.size(), line, trayInkColor(ink));
     painter.restore();
 }
 
@@ -73,6 +142,24 @@ QIcon MenuBarArtwork::icon(const std::optional<QString>& countdown, const QColor
     icon.addPixmap(QPixmap::fromImage(image(countdown, ink, 1)));
     icon.addPixmap(QPixmap::fromImage(image(countdown, ink, 2)));
     return icon;
+}
+
+QImage MenuBarArtwork::trayFace(const std::optional<QString>& minutes, const TrayInk& ink, int side) {
+    QImage face = blank(QSize(side, side), 1);
+    QPainter painter(&face);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (minutes && !minutes->isEmpty())
+        paintTrayMinutes(painter, *minutes, ink, side);
+    else
+        paintTrayGlyph(painter, ink, side);
+    return face;
+}
+
+QList<QImage> MenuBarArtwork::trayFaces(const std::optional<QString>& minutes, const TrayInk& ink) {
+    QList<QImage> faces;
+    for (const int side : TrayFaceMetrics::sides)
+        faces.append(trayFace(minutes, ink, side));
+    return faces;
 }
 
 } // namespace drevan

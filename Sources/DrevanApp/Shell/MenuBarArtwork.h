@@ -1,8 +1,11 @@
 #pragma once
 
+#include "DrevanApp/Theme/AppearanceRules.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -25,6 +28,13 @@ QIcon icon(const std::optional<QString>& countdown, const QColor& ink);
 
 // The countdown's font: 13 px regular; its digits share one advance.
 QFont countdownFont();
+
+// A square face of the tray item, `side` pixels: the glyph, or `minutes` (a trayCountdownFace) alone in
+// digits trayDigitHeight tall; in the ink for `ink`'s panel, outlined in the other ink where it says.
+QImage trayFace(const std::optional<QString>& minutes, const TrayInk& ink, int side);
+
+// The face at every side of TrayFaceMetrics::sides, smallest first.
+QList<QImage> trayFaces(const std::optional<QString>& minutes, const TrayInk& ink);
 
 } // namespace MenuBarArtwork
 

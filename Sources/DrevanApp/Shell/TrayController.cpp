@@ -20,7 +20,7 @@ TrayController::TrayController(AppModel& model, TrayIcon& tray, PanelHost& panel
 }
 
 void TrayController::refresh() {
-    tray_.setTitle(model_.menuBarTitle(), Theme::color(IceSilver::ink, appearance_.trayScheme()));
+    tray_.setTitle(model_.menuBarTitle(), appearance_.trayInk());
     tray_.setToolTip(trayAccessibilityLabel(model_.timerStatus().state == TimerRunState::running,
                                             model_.remainingSeconds()));
 }

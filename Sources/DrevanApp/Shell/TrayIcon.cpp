@@ -1,6 +1,8 @@
 #include "DrevanApp/Shell/TrayIcon.h"
 
+#include "DrevanApp/Platform/Linux/StatusNotifierItem.h"
 #include "DrevanApp/Shell/MenuBarArtwork.h"
+#include "DrevanApp/Shell/TrayFace.h"
 
 #include <QAction>
 #include <QMenu>
@@ -8,8 +10,11 @@
 
 namespace drevan {
 
-TrayIcon::TrayIcon(QObject* parent)
-    : QObject(parent), menu_(std::make_unique<QMenu>()), icon_(new QSystemTrayIcon(this)) {
+TrayIcon::TrayIcon(QObject* parent) : TrayIcon(QDBusConnection::sessionBus(), parent) {}
+
+TrayIcon::TrayIcon(QDBusConnection bus, QObject* parent)
+    : QObject(parent), menu_(std::make_unique<QMenu>()),
+      item_(new StatusNotifierItem(std::move(bus), QStringLiteral("tarnwick"), this)) {
     open_ = menu_->addAction(QStringLiteral("Open tarnwick"));
     open_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     settings_ = menu_->addAction(QStringLiteral("Settings\u2026"));
@@ -20,47 +25,100 @@ TrayIcon::TrayIcon(QObject* parent)
     connect(open_, &QAction::triggered, this, &TrayIcon::openRequested);
     connect(settings_, &QAction::triggered, this, &TrayIcon::settingsRequested);
     connect(quit_, &QAction::triggered, this, &TrayIcon::quitRequested);
-    icon_->setContextMenu(menu_.get());
-    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-            emit activated();
+
+    // The same commands for hosts that draw the menu themselves, in the menu's order.
+    item_->setMenu({{open_->text(), {QStringLiteral("Control"), QStringLiteral("0")}, false},
+                    {settings_->text(), {QStringLiteral("Control"), QStringLiteral("comma")}, false},
+                    {QString(), {}, true},
+                    {quit_->text(), {QStringLiteral("Control"), QStringLiteral("q")}, false}});
+    connect(item_, &StatusNotifierItem::commandTriggered, this, [this](int index) {
+        const QList<QAction*> actions = menu_->actions();
+        if (index >= 0 && index < actions.size() && !actions.at(index)->isSeparator())
+            actions.at(index)->trigger();
     });
-    icon_->setToolTip(QStringLiteral("tarnwick"));
+    connect(item_, &StatusNotifierItem::activated, this, &TrayIcon::activated);
+    connect(item_, &StatusNotifierItem::contextMenuRequested, this, [this](QPoint at) { menu_->popup(at); });
+    // No host took the item when the app started: Qt's tray icon stands in, and gives way once one does.
+    connect(item_, &StatusNotifierItem::registrationAnswered, this, [this](bool registered) {
+        if (!registered && shown_ && !standIn_)
+            showStandIn();
+    });
+    connect(item_, &StatusNotifierItem::registeredChanged, this, [this](bool registered) {
+        if (registered && standIn_)
+            standIn_->hide();
+    });
+    item_->setToolTip(toolTip_);
 }
 
 TrayIcon::~TrayIcon() = default;
 
-bool TrayIcon::desktopHasTray() {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+QString TrayIcon::symbolicIconName() {
+    return QStringLiteral("dev.tarnwick.app-symbolic");
 }
 
 void TrayIcon::show() {
+    shown_ = true;
     if (!drawn_)
-        setTitle(std::nullopt, ink_.isValid() ? ink_ : QColor(Qt::white));
-    icon_->show();
+        setTitle(std::nullopt, ink_);
+    if (!item_->publish())
+        showStandIn();
 }
 
-void TrayIcon::setTitle(const std::optional<QString>& countdown, const QColor& ink) {
-    if (drawn_ && countdown == title_ && ink == ink_)
+void TrayIcon::showStandIn() {
+    if (!standIn_) {
+        standIn_ = new QSystemTrayIcon(this);
+        standIn_->setContextMenu(menu_.get());
+        connect(standIn_, &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+                        emit activated();
+                });
+        updateStandIn();
+    }
+    standIn_->show();
+}
+
+void TrayIcon::updateStandIn() {
+    if (!standIn_)
         return;
+    QIcon icon;
+    for (const QImage& face : item_->pixmaps())
+        icon.addPixmap(QPixmap::fromImage(face));
+    standIn_->setIcon(icon);
+    standIn_->setToolTip(toolTip_);
+}
+
+void TrayIcon::setTitle(const std::optional<QString>& countdown, const TrayInk& ink) {
     title_ = countdown;
+    const bool counting = countdown && !countdown->isEmpty();
+    // The full countdown goes to the label every second; hosts that show no labels ignore it.
+    item_->setLabel(counting ? *countdown : QString(), counting ? trayLabelGuide(*countdown) : QString());
+    const std::optional<QString> face =
+        counting ? std::optional(trayCountdownFace(*countdown)) : std::nullopt;
+    if (drawn_ && face == face_ && ink == ink_)
+        return;
+    face_ = face;
     ink_ = ink;
     drawn_ = true;
     ++imageBuilds_;
-    icon_->setIcon(MenuBarArtwork::icon(countdown, ink));
+    // While counting, no icon name: a host that finds the named glyph would show it instead of the minutes.
+    item_->setIcon(face ? QString() : symbolicIconName(), MenuBarArtwork::trayFaces(face, ink));
+    updateStandIn();
 }
 
 void TrayIcon::setToolTip(const QString& text) {
-    if (icon_->toolTip() != text)
-        icon_->setToolTip(text);
-}
-
-QString TrayIcon::toolTip() const {
-    return icon_->toolTip();
+    if (toolTip_ == text)
+        return;
+    toolTip_ = text;
+    item_->setToolTip(text);
+    if (standIn_)
+        standIn_->setToolTip(text);
 }
 
 std::optional<QRect> TrayIcon::geometry() const {
-    const QRect rect = icon_->geometry();
+    if (!standIn_ || !standIn_->isVisible())
+        return std::nullopt;
+    const QRect rect = standIn_->geometry();
     if (!rect.isValid() || rect.isEmpty())
         return std::nullopt;
     return rect;

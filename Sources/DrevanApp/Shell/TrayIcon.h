@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QColor>
+#include "DrevanApp/Theme/AppearanceRules.h"
+
+#include <QDBusConnection>
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -14,50 +16,64 @@ class QSystemTrayIcon;
 
 namespace drevan {
 
-// The app's tray item (StatusNotifierItem, or XEmbed where that is what the desktop has): the glyph or the
-// countdown beside it, the accessible label as tooltip, a click that toggles the panel and a context menu
-// with "Open tarnwick", "Settings…" and "Quit tarnwick". The image is rebuilt only when the countdown
-// text or the ink changes.
+class StatusNotifierItem;
+
+// The app's tray item: a status-notifier item of its own (square faces: the glyph, or the minutes while
+// counting; the full countdown as its label where the host shows labels), the accessible label as tooltip,
+// a click that toggles the panel, and the menu "Open tarnwick", "Settings…", "Quit tarnwick". Where no
+// status-notifier host is running when the app starts, Qt's tray icon stands in (an XEmbed tray, if the
+// desktop has one) until a host appears. The faces are drawn again only when the minutes or the ink change.
 class TrayIcon final : public QObject {
     Q_OBJECT
 public:
     explicit TrayIcon(QObject* parent = nullptr);
+    // `bus`: where the status-notifier item is published (the session bus in the app).
+    explicit TrayIcon(QDBusConnection bus, QObject* parent = nullptr);
     ~TrayIcon() override;
 
-    // Whether the desktop shows tray items at all; without one every launch opens a window anyway.
-    static bool desktopHasTray();
+    // The themed icon name of the glyph, installed beside the app icon.
+    static QString symbolicIconName();
 
     void show();
-    void setTitle(const std::optional<QString>& countdown, const QColor& ink);
+    // `countdown`: "24:59" while a run is shown, none for the glyph; `ink`: how the faces are inked.
+    void setTitle(const std::optional<QString>& countdown, const TrayInk& ink);
     void setToolTip(const QString& text);
 
     const std::optional<QString>& title() const noexcept { return title_; }
-    QString toolTip() const;
-    // Where the desktop shows the icon, when it says.
+    QString toolTip() const { return toolTip_; }
+    // Where the desktop shows the icon, when it says (status-notifier hosts do not).
     std::optional<QRect> geometry() const;
-    // How often the image was drawn (it is drawn on a change of text or ink only).
+    // How often the faces were drawn.
     int imageBuilds() const noexcept { return imageBuilds_; }
+    const StatusNotifierItem& item() const noexcept { return *item_; }
 
     QAction* openAction() const noexcept { return open_; }
     QAction* settingsAction() const noexcept { return settings_; }
     QAction* quitAction() const noexcept { return quit_; }
 
 signals:
-    // A click (or the desktop's Activate) on the item.
+    // A click (or the host's Activate) on the item.
     void activated();
     void openRequested();
     void settingsRequested();
     void quitRequested();
 
 private:
+    void showStandIn();
+    void updateStandIn();
+
     std::unique_ptr<QMenu> menu_;
-    QSystemTrayIcon* icon_;
+    StatusNotifierItem* item_;
+    QSystemTrayIcon* standIn_ = nullptr;
     QAction* open_;
     QAction* settings_;
     QAction* quit_;
     std::optional<QString> title_;
-    QColor ink_;
+    std::optional<QString> face_;
+    TrayInk ink_;
+    QString toolTip_ = QStringLiteral("tarnwick");
     bool drawn_ = false;
+    bool shown_ = false;
     int imageBuilds_ = 0;
 };
 

@@ -14,8 +14,16 @@ ColorScheme windowScheme(AppearancePreference preference, const DesktopSettings&
     return desktop.colorScheme == 1u ? ColorScheme::dark : ColorScheme::light;
 }
 
-ColorScheme trayScheme(const DesktopSettings& desktop) noexcept {
-    return desktop.colorScheme == 2u ? ColorScheme::light : ColorScheme::dark;
+TrayInk trayInk(const DesktopSettings& desktop, const std::optional<QString>& themeName) {
+    if (desktop.colorScheme == 1u)
+        return {ColorScheme::dark, false};
+    if (desktop.colorScheme == 2u)
+        return {ColorScheme::light, false};
+    if (themeName && !themeName->isEmpty())
+        return {themeName->endsWith(QLatin1String("-dark"), Qt::CaseInsensitive) ? ColorScheme::dark
+                                                                                 : ColorScheme::light,
+                false};
+    return {ColorScheme::light, true};
 }
 
 AccessibilitySettings accessibilitySettings(const DesktopSettings& desktop) noexcept {

@@ -4,6 +4,8 @@
 #include "DrevanApp/Theme/ThemeLooks.h"
 #include "DrevanCore/Model/TimerSettings.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <optional>
 
@@ -24,9 +26,19 @@ struct DesktopSettings final {
 // it prefers dark).
 ColorScheme windowScheme(AppearancePreference preference, const DesktopSettings& desktop) noexcept;
 
-// The scheme whose ink the tray image is drawn in: the desktop's, dark when it does not say (desktop
-// panels are dark far more often than light).
-ColorScheme trayScheme(const DesktopSettings& desktop) noexcept;
+// How the tray item is inked on a panel the app cannot see: in the ink for the panel shade the best signal
+// points to, and outlined in the other ink where no signal says, so that it reads on either shade.
+struct TrayInk final {
+    ColorScheme panel = ColorScheme::light;
+    bool outlined = false;
+
+    friend bool operator==(const TrayInk&, const TrayInk&) = default;
+};
+
+// The portal's colour scheme when it says light or dark; otherwise the desktop's theme name (`themeName`,
+// from XSettings or the GTK settings file), a name ending in "-dark" meaning a dark panel; otherwise a light
+// panel, the stock one of most desktops, outlined.
+TrayInk trayInk(const DesktopSettings& desktop, const std::optional<QString>& themeName);
 
 // Reduce Motion when animations are off; increased contrast from the portal's contrast or, where it is
 // silent, the high-contrast setting; Reduce Transparency is never on.

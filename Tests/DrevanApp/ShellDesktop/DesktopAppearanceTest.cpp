@@ -1,4 +1,5 @@
 #include "FakePortal.h"
+#include "Fakes/FakeDesktopTheme.h"
 #include "Linux/EventLoopWait.h"
 
 #include "DrevanApp/Platform/Linux/DesktopAppearance.h"
@@ -37,14 +38,14 @@ TEST(DesktopAppearanceTest, ReadsThePortalAndFollowsItsChanges) {
     QWidget window;
     EXPECT_EQ(Theme::scheme(&window), ColorScheme::dark);
     EXPECT_TRUE(Theme::accessibility(&window).reduceMotion);
-    EXPECT_EQ(appearance.trayScheme(), ColorScheme::dark);
+    EXPECT_EQ(appearance.trayInk(), (TrayInk{ColorScheme::dark, false}));
 
     QSignalSpy repainted(&appearance, &DesktopAppearance::windowSchemeChanged);
     portal.change(kAppearance, QStringLiteral("color-scheme"), QVariant::fromValue(2u));
     ASSERT_TRUE(runUntil([&] { return appearance.windowScheme() == ColorScheme::light; }));
     EXPECT_EQ(repainted.count(), 1);
     EXPECT_EQ(Theme::scheme(&window), ColorScheme::light);
-    EXPECT_EQ(appearance.trayScheme(), ColorScheme::light);
+    EXPECT_EQ(appearance.trayInk(), (TrayInk{ColorScheme::light, false}));
 
     portal.change(kAppearance, QStringLiteral("contrast"), QVariant::fromValue(1u));
     ASSERT_TRUE(runUntil([&] { return appearance.accessibility().increasedContrast; }));
@@ -58,15 +59,45 @@ TEST(DesktopAppearanceTest, ReadsThePortalAndFollowsItsChanges) {
     portal.unpublish();
 }
 
-TEST(DesktopAppearanceTest, WithoutAPortalSystemIsLightAndTheTrayInkDark) {
+TEST(DesktopAppearanceTest, WithoutAPortalSystemIsLightAndTheTrayInkOutlinedForALightPanel) {
     PortalSettings settings(QDBusConnection::sessionBus());
     DesktopAppearance appearance(settings);
     appearance.install();
     settings.start();
     QCoreApplication::processEvents();
     EXPECT_EQ(appearance.windowScheme(), ColorScheme::light);
-    EXPECT_EQ(appearance.trayScheme(), ColorScheme::dark);
+    EXPECT_EQ(appearance.trayInk(), (TrayInk{ColorScheme::light, true}));
     EXPECT_EQ(appearance.accessibility(), AccessibilitySettings{});
+}
+
+// "No preference" from the portal, as stock Xfce, LXQt and MATE answer: the theme name tells the panel's
+// shade, and is read again when the portal's settings change.
+TEST(DesktopAppearanceTest, WithNoPreferenceTheTrayInkFollowsTheThemeName) {
+    FakePortal portal;
+    portal.set(kAppearance, QStringLiteral("color-scheme"), QVariant::fromValue(0u));
+    portal.set(kAppearance, QStringLiteral("contrast"), QVariant::fromValue(0u));
+    ASSERT_TRUE(portal.publish());
+    testing::FakeDesktopTheme theme;
+    theme.name = QStringLiteral("Adwaita-dark");
+
+    PortalSettings settings(QDBusConnection::sessionBus());
+    DesktopAppearance appearance(settings, &theme);
+    appearance.install();
+    EXPECT_EQ(appearance.trayInk(), (TrayInk{ColorScheme::dark, false}));
+    settings.start();
+    ASSERT_TRUE(runUntil([&] { return settings.settings().colorScheme.has_value(); }));
+    EXPECT_EQ(appearance.trayInk(), (TrayInk{ColorScheme::dark, false}));
+
+    QSignalSpy inkChanged(&appearance, &DesktopAppearance::trayInkChanged);
+    theme.name = QStringLiteral("Adwaita");
+    portal.change(kAppearance, QStringLiteral("contrast"), QVariant::fromValue(1u));
+    ASSERT_TRUE(runUntil([&] { return appearance.trayInk() == TrayInk{ColorScheme::light, false}; }));
+    EXPECT_EQ(inkChanged.count(), 1);
+
+    // A portal that says dark wins over the theme name.
+    portal.change(kAppearance, QStringLiteral("color-scheme"), QVariant::fromValue(1u));
+    ASSERT_TRUE(runUntil([&] { return appearance.trayInk() == TrayInk{ColorScheme::dark, false}; }));
+    portal.unpublish();
 }
 
 } // namespace

@@ -9,8 +9,10 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVariant>
+#include <QFile>
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,59 @@ TEST_F(DrevanAppDesktopTest, ASecondLaunchShowsTheClosedMainWindowAgain) {
     EXPECT_NE(again->id, first->id);
     EXPECT_LE((again->geometry.center() - QPoint(640, 400)).manhattanLength(), 2);
     EXPECT_EQ(app.state(), QProcess::Running);
+}
+
+// The item as a status-notifier host reads it: the themed glyph while idle, the countdown as its label and
+// the minutes as its pixmaps while a run goes.
+TEST_F(DrevanAppDesktopTest, TheItemPublishesTheGlyphThenTheCountdownLabel) {
+    launch();
+    ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
+    EXPECT_EQ(itemProperty("IconName").toString(), QStringLiteral("dev.tarnwick.app-symbolic"));
+    EXPECT_EQ(itemProperty("XAyatanaLabel").toString(), QString());
+    // Installed beside the app icon, where hosts that tint symbolic icons find it.
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(DesktopSession::current()->dataHome()) +
+                              QStringLiteral("/icons/hicolor/symbolic/apps/dev.tarnwick.app-symbolic.svg")));
+
+    {
+        SQLiteStore store((DesktopSession::current()->home() + "/.local/share/tarnwick/tarnwick.sqlite3"),
+                          SQLiteAccessMode::readWrite);
+        TimerService(store).startFocus();
+    }
+    const QRegularExpression countdown(QStringLiteral("^\\d\\d:\\d\\d$"));
+    ASSERT_TRUE(
+        runUntil([&] { return countdown.match(itemProperty("XAyatanaLabel").toString()).hasMatch(); }));
+    EXPECT_EQ(itemProperty("XAyatanaLabelGuide").toString(), QStringLiteral("00:00"));
+    // No icon name while counting, so that hosts show the minutes rather than the themed glyph.
+    EXPECT_EQ(itemProperty("IconName").toString(), QString());
+    const QDBusArgument pixmaps = qvariant_cast<QDBusArgument>(itemProperty("IconPixmap"));
+    QList<int> sides;
+    pixmaps.beginArray();
+    while (!pixmaps.atEnd()) {
+        int w = 0, h = 0;
+        QByteArray bytes;
+        pixmaps.beginStructure();
+        pixmaps >> w >> h >> bytes;
+        pixmaps.endStructure();
+        EXPECT_EQ(w, h);
+        sides << w;
+    }
+    pixmaps.endArray();
+    EXPECT_TRUE(sides.contains(22)) << sides.size();
+}
+
+TEST_F(DrevanAppDesktopTest, QuitInTheExportedMenuEndsTheApp) {
+    QProcess& app = launch();
+    ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
+    const auto& item = watcher.items.front();
+    QDBusMessage click =
+        QDBusMessage::createMethodCall(item.service, QStringLiteral("/MenuBar"),
+                                       QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"));
+    // "Quit tarnwick" is the fourth entry, after "Open tarnwick", "Settings…" and a separator.
+    click << 4 << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0)) << 0u;
+    watcher.bus().call(click, QDBus::Block, 5000);
+    ASSERT_TRUE(runUntil([&] { return app.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0);
 }
 
 class DrevanAppWithoutTrayTest : public DrevanAppDesktopTest {

@@ -48,6 +48,7 @@ public:
     QDBusConnection& bus() { return bus_; }
 
     std::vector<Item> items;
+    QStringList labels;
 
 public slots:
     void RegisterStatusNotifierItem(const QString& serviceOrPath, const QDBusMessage& message) {
@@ -58,11 +59,17 @@ public slots:
         emit StatusNotifierItemRegistered(serviceOrPath);
     }
     void RegisterStatusNotifierHost(const QString&) {}
+    // The item's label signal, when a test connects it here.
+    void recordLabel(const QString& label, const QString&) {
+        labels << label;
+        emit labelChanged();
+    }
 
 signals:
     void StatusNotifierItemRegistered(const QString& service);
     void StatusNotifierItemUnregistered(const QString& service);
     void StatusNotifierHostRegistered();
+    void labelChanged();
 
 private:
     QDBusConnection bus_;

@@ -29,15 +29,33 @@ TEST(AppearanceRulesTest, WindowSchemeFollowsTheChoiceOrTheDesktop) {
     }
 }
 
-TEST(AppearanceRulesTest, TrayInkIsDarkSchemeUnlessTheDesktopPrefersLight) {
-    DesktopSettings desktop;
-    EXPECT_EQ(trayScheme(desktop), ColorScheme::dark);
-    desktop.colorScheme = 0u;
-    EXPECT_EQ(trayScheme(desktop), ColorScheme::dark);
-    desktop.colorScheme = 1u;
-    EXPECT_EQ(trayScheme(desktop), ColorScheme::dark);
-    desktop.colorScheme = 2u;
-    EXPECT_EQ(trayScheme(desktop), ColorScheme::light);
+TEST(AppearanceRulesTest, TrayInkFollowsTheBestSignalAndIsOutlinedWhereNoneSays) {
+    struct Row {
+        std::optional<std::uint32_t> portal;
+        std::optional<QString> theme;
+        TrayInk expected;
+    };
+    const Row rows[] = {
+        // The portal's light or dark wins over any theme name.
+        {1u, QStringLiteral("Adwaita"), {ColorScheme::dark, false}},
+        {2u, QStringLiteral("Adwaita-dark"), {ColorScheme::light, false}},
+        // "No preference", or no portal: the theme name, "-dark" meaning a dark panel.
+        {0u, QStringLiteral("Adwaita-dark"), {ColorScheme::dark, false}},
+        {std::nullopt, QStringLiteral("Arc-Dark"), {ColorScheme::dark, false}},
+        {0u, QStringLiteral("Greybird"), {ColorScheme::light, false}},
+        {std::nullopt, QStringLiteral("Darkness"), {ColorScheme::light, false}},
+        {7u, QStringLiteral("Breeze"), {ColorScheme::light, false}},
+        // Nothing known: ink for the light panels most desktops ship, outlined to read on a dark one too.
+        {0u, std::nullopt, {ColorScheme::light, true}},
+        {std::nullopt, std::nullopt, {ColorScheme::light, true}},
+        {std::nullopt, QString(), {ColorScheme::light, true}},
+    };
+    for (const Row& row : rows) {
+        DesktopSettings desktop;
+        desktop.colorScheme = row.portal;
+        EXPECT_EQ(trayInk(desktop, row.theme), row.expected)
+            << row.portal.value_or(99) << " " << row.theme.value_or(QStringLiteral("(none)")).toStdString();
+    }
 }
 
 TEST(AppearanceRulesTest, AccessibilityFromTheDesktop) {

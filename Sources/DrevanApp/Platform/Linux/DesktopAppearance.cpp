@@ -1,5 +1,6 @@
 #include "DrevanApp/Platform/Linux/DesktopAppearance.h"
 
+#include "DrevanApp/Platform/DesktopTheme.h"
 #include "DrevanApp/Platform/Linux/PortalSettings.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeStyle.h"
@@ -18,8 +19,8 @@ void repaintEverything() {
 
 } // namespace
 
-DesktopAppearance::DesktopAppearance(PortalSettings& portal, QObject* parent)
-    : QObject(parent), portal_(portal) {
+DesktopAppearance::DesktopAppearance(PortalSettings& portal, DesktopTheme* theme, QObject* parent)
+    : QObject(parent), portal_(portal), theme_(theme) {
     connect(&portal_, &PortalSettings::changed, this, [this] { refresh(false); });
 }
 
@@ -43,9 +44,9 @@ void DesktopAppearance::refresh(bool force) {
         repaintEverything();
         emit windowSchemeChanged();
     }
-    const ColorScheme tray = drevan::trayScheme(desktop);
-    if (force || tray != trayScheme_) {
-        trayScheme_ = tray;
+    const TrayInk tray = drevan::trayInk(desktop, theme_ ? theme_->themeName() : std::nullopt);
+    if (force || tray != trayInk_) {
+        trayInk_ = tray;
         emit trayInkChanged();
     }
     const AccessibilitySettings accessibility = accessibilitySettings(desktop);

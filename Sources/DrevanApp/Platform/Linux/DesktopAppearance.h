@@ -7,16 +7,19 @@
 
 namespace drevan {
 
+class DesktopTheme;
 class PortalSettings;
 
 // The app's look on Linux: the Fusion style with the palette of the window scheme, which follows the
 // user's appearance choice or, for `system`, the desktop's colour scheme as the portal reports it and
 // changes it; and the accessibility settings every themed widget reads. A change repaints every window and
-// the panel.
+// the panel. The tray's ink follows the portal or, where it says neither light nor dark, the desktop's theme
+// name (`theme`, none: unknown), read again whenever the portal's settings change.
 class DesktopAppearance final : public QObject, public Appearance {
     Q_OBJECT
 public:
-    explicit DesktopAppearance(PortalSettings& portal, QObject* parent = nullptr);
+    explicit DesktopAppearance(PortalSettings& portal, DesktopTheme* theme = nullptr,
+                               QObject* parent = nullptr);
 
     // Sets the style and the palette of the present settings once.
     void install();
@@ -25,7 +28,7 @@ public:
 
     AppearancePreference preference() const noexcept { return preference_; }
     ColorScheme windowScheme() const noexcept { return windowScheme_; }
-    ColorScheme trayScheme() const noexcept { return trayScheme_; }
+    TrayInk trayInk() const noexcept { return trayInk_; }
     AccessibilitySettings accessibility() const noexcept { return accessibility_; }
 
 signals:
@@ -37,9 +40,10 @@ private:
     void refresh(bool force);
 
     PortalSettings& portal_;
+    DesktopTheme* theme_;
     AppearancePreference preference_ = AppearancePreference::system;
     ColorScheme windowScheme_ = ColorScheme::unknown;
-    ColorScheme trayScheme_ = ColorScheme::unknown;
+    TrayInk trayInk_;
     AccessibilitySettings accessibility_{};
 };
 

@@ -94,23 +94,38 @@ QString write(const QString& path, const Keys& keys) {
     return {};
 }
 
-bool installIcon(const QString& name, const QImage& image) {
-    if (image.isNull())
-        return false;
+namespace {
+
+// Writes `bytes` as the icon file `fileName` in the user's hicolor folder `subfolder`, unless it is there.
+bool installIconFile(const QString& subfolder, const QString& fileName, const QByteArray& bytes) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                           QStringLiteral("/icons/hicolor/%1x%1/apps").arg(image.width());
-    const QString path = folder + '/' + name + QStringLiteral(".png");
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+                           QStringLiteral("/icons/hicolor/") + subfolder;
+    const QString path = folder + '/' + fileName;
     QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == png)
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)
         return true;
     if (!QDir().mkpath(folder))
         return false;
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(png) == png.size() && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+} // namespace
+
+bool installIcon(const QString& name, const QImage& image) {
+    if (image.isNull())
+        return false;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return installIconFile(QStringLiteral("%1x%1/apps").arg(image.width()), name + QStringLiteral(".png"),
+                           png);
+}
+
+bool installSymbolicIcon(const QString& name, const QByteArray& svg) {
+    return !svg.isEmpty() &&
+           installIconFile(QStringLiteral("symbolic/apps"), name + QStringLiteral(".svg"), svg);
 }
 
 QString read(const QString& path, const QString& key) {

@@ -32,6 +32,11 @@ QString write(const QString& path, const Keys& keys);
 // alone. Returns whether the icon is there.
 bool installIcon(const QString& name, const QImage& image);
 
+// Puts the SVG `svg` into the user's icon theme as the symbolic icon `name`
+// ($XDG_DATA_HOME/icons/hicolor/symbolic/apps), where hosts that tint symbolic icons look for it; unchanged
+// files are left alone. Returns whether the icon is there.
+bool installSymbolicIcon(const QString& name, const QByteArray& svg);
+
 // The value of `key` in the [Desktop Entry] group of the file at `path`; empty when absent or unreadable.
 QString read(const QString& path, const QString& key);
 

@@ -7,11 +7,14 @@ target_sources(DrevanPlatform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CanberraSoundPlayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DBusNotifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DesktopEntryFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GtkThemeName.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LinuxSystemEvents.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LogindManagerProxy.h
   ${CMAKE_CURRENT_LIST_DIR}/PortalSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PortalSettingsProxy.h
   ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StatusNotifierAdaptors.h
+  ${CMAKE_CURRENT_LIST_DIR}/StatusNotifierItem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TerminationSignals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/X11GlobalShortcut.cpp
   ${CMAKE_CURRENT_LIST_DIR}/X11Session.cpp

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QRectF>
+#include <QString>
+
+#include <array>
+
+namespace drevan {
+
+// The tray item as a square icon, the shape status-notifier hosts give every item: the glyph while idle,
+// the minutes alone while counting, since "24:59" beside a glyph shrinks to unreadable digits in a square.
+namespace TrayFaceMetrics {
+// The pixmap sides hosts ask for, from 16 px panels to 64 px docks.
+inline constexpr std::array<int, 6> sides{16, 22, 24, 32, 48, 64};
+} // namespace TrayFaceMetrics
+
+// What a square face shows for a countdown "MM:SS": the whole minutes left, rounded up so that 24:59 reads
+// 25 and the last minute 1; from 100 minutes on the whole hours with "h", so that it still fits. A text that
+// is no countdown is returned as it is.
+QString trayCountdownFace(const QString& countdown);
+
+// The status-notifier label guide for a countdown: the same text with every digit a 0, so hosts keep the
+// label's width while it ticks.
+QString trayLabelGuide(const QString& countdown);
+
+// The height of the digits on a face of `side` pixels: half the side (11 px at 22).
+double trayDigitHeight(int side) noexcept;
+
+// The glyph's square on a face of `side` pixels: 18 of 22, centred, as the glyph sits in a 22 px bar.
+QRectF trayGlyphRect(int side) noexcept;
+
+// The glyph as a symbolic SVG for icon themes (16 by 16). Hosts that tint symbolic icons paint it in their
+// panel's text colour; a host that shows it as it is gets a mid grey that keeps 3:1 on light and dark panels.
+QByteArray traySymbolicGlyphSvg();
+
+} // namespace drevan

@@ -1,0 +1,173 @@
+// The tray item's D-Bus side as a status-notifier host sees it, on the test's private session bus with the
+// fake watcher: registration, the properties hosts read (icon, label, tooltip), the exported menu and the
+// host's calls.
+
+#include "FakeStatusNotifierWatcher.h"
+#include "Linux/EventLoopWait.h"
+
+#include "DrevanApp/Platform/Linux/StatusNotifierAdaptors.h"
+#include "DrevanApp/Platform/Linux/StatusNotifierItem.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace drevan {
+namespace {
+
+using testing::FakeStatusNotifierWatcher;
+using testing::runUntil;
+
+// The host's side: calls and property reads on the item's own name, from the watcher's connection.
+class Host final {
+public:
+    Host(QDBusConnection& bus, QString service) : bus_(bus), service_(std::move(service)) {}
+
+    QVariant property(const QString& path, const QString& interface, const QString& name) {
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            service_, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        get << interface << name;
+        const QDBusMessage reply = bus_.call(get, QDBus::Block, 5000);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return {};
+        return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant();
+    }
+    QVariant item(const char* name) {
+        return property(QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"),
+                        QString::fromLatin1(name));
+    }
+    QDBusMessage call(const QString& path, const QString& interface, const QString& method,
+                      const QVariantList& arguments) {
+        QDBusMessage message = QDBusMessage::createMethodCall(service_, path, interface, method);
+        message.setArguments(arguments);
+        return bus_.call(message, QDBus::Block, 5000);
+    }
+
+private:
+    QDBusConnection& bus_;
+    QString service_;
+};
+
+const QList<StatusNotifierCommand> kMenu{{QStringLiteral("Open tarnwick"), {"Control", "0"}, false},
+                                         {QStringLiteral("Settings\u2026"), {"Control", "comma"}, false},
+                                         {QString(), {}, true},
+                                         {QStringLiteral("Quit tarnwick"), {"Control", "q"}, false}};
+
+TEST(StatusNotifierItemTest, AHostReadsTheIconLabelAndToolTipAndDrivesTheItem) {
+    FakeStatusNotifierWatcher watcher;
+    ASSERT_TRUE(watcher.publish());
+    StatusNotifierItem item(QDBusConnection::sessionBus(), QStringLiteral("tarnwick"));
+    item.setMenu(kMenu);
+    QImage face(22, 22, QImage::Format_ARGB32);
+    face.fill(QColor(0x11, 0x22, 0x33, 0x80));
+    item.setIcon(QStringLiteral("dev.tarnwick.app-symbolic"), {face});
+    item.setToolTip(QStringLiteral("tarnwick"));
+    ASSERT_TRUE(item.publish());
+    ASSERT_TRUE(runUntil([&] { return item.isRegistered(); }));
+    ASSERT_EQ(watcher.items.size(), 1u);
+    EXPECT_EQ(watcher.items.front().service, item.serviceName());
+    Host host(watcher.bus(), item.serviceName());
+
+    EXPECT_EQ(host.item("Id").toString(), QStringLiteral("tarnwick"));
+    EXPECT_EQ(host.item("Status").toString(), QStringLiteral("Active"));
+    EXPECT_EQ(host.item("IconName").toString(), QStringLiteral("dev.tarnwick.app-symbolic"));
+    EXPECT_EQ(qvariant_cast<QDBusObjectPath>(host.item("Menu")).path(), QStringLiteral("/MenuBar"));
+    const auto pixmaps = qdbus_cast<StatusNotifierPixmaps>(host.item("IconPixmap"));
+    ASSERT_EQ(pixmaps.size(), 1);
+    EXPECT_EQ(pixmaps[0].width, 22);
+    EXPECT_EQ(pixmaps[0].height, 22);
+    // ARGB, most significant byte first, as the protocol has it.
+    ASSERT_EQ(pixmaps[0].bytes.size(), 22 * 22 * 4);
+    EXPECT_EQ(quint8(pixmaps[0].bytes[0]), 0x80);
+    EXPECT_EQ(quint8(pixmaps[0].bytes[1]), 0x11);
+    EXPECT_EQ(quint8(pixmaps[0].bytes[3]), 0x33);
+    EXPECT_EQ(qdbus_cast<StatusNotifierToolTip>(host.item("ToolTip")).title, QStringLiteral("tarnwick"));
+    EXPECT_EQ(host.item("XAyatanaLabel").toString(), QString());
+
+    // A countdown: the label and its guide, announced with their signal.
+    QSignalSpy labelSignal(&watcher, &FakeStatusNotifierWatcher::labelChanged);
+    watcher.bus().connect(item.serviceName(), QStringLiteral("/StatusNotifierItem"),
+                          QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("XAyatanaNewLabel"),
+                          &watcher, SLOT(recordLabel(QString, QString)));
+    item.setLabel(QStringLiteral("24:59"), QStringLiteral("00:00"));
+    ASSERT_TRUE(runUntil([&] { return labelSignal.count() == 1; }));
+    EXPECT_EQ(watcher.labels.back(), QStringLiteral("24:59"));
+    EXPECT_EQ(host.item("XAyatanaLabel").toString(), QStringLiteral("24:59"));
+    EXPECT_EQ(host.item("XAyatanaLabelGuide").toString(), QStringLiteral("00:00"));
+
+    // The host's clicks, with the pointer's place.
+    QSignalSpy activated(&item, &StatusNotifierItem::activated);
+    QSignalSpy contextMenu(&item, &StatusNotifierItem::contextMenuRequested);
+    host.call(QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"),
+              QStringLiteral("Activate"), {300, 12});
+    host.call(QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"),
+              QStringLiteral("ContextMenu"), {301, 13});
+    ASSERT_TRUE(runUntil([&] { return activated.count() == 1 && contextMenu.count() == 1; }));
+    EXPECT_EQ(activated.front().front().toPoint(), QPoint(300, 12));
+    EXPECT_EQ(contextMenu.front().front().toPoint(), QPoint(301, 13));
+}
+
+TEST(StatusNotifierItemTest, TheExportedMenuListsTheCommandsAndRunsTheClickedOne) {
+    FakeStatusNotifierWatcher watcher;
+    ASSERT_TRUE(watcher.publish());
+    StatusNotifierItem item(QDBusConnection::sessionBus(), QStringLiteral("tarnwick"));
+    item.setMenu(kMenu);
+    ASSERT_TRUE(item.publish());
+    Host host(watcher.bus(), item.serviceName());
+    const QString menu = QStringLiteral("com.canonical.dbusmenu");
+
+    const QDBusMessage layoutReply =
+        host.call(QStringLiteral("/MenuBar"), menu, QStringLiteral("GetLayout"), {0, -1, QStringList()});
+    ASSERT_EQ(layoutReply.type(), QDBusMessage::ReplyMessage) << layoutReply.errorMessage().toStdString();
+    ASSERT_EQ(layoutReply.arguments().size(), 2);
+    const auto layout = qdbus_cast<DBusMenuLayout>(layoutReply.arguments().at(1));
+    ASSERT_EQ(layout.children.size(), 4);
+    EXPECT_EQ(layout.properties.value(QStringLiteral("children-display")).toString(),
+              QStringLiteral("submenu"));
+    EXPECT_EQ(layout.children[0].properties.value(QStringLiteral("label")).toString(),
+              QStringLiteral("Open tarnwick"));
+    EXPECT_EQ(layout.children[1].properties.value(QStringLiteral("label")).toString(),
+              QStringLiteral("Settings\u2026"));
+    EXPECT_EQ(layout.children[2].properties.value(QStringLiteral("type")).toString(),
+              QStringLiteral("separator"));
+    EXPECT_EQ(layout.children[3].properties.value(QStringLiteral("label")).toString(),
+              QStringLiteral("Quit tarnwick"));
+    EXPECT_EQ(qdbus_cast<DBusMenuShortcut>(layout.children[3].properties.value(QStringLiteral("shortcut"))),
+              (DBusMenuShortcut{{QStringLiteral("Control"), QStringLiteral("q")}}));
+
+    QSignalSpy triggered(&item, &StatusNotifierItem::commandTriggered);
+    const auto event = [&](int id, const QString& kind) {
+        return host.call(QStringLiteral("/MenuBar"), menu, QStringLiteral("Event"),
+                         {id, kind, QVariant::fromValue(QDBusVariant(0)), 0u});
+    };
+    event(2, QStringLiteral("hovered"));
+    event(3, QStringLiteral("clicked")); // the separator
+    event(4, QStringLiteral("clicked"));
+    event(99, QStringLiteral("clicked"));
+    ASSERT_TRUE(runUntil([&] { return triggered.count() >= 1; }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(triggered.count(), 1);
+    EXPECT_EQ(triggered.front().front().toInt(), 3);
+}
+
+TEST(StatusNotifierItemTest, RegistersWithAWatcherThatStartsLater) {
+    StatusNotifierItem item(QDBusConnection::sessionBus(), QStringLiteral("tarnwick"));
+    QSignalSpy answered(&item, &StatusNotifierItem::registrationAnswered);
+    ASSERT_TRUE(item.publish());
+    ASSERT_TRUE(runUntil([&] { return answered.count() == 1; }));
+    EXPECT_FALSE(answered.front().front().toBool());
+    EXPECT_FALSE(item.isRegistered());
+
+    // The panel starts after the app, as at login.
+    FakeStatusNotifierWatcher watcher;
+    ASSERT_TRUE(watcher.publish());
+    ASSERT_TRUE(runUntil([&] { return item.isRegistered(); }));
+    ASSERT_EQ(watcher.items.size(), 1u);
+    EXPECT_EQ(watcher.items.front().service, item.serviceName());
+}
+
+} // namespace
+} // namespace drevan
