@@ -17,6 +17,8 @@ packages=(
   xvfb xauth xdotool dbus dbus-x11
   # a real notification server for the desktop tests
   xfce4-notifyd
+  # a real desktop panel whose status tray hosts the app's item, light and in a dark GTK theme
+  xfce4-panel xfconf gnome-themes-extra-data hicolor-icon-theme
   # the update tests make a throwaway certificate authority with the openssl command
   openssl
 )

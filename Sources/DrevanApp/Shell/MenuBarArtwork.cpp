@@ -1,10 +1,10 @@
 #include "DrevanApp/Shell/MenuBarArtwork.h"
 
 #include "DrevanApp/Shell/MenuBarLayout.h"
+#include "DrevanApp/Shell/TrayFace.h"
 #include "DrevanApp/Theme/BracketGeometry.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/Theme.h"
-#include "DrevanApp/Shell/TrayFace.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>

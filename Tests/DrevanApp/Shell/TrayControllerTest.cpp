@@ -1,6 +1,7 @@
 #include "DrevanApp/Shell/TrayController.h"
 #include "DrevanApp/Platform/Linux/DesktopAppearance.h"
 #include "DrevanApp/Platform/Linux/PortalSettings.h"
+#include "DrevanApp/Platform/Linux/StatusNotifierItem.h"
 #include "DrevanApp/Shell/PanelHost.h"
 #include "DrevanApp/Shell/TrayIcon.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
@@ -41,12 +42,27 @@ TEST_F(TrayControllerTest, CountdownAndLabelFollowARun) {
     env.tick();
     EXPECT_EQ(tray.title(), QStringLiteral("24:59"));
     EXPECT_EQ(tray.toolTip(), QStringLiteral("tarnwick, 24:59 remaining"));
+    // Hosts that show labels get the full countdown; the icon is the minutes, so no themed glyph name.
+    EXPECT_EQ(tray.item().label(), QStringLiteral("24:59"));
+    EXPECT_EQ(tray.item().labelGuide(), QStringLiteral("00:00"));
+    EXPECT_EQ(tray.item().iconName(), QString());
 
-    // With the countdown off the image is the glyph, but the label still tells the time.
+    // With the countdown off the image is the glyph and there is no label, but the tooltip still tells
+    // the time.
     env.model->setMenuBarCountdown(false);
     EXPECT_EQ(tray.title(), std::nullopt);
+    EXPECT_EQ(tray.item().label(), QString());
+    EXPECT_EQ(tray.item().iconName(), QStringLiteral("dev.tarnwick.app-symbolic"));
     env.tick();
     EXPECT_EQ(tray.toolTip(), QStringLiteral("tarnwick, 24:58 remaining"));
+}
+
+TEST_F(TrayControllerTest, FacesRedrawnOncePerMinuteWhileTheLabelTicks) {
+    env.model->startFocus();
+    const int builds = tray.imageBuilds();
+    env.tick(); // 24:59: still 25 minutes on the face, a new label
+    EXPECT_EQ(tray.imageBuilds(), builds);
+    EXPECT_EQ(tray.item().label(), QStringLiteral("24:59"));
 }
 
 TEST_F(TrayControllerTest, ImageRebuiltOnlyWhenItsTextChanges) {

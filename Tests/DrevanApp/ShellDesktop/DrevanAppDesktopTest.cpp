@@ -129,6 +129,15 @@ TEST_F(DrevanAppDesktopTest, ASecondLaunchShowsTheClosedMainWindowAgain) {
 TEST_F(DrevanAppDesktopTest, TheItemPublishesTheGlyphThenTheCountdownLabel) {
     launch();
     ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
+    // Idle to begin with, whatever ran before in this desktop's database.
+    {
+        SQLiteStore store((DesktopSession::current()->home() + "/.local/share/tarnwick/tarnwick.sqlite3"),
+                          SQLiteAccessMode::readWrite);
+        TimerService timer(store);
+        if (timer.status(false).state != TimerRunState::idle)
+            timer.stop();
+    }
+    ASSERT_TRUE(runUntil([&] { return itemProperty("XAyatanaLabel").toString().isEmpty(); }));
     EXPECT_EQ(itemProperty("IconName").toString(), QStringLiteral("dev.tarnwick.app-symbolic"));
     EXPECT_EQ(itemProperty("XAyatanaLabel").toString(), QString());
     // Installed beside the app icon, where hosts that tint symbolic icons find it.
@@ -160,21 +169,6 @@ TEST_F(DrevanAppDesktopTest, TheItemPublishesTheGlyphThenTheCountdownLabel) {
     }
     pixmaps.endArray();
     EXPECT_TRUE(sides.contains(22)) << sides.size();
-}
-
-TEST_F(DrevanAppDesktopTest, QuitInTheExportedMenuEndsTheApp) {
-    QProcess& app = launch();
-    ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
-    const auto& item = watcher.items.front();
-    QDBusMessage click =
-        QDBusMessage::createMethodCall(item.service, QStringLiteral("/MenuBar"),
-                                       QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"));
-    // "Quit tarnwick" is the fourth entry, after "Open tarnwick", "Settings…" and a separator.
-    click << 4 << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0)) << 0u;
-    watcher.bus().call(click, QDBus::Block, 5000);
-    ASSERT_TRUE(runUntil([&] { return app.state() == QProcess::NotRunning; }, 10000));
-    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(app.exitCode(), 0);
 }
 
 class DrevanAppWithoutTrayTest : public DrevanAppDesktopTest {

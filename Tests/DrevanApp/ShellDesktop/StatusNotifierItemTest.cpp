@@ -10,6 +10,7 @@
 
 #include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QSignalSpy>
 
@@ -30,7 +31,7 @@ public:
         QDBusMessage get = QDBusMessage::createMethodCall(
             service_, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
         get << interface << name;
-        const QDBusMessage reply = bus_.call(get, QDBus::Block, 5000);
+        const QDBusMessage reply = send(get);
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             return {};
         return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant();
@@ -43,10 +44,17 @@ public:
                       const QVariantList& arguments) {
         QDBusMessage message = QDBusMessage::createMethodCall(service_, path, interface, method);
         message.setArguments(arguments);
-        return bus_.call(message, QDBus::Block, 5000);
+        return send(message);
     }
 
 private:
+    // The item answers on this thread's event loop, so the host's call must not block it.
+    QDBusMessage send(const QDBusMessage& message) {
+        QDBusPendingCall pending = bus_.asyncCall(message, 5000);
+        runUntil([&] { return pending.isFinished(); });
+        return pending.reply();
+    }
+
     QDBusConnection& bus_;
     QString service_;
 };
