@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -231,6 +232,11 @@ TEST_F(RealPanelTest, IdleGlyphAndCountdownReadOnLightAndDarkPanels) {
         // "25": two digits at least 10 px tall.
         EXPECT_GE(counting.ink.height(), 10);
         EXPECT_LE(counting.ink.height(), 16);
+
+        // The figures, for whoever reads the log of a run.
+        std::printf("%s (panel %06x): idle %.2f:1 over %d px, counting %.2f:1 over %d px, %d px tall\n",
+                    c.name, unsigned(empty_.background), idle.strongest, idle.legiblePixels,
+                    counting.strongest, counting.legiblePixels, counting.ink.height());
 
         app.kill();
         app.waitForFinished(5000);
