@@ -4,6 +4,7 @@
 // the countdown's digits.
 
 #include "DesktopApp.h"
+#include "FakePortal.h"
 
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "DrevanCore/Timer/TimerService.h"
@@ -212,6 +213,11 @@ TEST_F(RealPanelTest, IdleGlyphAndCountdownReadOnLightAndDarkPanels) {
     // The stock light panel with nothing telling the app its shade, and a dark GTK theme.
     const Case cases[] = {{"stock light panel", std::nullopt, false},
                           {"Adwaita-dark panel", QStringLiteral("Adwaita-dark"), true}};
+    // The settings portal answers "no preference", as on stock Xfce, LXQt and MATE.
+    testing::FakePortal portal;
+    portal.set(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
+               QVariant::fromValue(0u));
+    ASSERT_TRUE(portal.publish());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startPanel(c.gtkTheme);

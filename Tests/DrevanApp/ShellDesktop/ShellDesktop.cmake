@@ -40,6 +40,7 @@ gtest_discover_tests(DrevanAppDesktopTests DISCOVERY_TIMEOUT 60)
 # The built app in a real desktop panel: Debian's xfce4-panel with its status tray, read off the screen.
 add_executable(DrevanAppPanelTests
   ${CMAKE_CURRENT_LIST_DIR}/DesktopApp.h
+  ${CMAKE_CURRENT_LIST_DIR}/FakePortal.h
   ${CMAKE_CURRENT_LIST_DIR}/FakeStatusNotifierWatcher.h
   ${CMAKE_CURRENT_LIST_DIR}/RealPanelTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopSession.cpp
