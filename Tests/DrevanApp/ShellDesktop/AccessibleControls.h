@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <set>
@@ -51,6 +52,68 @@ public:
         return std::nullopt;
     }
 
+    // Runs the accessibility action called `action` ("Press", "Toggle", "SetFocus"...) of the showing
+    // control called `name`, as a screen reader does; false when there is no such control or action.
+    bool act(const QString& name, const QString& action) {
+        const auto object = showingObject(name);
+        if (!object)
+            return false;
+        const auto& [service, path] = *object;
+        const QString actions = QStringLiteral("org.a11y.atspi.Action");
+        const QDBusMessage count = call(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                        QStringLiteral("Get"), {actions, QStringLiteral("NActions")});
+        if (count.type() != QDBusMessage::ReplyMessage || count.arguments().isEmpty())
+            return false;
+        const int n = qvariant_cast<QDBusVariant>(count.arguments().constFirst()).variant().toInt();
+        for (int i = 0; i < n; ++i) {
+            const QDBusMessage actionName = call(service, path, actions, QStringLiteral("GetName"), {i});
+            if (actionName.type() != QDBusMessage::ReplyMessage || actionName.arguments().isEmpty() ||
+                actionName.arguments().constFirst().toString() != action)
+                continue;
+            const QDBusMessage done = call(service, path, actions, QStringLiteral("DoAction"), {i});
+            return done.type() == QDBusMessage::ReplyMessage && !done.arguments().isEmpty() &&
+                   done.arguments().constFirst().toBool();
+        }
+        return false;
+    }
+
+    // The names of the accessibility actions the showing control called `name` answers.
+    QStringList actions(const QString& name) {
+        QStringList names;
+        const auto object = showingObject(name);
+        if (!object)
+            return names;
+        const auto& [service, path] = *object;
+        const QDBusMessage count =
+            call(service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                 {QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("NActions")});
+        if (count.type() != QDBusMessage::ReplyMessage || count.arguments().isEmpty())
+            return names;
+        const int n = qvariant_cast<QDBusVariant>(count.arguments().constFirst()).variant().toInt();
+        for (int i = 0; i < n; ++i) {
+            const QDBusMessage actionName =
+                call(service, path, QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("GetName"), {i});
+            if (actionName.type() == QDBusMessage::ReplyMessage && !actionName.arguments().isEmpty())
+                names.append(actionName.arguments().constFirst().toString());
+        }
+        return names;
+    }
+
+    // Whether the showing control called `name` is in the given AT-SPI state (checked 4, focused 12,
+    // selected 23...); none when there is no such control.
+    std::optional<bool> inState(const QString& name, int state) {
+        const auto object = showingObject(name);
+        if (!object)
+            return std::nullopt;
+        const QList<uint> words = stateWords(object->first, object->second);
+        const int word = state / 32;
+        return words.size() > word && (words.at(word) & (1u << (state % 32))) != 0;
+    }
+
+    static constexpr int checked = 4;
+    static constexpr int focused = 12;
+    static constexpr int selected = 23;
+
 private slots:
     void stateChanged(const QDBusMessage& message) {
         const QVariantList arguments = message.arguments();
@@ -76,19 +139,43 @@ private:
         return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toString();
     }
 
-    // The showing state: bit 25 of the state set's first word.
-    bool showing(const QString& service, const QString& path) {
+    QList<uint> stateWords(const QString& service, const QString& path) {
         const QDBusMessage reply =
             call(service, path, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetState"));
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-            return false;
+            return {};
         const QVariant value = reply.arguments().constFirst();
         QList<uint> words;
         if (value.canConvert<QDBusArgument>())
             qvariant_cast<QDBusArgument>(value) >> words;
         else
             words = value.value<QList<uint>>();
+        return words;
+    }
+
+    // The showing state: bit 25 of the state set's first word.
+    bool showing(const QString& service, const QString& path) {
+        const QList<uint> words = stateWords(service, path);
         return !words.isEmpty() && (words.constFirst() & (1u << 25)) != 0;
+    }
+
+    // A showing control called `name`; a text label of the same name is no control.
+    std::optional<std::pair<QString, QString>> showingObject(const QString& name) {
+        for (const auto& object : shown_)
+            if (showing(object.first, object.second) && this->name(object.first, object.second) == name &&
+                role(object.first, object.second) != kLabelRole)
+                return object;
+        return std::nullopt;
+    }
+
+    static constexpr uint kLabelRole = 29;
+
+    uint role(const QString& service, const QString& path) {
+        const QDBusMessage reply =
+            call(service, path, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetRole"));
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return 0;
+        return reply.arguments().constFirst().toUInt();
     }
 
     QDBusConnection bus_;
