@@ -80,7 +80,7 @@ DailyGoalSettingsSection::DailyGoalSettingsSection(AppModel& model, const QStrin
 
     switch_ = new LabelledSwitch(QStringLiteral("Daily session goal"), this);
     switch_->setToolTip(QStringLiteral("All projects count. Breaks and stopped sessions do not."));
-    connect(switch_, &LabelledSwitch::clicked, this, [this](bool on) {
+    connect(switch_, &LabelledSwitch::toggled, this, [this](bool on) {
         state_->setEnabled(on);
         refresh();
     });
@@ -141,7 +141,10 @@ void DailyGoalSettingsSection::hideEvent(QHideEvent* event) {
 
 void DailyGoalSettingsSection::refresh() {
     const DailyGoalProgress& progress = model_.dailyGoalProgress();
-    switch_->setChecked(progress.settings.enabled);
+    {
+        const QSignalBlocker blocker(switch_);
+        switch_->setChecked(progress.settings.enabled);
+    }
     details_->setVisible(progress.settings.enabled);
     showLine(invalidLine_, state_->draftIsValid() ? std::nullopt : std::optional<QString>(kInvalidNumber));
     showLine(startsTomorrowLine_, progress.targetStartsTomorrow()

@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
+#include <QToolButton>
 
 namespace drevan {
 
@@ -108,6 +110,22 @@ public:
             return static_cast<const ProjectPickerControl*>(widget())->accessibleValue();
         return QAccessibleWidget::text(kind);
     }
+    // Opens the menu as a click does, on the next turn: the menu runs its own loop, and the screen reader
+    // waits for the action's answer.
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled())
+            names = QStringList{showMenuAction(), pressAction()} + names;
+        return names;
+    }
+    void doAction(const QString& name) override {
+        if (name != showMenuAction() && name != pressAction()) {
+            QAccessibleWidget::doAction(name);
+            return;
+        }
+        if (widget()->isEnabled())
+            QTimer::singleShot(0, static_cast<QToolButton*>(widget()), &QToolButton::showMenu);
+    }
 };
 
 class SwatchAccessible final : public QAccessibleWidget {
@@ -121,6 +139,21 @@ public:
         state.selectable = true;
         state.selected = swatch->isChecked();
         return state;
+    }
+    // Press chooses the colour, as a click does.
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString& name) override {
+        if (name != pressAction()) {
+            QAccessibleWidget::doAction(name);
+            return;
+        }
+        if (widget()->isEnabled())
+            static_cast<ColorSwatch*>(widget())->click();
     }
 };
 

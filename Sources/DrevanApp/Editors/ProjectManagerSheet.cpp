@@ -96,8 +96,10 @@ ProjectManagerSheet::ProjectManagerSheet(AppModel& model, std::optional<UUID> se
         auto* swatch = new ColorSwatch(kAllProjectColors[i], this);
         swatches_[i] = swatch;
         const ProjectColor colour = kAllProjectColors[i];
-        connect(swatch, &ColorSwatch::clicked, this, [this, colour] {
-            state_.color = colour;
+        // A swatch turned off by itself is turned on again by `refresh`: a colour is always chosen.
+        connect(swatch, &ColorSwatch::toggled, this, [this, colour](bool on) {
+            if (on)
+                state_.color = colour;
             refresh();
         });
         colours->addWidget(swatch);
@@ -133,7 +135,10 @@ ProjectManagerSheet::ProjectManagerSheet(AppModel& model, std::optional<UUID> se
     }
     segments_->addButton(activeSegment_, 0);
     segments_->addButton(archivedSegment_, 1);
-    connect(segments_, &QButtonGroup::idClicked, this, [this](int id) { showArchivedList(id == 1); });
+    connect(segments_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            showArchivedList(id == 1);
+    });
     layout->addWidget(segmentBox);
 
     auto* scroll = new QScrollArea(this);
@@ -232,13 +237,18 @@ void ProjectManagerSheet::refresh() {
     title_->setText(state_.title());
     submit_->setText(state_.submitTitle());
     submit_->setEnabled(state_.canSubmit());
-    for (ColorSwatch* swatch : swatches_)
+    for (ColorSwatch* swatch : swatches_) {
+        const QSignalBlocker blocker(swatch);
         swatch->setChecked(swatch->color() == state_.color);
+    }
     showLine(errorLine_, state_.shownError(model_.planningError()));
     const auto& projects = model_.projects();
     activeSegment_->setText(projectListSegmentTitle(false, ProjectManagerState::activeCount(projects)));
     archivedSegment_->setText(projectListSegmentTitle(true, ProjectManagerState::archivedCount(projects)));
-    (state_.showArchived ? archivedSegment_ : activeSegment_)->setChecked(true);
+    {
+        const QSignalBlocker blocker(segments_);
+        (state_.showArchived ? archivedSegment_ : activeSegment_)->setChecked(true);
+    }
     for (QPushButton* segment : {activeSegment_, archivedSegment_}) {
         QFont font = segment->font();
         font.setBold(segment->isChecked());

@@ -34,6 +34,11 @@ void MinutesField::focusOnNextTurn() {
 }
 
 void MinutesField::keyPressEvent(QKeyEvent* event) {
+    // Hidden, the field may still hold the focus for a moment; the key then belongs to what is on screen.
+    if (!isVisible()) {
+        event->ignore();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -6,8 +6,9 @@ namespace drevan {
 
 // The large minutes field of the duration editor. It judges nothing: every edit goes out through
 // `textEdited`, Return or Enter asks to commit and Escape to cancel (both consumed here, so neither ends the
-// editing by itself), and losing focus for any reason commits too. Qt's `editingFinished` is not used: it is
-// skipped when the text did not change, and an unchanged text still has to close the editor.
+// editing by itself), and losing focus for any reason commits too. Hidden, it takes no key. Qt's
+// `editingFinished` is not used: it is skipped when the text did not change, and an unchanged text still has
+// to close the editor.
 class MinutesField final : public QLineEdit {
     Q_OBJECT
 public:

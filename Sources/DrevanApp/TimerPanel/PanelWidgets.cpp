@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -83,6 +84,14 @@ void PlainField::setBoundText(const QString& text) {
     if (this->text() != text) {
         setText(text);
     }
+}
+
+void PlainField::keyPressEvent(QKeyEvent* event) {
+    if (!isVisible()) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void PlainField::changeEvent(QEvent* event) {
@@ -258,9 +267,12 @@ ColorSwatchRow::ColorSwatchRow(bool withSave, QWidget* parent) : QWidget(parent)
         auto* swatch = new Swatch(color, this);
         swatches_.push_back(swatch);
         layout->addWidget(swatch);
-        connect(swatch, &QAbstractButton::clicked, this, [this, color] {
+        // Followed on the flip, so a screen reader's Toggle chooses as a click does; the chosen swatch
+        // turned off by itself is turned on again, as a colour is always chosen.
+        connect(swatch, &QAbstractButton::toggled, this, [this, color](bool on) {
             setColor(color);
-            emit colorChosen(color);
+            if (on)
+                emit colorChosen(color);
         });
     }
     layout->addStretch(1);
@@ -274,6 +286,7 @@ ColorSwatchRow::ColorSwatchRow(bool withSave, QWidget* parent) : QWidget(parent)
 
 void ColorSwatchRow::setColor(ProjectColor color) {
     for (std::size_t i = 0; i < swatches_.size(); ++i) {
+        const QSignalBlocker blocker(swatches_[i]);
         swatches_[i]->setChecked(kAllProjectColors[i] == color);
     }
 }

@@ -34,7 +34,7 @@ private:
     int padding_;
 };
 
-// A frameless text field drawn straight on the panel, in the callout size.
+// A frameless text field drawn straight on the panel, in the callout size. Hidden, it takes no key.
 class PlainField final : public QLineEdit {
     Q_OBJECT
 public:
@@ -44,6 +44,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void applyLook();

@@ -308,6 +308,14 @@ void PopoverReadyView::refresh() {
     }
     stale_ = false;
     const OpenEditor editor = composer_.editor();
+    // Whether the keyboard focus is in an editor's part before this turn hides it.
+    const QWidget* focused = window()->focusWidget();
+    const bool focusInEditor =
+        focused && (focused == durationPane_ || durationPane_->isAncestorOf(focused) ||
+                    goalRow_->isAncestorOf(focused) || projectRow_->isAncestorOf(focused) ||
+                    colorsBox_->isAncestorOf(focused));
+    // Enabled before anything hides, so the control is there to take the focus.
+    start_->setEnabled(startFocusEnabled(composer_.canStart(), model_.updates().holdsGate()));
     const bool duration = editor == Editor::duration;
     ring_->setVisible(!duration);
     durationPane_->setVisible(duration);
@@ -334,11 +342,23 @@ void PopoverReadyView::refresh() {
         p.setColor(QPalette::WindowText, Theme::color(IceSilver::ink, this));
         error_->setPalette(p);
     }
-    start_->setEnabled(startFocusEnabled(composer_.canStart(), model_.updates().holdsGate()));
     if (!window()->isVisible()) {
         invalidateLayoutUpwards(this);
     }
     relayoutChooser();
+    if (focusInEditor && !editor) {
+        landFocus();
+    }
+}
+
+void PopoverReadyView::landFocus() {
+    // The editor that had the keyboard focus is gone: "Start focus" takes it, or, disabled, nothing does,
+    // so keys reach the pane (and Escape the panel) instead of a hidden field.
+    if (start_->isVisible() && start_->isEnabled()) {
+        start_->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget* focused = window()->focusWidget(); focused && isAncestorOf(focused)) {
+        focused->clearFocus();
+    }
 }
 
 void PopoverReadyView::onEditorChanged() {
@@ -356,12 +376,6 @@ void PopoverReadyView::onEditorChanged() {
                 self->focusOpenField();
             }
         });
-    } else {
-        for (InputRowView* row : {goalRow_, projectRow_}) {
-            if (row->field()->hasFocus()) {
-                row->field()->clearFocus();
-            }
-        }
     }
 }
 

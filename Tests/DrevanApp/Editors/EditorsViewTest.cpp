@@ -8,6 +8,7 @@
 #include "DrevanApp/Editors/ProjectPickerControl.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/SecondaryButton.h"
+#include "Support/AccessibleAction.h"
 #include "Support/EditorTestSupport.h"
 
 #include <QAccessible>
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -195,6 +197,23 @@ TEST_F(EditorsViewTest, PickerTakesAProjectCreatedInTheManager) {
     EXPECT_EQ(picker->titleText(), QStringLiteral("Garden"));
 }
 
+// A screen reader opens the picker's menu through its Press action, as a click does.
+TEST_F(EditorsViewTest, PickerOpensItsMenuOnPress) {
+    addProject("Reading");
+    QWidget window;
+    auto* picker = new ProjectPickerControl(*model, QStringLiteral("None"), &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The menu runs its own loop; it is closed as soon as it shows, so the test goes on.
+    bool shown = false;
+    QObject::connect(picker->projectMenu(), &QMenu::aboutToShow, picker, [&] {
+        shown = true;
+        QTimer::singleShot(0, picker->projectMenu(), &QMenu::close);
+    });
+    ASSERT_TRUE(accessibleAction(picker, QStringLiteral("Press")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown; }));
+}
+
 // ---- Project manager ----
 
 class ProjectManagerSheetTest : public EditorsViewTest {
@@ -254,6 +273,37 @@ TEST_F(ProjectManagerSheetTest, SwatchesCarryTheirNamesAndTheChosenOneIsSelected
     QTest::mouseClick(button(sheet.get(), QStringLiteral("Add project")), Qt::LeftButton);
     ASSERT_EQ(model->projects().size(), 1u);
     EXPECT_EQ(model->projects().front().color, ProjectColor::mint);
+}
+
+// A screen reader's Press on a swatch and Toggle on a list choose them as a click does; the chosen colour
+// and list stay chosen.
+TEST_F(ProjectManagerSheetTest, SwatchesAndListsFollowTheToggleAction) {
+    model->archiveProject(project(addProject("Old")));
+    auto sheet = openSheet(std::nullopt);
+    QAbstractButton* mint = named<QAbstractButton>(sheet.get(), QStringLiteral("Mint"));
+    QAbstractButton* blue = named<QAbstractButton>(sheet.get(), QStringLiteral("Blue"));
+    ASSERT_TRUE(accessibleAction(mint, QStringLiteral("Press")));
+    EXPECT_TRUE(mint->isChecked());
+    EXPECT_FALSE(blue->isChecked());
+    ASSERT_TRUE(accessibleAction(mint, QStringLiteral("Press")));
+    EXPECT_TRUE(mint->isChecked()) << "a colour is always chosen";
+    type(sheet->nameField(), QStringLiteral("Garden"));
+    QTest::mouseClick(button(sheet.get(), QStringLiteral("Add project")), Qt::LeftButton);
+    ASSERT_EQ(model->projects().size(), 2u);
+    EXPECT_EQ(project(*sheet->selection()).color, ProjectColor::mint);
+
+    ASSERT_TRUE(
+        accessibleAction(button(sheet.get(), QStringLiteral("Archived (1)")), QStringLiteral("Toggle")));
+    QApplication::processEvents(); // new rows show on the next turn
+    EXPECT_TRUE(
+        button(sheet.get(), QStringLiteral("Restore"), QStringLiteral("Old"))->isVisibleTo(sheet.get()));
+    EXPECT_FALSE(button(sheet.get(), QStringLiteral("Active (1)"))->isChecked());
+    // The chosen list cannot be turned off.
+    ASSERT_TRUE(
+        accessibleAction(button(sheet.get(), QStringLiteral("Archived (1)")), QStringLiteral("Toggle")));
+    EXPECT_TRUE(button(sheet.get(), QStringLiteral("Archived (1)"))->isChecked());
+    EXPECT_TRUE(
+        button(sheet.get(), QStringLiteral("Restore"), QStringLiteral("Old"))->isVisibleTo(sheet.get()));
 }
 
 TEST_F(ProjectManagerSheetTest, ABlankNameStillSubmitsOnReturnAndTheStoreMessageShows) {
@@ -386,6 +436,20 @@ TEST_F(DailyGoalSettingsSectionTest, HidingTheSectionCommitsAndTheSwitchUsesTheS
     EXPECT_FALSE(section->numberField()->isVisibleTo(section.get()));
     EXPECT_EQ(section->goalSwitch()->toolTip(),
               QStringLiteral("All projects count. Breaks and stopped sessions do not."));
+}
+
+// The switch saves once per flip, whether a screen reader's Toggle or Space flips it.
+TEST_F(DailyGoalSettingsSectionTest, TheSwitchIsStoredWhenFlippedWithoutTheMouse) {
+    QAbstractButton* goalSwitch = section->goalSwitch();
+    ASSERT_TRUE(accessibleAction(goalSwitch, QStringLiteral("Toggle")));
+    EXPECT_FALSE(model->dailyGoalProgress().settings.enabled);
+    EXPECT_FALSE(goalSwitch->isChecked());
+    EXPECT_EQ(newChanges().size(), 1u);
+    goalSwitch->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(goalSwitch, Qt::Key_Space);
+    EXPECT_TRUE(model->dailyGoalProgress().settings.enabled);
+    EXPECT_TRUE(goalSwitch->isChecked());
+    EXPECT_EQ(newChanges().size(), 2u);
 }
 
 TEST_F(DailyGoalSettingsSectionTest, TheStepperCountsFromTwoWhileTheDraftIsInvalid) {

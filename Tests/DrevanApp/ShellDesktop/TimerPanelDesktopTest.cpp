@@ -116,6 +116,63 @@ TEST_F(TimerPanelDesktopTest, APanelAtTheBottomEdgeGrowsInsideTheScreen) {
         << "a press below the panel was taken as inside";
 }
 
+// An editor of the panel opened through its accessibility action and left with the keyboard alone: the
+// first Escape closes the editor (with any error it showed), the keyboard focus lands on "Start focus", and
+// the next Escape closes the panel.
+struct EscapedEditor final {
+    const char* name;
+    const char* opener;
+    // A control the open editor shows.
+    const char* editorControl;
+    const char* typed;
+    // Pressed after typing, if any, with the control that then shows.
+    const char* key;
+    const char* keyControl;
+};
+
+void PrintTo(const EscapedEditor& editor, std::ostream* out) {
+    *out << editor.name;
+}
+
+class EscapedEditorTest : public TimerPanelDesktopTest,
+                          public ::testing::WithParamInterface<EscapedEditor> {};
+
+TEST_P(EscapedEditorTest, TheSecondEscapeClosesThePanel) {
+    const EscapedEditor& editor = GetParam();
+    ASSERT_TRUE(openPanel().has_value());
+    const QString opener = QString::fromUtf8(editor.opener);
+    control(opener);
+    ASSERT_TRUE(controls.act(opener, QStringLiteral("Press")));
+    control(QString::fromUtf8(editor.editorControl));
+    xdotool({QStringLiteral("type"), QString::fromUtf8(editor.typed)});
+    if (editor.key) {
+        xdotool({QStringLiteral("key"), QString::fromUtf8(editor.key)});
+        control(QString::fromUtf8(editor.keyControl));
+    }
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(runUntil([&] {
+        return !controls.find(QString::fromUtf8(editor.editorControl)).has_value() &&
+               controls.find(opener).has_value();
+    })) << "the editor stayed open";
+    EXPECT_TRUE(panelWindow().has_value());
+    EXPECT_TRUE(runUntil([&] {
+        return controls.inState(QStringLiteral("Start focus"), AccessibleControls::focused) == true;
+    })) << "the keyboard focus is not on Start focus";
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(runUntil([] { return !panelWindow().has_value(); }));
+    EXPECT_EQ(storedFocusSeconds(), 1500);
+    EXPECT_TRUE(storedGoalTitles().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editors, EscapedEditorTest,
+    ::testing::Values(EscapedEditor{"RefusedMinutes", "Edit focus duration, 25:00", "Default focus minutes",
+                                    "1441", "Return", "Error: Enter 1\u20131,440 minutes."},
+                      EscapedEditor{"GoalChooser", "Goal, optional", "Choices", "Draft", nullptr, nullptr},
+                      EscapedEditor{"ProjectChooser", "Project, optional", "Choices", "Reading", nullptr,
+                                    nullptr}),
+    [](const ::testing::TestParamInfo<EscapedEditor>& info) { return std::string(info.param.name); });
+
 // How a typed goal leaves the open goal chooser: Return creates it; a click anywhere outside the chooser
 // cancels it, in the panel (the panel stays) or outside the panel (the panel closes).
 struct ChooserExit final {

@@ -10,10 +10,12 @@
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
 #include "DrevanApp/TimerPanel/PopoverReadyView.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
+#include "Support/AccessibleAction.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -23,6 +25,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 using namespace drevan;
 using Editor = ComposerEditor;
@@ -139,6 +144,72 @@ TEST_F(TimerPanelViewTest, OutOfRangeMinutesKeepTheFieldAndEscapeSavesNothing) {
     EXPECT_FALSE(composer().editor());
     EXPECT_EQ(model->settings().focusDurationSeconds, 1500);
     EXPECT_TRUE(panel->isVisible());
+}
+
+// Each editor opened by a screen reader's Press and closed by Escape leaves the keyboard focus on "Start
+// focus", in the tray panel and on the Focus page: keys then reach what is on screen, never a hidden field.
+TEST_F(TimerPanelViewTest, EscapeFromAnEditorLeavesTheFocusOnStartFocus) {
+    FocusPageTimer page(*model);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    struct Case {
+        const char* name;
+        QWidget* pane;
+        std::function<QWidget*(PopoverReadyView*)> opener;
+        const char* typed;
+        bool pressReturn;
+    };
+    const auto ring = [](PopoverReadyView* view) -> QWidget* { return view->ringButton(); };
+    const auto goal = [](PopoverReadyView* view) -> QWidget* { return view->goalRow()->valueButton(); };
+    const auto project = [](PopoverReadyView* view) -> QWidget* { return view->projectRow()->valueButton(); };
+    const std::vector<Case> cases{
+        {"panel, refused minutes", panel.get(), ring, "1441", true},
+        {"panel, goal chooser", panel.get(), goal, "Re", false},
+        {"panel, project chooser", panel.get(), project, "Bo", false},
+        {"Focus page, refused minutes", &page, ring, "1441", true},
+        {"Focus page, goal chooser", &page, goal, "Re", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PopoverReadyView* view = c.pane == panel.get() ? ready() : page.controls()->readyView();
+        PopoverComposer& drafts = c.pane == panel.get() ? composer() : page.composer();
+        QWindow* window = c.pane->windowHandle();
+        c.pane->activateWindow();
+        ASSERT_TRUE(drevan::testing::accessibleAction(c.opener(view), QStringLiteral("Press")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return drafts.editor().has_value(); }));
+        settle();
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        if (c.pressReturn) {
+            QTest::keyClick(window, Qt::Key_Return);
+        }
+        QTest::keyClick(window, Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(drafts.editor());
+        EXPECT_EQ(QApplication::focusWidget(), view->startButton());
+        EXPECT_TRUE(view->startButton()->isVisible());
+        // A digit now goes to no hidden field.
+        const QString minutes = view->minutesField()->text();
+        QTest::keyClick(window, Qt::Key_7);
+        EXPECT_EQ(view->minutesField()->text(), minutes);
+        EXPECT_FALSE(drafts.editor());
+    }
+    EXPECT_EQ(model->settings().focusDurationSeconds, 1500);
+}
+
+// A hidden minutes field that still holds the focus passes every key on.
+TEST_F(TimerPanelViewTest, AHiddenMinutesFieldTakesNoKey) {
+    MinutesField field;
+    QSignalSpy cancelled(&field, &MinutesField::cancelRequested);
+    QSignalSpy committed(&field, &MinutesField::commitRequested);
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_5}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier,
+                        key == Qt::Key_5 ? QStringLiteral("5") : QString());
+        QApplication::sendEvent(&field, &press);
+        EXPECT_FALSE(press.isAccepted()) << key;
+    }
+    EXPECT_EQ(cancelled.count(), 0);
+    EXPECT_EQ(committed.count(), 0);
+    EXPECT_TRUE(field.text().isEmpty());
 }
 
 TEST_F(TimerPanelViewTest, TypingAndArrowsPickAGoal) {
