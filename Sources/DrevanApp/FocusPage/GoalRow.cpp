@@ -119,7 +119,7 @@ GoalRow::GoalRow(AppModel& model, GoalRowKind kind, QWidget* parent)
     checkbox_ = new QCheckBox(this);
     checkbox_->setCursor(Qt::PointingHandCursor);
     row->addWidget(checkbox_);
-    connect(checkbox_, &QCheckBox::clicked, this,
+    connect(checkbox_, &QCheckBox::toggled, this,
             [this](bool checked) { model_.setGoalDone(goal_, checked); });
 
     title_ = new TitleBlock(this);
@@ -178,7 +178,10 @@ void GoalRow::setGoal(const FocusGoal& goal, const GoalRowPresentation& presenta
     if (handle_) {
         handle_->setAccessibleName(presentation.handleAccessibleName);
     }
-    checkbox_->setChecked(presentation.done);
+    {
+        const QSignalBlocker blocker(checkbox_);
+        checkbox_->setChecked(presentation.done);
+    }
     checkbox_->setAccessibleName(presentation.checkboxAccessibleName);
 
     title_->title->setText(shownText(QString::fromStdString(goal.title)));

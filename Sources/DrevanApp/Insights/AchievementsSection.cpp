@@ -31,8 +31,9 @@ public:
         column->setContentsMargins(16, 16, 16, 16);
         column->setSpacing(14);
         column->setAlignment(Qt::AlignCenter);
-        QWidget* badge = presentation.badgeID ? static_cast<QWidget*>(new AchievementBadgeView(*presentation.badgeID, 48))
-                                              : new UnknownBadgeView(48);
+        QWidget* badge = presentation.badgeID
+                             ? static_cast<QWidget*>(new AchievementBadgeView(*presentation.badgeID, 48))
+                             : new UnknownBadgeView(48);
         column->addWidget(badge, 0, Qt::AlignHCenter);
         auto* title = new ThemedLabel(presentation.title, earned ? IceSilver::ink : IceSilver::secondaryInk,
                                       TypeScale::callout);
@@ -61,7 +62,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setBrush(Theme::color(IceSilver::surface, this));
-        painter.setPen(QPen(Theme::color(hasFocus() ? IceSilver::secondaryInk : IceSilver::outline, this), 1));
+        painter.setPen(
+            QPen(Theme::color(hasFocus() ? IceSilver::secondaryInk : IceSilver::outline, this), 1));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), CardMetrics::cornerRadius,
                                 CardMetrics::cornerRadius);
     }
@@ -87,7 +89,8 @@ protected:
         shape.addRoundedRect(box.adjusted(leading_ ? 0 : -8, 0, leading_ ? 8 : 0, 0), 6, 6);
         painter.setClipRect(rect());
         painter.setPen(QPen(Theme::color(IceSilver::outline, this), 1));
-        painter.setBrush(isChecked() ? Theme::color(IceSilver::selection, this) : Theme::color(IceSilver::surface, this));
+        painter.setBrush(isChecked() ? Theme::color(IceSilver::selection, this)
+                                     : Theme::color(IceSilver::surface, this));
         painter.drawPath(shape);
         QFont font = Theme::font(TypeScale::body, isChecked() ? QFont::DemiBold : QFont::Normal);
         painter.setFont(font);
@@ -104,7 +107,9 @@ private:
     bool leading_;
 };
 
-QToolButton* segment(const QString& title, bool leading) { return new Segment(title, leading); }
+QToolButton* segment(const QString& title, bool leading) {
+    return new Segment(title, leading);
+}
 
 } // namespace
 
@@ -134,8 +139,8 @@ AchievementsSection::AchievementsSection(QWidget* parent) : QWidget(parent) {
     segments->addWidget(discovered_);
     headerRow->addWidget(filter);
     column->addLayout(headerRow);
-    connect(all_, &QToolButton::clicked, this, [this] { setDiscoveredOnly(false); });
-    connect(discovered_, &QToolButton::clicked, this, [this] { setDiscoveredOnly(true); });
+    // The exclusive group flips both halves; following one of them is enough.
+    connect(discovered_, &QToolButton::toggled, this, &AchievementsSection::setDiscoveredOnly);
 
     emptyState_ = new QWidget;
     emptyState_->setMinimumHeight(240);
@@ -191,7 +196,8 @@ void AchievementsSection::rebuild() {
         auto* card = new AchievementCard(achievements_[index]);
         if (achievements_[index].isEarned()) {
             const AchievementProgress achievement = achievements_[index];
-            connect(card, &QAbstractButton::clicked, this, [this, achievement] { emit achievementOpened(achievement); });
+            connect(card, &QAbstractButton::clicked, this,
+                    [this, achievement] { emit achievementOpened(achievement); });
         }
         cards_.push_back(card);
     }
@@ -202,12 +208,14 @@ void AchievementsSection::rebuild() {
 int AchievementsSection::heightForWidth(int width) const {
     // As tall as the grid is at this width, whatever column count it was last laid out with.
     const int spacing = grid_->horizontalSpacing();
-    const int columns = std::max(1, (std::max(width, kCardMinimumWidth) + spacing) / (kCardMinimumWidth + spacing));
+    const int columns =
+        std::max(1, (std::max(width, kCardMinimumWidth) + spacing) / (kCardMinimumWidth + spacing));
     const int rows = (static_cast<int>(cards_.size()) + columns - 1) / columns;
     const int cardWidth = (width - spacing * (columns - 1)) / columns;
     int cardHeight = 0;
     for (QWidget* card : cards_)
-        cardHeight = std::max(cardHeight, card->hasHeightForWidth() ? card->heightForWidth(cardWidth) : card->sizeHint().height());
+        cardHeight = std::max(cardHeight, card->hasHeightForWidth() ? card->heightForWidth(cardWidth)
+                                                                    : card->sizeHint().height());
     int height = header_->sizeHint().height() + 20;
     if (!emptyState_->isHidden())
         height += emptyState_->sizeHint().height() + 20;

@@ -14,6 +14,7 @@
 #include "DrevanCore/Model/DrevanError.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -122,7 +123,9 @@ protected:
     }
 };
 
-QWidget* divider() { return new Divider; }
+QWidget* divider() {
+    return new Divider;
+}
 
 QDate toDate(Instant instant, const TimeZone& zone) {
     try {
@@ -149,7 +152,8 @@ QDateEdit* datePicker(const QString& name, const QLocale& locale) {
     picker->setCalendarPopup(true);
     picker->setLocale(locale);
     picker->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat));
-    picker->setDateRange(QDate(1, 1, 1), QDate(kLatestPickableYear, kLatestPickableMonth, kLatestPickableDay));
+    picker->setDateRange(QDate(1, 1, 1),
+                         QDate(kLatestPickableYear, kLatestPickableMonth, kLatestPickableDay));
     return picker;
 }
 
@@ -227,7 +231,8 @@ InsightsView::~InsightsView() = default;
 
 void InsightsView::buildTitleRow(QVBoxLayout* column) {
     auto* row = new QHBoxLayout;
-    auto* title = new ThemedLabel(QStringLiteral("Insights"), IceSilver::ink, TypeScale::largeTitle, QFont::DemiBold);
+    auto* title =
+        new ThemedLabel(QStringLiteral("Insights"), IceSilver::ink, TypeScale::largeTitle, QFont::DemiBold);
     row->addWidget(title);
     row->addSpacing(16);
     row->addStretch(1);
@@ -241,16 +246,20 @@ void InsightsView::buildTitleRow(QVBoxLayout* column) {
 void InsightsView::buildTabs(QVBoxLayout* column) {
     auto* row = new QHBoxLayout;
     row->setSpacing(24);
+    // One tab is always chosen; the model follows the tab turning on, however it is chosen (a click, Space,
+    // a screen reader's Toggle).
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
     for (int i = 0; i < 2; ++i) {
-        const QString title = i == 0 ? kOverview : kAchievements;
-        auto* button = new TabButton(title);
+        auto* button = new TabButton(i == 0 ? kOverview : kAchievements);
         tabButtons_[i] = button;
-        connect(button, &QAbstractButton::clicked, this, [this, title] {
-            model_.setInsightsTab(title);
-            tabChanged(); // a click on the selected tab keeps it selected
-        });
+        group->addButton(button, i);
         row->addWidget(button);
     }
+    connect(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            model_.setInsightsTab(id == 0 ? kOverview : kAchievements);
+    });
     row->addStretch(1);
     column->addLayout(row);
 }
@@ -333,9 +342,10 @@ QWidget* InsightsView::buildOverview() {
     column->addWidget(activity_);
     charts_ = new FocusChartsSection(model_.timeZone(), locale_);
     column->addWidget(charts_);
-    auto* note = new ThemedLabel(QStringLiteral("Focus time is split across local days. Sessions count on completion "
-                                                "day. An active day has at least one completed focus minute."),
-                                 IceSilver::secondaryInk, TypeScale::caption);
+    auto* note =
+        new ThemedLabel(QStringLiteral("Focus time is split across local days. Sessions count on completion "
+                                       "day. An active day has at least one completed focus minute."),
+                        IceSilver::secondaryInk, TypeScale::caption);
     note->setWordWrap(true);
     column->addWidget(note);
     return overview;
@@ -366,19 +376,26 @@ void InsightsView::setProjectID(std::optional<UUID> projectID) {
     filter_.projectID = std::move(projectID);
     for (int i = 0; i < projectPicker_->count(); ++i) {
         const QVariant id = projectPicker_->itemData(i);
-        const bool matches = filter_.projectID ? id.toString() == QString::fromStdString(filter_.projectID->uppercased())
-                                               : !id.isValid();
+        const bool matches = filter_.projectID
+                                 ? id.toString() == QString::fromStdString(filter_.projectID->uppercased())
+                                 : !id.isValid();
         if (matches && projectPicker_->currentIndex() != i)
             projectPicker_->setCurrentIndex(i);
     }
     scheduleRecompute();
 }
 
-int InsightsView::year() const { return activity_->year(); }
+int InsightsView::year() const {
+    return activity_->year();
+}
 
-bool InsightsView::discoveredOnly() const { return achievements_->discoveredOnly(); }
+bool InsightsView::discoveredOnly() const {
+    return achievements_->discoveredOnly();
+}
 
-int InsightsView::shownTab() const { return overview_->isVisibleTo(this) ? 0 : 1; }
+int InsightsView::shownTab() const {
+    return overview_->isVisibleTo(this) ? 0 : 1;
+}
 
 void InsightsView::sessionsChanged() {
     timeline_.emplace(model_.sessionRecords());
@@ -417,8 +434,7 @@ void InsightsView::tabChanged() {
     const bool overview = model_.insightsTab() == kOverview;
     overview_->setVisible(overview);
     achievements_->setVisible(!overview);
-    for (int i = 0; i < 2; ++i)
-        static_cast<QAbstractButton*>(tabButtons_[i])->setChecked(model_.insightsTab() == (i == 0 ? kOverview : kAchievements));
+    static_cast<QAbstractButton*>(tabButtons_[overview ? 0 : 1])->setChecked(true);
 }
 
 void InsightsView::scheduleRecompute() {
@@ -481,14 +497,15 @@ void InsightsView::recompute() {
     tileValues_[2]->setText(tiles.activeDays);
     for (int i = 0; i < 3; ++i) {
         QWidget* tileWidget = tileValues_[i]->parentWidget();
-        const QString title = i == 0 ? QStringLiteral("Focus time") : i == 1 ? QStringLiteral("Sessions")
-                                                                             : QStringLiteral("Active days");
+        const QString title = i == 0   ? QStringLiteral("Focus time")
+                              : i == 1 ? QStringLiteral("Sessions")
+                                       : QStringLiteral("Active days");
         tileWidget->setAccessibleName(tileValues_[i]->text() + QLatin1Char(' ') + title);
     }
     charts_->setInput({sessions, &report_, interval, domain, model_.projects()});
     activity_->setInput({sessions, filter_.projectID, &model_.dailyGoalProgress(), interval, now});
-    footer_->setText(QString::fromStdString(zone.identifier()) + QStringLiteral(" · ") + PlatformText::thisComputer +
-                     QStringLiteral(" · Completed focus only"));
+    footer_->setText(QString::fromStdString(zone.identifier()) + QStringLiteral(" · ") +
+                     PlatformText::thisComputer + QStringLiteral(" · Completed focus only"));
 }
 
 void InsightsView::scrollToActivity() {
@@ -498,8 +515,9 @@ void InsightsView::scrollToActivity() {
     content->layout()->activate();
     // The area sizes its content on its own next layout pass; the bar's range must be right now.
     const QSize viewport = scroller_->viewport()->size();
-    const int height = content->layout()->hasHeightForWidth() ? content->layout()->totalHeightForWidth(viewport.width())
-                                                               : content->sizeHint().height();
+    const int height = content->layout()->hasHeightForWidth()
+                           ? content->layout()->totalHeightForWidth(viewport.width())
+                           : content->sizeHint().height();
     content->resize(viewport.width(), std::max(height, viewport.height()));
     const int top = activity_->mapTo(content, QPoint(0, 0)).y();
     scroller_->verticalScrollBar()->setValue(top);

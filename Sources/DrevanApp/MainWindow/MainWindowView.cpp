@@ -92,10 +92,25 @@ private:
 };
 
 // A page row's accessible interface reports the row as selected while it is the page shown, as screen
-// readers expect of a sidebar; a plain button would only say "checked".
+// readers expect of a sidebar; a plain button would only say "checked". Its Press action asks for the page
+// as a click does.
 class PageRowAccessible final : public QAccessibleWidget {
 public:
     explicit PageRowAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::PageTab) {}
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            if (widget()->isEnabled())
+                static_cast<QAbstractButton*>(widget())->click();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name)
             return static_cast<QAbstractButton*>(widget())->text();

@@ -98,8 +98,12 @@ GeneralSettingsPage::GeneralSettingsPage(AppModel& model, QWidget* parent) : QWi
         appearance_->addButton(segment, int(i));
         segmentRow->addWidget(segment, 1);
     }
-    connect(appearance_, &QButtonGroup::idClicked, this, [this](int index) {
-        model_.setAppearance(P::appearanceChoices()[std::size_t(index)].preference);
+    // The segment turning on, however it is chosen (a click, Space, a screen reader's Toggle).
+    connect(appearance_, &QButtonGroup::idToggled, this, [this](int index, bool checked) {
+        const AppearancePreference chosen = P::appearanceChoices()[std::size_t(index)].preference;
+        if (!checked || chosen == model_.settings().appearance)
+            return;
+        model_.setAppearance(chosen);
         // A refused choice shows the stored one again.
         showSettings();
     });
@@ -135,8 +139,10 @@ GeneralSettingsPage::GeneralSettingsPage(AppModel& model, QWidget* parent) : QWi
 void GeneralSettingsPage::showSettings() {
     countdown_->refresh();
     launchAtLogin_->refresh();
-    if (QAbstractButton* segment = appearance_->button(P::appearanceIndex(model_.settings().appearance)))
+    if (QAbstractButton* segment = appearance_->button(P::appearanceIndex(model_.settings().appearance))) {
+        const QSignalBlocker blocker(appearance_);
         segment->setChecked(true);
+    }
 }
 
 } // namespace drevan

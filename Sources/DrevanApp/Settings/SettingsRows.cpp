@@ -127,7 +127,8 @@ SettingsToggleRow::SettingsToggleRow(const QString& title, std::function<bool()>
     row->addStretch(1);
     row->addWidget(toggle_);
     refresh();
-    connect(toggle_, &QCheckBox::clicked, this, [this](bool on) {
+    // The flip itself, not the click: Space and a screen reader's Toggle action save as a click does.
+    connect(toggle_, &QCheckBox::toggled, this, [this](bool on) {
         if (write_)
             write_(on);
         // A refused save leaves the stored value, and the box returns to it.
@@ -208,7 +209,11 @@ SettingsStepperRow::SettingsStepperRow(const QString& title, SettingsRange range
     // A click elsewhere in the window takes the focus from the field, so it commits like Tab does.
     new EndEditingOnOutsideClick(field_);
 
-    connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // Any change of the text that the row did not write itself is the user's: typed, pasted or set by a
+    // screen reader (which sets the text without an edit signal).
+    connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text == draft_.text)
+            return;
         draft_.text = text;
         commit();
     });

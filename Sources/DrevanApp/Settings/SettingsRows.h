@@ -65,8 +65,8 @@ private:
     ThemedLabel* title_;
 };
 
-// A title and an on/off box bound to a setting; every flip writes at once. The box's accessible name is
-// the title.
+// A title and an on/off box bound to a setting; every flip writes at once, however it is made. The box's
+// accessible name is the title.
 class SettingsToggleRow final : public QWidget {
     Q_OBJECT
 public:

@@ -4,9 +4,11 @@
 #include "DrevanApp/Insights/FocusActivityCard.h"
 #include "DrevanApp/Insights/RankDetailSheet.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "Support/AccessibleAction.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -128,6 +130,49 @@ TEST_F(InsightsViewTest, DailyGoalRequestShowsOverviewWithTheActivityCardAtTheTo
               std::min(again->activityCard()->mapTo(again->scrollArea()->widget(), QPoint(0, 0)).y(),
                        againBar->maximum()));
     EXPECT_GT(againBar->value(), 0);
+}
+
+// The control a screen reader finds under `name`.
+template <class W> W* named(QWidget* root, const char* name) {
+    for (W* widget : root->findChildren<W*>())
+        if (QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name) == QString::fromUtf8(name))
+            return widget;
+    return nullptr;
+}
+
+// The tabs and the collection filter act on a screen reader's Toggle and on Space as on a click: the page
+// follows, exactly one tab and one half of the filter are on, and the chosen one cannot be turned off.
+TEST_F(InsightsViewTest, TabsAndTheFilterFollowTheToggleActionAndSpace) {
+    completeFocus(25); // earns the first achievement
+    auto view = page();
+    auto* overview = named<QAbstractButton>(view.get(), "Overview");
+    auto* achievements = named<QAbstractButton>(view.get(), "Achievements");
+    ASSERT_TRUE(overview && achievements);
+    ASSERT_TRUE(testing::accessibleAction(achievements, QStringLiteral("Toggle")));
+    EXPECT_EQ(model->insightsTab(), QStringLiteral("Achievements"));
+    EXPECT_TRUE(view->achievements()->isVisibleTo(view.get()));
+    EXPECT_TRUE(achievements->isChecked());
+    EXPECT_FALSE(overview->isChecked());
+    ASSERT_TRUE(testing::accessibleAction(achievements, QStringLiteral("Toggle")));
+    EXPECT_TRUE(achievements->isChecked());
+    EXPECT_EQ(model->insightsTab(), QStringLiteral("Achievements"));
+
+    auto* all = named<QAbstractButton>(view.get(), "All");
+    auto* discovered = named<QAbstractButton>(view.get(), "Discovered");
+    ASSERT_TRUE(all && discovered);
+    ASSERT_TRUE(testing::accessibleAction(discovered, QStringLiteral("Toggle")));
+    EXPECT_TRUE(view->achievements()->discoveredOnly());
+    EXPECT_LT(view->achievements()->cards().size(), 30u);
+    EXPECT_FALSE(all->isChecked());
+    ASSERT_TRUE(testing::accessibleAction(discovered, QStringLiteral("Toggle")));
+    EXPECT_TRUE(discovered->isChecked());
+    EXPECT_TRUE(view->achievements()->discoveredOnly());
+
+    overview->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(overview, Qt::Key_Space);
+    EXPECT_EQ(model->insightsTab(), QStringLiteral("Overview"));
+    EXPECT_FALSE(view->achievements()->isVisibleTo(view.get()));
+    EXPECT_FALSE(achievements->isChecked());
 }
 
 TEST_F(InsightsViewTest, EarnedCardsOpenTheSheetEscapeClosesItUnearnedCardsIgnoreClicks) {

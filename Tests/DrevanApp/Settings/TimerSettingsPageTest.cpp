@@ -5,6 +5,7 @@
 #include "DrevanApp/Theme/ThemedLabel.h"
 
 #include "Settings/SettingsTestSupport.h"
+#include "Support/AccessibleAction.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -14,6 +15,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace drevan {
 namespace {
@@ -145,6 +149,48 @@ TEST_F(TimerSettingsPageTest, StopAfterBreakIsStoredOnEveryFlip) {
     EXPECT_FALSE(storedSettings().stopAfterBreak);
 }
 
+// Space and a screen reader's Toggle flip the box as a click does, and each flip is stored.
+TEST_F(TimerSettingsPageTest, StopAfterBreakIsStoredHoweverTheBoxIsFlipped) {
+    QCheckBox* toggle = timer().stopAfterBreakRow()->toggle();
+    const std::vector<std::pair<const char*, std::function<void()>>> flips{
+        {"Space",
+         [&] {
+             toggle->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(toggle, Qt::Key_Space);
+         }},
+        {"Toggle action", [&] { ASSERT_TRUE(testing::accessibleAction(toggle, QStringLiteral("Toggle"))); }},
+        {"Space again",
+         [&] {
+             toggle->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(toggle, Qt::Key_Space);
+         }},
+        {"Toggle action again",
+         [&] { ASSERT_TRUE(testing::accessibleAction(toggle, QStringLiteral("Toggle"))); }},
+    };
+    bool on = false;
+    for (const auto& [name, flip] : flips) {
+        flip();
+        on = !on;
+        EXPECT_EQ(storedSettings().stopAfterBreak, on) << name;
+        EXPECT_EQ(toggle->isChecked(), on) << name;
+    }
+}
+
+// A screen reader sets the field's whole text without typing: the number is saved as if typed.
+TEST_F(TimerSettingsPageTest, ANumberSetByAScreenReaderIsSaved) {
+    SettingsStepperRow& row = *timer().focusRow();
+    ASSERT_TRUE(testing::accessibleSetText(row.field(), QStringLiteral("1441")));
+    EXPECT_EQ(storedSettings().focusDurationSeconds, 1500);
+    EXPECT_TRUE(errorShown(row));
+    ASSERT_TRUE(testing::accessibleSetText(row.field(), QStringLiteral("40")));
+    EXPECT_EQ(storedSettings().focusDurationSeconds, 2400);
+    EXPECT_FALSE(errorShown(row));
+    // The increment button answers Press, once Qt's short press animation has run.
+    ASSERT_TRUE(testing::accessibleAction(row.incrementButton(), QStringLiteral("Press")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedSettings().focusDurationSeconds == 2460; }));
+    EXPECT_EQ(row.field()->text(), QStringLiteral("41"));
+}
+
 } // namespace
 } // namespace drevan
 
@@ -180,6 +226,11 @@ TEST(SettingsRefusedSaveTest, ARefusedSaveLeavesTheStoredValuesAndOnlyTheModelRe
     const bool before = sessionSounds->isChecked();
     QTest::mouseClick(sessionSounds, Qt::LeftButton);
     EXPECT_EQ(sessionSounds->isChecked(), before) << "the box returns to the stored value";
+    EXPECT_EQ(model.lastError(), refusal);
+    // A screen reader's Toggle is refused the same way: the box never shows what was not saved.
+    model.setLastError(std::nullopt);
+    ASSERT_TRUE(testing::accessibleAction(sessionSounds, QStringLiteral("Toggle")));
+    EXPECT_EQ(sessionSounds->isChecked(), before);
     EXPECT_EQ(model.lastError(), refusal);
 }
 

@@ -20,6 +20,7 @@ target_link_libraries(FakeAccessibilityRegistry PRIVATE Qt6::DBus)
 # The built app itself on that desktop, with a fake tray host (FakeStatusNotifierWatcher.h), driven
 # through the X server.
 add_executable(DrevanAppDesktopTests
+  ${CMAKE_CURRENT_LIST_DIR}/AccessibleActionsDesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AccessibleControls.h
   ${CMAKE_CURRENT_LIST_DIR}/DesktopApp.h
   ${CMAKE_CURRENT_LIST_DIR}/DrevanAppDesktopTest.cpp
