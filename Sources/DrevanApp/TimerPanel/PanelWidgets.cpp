@@ -215,12 +215,18 @@ EstimateGroup::EstimateGroup(QWidget* parent)
     layout->addWidget(field_);
     layout->addWidget(stepper_);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(field_, &QLineEdit::textEdited, this, &EstimateGroup::estimateEdited);
+    // A text set by a screen reader comes without an edit signal; only the group's own writes are not edits.
+    connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text != bound_) {
+            emit estimateEdited(text);
+        }
+    });
     connect(field_, &QLineEdit::returnPressed, this, &EstimateGroup::returnPressed);
     connect(stepper_, &GoalEstimateStepper::textStepped, this, &EstimateGroup::estimateEdited);
 }
 
 void EstimateGroup::setEstimate(const QString& text) {
+    bound_ = text;
     field_->setBoundText(text);
     stepper_->setText(text);
 }

@@ -103,6 +103,8 @@ signals:
 private:
     PlainField* field_;
     GoalEstimateStepper* stepper_;
+    // The text last shown through `setEstimate`.
+    QString bound_;
 };
 
 // The six project colours as checkable swatches named Blue … Slate, then, when `withSave`, the "Save

@@ -203,7 +203,9 @@ PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, Q
 
     // What each control calls.
     connect(ring_, &QAbstractButton::clicked, this, [this] { composer_.begin(Editor::duration); });
-    connect(minutes_, &QLineEdit::textEdited, &composer_, &PopoverComposer::setMinutes);
+    // Every change of a field's text reaches the draft, also a text set by a screen reader (which sets it
+    // without an edit signal); the panel's own writes carry the draft's text and change nothing.
+    connect(minutes_, &QLineEdit::textChanged, &composer_, &PopoverComposer::setMinutes);
     connect(minutes_, &MinutesField::commitRequested, this, [this] { composer_.saveDuration(); });
     connect(minutes_, &MinutesField::cancelRequested, &composer_, &PopoverComposer::cancel);
     new EndEditingOnOutsideClick(minutes_);
@@ -211,7 +213,11 @@ PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, Q
         const Editor chooser = row->row() == InputRow::goal ? Editor::goal : Editor::project;
         connect(row->valueButton(), &QAbstractButton::clicked, this,
                 [this, chooser] { composer_.begin(chooser); });
-        connect(row->field(), &QLineEdit::textEdited, &composer_, &PopoverComposer::setQuery);
+        connect(row->field(), &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (text != composer_.query()) {
+                composer_.setQuery(text);
+            }
+        });
         connect(row->field(), &QLineEdit::returnPressed, &composer_, &PopoverComposer::submit);
         connect(row->clearButton(), &QAbstractButton::clicked, &composer_, &PopoverComposer::cancel);
         connect(row->saveButton(), &QAbstractButton::clicked, &composer_, &PopoverComposer::submit);

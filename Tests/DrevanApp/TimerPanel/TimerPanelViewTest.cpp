@@ -196,6 +196,23 @@ TEST_F(TimerPanelViewTest, EscapeFromAnEditorLeavesTheFocusOnStartFocus) {
     EXPECT_EQ(model->settings().focusDurationSeconds, 1500);
 }
 
+// A screen reader sets a field's whole text without typing: the draft takes it as typed.
+TEST_F(TimerPanelViewTest, TextSetByAScreenReaderReachesTheDraft) {
+    ASSERT_TRUE(drevan::testing::accessibleAction(ready()->ringButton(), QStringLiteral("Press")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return composer().editor() == Editor::duration; }));
+    settle();
+    ASSERT_TRUE(drevan::testing::accessibleSetText(ready()->minutesField(), QStringLiteral("45")));
+    key(Qt::Key_Return);
+    EXPECT_EQ(model->settings().focusDurationSeconds, 2700);
+
+    click(named(QStringLiteral("Goal, optional")));
+    settle();
+    ASSERT_TRUE(drevan::testing::accessibleSetText(ready()->goalRow()->field(), QStringLiteral("Rev")));
+    EXPECT_EQ(composer().query(), QStringLiteral("Rev"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(model->selectedGoal().value_or(FocusGoal{}).title, "Review PR");
+}
+
 // A hidden minutes field that still holds the focus passes every key on.
 TEST_F(TimerPanelViewTest, AHiddenMinutesFieldTakesNoKey) {
     MinutesField field;
