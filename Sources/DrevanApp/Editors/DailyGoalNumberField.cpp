@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 namespace drevan {
 
@@ -92,7 +93,11 @@ DailyGoalNumberField::DailyGoalNumberField(const QString& draft, const QString& 
     layout->addWidget(stepper_);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-    connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // Any text the field did not write itself is an edit: typed, pasted or set by a screen reader (which
+    // sets it without an edit signal).
+    connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (writing_)
+            return;
         refreshStepper();
         emit edited(text);
     });
@@ -115,8 +120,10 @@ QString DailyGoalNumberField::draft() const {
 }
 
 void DailyGoalNumberField::setDraft(const QString& draft) {
-    if (edit_->text() != draft)
+    if (edit_->text() != draft) {
+        const QScopedValueRollback<bool> writing(writing_, true);
         edit_->setText(draft);
+    }
     refreshStepper();
 }
 
@@ -138,7 +145,10 @@ void DailyGoalNumberField::step(int by) {
     const std::optional<QString> next = DailyGoalNumber::stepped(edit_->text(), by);
     if (!next)
         return;
-    edit_->setText(*next);
+    {
+        const QScopedValueRollback<bool> writing(writing_, true);
+        edit_->setText(*next);
+    }
     refreshStepper();
     emit edited(*next);
 }

@@ -72,6 +72,8 @@ private:
 
     QLineEdit* edit_;
     SessionStepper* stepper_;
+    // True while the field writes its own text, which is no edit.
+    bool writing_ = false;
 };
 
 } // namespace drevan

@@ -438,6 +438,14 @@ TEST_F(DailyGoalSettingsSectionTest, HidingTheSectionCommitsAndTheSwitchUsesTheS
               QStringLiteral("All projects count. Breaks and stopped sessions do not."));
 }
 
+// A number set by a screen reader (the whole text at once, without typing) is saved as a typed one.
+TEST_F(DailyGoalSettingsSectionTest, ANumberSetByAScreenReaderIsSaved) {
+    ASSERT_TRUE(accessibleSetText(field, QStringLiteral("7")));
+    advance(1.0);
+    EXPECT_EQ(newChanges(), std::vector<std::int64_t>{7});
+    EXPECT_EQ(field->text(), QStringLiteral("7"));
+}
+
 // The switch saves once per flip, whether a screen reader's Toggle or Space flips it.
 TEST_F(DailyGoalSettingsSectionTest, TheSwitchIsStoredWhenFlippedWithoutTheMouse) {
     QAbstractButton* goalSwitch = section->goalSwitch();
