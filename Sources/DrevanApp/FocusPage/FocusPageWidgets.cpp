@@ -30,6 +30,7 @@ void TwoLineText::setText(const QString& text) {
         return;
     }
     text_ = text;
+    linesWidth_ = -1;
     setProperty(Theme::kPaintedTextsProperty, QStringList{text_});
     updateGeometry();
     update();
@@ -51,7 +52,17 @@ void TwoLineText::setStruckThrough(bool struck) {
     update();
 }
 
+void TwoLineText::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        linesWidth_ = -1;
+    }
+    QWidget::changeEvent(event);
+}
+
 QStringList TwoLineText::lines(int width) const {
+    if (width == linesWidth_) {
+        return lines_;
+    }
     QStringList result;
     if (text_.isEmpty() || width <= 0) {
         return result;
@@ -80,6 +91,8 @@ QStringList TwoLineText::lines(int width) const {
         const QString rest = text_.mid(secondStart).simplified();
         result << fontMetrics().elidedText(rest, Qt::ElideRight, width);
     }
+    linesWidth_ = width;
+    lines_ = result;
     return result;
 }
 

@@ -33,6 +33,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QStringList lines(int width) const;
@@ -40,6 +41,9 @@ private:
     QString text_;
     AdaptiveColor color_;
     bool struck_ = false;
+    // Layouts ask for the height at the same few widths again and again: the lines of the last width asked.
+    mutable int linesWidth_ = -1;
+    mutable QStringList lines_;
 };
 
 // A text button without a frame ("Start" in a goal row): the text in a palette colour, dimmed while pressed
