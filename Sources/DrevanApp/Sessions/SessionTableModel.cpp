@@ -66,7 +66,7 @@ QVariant SessionTableModel::data(const QModelIndex& index, int role) const {
     if (!row) {
         if (role == IsLoadMoreRole)
             return true;
-        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == RowAccessibleRole)
             return QStringLiteral("Load more");
         return {};
     }
@@ -111,6 +111,15 @@ QVariant SessionTableModel::data(const QModelIndex& index, int role) const {
             return focus ? QVariant(goalMenuAccessibleName(s, dates_, zone)) : QVariant();
         case GoalAccessibleValueRole:
             return focus ? QVariant(sessionGoalText(s)) : QVariant();
+        case RowAccessibleRole: {
+            QStringList texts{dates_.shortTime(s.startedAt, zone), dates_.monthDay(s.startedAt, zone),
+                              sessionGoalText(s)};
+            if (!focus)
+                texts << phaseTitle(s.phase);
+            texts << sessionProjectCell(s, projects_).text
+                  << focusDuration(static_cast<double>(s.actualDurationSeconds)) << statusTitle(s.status);
+            return texts.join(QStringLiteral(", "));
+        }
         default:
             return {};
         }

@@ -35,6 +35,7 @@ public:
         GoalToolTipRole,                   // focus rows only
         GoalAccessibleRole,                // "Goal for session at <date and time>", focus rows only
         GoalAccessibleValueRole,           // goal title or "No goal", focus rows only
+        RowAccessibleRole,                 // the row's texts in the order it shows them, joined by ", "
     };
 
     SessionTableModel(const SessionsPageModel& page, const std::vector<FocusProject>& projects,

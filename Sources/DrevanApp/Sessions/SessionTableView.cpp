@@ -1,11 +1,15 @@
 #include "DrevanApp/Sessions/SessionTableView.h"
 
+#include "DrevanApp/Sessions/SessionTableAccessible.h"
+
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
 
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -285,11 +289,12 @@ void SessionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
 SessionListView::SessionListView(SessionTableModel* model, QWidget* parent)
     : QListView(parent), model_(model), delegate_(new SessionRowDelegate(this)) {
+    installSessionTableAccessibility();
     setModel(model_);
     setItemDelegate(delegate_);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -386,14 +391,104 @@ void SessionListView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void SessionListView::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        openCurrentRowMenu();
+        return;
+    }
     const QModelIndex index = indexAt(event->pos());
     if (!index.isValid() || !model_->session(index.row()))
         return;
+    openRowMenu(index.row(), event->globalPos());
+}
+
+void SessionListView::openRowMenu(int row, const QPoint& globalPosition) {
     QMenu menu(this);
-    const int row = index.row();
     connect(menu.addAction(QStringLiteral("Session details")), &QAction::triggered, this,
             [this, row] { emit detailsRequested(row); });
-    menu.exec(event->globalPos());
+    menu.exec(globalPosition);
+}
+
+void SessionListView::openCurrentRowMenu() {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !model_->session(current.row()))
+        return;
+    if (current.data(SessionTableModel::IsFocusRole).toBool()) {
+        openGoalMenu(current.row());
+        return;
+    }
+    executeDelayedItemsLayout();
+    scrollTo(current);
+    openRowMenu(current.row(), viewport()->mapToGlobal(timeCellRect(current.row()).bottomLeft()));
+}
+
+void SessionListView::activateRow(int row) {
+    if (model_->session(row)) {
+        emit detailsRequested(row);
+        return;
+    }
+    if (!model_->hasLoadMoreRow() || row != model_->listedRows())
+        return;
+    const bool current = currentIndex().row() == row;
+    emit loadMoreRequested();
+    // The keyboard goes on with the first of the new rows rather than staying on "Load more" below them.
+    if (current && model_->session(row))
+        setCurrentIndex(model_->index(row));
+}
+
+void SessionListView::openGoalMenu(int row) {
+    const QModelIndex index = model_->index(row);
+    if (!model_->session(row) || !index.data(SessionTableModel::IsFocusRole).toBool())
+        return;
+    executeDelayedItemsLayout();
+    scrollTo(index);
+    const QRect label = goalLabelRect(row);
+    emit goalMenuRequested(row, QRect(viewport()->mapToGlobal(label.topLeft()), label.size()));
+}
+
+void SessionListView::focusRow(int row) {
+    const QModelIndex index = model_->index(row);
+    if (!index.isValid())
+        return;
+    keyboardFocus_ = true;
+    setFocus(Qt::OtherFocusReason);
+    setCurrentIndex(index);
+    scrollTo(index);
+}
+
+void SessionListView::keyPressEvent(QKeyEvent* event) {
+    if (!keyboardFocus_) {
+        keyboardFocus_ = true;
+        if (currentIndex().isValid())
+            update(currentIndex());
+    }
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+        if (currentIndex().isValid())
+            activateRow(currentIndex().row());
+        event->accept();
+        return;
+    }
+    // The context-menu key arrives as a context-menu event of its own; Shift+F10 is its other name.
+    if (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier) {
+        openCurrentRowMenu();
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void SessionListView::focusInEvent(QFocusEvent* event) {
+    keyboardFocus_ = event->reason() != Qt::MouseFocusReason;
+    QListView::focusInEvent(event);
+}
+
+void SessionListView::mousePressEvent(QMouseEvent* event) {
+    if (keyboardFocus_) {
+        keyboardFocus_ = false;
+        if (currentIndex().isValid())
+            update(currentIndex());
+    }
+    QListView::mousePressEvent(event);
 }
 
 bool SessionListView::viewportEvent(QEvent* event) {
@@ -445,6 +540,16 @@ void SessionListView::paintEvent(QPaintEvent* event) {
     }
     painted_ = std::move(inSight);
     setProperty(Theme::kPaintedTextsProperty, texts);
+    // The keyboard's place in the list, over the kept pixmap of its row.
+    if (showsFocusRing() && currentIndex().isValid()) {
+        const QRect current = visualRect(currentIndex());
+        if (current.intersects(event->rect())) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(Theme::color(IceSilver::secondaryInk, this), 1.5));
+            painter.drawRoundedRect(QRectF(current).adjusted(1.75, 1.75, -1.75, -2.75), 6, 6);
+        }
+    }
 }
 
 SessionListView::PaintedRow SessionListView::paintRow(const QModelIndex& index, const QSize& size,

@@ -44,7 +44,10 @@ private:
 };
 
 // The list of session rows with "Load more" after them. A click on the time cell asks for the details, one on
-// a focus row's goal label for the goal menu; a secondary click offers "Session details".
+// a focus row's goal label for the goal menu; a secondary click offers "Session details". Without a mouse the
+// arrow keys move through the rows, Return asks for the current row's details (on the last row, for more
+// rows), and the context-menu key or Shift+F10 opens its goal menu; assistive technologies get the same
+// through each row's actions and its two parts (installSessionTableAccessibility).
 class SessionListView final : public QListView {
     Q_OBJECT
 public:
@@ -58,6 +61,16 @@ public:
     QRect goalLabelRect(int row) const;
     QPushButton* loadMoreButton() const { return model_->hasLoadMoreRow() ? loadMore_.data() : nullptr; }
 
+    // What Return asks of a row: its details, or on the "Load more" row the next page.
+    void activateRow(int row);
+    // Opens a focus row's goal menu under its label, the row scrolled into sight first; other rows ignore it.
+    void openGoalMenu(int row);
+    // Makes the row the current one and gives the list the keyboard focus.
+    void focusRow(int row);
+    // The current row draws its focus ring only while the keyboard brought the focus there: a click on a row
+    // shows no ring.
+    bool showsFocusRing() const { return hasFocus() && keyboardFocus_; }
+
 signals:
     void detailsRequested(int row);
     // `anchor` is the goal cell in global coordinates, where the menu opens.
@@ -66,6 +79,9 @@ signals:
     void viewportWidthChanged(int width);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -85,6 +101,10 @@ private:
     PaintedRow paintRow(const QModelIndex& index, const QSize& size, qreal ratio) const;
     void forgetPaintedRows(int from = 0);
     void placeLoadMore();
+    // The current row's menu, as the context-menu key opens it: the goal menu of a focus row, else the
+    // row's own menu.
+    void openCurrentRowMenu();
+    void openRowMenu(int row, const QPoint& globalPosition);
 
     SessionTableModel* model_;
     SessionRowDelegate* delegate_;
@@ -92,6 +112,7 @@ private:
     QHash<int, PaintedRow> painted_;
     QSize paintedSize_;
     qreal paintedRatio_ = 0;
+    bool keyboardFocus_ = false;
 };
 
 // The column titles above the rows, laid out over the list's viewport width.

@@ -578,6 +578,8 @@ QMenu* SessionsView::openGoalMenu(int row, const QRect& anchor) {
     if (!menu)
         return nullptr;
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    // An item chosen by an assistive technology's action leaves an open menu open; chosen, it closes.
+    connect(menu, &QMenu::triggered, menu, &QWidget::close);
     goalMenu_ = menu;
     menu->popup(anchor.bottomLeft());
     return menu;

@@ -7,6 +7,9 @@
 #include "DrevanApp/Sessions/SessionsTestSupport.h"
 #include "Support/LocalInstant.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
@@ -151,6 +154,123 @@ TEST_F(SessionTableViewTest, DetailsSheetIs440WideAndShowsTheSessionAsOpened) {
          {"Session details", "Draft chapter", "Writing", "Elapsed", "90:00", "1h 30m", "UTC",
           "Change the goal from the Sessions table. Time and status stay fixed."})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
+}
+
+// Without a mouse: Tab gives the list the focus on its first row, the arrow, page, Home and End keys move
+// through the rows, Return asks for the current row's details (on the "Load more" row, for more rows), and
+// Shift+F10 or the context-menu key opens the current focus row's goal menu under its label.
+TEST_F(SessionTableViewTest, KeysAloneMoveThroughTheRowsAndOpenDetailsAndTheGoalMenu) {
+    QSignalSpy details(list.get(), &SessionListView::detailsRequested);
+    QSignalSpy goalMenu(list.get(), &SessionListView::goalMenuRequested);
+    QApplication::setActiveWindow(list.get());
+    list->activateWindow();
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    EXPECT_TRUE(list->showsFocusRing());
+
+    QTest::keyClick(list.get(), Qt::Key_Return);
+    ASSERT_EQ(details.count(), 1);
+    EXPECT_EQ(details.at(0).at(0).toInt(), 0);
+
+    QTest::keyClick(list.get(), Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    QTest::keyClick(list.get(), Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_EQ(goalMenu.count(), 1);
+    EXPECT_EQ(goalMenu.at(0).at(0).toInt(), 1);
+    const QRect label = list->goalLabelRect(1);
+    EXPECT_EQ(goalMenu.at(0).at(1).toRect(),
+              QRect(list->viewport()->mapToGlobal(label.topLeft()), label.size()));
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QApplication::sendEvent(list.get(), &menuKey);
+    ASSERT_EQ(goalMenu.count(), 2);
+    EXPECT_EQ(goalMenu.at(1).at(0).toInt(), 1);
+
+    // The last row is "Load more": Return there lists the next page and goes on with its first row.
+    QTest::keyClick(list.get(), Qt::Key_End);
+    EXPECT_EQ(list->currentIndex().row(), 100);
+    EXPECT_TRUE(list->visualRect(list->currentIndex()).intersects(list->viewport()->rect()));
+    QTest::keyClick(list.get(), Qt::Key_Return);
+    EXPECT_EQ(model->rowCount(), 201);
+    EXPECT_EQ(details.count(), 1);
+    EXPECT_EQ(list->currentIndex().row(), 100);
+    QTest::keyClick(list.get(), Qt::Key_PageDown);
+    EXPECT_GT(list->currentIndex().row(), 101);
+    QTest::keyClick(list.get(), Qt::Key_PageUp);
+    EXPECT_EQ(list->currentIndex().row(), 100);
+    QTest::keyClick(list.get(), Qt::Key_Home);
+    EXPECT_EQ(list->currentIndex().row(), 0);
+
+    // A click moves the row without a ring.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->timeCellRect(2).center());
+    EXPECT_FALSE(list->showsFocusRing());
+}
+
+// What a screen reader finds in the list: one item per row, named by what the row shows, whose actions open
+// its details and a focus row's goal menu; inside it the time cell and the goal menu under their own names.
+TEST_F(SessionTableViewTest, EachRowOffersItsDetailsAndGoalMenuToAssistiveTechnology) {
+    QSignalSpy details(list.get(), &SessionListView::detailsRequested);
+    QSignalSpy goalMenu(list.get(), &SessionListView::goalMenuRequested);
+    QSignalSpy more(list.get(), &SessionListView::loadMoreRequested);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list.get());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->role(), QAccessible::List);
+    ASSERT_EQ(table->childCount(), 101);
+
+    QAccessibleInterface* focusRow = table->child(1);
+    ASSERT_NE(focusRow, nullptr);
+    EXPECT_EQ(focusRow->role(), QAccessible::ListItem);
+    EXPECT_EQ(table->indexOfChild(focusRow), 1);
+    EXPECT_EQ(focusRow->text(QAccessible::Name),
+              model->index(1).data(SessionTableModel::TimeTextRole).toString() + ", " +
+                  model->index(1).data(SessionTableModel::DayTextRole).toString() +
+                  ", Draft chapter, None, 10m, Completed");
+    ASSERT_EQ(focusRow->childCount(), 2);
+    QAccessibleInterface* time = focusRow->child(0);
+    QAccessibleInterface* goal = focusRow->child(1);
+    EXPECT_EQ(time->role(), QAccessible::Button);
+    EXPECT_TRUE(time->text(QAccessible::Name).startsWith("Session details, "));
+    EXPECT_EQ(goal->role(), QAccessible::ButtonMenu);
+    EXPECT_EQ(goal->text(QAccessible::Name),
+              model->index(1).data(SessionTableModel::GoalAccessibleRole).toString());
+    EXPECT_TRUE(goal->text(QAccessible::Name).startsWith("Goal for session at "));
+    EXPECT_EQ(goal->text(QAccessible::Value), "Draft chapter");
+    EXPECT_EQ(goal->parent(), focusRow);
+
+    goal->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    ASSERT_EQ(goalMenu.count(), 1);
+    EXPECT_EQ(goalMenu.at(0).at(0).toInt(), 1);
+    focusRow->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    EXPECT_EQ(goalMenu.count(), 2);
+    time->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(details.count(), 1);
+    EXPECT_EQ(details.at(0).at(0).toInt(), 1);
+    focusRow->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(details.count(), 2);
+
+    // The break has no goal menu: one part, and no menu action.
+    QAccessibleInterface* breakRow = table->child(0);
+    EXPECT_EQ(breakRow->childCount(), 1);
+    EXPECT_FALSE(
+        breakRow->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    breakRow->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    EXPECT_EQ(goalMenu.count(), 2);
+
+    // "Load more" is pressed like its button; the rows it adds are items too.
+    QAccessibleInterface* loadMore = table->child(100);
+    EXPECT_EQ(loadMore->text(QAccessible::Name), "Load more");
+    loadMore->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(more.count(), 1);
+    EXPECT_EQ(table->childCount(), 201);
+    EXPECT_TRUE(table->child(100)->text(QAccessible::Name).contains("Draft chapter"));
+
+    // The focus of the keyboard is the focus a screen reader follows.
+    QApplication::setActiveWindow(list.get());
+    list->activateWindow();
+    list->focusRow(3);
+    EXPECT_EQ(list->currentIndex().row(), 3);
+    EXPECT_TRUE(table->child(3)->state().focused);
+    EXPECT_FALSE(table->child(1)->state().focused);
 }
 
 TEST(HistoryFilterTest, ShowsTheChosenLabelChecksItAndFallsBackToTheTitle) {
