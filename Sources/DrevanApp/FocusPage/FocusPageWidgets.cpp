@@ -4,6 +4,7 @@
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,8 +17,34 @@ namespace drevan {
 
 // ---- TwoLineText ----
 
+namespace {
+
+// The painted text reads as a label does: its whole text, however many lines it shows.
+class TwoLineTextAccessible final : public QAccessibleWidget {
+public:
+    explicit TwoLineTextAccessible(TwoLineText* text) : QAccessibleWidget(text, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return static_cast<TwoLineText*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* twoLineTextAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("drevan::TwoLineText") && object && object->isWidgetType())
+        return new TwoLineTextAccessible(static_cast<TwoLineText*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 TwoLineText::TwoLineText(int pixelSize, QFont::Weight weight, AdaptiveColor color, QWidget* parent)
     : QWidget(parent), color_(color) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(twoLineTextAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     setFont(Theme::font(pixelSize, weight));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -34,6 +61,8 @@ void TwoLineText::setText(const QString& text) {
     setProperty(Theme::kPaintedTextsProperty, QStringList{text_});
     updateGeometry();
     update();
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
 }
 
 void TwoLineText::setColor(AdaptiveColor color) {

@@ -57,8 +57,14 @@ SecondaryGoalRow::SecondaryGoalRow(SecondaryGoalList kind, QWidget* parent) : QW
 
 void SecondaryGoalRow::setGoal(const FocusGoal& goal, const QString& sessions) {
     goal_ = goal;
-    title_->setText(shownText(QString::fromStdString(goal.title)));
+    const QString title = shownText(QString::fromStdString(goal.title));
+    title_->setText(title);
     sessions_->setText(sessions);
+    // The row and its buttons say which goal they belong to; a button alone reads only "Reopen".
+    setAccessibleName(title);
+    action_->setAccessibleDescription(title);
+    if (more_)
+        more_->setAccessibleDescription(title);
 }
 
 void SecondaryGoalRow::paintEvent(QPaintEvent*) {

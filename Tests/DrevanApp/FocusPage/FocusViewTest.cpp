@@ -17,6 +17,7 @@
 #include "Support/AppTestEnvironment.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -458,6 +459,29 @@ TEST_F(FocusViewTest, TheSheetMakesItsRowsAsItScrolls) {
     }
     ASSERT_EQ(sheet->rows().size(), 100U);
     EXPECT_EQ(sheet->rows().back()->goal().title, "Goal 99");
+}
+
+// A screen reader reads a sheet row as the goal it shows: the row is named by the title, its first element is
+// the title as text, and its buttons say whose they are.
+TEST_F(FocusViewTest, EachSheetRowReadsAsItsGoal) {
+    plan({"Draft the outline"}, 0);
+    show();
+    model->setGoalDone(goal("Draft the outline"), true);
+    view->showSecondaryList(SecondaryGoalList::earlier);
+    SecondaryGoalsSheet* sheet = view->secondarySheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows().size(), 1U);
+    SecondaryGoalRow* row = sheet->rows()[0];
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->text(QAccessible::Name), "Draft the outline");
+    QStringList read;
+    for (int i = 0; i < element->childCount(); ++i)
+        read << element->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(read, QStringList({"Draft the outline", "0 / 1 sessions", "Reopen", "More options"}));
+    EXPECT_EQ(element->child(0)->role(), QAccessible::StaticText);
+    EXPECT_EQ(row->actionButton()->accessibleDescription(), "Draft the outline");
+    EXPECT_EQ(row->menuButton()->accessibleDescription(), "Draft the outline");
 }
 
 TEST_F(FocusViewTest, EditGoalFromARowOpensTheEditor) {
