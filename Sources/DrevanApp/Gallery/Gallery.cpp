@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -54,7 +55,26 @@ template <typename Visit> void walk(const QWidget* widget, const Visit& visit) {
             walk(childWidget, visit);
 }
 
+// A menu item's text as the menu shows it: "&&" is an ampersand, a single "&" marks the mnemonic.
+QString withoutMnemonic(const QString& text) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
 QString shownText(const QWidget* widget) {
+    // A menu's items are actions, not widgets: each shown item is one line.
+    if (const auto* menu = qobject_cast<const QMenu*>(widget)) {
+        QStringList items;
+        for (const QAction* action : menu->actions())
+            if (action->isVisible() && !action->isSeparator())
+                items << withoutMnemonic(action->text());
+        return items.join(QLatin1Char('\n'));
+    }
     if (const auto* label = qobject_cast<const QLabel*>(widget))
         return plain(label);
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
@@ -85,15 +105,21 @@ QStringList galleryTexts(const QWidget* root) {
         const QString name = widget->accessibleName();
         if (!name.isEmpty() && name != shownText(widget))
             lines << name;
-        // Items a widget paints itself (chart marks, calendar days) are accessible children without an object.
-        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget));
-        if (!element)
-            return;
-        for (int i = 0; i < element->childCount(); ++i) {
-            QAccessibleInterface* child = element->child(i);
-            if (child && !child->object() && !child->text(QAccessible::Name).isEmpty())
-                lines << child->text(QAccessible::Name);
-        }
+        // Items a widget paints itself (chart marks, calendar days, table rows and their parts) are
+        // accessible children without an object; those out of sight are left out.
+        const auto addPainted = [&lines](QAccessibleInterface* element, const auto& addChildren) -> void {
+            for (int i = 0; i < element->childCount(); ++i) {
+                QAccessibleInterface* child = element->child(i);
+                if (!child || child->object() || child->state().invisible)
+                    continue;
+                if (!child->text(QAccessible::Name).isEmpty())
+                    lines << child->text(QAccessible::Name);
+                addChildren(child, addChildren);
+            }
+        };
+        if (QAccessibleInterface* element =
+                QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget)))
+            addPainted(element, addPainted);
     });
     return lines;
 }
