@@ -10,16 +10,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace drevan::testing {
 
 // An app's controls as a screen reader reaches them (with FakeAccessibilityRegistry on the bus): the app
 // announces each control it shows, and a control still showing is found by its accessible name, with its
 // place on the screen. Popups are no children of the application's accessible, so the announcements are
-// the way to the tray panel's controls.
+// the way to the tray panel's controls. Elements that no widget backs (a list's rows and their parts) never
+// announce themselves: those are found by browsing the tree below the roots, as a screen reader does.
 class AccessibleControls final : public QObject {
     Q_OBJECT
 public:
@@ -110,6 +113,51 @@ public:
         return words.size() > word && (words.at(word) & (1u << (state % 32))) != 0;
     }
 
+    // The name of the nth showing element (in the order a screen reader browses the tree) whose name starts
+    // with `prefix`; empty when there is none.
+    QString lookUpStartingWith(const QString& prefix, int nth = 0) {
+        QString found;
+        walk([&](const QString&, const QString&, const QString& name) {
+            if (!name.startsWith(prefix) || nth-- > 0)
+                return false;
+            found = name;
+            return true;
+        });
+        return found;
+    }
+
+    // Whether a showing element called `name`, a text label included, is anywhere in the tree.
+    bool shows(const QString& name) { return address(name, false).has_value(); }
+
+    // The name of the innermost showing element that has the keyboard focus.
+    QString focusedName() {
+        QString found;
+        walk([&](const QString& service, const QString& path, const QString& name) {
+            const QList<uint> words = stateWords(service, path);
+            if (!words.isEmpty() && (words.constFirst() & (1u << focused)) != 0)
+                found = name;
+            return false;
+        });
+        return found;
+    }
+
+    // The description of a showing element called `name` that has one (where a value label keeps its
+    // text, the label beside it having the same name and none).
+    QString descriptionOf(const QString& name) {
+        QString found;
+        walk([&](const QString& service, const QString& path, const QString& elementName) {
+            if (elementName != name)
+                return false;
+            const QDBusMessage reply =
+                call(service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                     {QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("Description")});
+            if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+                found = qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toString();
+            return !found.isEmpty();
+        });
+        return found;
+    }
+
     static constexpr int checked = 4;
     static constexpr int focused = 12;
     static constexpr int selected = 23;
@@ -159,13 +207,73 @@ private:
         return !words.isEmpty() && (words.constFirst() & (1u << 25)) != 0;
     }
 
-    // A showing control called `name`; a text label of the same name is no control.
+    // A showing control called `name`; a text label of the same name is no control. Controls that never
+    // announce themselves are looked up in the tree.
     std::optional<std::pair<QString, QString>> showingObject(const QString& name) {
         for (const auto& object : shown_)
             if (showing(object.first, object.second) && this->name(object.first, object.second) == name &&
                 role(object.first, object.second) != kLabelRole)
                 return object;
-        return std::nullopt;
+        return address(name, true);
+    }
+
+    // Visits every showing element of the apps that announced a control, breadth first from each app's root
+    // and from each announced control (popups are no children of the root), until `visit` returns true.
+    template <typename Visit> void walk(const Visit& visit) {
+        std::map<QString, std::vector<QString>> starts;
+        for (const auto& [service, path] : shown_) {
+            auto& queue = starts[service];
+            if (queue.empty())
+                queue.push_back(QStringLiteral("/org/a11y/atspi/accessible/root"));
+            queue.push_back(path);
+        }
+        for (auto& [service, queue] : starts) {
+            std::set<QString> seen;
+            for (std::size_t next = 0; next < queue.size(); ++next) {
+                const QString path = queue[next];
+                const bool root = next == 0;
+                if (!seen.insert(path).second || (!root && !showing(service, path)))
+                    continue;
+                if (!root && visit(service, path, name(service, path)))
+                    return;
+                for (const QString& child : children(service, path))
+                    queue.push_back(child);
+            }
+        }
+    }
+
+    // A showing element called `wanted` anywhere in the tree; with `controlsOnly`, a text label of that name
+    // is passed over.
+    std::optional<std::pair<QString, QString>> address(const QString& wanted, bool controlsOnly) {
+        std::optional<std::pair<QString, QString>> found;
+        walk([&](const QString& service, const QString& path, const QString& name) {
+            if (name != wanted || (controlsOnly && role(service, path) == kLabelRole))
+                return false;
+            found.emplace(service, path);
+            return true;
+        });
+        return found;
+    }
+
+    // The paths of an element's children (GetChildren: an array of (so)).
+    QStringList children(const QString& service, const QString& path) {
+        const QDBusMessage reply =
+            call(service, path, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetChildren"));
+        QStringList paths;
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return paths;
+        const auto argument = qvariant_cast<QDBusArgument>(reply.arguments().constFirst());
+        argument.beginArray();
+        while (!argument.atEnd()) {
+            QString childService;
+            QDBusObjectPath childPath;
+            argument.beginStructure();
+            argument >> childService >> childPath;
+            argument.endStructure();
+            paths << childPath.path();
+        }
+        argument.endArray();
+        return paths;
     }
 
     static constexpr uint kLabelRole = 29;

@@ -25,6 +25,7 @@ add_executable(DrevanAppDesktopTests
   ${CMAKE_CURRENT_LIST_DIR}/DesktopApp.h
   ${CMAKE_CURRENT_LIST_DIR}/DrevanAppDesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FakeStatusNotifierWatcher.h
+  ${CMAKE_CURRENT_LIST_DIR}/SessionsDesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimerPanelDesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopSession.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopTestMain.cpp
