@@ -287,6 +287,8 @@ QWidget* ProjectManagerSheet::makeRow(const FocusProject& project) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     auto* face = new FlatRowButton(new ProjectLabelView(project, std::nullopt), 8, row);
+    // The face is a button around a painted label: without a name of its own it would read as nothing.
+    face->setAccessibleName(QString::fromStdString(project.name));
     connect(face, &FlatRowButton::clicked, this, [this, project] { beginEditing(project); });
     layout->addWidget(face, 1);
     if (project.isArchived()) {

@@ -244,6 +244,19 @@ protected:
     }
 };
 
+// A row's face, which opens the project for editing, reads as the project it shows.
+TEST_F(ProjectManagerSheetTest, ARowsFaceIsNamedByItsProject) {
+    addProject("Deep");
+    auto sheet = openSheet(std::nullopt);
+    QAbstractButton* face = nullptr;
+    for (QAbstractButton* candidate : sheet->findChildren<QAbstractButton*>())
+        if (candidate->accessibleName() == QStringLiteral("Deep") && candidate->isVisibleTo(sheet.get()))
+            face = candidate;
+    ASSERT_NE(face, nullptr);
+    QTest::mouseClick(face, Qt::LeftButton);
+    EXPECT_EQ(sheet->nameField()->text(), QStringLiteral("Deep"));
+}
+
 TEST_F(ProjectManagerSheetTest, AddingAnActiveNameInAnyCaseSelectsItWithoutANewRow) {
     const UUID deep = addProject("Deep");
     auto sheet = openSheet(std::nullopt);
