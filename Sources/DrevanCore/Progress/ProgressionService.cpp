@@ -1,5 +1,6 @@
 #include "DrevanCore/Model/DrevanError.h"
 #include "DrevanCore/Progress/AchievementCatalogue.h"
+#include "DrevanCore/Progress/ProgressCache.h"
 #include "DrevanCore/Progress/ProgressModels.h"
 #include "DrevanCore/Progress/RankEvaluation.h"
 #include "DrevanCore/Progress/ReportCalendar.h"
@@ -89,6 +90,77 @@ std::vector<SessionRecord> SQLiteStore::creditedSessionSnapshot() {
     return sessions;
 }
 
+SQLiteStore::ProgressCache& SQLiteStore::creditedHistory() {
+    const HistoryMark now = historyMark();
+    ProgressCache* cache = progressCache_.get();
+    if (cache && onlyAddedSince(cache->mark, now)) {
+        if (now.maxRowID == cache->mark.maxRowID) {
+            cache->mark = now;
+            return *cache;
+        }
+        std::vector<SessionRecord> added;
+        std::int64_t rows = 0;
+        forEachRow(
+            "SELECT id,started_at,ended_at,planned_duration_seconds,project_id,phase,status FROM sessions "
+            "WHERE rowid>?",
+            {Value::int64(cache->mark.maxRowID)}, [&](const RowReader& row) {
+                ++rows;
+                if (row.rawText(5) != std::optional<std::string_view>("focus") ||
+                    row.rawText(6) != std::optional<std::string_view>("completed") || row.int64(3) < 1)
+                    return;
+                const auto id = row.uuid(0);
+                if (!id)
+                    throw DrevanError::database("Stored session contains invalid enum or identifier data.");
+                SessionRecord& session = added.emplace_back();
+                session.id = *id;
+                session.phase = TimerPhase::focus;
+                session.status = SessionStatus::completed;
+                session.startedAt = row.real(1);
+                session.endedAt = row.real(2);
+                session.plannedDurationSeconds = row.int64(3);
+                session.projectID = row.uuid(4);
+            });
+        if (cache->mark.count + rows == now.count) {
+            sortIntoSnapshotOrder(added);
+            const auto before = [](const SessionRecord& a, const SessionRecord& b) {
+                return a.startedAt < b.startedAt || (a.startedAt == b.startedAt && a.id < b.id);
+            };
+            for (SessionRecord& session : added) {
+                if (__builtin_add_overflow(cache->total, session.creditedSeconds(), &cache->total))
+                    cache->total = std::numeric_limits<std::int64_t>::max();
+                const auto at =
+                    std::upper_bound(cache->sessions.begin(), cache->sessions.end(), session, before);
+                // A session that lands before ones already tallied changes the order of the sums: the
+                // running report starts again.
+                if (static_cast<std::size_t>(at - cache->sessions.begin()) < cache->tallied)
+                    cache->allTime.reset();
+                cache->sessions.insert(at, std::move(session));
+            }
+            if (!added.empty())
+                ++cache->generation;
+            cache->mark = now;
+            return *cache;
+        }
+    }
+    auto fresh = std::make_unique<ProgressCache>();
+    fresh->mark = now;
+    fresh->sessions = creditedSessionSnapshot();
+    for (const SessionRecord& session : fresh->sessions) {
+        if (__builtin_add_overflow(fresh->total, session.creditedSeconds(), &fresh->total))
+            fresh->total = std::numeric_limits<std::int64_t>::max();
+    }
+    if (cache) {
+        // The replayed ids are checked against their own table, whatever happened to the sessions.
+        fresh->replayedLoaded = cache->replayedLoaded;
+        fresh->replayed = std::move(cache->replayed);
+        fresh->replayedMaxRowID = cache->replayedMaxRowID;
+        fresh->replayedRows = cache->replayedRows;
+        fresh->generation = cache->generation + 1;
+    }
+    progressCache_ = std::move(fresh);
+    return *progressCache_;
+}
+
 FocusProgress SQLiteStore::progress(const TimeZone& timeZone, Instant at) {
     return writeTransaction([&] { return evaluateProgress(timeZone, at); });
 }
@@ -106,21 +178,17 @@ FocusProgress SQLiteStore::evaluateProgress(const TimeZone& timeZone, Instant at
     // Stored instants must stay readable: an instant the calendar cannot place would end up in the rank
     // state and the weekly records.
     checkedInstant(at);
-    const std::vector<SessionRecord> sessions = creditedSessionSnapshot();
+    ProgressCache& cache = creditedHistory();
+    const std::vector<SessionRecord>& sessions = cache.sessions;
     const SessionTimeline timeline(sessions);
 
     const RankEvaluation rank = evaluateRank(sessions, timeline, timeZone, at);
 
     // Planned durations are only checked to be positive where they are stored: a total past the largest
     // integer stays at it rather than wrapping round.
-    std::int64_t total = 0;
-    for (const SessionRecord& session : sessions) {
-        if (__builtin_add_overflow(total, session.creditedSeconds(), &total))
-            total = std::numeric_limits<std::int64_t>::max();
-    }
+    const std::int64_t total = cache.total;
 
-    const FocusReport allTime =
-        ReportingService::report(sessions, kDistantPast, kDistantFuture, std::nullopt, timeZone);
+    const FocusReport allTime = cache.allTimeReport(timeZone);
     const AppPreferences preferences = loadPreferences();
 
     const TimeZone weekZone = rankZone(rank.progress);
@@ -168,8 +236,25 @@ FocusProgress SQLiteStore::evaluateProgress(const TimeZone& timeZone, Instant at
                               [](const RowReader& row) { return row.int64(0); })
             .value_or(0);
 
-    const std::vector<AchievementSpec> specs =
-        AchievementCatalogue::evaluate(sessions, allTime, rank.progress, rank.state, targetWeeks, timeZone);
+    // The catalogue reads only these of its inputs; the same ones give the same achievements.
+    auto& memo = cache.achievements;
+    if (!memo || memo->generation != cache.generation || memo->zoneID != timeZone.identifier() ||
+        memo->discovered != rank.progress.discoveredRankIDs ||
+        memo->highest != rank.progress.highestRank.index || memo->regainedRank != rank.state.regainedRank ||
+        memo->regainedHighest != rank.state.regainedHighest || memo->targetWeeks != targetWeeks) {
+        memo.reset();
+        ProgressCache::Achievements fresh{cache.generation,
+                                          timeZone.identifier(),
+                                          rank.progress.discoveredRankIDs,
+                                          rank.progress.highestRank.index,
+                                          rank.state.regainedRank,
+                                          rank.state.regainedHighest,
+                                          targetWeeks,
+                                          AchievementCatalogue::evaluate(sessions, allTime, rank.progress,
+                                                                         rank.state, targetWeeks, timeZone)};
+        memo = std::move(fresh);
+    }
+    const std::vector<AchievementSpec>& specs = memo->specs;
     for (const AchievementSpec& spec : specs) {
         if (spec.current >= spec.target)
             runSQL("INSERT OR IGNORE INTO earned_achievements(achievement_id,earned_at,project_id) "

@@ -1,6 +1,7 @@
 #include "DrevanCore/Progress/RankEvaluation.h"
 
 #include "DrevanCore/Model/DrevanError.h"
+#include "DrevanCore/Progress/ProgressCache.h"
 #include "DrevanCore/Progress/ReportCalendar.h"
 #include "DrevanCore/Progress/ReportingService.h"
 #include "DrevanCore/Store/ReusableStatement.h"
@@ -46,6 +47,56 @@ double rankWindowSeconds(const SessionTimeline& sessions, Instant endingAt, Repo
         return 0;
     return ReportingService::creditedSeconds(sessions.candidates(*start, endingAt), *start, endingAt,
                                              endingAt, calendar);
+}
+
+const std::vector<UUID>& SQLiteStore::replayedSessionIDs() {
+    // The history is read first in every evaluation, so the cache is usually there already.
+    ProgressCache& cache = progressCache_ ? *progressCache_ : creditedHistory();
+    const auto integer = [](const RowReader& row) { return row.int64(0); };
+    const std::int64_t maxRowID =
+        readRow<std::int64_t>("SELECT MAX(rowid) FROM rank_processed_sessions", {}, integer).value_or(0);
+    const std::int64_t rows =
+        readRow<std::int64_t>("SELECT COUNT(*) FROM rank_processed_sessions", {}, integer).value_or(0);
+    // Rows are only added, with growing rowids, or all deleted with the rank state: the rows after the last
+    // one read are all that is new when the count agrees.
+    const bool grown =
+        cache.replayedLoaded && maxRowID >= cache.replayedMaxRowID && rows >= cache.replayedRows;
+    if (grown && maxRowID == cache.replayedMaxRowID && rows == cache.replayedRows)
+        return cache.replayed;
+    std::vector<UUID> added;
+    std::int64_t read = 0;
+    const auto collect = [&](const RowReader& row) {
+        ++read;
+        // Read as every text is (up to its first NUL); only the lower-case text the evaluation writes can
+        // match a session's id.
+        if (const auto text = row.rawText(0)) {
+            if (auto id = replayedSessionID(*text))
+                added.push_back(*id);
+        }
+    };
+    if (grown) {
+        forEachRow("SELECT session_id FROM rank_processed_sessions WHERE rowid>?",
+                   {Value::int64(cache.replayedMaxRowID)}, collect);
+        if (cache.replayedRows + read == rows) {
+            std::sort(added.begin(), added.end());
+            const auto middle = cache.replayed.insert(cache.replayed.end(), added.begin(), added.end());
+            std::inplace_merge(cache.replayed.begin(), middle, cache.replayed.end());
+            cache.replayedMaxRowID = maxRowID;
+            cache.replayedRows = rows;
+            return cache.replayed;
+        }
+        added.clear();
+        read = 0;
+    }
+    // One allocation however long the history.
+    added.reserve(static_cast<std::size_t>(std::max<std::int64_t>(rows, 0)));
+    forEachRow("SELECT session_id FROM rank_processed_sessions", {}, collect);
+    std::sort(added.begin(), added.end());
+    cache.replayed = std::move(added);
+    cache.replayedMaxRowID = maxRowID;
+    cache.replayedRows = read;
+    cache.replayedLoaded = true;
+    return cache.replayed;
 }
 
 TimeZone SQLiteStore::progressionTimeZone(const TimeZone& preferred) {
@@ -104,18 +155,7 @@ SQLiteStore::RankEvaluation SQLiteStore::evaluateRank(const std::vector<SessionR
     const Instant through = std::max(storedThrough, at);
 
     if (!firstRun) {
-        // Replayed ids, sorted for look-up: one allocation however long the history.
-        std::vector<UUID> processed;
-        forEachRow("SELECT session_id FROM rank_processed_sessions", {}, [&](const RowReader& row) {
-            // Read as every text is (up to its first NUL); only the lower-case text the evaluation writes can
-            // match a session's id.
-            if (const auto text = row.rawText(0)) {
-                if (auto id = replayedSessionID(*text))
-                    processed.push_back(*id);
-            }
-        });
-
-        std::sort(processed.begin(), processed.end());
+        const std::vector<UUID>& processed = replayedSessionIDs();
         std::vector<const SessionRecord*> fresh;
         for (const SessionRecord& session : sessions) {
             if (session.endedAt <= through &&

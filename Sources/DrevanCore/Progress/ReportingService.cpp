@@ -48,6 +48,7 @@ public:
                   [](const FocusDay& a, const FocusDay& b) { return a.day < b.day; });
         return std::move(days_);
     }
+    std::vector<FocusDay> sortedCopy() const { return DayTable(*this).sorted(); }
 
 private:
     static constexpr std::size_t kScanLimit = 16;
@@ -99,18 +100,10 @@ void tally(std::span<const SessionRecord> sessions, Instant from, Instant to,
     }
 }
 
-template <class Keep>
-FocusReport buildReport(std::span<const SessionRecord> sessions, Instant from, Instant to,
-                        const std::optional<UUID>& projectID, ReportCalendar& calendar, bool withProjects,
-                        Keep&& keep) {
-    FocusReport report;
-    report.timeZoneID = calendar.zone().identifier();
-    if (!(to > from))
-        return report;
-    Tally out;
-    tally(sessions, from, to, projectID, calendar, withProjects, out, keep);
-
-    report.days = std::move(out.days).sorted();
+// The report's figures from a finished tally: days in order, their sum in that order, projects by seconds.
+void assemble(std::vector<FocusDay> days, const ProjectTotals& projects, std::int64_t completed,
+              FocusReport& report) {
+    report.days = std::move(days);
     double total = 0;
     for (const FocusDay& day : report.days) {
         total += day.creditedSeconds;
@@ -118,11 +111,11 @@ FocusReport buildReport(std::span<const SessionRecord> sessions, Instant from, I
             report.activeDays += 1;
     }
     report.creditedSeconds = total;
-    report.completedSessions = out.completed;
+    report.completedSessions = completed;
 
     std::vector<std::pair<std::string, ProjectFocusTotal>> keyed;
-    keyed.reserve(out.projects.size());
-    for (const auto& [id, seconds] : out.projects) {
+    keyed.reserve(projects.size());
+    for (const auto& [id, seconds] : projects) {
         ProjectFocusTotal entry{id, seconds};
         keyed.emplace_back(entry.id(), entry);
     }
@@ -135,6 +128,19 @@ FocusReport buildReport(std::span<const SessionRecord> sessions, Instant from, I
     report.projects.reserve(keyed.size());
     for (auto& [key, entry] : keyed)
         report.projects.push_back(entry);
+}
+
+template <class Keep>
+FocusReport buildReport(std::span<const SessionRecord> sessions, Instant from, Instant to,
+                        const std::optional<UUID>& projectID, ReportCalendar& calendar, bool withProjects,
+                        Keep&& keep) {
+    FocusReport report;
+    report.timeZoneID = calendar.zone().identifier();
+    if (!(to > from))
+        return report;
+    Tally out;
+    tally(sessions, from, to, projectID, calendar, withProjects, out, keep);
+    assemble(std::move(out.days).sorted(), out.projects, out.completed, report);
     return report;
 }
 
@@ -155,6 +161,42 @@ double ReportingService::creditedSeconds(std::span<const SessionRecord> sessions
     return buildReport(sessions, from, to, std::nullopt, calendar, false,
                        [endedBy](const SessionRecord& session) { return session.endedAt <= endedBy; })
         .creditedSeconds;
+}
+
+struct RunningReport::State final {
+    State(Instant from, Instant to, const TimeZone& zone)
+        : from(from), to(to), calendar(zone), zoneID(zone.identifier()) {}
+    Instant from;
+    Instant to;
+    ReportCalendar calendar;
+    std::string zoneID;
+    Tally tally;
+};
+
+RunningReport::RunningReport(Instant from, Instant to, const TimeZone& zone)
+    : state_(std::make_unique<State>(from, to, zone)) {}
+RunningReport::~RunningReport() = default;
+RunningReport::RunningReport(RunningReport&&) noexcept = default;
+RunningReport& RunningReport::operator=(RunningReport&&) noexcept = default;
+
+void RunningReport::add(std::span<const SessionRecord> sessions) {
+    // A tally only accumulates, session after session: adding in pieces sums in the same order as one pass.
+    if (state_->to > state_->from)
+        tally(sessions, state_->from, state_->to, std::nullopt, state_->calendar, true, state_->tally,
+              KeepAll{});
+}
+
+FocusReport RunningReport::report() const {
+    FocusReport report;
+    report.timeZoneID = state_->zoneID;
+    if (!(state_->to > state_->from))
+        return report;
+    assemble(state_->tally.days.sortedCopy(), state_->tally.projects, state_->tally.completed, report);
+    return report;
+}
+
+const std::string& RunningReport::timeZoneID() const noexcept {
+    return state_->zoneID;
 }
 
 DateInterval ReportingService::weekInterval(Instant containing, const TimeZone& zone) {

@@ -7,6 +7,7 @@
 #include "DrevanCore/Progress/ReportCalendar.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -85,6 +86,26 @@ public:
     // in so that many windows share what it has resolved. Never throws.
     static double creditedSeconds(std::span<const SessionRecord> sessions, Instant from, Instant to,
                                   Instant endedBy, ReportCalendar& calendar);
+};
+
+// The report of a list that only grows at its end, kept up to date as sessions are added: after any run of
+// `add` calls, `report()` equals `ReportingService::report` over everything added, in the order added, with
+// the same range and zone, down to the last bit of every sum.
+class RunningReport final {
+public:
+    RunningReport(Instant from, Instant to, const TimeZone& zone);
+    ~RunningReport();
+    RunningReport(RunningReport&&) noexcept;
+    RunningReport& operator=(RunningReport&&) noexcept;
+
+    // Takes the sessions into the tally, after every session added before. Never throws (but bad_alloc).
+    void add(std::span<const SessionRecord> sessions);
+    FocusReport report() const;
+    const std::string& timeZoneID() const noexcept;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 // A list of sessions in start order, with what it takes to find the few that can matter to a range: a

@@ -1,5 +1,7 @@
 #include "DrevanCore/Store/SQLiteStore.h"
 
+#include "DrevanCore/Progress/ProgressCache.h"
+
 #include <sqlite3.h>
 
 #include <pwd.h>
@@ -8,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -89,6 +92,7 @@ SQLiteStore::SQLiteStore(std::string path, SQLiteAccessMode accessMode)
     connection_ = std::move(connection);
 
     // On a failure from here on the member closes the connection as the exception leaves the constructor.
+    sqlite3_update_hook(connection_.get(), &SQLiteStore::noteRowChange, this);
     execute("PRAGMA foreign_keys = ON");
     execute("PRAGMA busy_timeout = 5000");
     if (accessMode_ == SQLiteAccessMode::readOnly) {
@@ -102,6 +106,16 @@ SQLiteStore::SQLiteStore(std::string path, SQLiteAccessMode accessMode)
 }
 
 SQLiteStore::~SQLiteStore() = default;
+
+void SQLiteStore::noteRowChange(void* store, int operation, const char*, const char* table, long long) {
+    // New rows are found by their rowid; only a changed or removed one must be reported.
+    if (operation != SQLITE_INSERT && std::strcmp(table, "sessions") == 0)
+        ++static_cast<SQLiteStore*>(store)->sessionRewrites_;
+}
+
+void SQLiteStore::dropProgressCache() noexcept {
+    progressCache_.reset();
+}
 
 void SQLiteStore::execute(const std::string& sql) {
     executeSQL(connection_.get(), sql.c_str());

@@ -184,6 +184,25 @@ public:
     std::vector<SessionRecord> sessions(const SessionQuery& query);
     // The whole history oldest first, as one consistent snapshot. Throws DrevanError::database.
     std::vector<SessionRecord> allSessions();
+    // Where the session table stood when it was read, so that a later read can take only what was added.
+    struct HistoryMark final {
+        std::int64_t maxRowID = 0;
+        std::int64_t count = 0;
+        std::optional<std::string> lastID; // the id stored in the row at `maxRowID`
+        std::int64_t dataVersion = 0;
+        std::int64_t schemaVersion = 0;
+        std::uint64_t rewrites = 0;
+        bool inMemoryOrder = true; // the rows read so far sort in memory as the engine sorts them
+    };
+    struct HistoryRead final {
+        std::vector<SessionRecord> sessions;
+        bool complete = true; // the whole history; otherwise only the sessions added since the mark given
+        HistoryMark mark;
+    };
+    // The whole history oldest first, as `allSessions`; or, when the table has only gained rows since
+    // `since` (read on this store), just those rows, oldest first, to be merged into that earlier read in
+    // start order. Throws DrevanError::database.
+    HistoryRead sessionsSince(const std::optional<HistoryMark>& since);
     // Most recently used labels first (ties by name, ignoring case). Throws DrevanError::invalidQuery
     // ("Project-label limit must be between 1 and 100.") or DrevanError::database.
     std::vector<ProjectLabel> recentProjectLabels(std::int64_t limit);
@@ -358,6 +377,21 @@ private:
     RankEvaluation evaluateRank(const std::vector<SessionRecord>& sessions, const SessionTimeline& timeline,
                                 const TimeZone& timeZone, Instant at);
     std::vector<SessionRecord> creditedSessionSnapshot();
+    // What the last evaluations read, kept for the next one (ProgressCache.h).
+    struct ProgressCache;
+    std::unique_ptr<ProgressCache> progressCache_;
+    // The credited sessions, brought up to date from the cache. Inside a transaction.
+    ProgressCache& creditedHistory();
+    // The replayed session ids, sorted, brought up to date from the cache. Inside a transaction.
+    const std::vector<UUID>& replayedSessionIDs();
+    // The table's position now. Inside a transaction.
+    HistoryMark historyMark();
+    // Whether the table has only gained rows since `since`: the rows after it are then all that is new.
+    bool onlyAddedSince(const HistoryMark& since, const HistoryMark& now);
+    // Rows of `sessions` this connection updated or deleted: changes that reading new rows cannot see.
+    std::uint64_t sessionRewrites_ = 0;
+    static void noteRowChange(void* store, int operation, const char* database, const char* table,
+                              long long rowID);
 
 public:
     // ---- Daily goals (DailyGoalService.cpp) ----
@@ -424,15 +458,23 @@ private:
     template <class F> std::invoke_result_t<F&> transaction(const char* beginSQL, F& body) {
         std::lock_guard<std::recursive_mutex> guard(lock_);
         SQLiteTransaction transaction(connection_.get(), beginSQL);
-        if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
-            body();
-            transaction.commit();
-        } else {
-            auto result = body();
-            transaction.commit();
-            return result;
+        try {
+            if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
+                body();
+                transaction.commit();
+            } else {
+                auto result = body();
+                transaction.commit();
+                return result;
+            }
+        } catch (...) {
+            // What was kept from this transaction's reads may describe writes that are now undone.
+            dropProgressCache();
+            throw;
         }
     }
+
+    void dropProgressCache() noexcept;
 
     void forEachRow(const std::string& sql, const std::vector<DatabaseValue>& values,
                     const std::function<void(const RowReader&)>& visit);

@@ -199,6 +199,83 @@ std::vector<SessionRecord> SQLiteStore::allSessions() {
     return readTransaction([&] { return sessionSnapshot(); });
 }
 
+SQLiteStore::HistoryMark SQLiteStore::historyMark() {
+    const auto integer = [](const RowReader& row) { return row.int64(0); };
+    HistoryMark mark;
+    mark.dataVersion = readRow<std::int64_t>("PRAGMA data_version", {}, integer).value_or(0);
+    mark.schemaVersion = readRow<std::int64_t>("PRAGMA schema_version", {}, integer).value_or(0);
+    mark.maxRowID = readRow<std::int64_t>("SELECT MAX(rowid) FROM sessions", {}, integer).value_or(0);
+    mark.count = readRow<std::int64_t>("SELECT COUNT(*) FROM sessions", {}, integer).value_or(0);
+    if (mark.maxRowID > 0)
+        mark.lastID =
+            readRow<std::string>("SELECT id FROM sessions WHERE rowid=?", {Value::int64(mark.maxRowID)},
+                                 [](const RowReader& row) { return row.text(0); });
+    mark.rewrites = sessionRewrites_;
+    return mark;
+}
+
+bool SQLiteStore::onlyAddedSince(const HistoryMark& since, const HistoryMark& now) {
+    // Rows are only ever appended with a larger rowid; any other change (an update or delete here, a new
+    // schema, rows gone or replaced) needs the whole table read again.
+    if (now.schemaVersion != since.schemaVersion || now.rewrites != since.rewrites ||
+        now.maxRowID < since.maxRowID || now.count < since.count)
+        return false;
+    // Another process committed without adding a session: it may have changed one, which only a whole read
+    // shows.
+    if (now.dataVersion != since.dataVersion && now.maxRowID == since.maxRowID)
+        return false;
+    if (since.maxRowID == 0)
+        return since.count == 0;
+    if (since.maxRowID == now.maxRowID)
+        return now.lastID == since.lastID && now.count == since.count;
+    // The last row seen must still be the one it was: a cleared table refilled past it has other ids.
+    const auto stored =
+        readRow<std::string>("SELECT id FROM sessions WHERE rowid=?", {Value::int64(since.maxRowID)},
+                             [](const RowReader& row) { return row.text(0); });
+    return stored == since.lastID;
+}
+
+SQLiteStore::HistoryRead SQLiteStore::sessionsSince(const std::optional<HistoryMark>& since) {
+    return readTransaction([&] {
+        HistoryRead read;
+        read.mark = historyMark();
+        if (since && since->inMemoryOrder && onlyAddedSince(*since, read.mark)) {
+            bool inOrder = true;
+            forEachRow(std::string("SELECT ") + sessionColumns +
+                           " FROM sessions WHERE rowid>? ORDER BY rowid",
+                       {Value::int64(since->maxRowID)}, [&](const RowReader& row) {
+                           if (inOrder && !ordersLikeTheEngine(row))
+                               inOrder = false;
+                           read.sessions.push_back(decodeSession(row));
+                       });
+            if (inOrder &&
+                since->count + static_cast<std::int64_t>(read.sessions.size()) == read.mark.count) {
+                sortIntoSnapshotOrder(read.sessions);
+                read.complete = false;
+                return read;
+            }
+            read.sessions.clear();
+        }
+        bool inMemoryOrder = true;
+        read.sessions = readRows<SessionRecord>(std::string("SELECT ") + sessionColumns + " FROM sessions",
+                                                {}, [&](const RowReader& row) {
+                                                    if (inMemoryOrder && !ordersLikeTheEngine(row))
+                                                        inMemoryOrder = false;
+                                                    return decodeSession(row);
+                                                });
+        if (inMemoryOrder) {
+            sortIntoSnapshotOrder(read.sessions);
+        } else {
+            read.sessions = readRows<SessionRecord>(std::string("SELECT ") + sessionColumns +
+                                                        " FROM sessions ORDER BY started_at ASC,id ASC",
+                                                    {}, decodeSession);
+        }
+        read.mark.inMemoryOrder = inMemoryOrder;
+        read.complete = true;
+        return read;
+    });
+}
+
 // ---- Exports ----
 
 std::string SQLiteStore::exportJSON() {
