@@ -55,9 +55,12 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
+
+#include <malloc.h>
 
 namespace drevan {
 
@@ -213,6 +216,9 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
     if (launch.started)
         launch.started(model);
     delegate.finishLaunching();
+    // Launch reads the whole history once and frees most of what it read; the allocator keeps freed pages
+    // unless asked. Given back once the first window has had time to show.
+    QTimer::singleShot(std::chrono::seconds(3), [] { ::malloc_trim(0); });
     return QApplication::exec();
 }
 

@@ -69,9 +69,13 @@ AppModel::~AppModel() {
         d->services.scheduler.cancel(d->rewardDismissal);
 }
 
-Instant AppModel::now() const { return d->now(); }
+Instant AppModel::now() const {
+    return d->now();
+}
 
-TimeZone AppModel::timeZone() const { return d->zone(); }
+TimeZone AppModel::timeZone() const {
+    return d->zone();
+}
 
 GlobalShortcut& AppModel::globalShortcut() noexcept {
     return d->services.shortcut;
@@ -171,6 +175,8 @@ void AppModel::retryStorage() {
     d->reportedRefreshFailure.reset();
     // The data version belongs to the connection just replaced.
     d->reloadDataVersion.reset();
+    d->reconciledDataVersion.reset();
+    d->historyMark.reset();
     // Also while updates run: the service must never keep the store this model has just replaced.
     updates_->configure(d->store, {});
     refreshDomain(false, true);

@@ -287,6 +287,11 @@ private:
     void reportRefreshFailure(const QString& message);
     // True when neither another connection nor this model changed the database since the last reload.
     bool unchangedSinceReload() const;
+    // True when neither the database nor this model changed since the last reconciliation and no run is
+    // due at `now`.
+    bool timerUnchangedSinceReconcile(Instant now);
+    // One reconciliation with its announcements and sweep; false when it failed (reported).
+    bool reconcileTimer();
 
     // Published values.
     TimerStatus timerStatus_{};

@@ -42,6 +42,18 @@ struct AppModel::Private final {
     std::uint64_t localSessionWrites = 0;
     std::uint64_t localWritesAtReload = 0;
     std::uint64_t localSessionWritesAtReload = 0;
+    // The calendar key of the last reload, and whether it took every reward as seen.
+    std::string reloadCalendarKey;
+    bool reloadTookRewardsAsSeen = false;
+    // The local day of `lastCalendarKey`, while the zone stays.
+    std::optional<DayBounds> calendarDay;
+    std::string calendarZoneID;
+    // The data version and the count of this model's writes when the timer was last reconciled: while
+    // both stay and no run is due, a reconciliation would change nothing.
+    std::optional<std::int64_t> reconciledDataVersion;
+    std::uint64_t localWritesAtReconcile = 0;
+    // Where the store's history stood when `sessionRecords_` was read.
+    std::optional<SQLiteStore::HistoryMark> historyMark;
 
     void noteWrite(bool mayChangeSessions) {
         ++localWrites;

@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Model/AppModelPrivate.h"
 #include "DrevanCore/Model/FocusModels.h"
+#include "DrevanCore/Progress/ReportCalendar.h"
 
 #include <QPointer>
 
@@ -24,13 +25,73 @@ constexpr std::chrono::seconds rewardBannerDuration{8};
 void AppModel::refresh() {
     if (!d->timerService || storageError_)
         return;
-    TimerStatus previous = timerStatus_;
-    TimerTransition transition;
+    const Instant now = d->now();
+    if (timerUnchangedSinceReconcile(now)) {
+        // The stored row is the one last read, and its run (if any) is not due: a reconciliation would
+        // find nothing to do and hand back the same row, only with its remaining seconds counted anew.
+        publish(timerStatus_, timerStatusAt(timerStatus_, now), &AppModel::timerStatusChanged);
+    } else if (!reconcileTimer()) {
+        return;
+    }
+
+    // Between reloads the day is told by its bounds in the zone it was worked out in, so a tick works no
+    // day key out.
+    const bool reloadDue = now - d->lastDomainRefresh >= domainReloadInterval;
+    std::string calendarKey;
+    std::optional<DayBounds> calendarDay;
     try {
-        transition = d->timerService->reconcile();
+        TimeZone zone = d->zone();
+        if (!reloadDue && d->calendarDay && now >= d->calendarDay->start && now < d->calendarDay->end &&
+            zone.identifier() == d->calendarZoneID)
+            return;
+        calendarKey = PlanningDay::key(now, zone) + zone.identifier();
+        calendarDay = ReportCalendar(zone).day(now);
+        d->calendarZoneID = zone.identifier();
     } catch (const std::exception& error) {
         reportRefreshFailure(describe(error));
         return;
+    }
+    bool sameDay = calendarKey == d->lastCalendarKey;
+    d->calendarDay = calendarDay;
+    if (sameDay && !reloadDue)
+        return;
+    d->lastCalendarKey = calendarKey;
+    // Nothing to read when neither another process nor this model changed the database since the last
+    // reload, which was for this same day and zone: the reload would publish what is already there.
+    if (calendarKey == d->reloadCalendarKey && unchangedSinceReload()) {
+        d->lastDomainRefresh = now;
+    } else {
+        refreshDomain(false, false);
+    }
+    if (!sameDay)
+        emit calendarKeyChanged();
+}
+
+bool AppModel::timerUnchangedSinceReconcile(Instant now) {
+    if (!d->reconciledDataVersion || !d->didPerformInitialCompletionSweep ||
+        d->localWrites != d->localWritesAtReconcile)
+        return false;
+    if (timerStatus_.isRunning() && !(timerStatus_.plannedEndAt && now < *timerStatus_.plannedEndAt))
+        return false;
+    try {
+        return d->store->dataVersion() == *d->reconciledDataVersion;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool AppModel::reconcileTimer() {
+    TimerStatus previous = timerStatus_;
+    TimerTransition transition;
+    std::optional<std::int64_t> dataVersion;
+    try {
+        // Read before the row, so that a commit racing with the reconciliation shows as a change next time.
+        dataVersion = d->store->dataVersion();
+        transition = d->timerService->reconcile();
+    } catch (const std::exception& error) {
+        d->reconciledDataVersion.reset();
+        reportRefreshFailure(describe(error));
+        return false;
     }
     d->reportedRefreshFailure.reset();
     if (transition.outcome != TransitionOutcome::unchanged)
@@ -53,28 +114,9 @@ void AppModel::refresh() {
     // announced.
     if (sweepSucceeded)
         d->didPerformInitialCompletionSweep = true;
-
-    std::string calendarKey;
-    try {
-        TimeZone zone = d->zone();
-        calendarKey = PlanningDay::key(d->now(), zone) + zone.identifier();
-    } catch (const std::exception& error) {
-        reportRefreshFailure(describe(error));
-        return;
-    }
-    bool sameDay = calendarKey == d->lastCalendarKey;
-    if (sameDay && d->now() - d->lastDomainRefresh < domainReloadInterval)
-        return;
-    d->lastCalendarKey = calendarKey;
-    // Nothing to read when neither another process nor this model changed the database since the last
-    // reload on the same day: the reload would publish what is already there.
-    if (sameDay && unchangedSinceReload()) {
-        d->lastDomainRefresh = d->now();
-        return;
-    }
-    refreshDomain(false, false);
-    if (!sameDay)
-        emit calendarKeyChanged();
+    d->reconciledDataVersion = dataVersion;
+    d->localWritesAtReconcile = d->localWrites;
+    return true;
 }
 
 bool AppModel::unchangedSinceReload() const {
@@ -129,6 +171,17 @@ bool AppModel::consumeRecentExternalCompletions(Instant now, bool baseline) {
     }
     bool latestCancelled = !recent.empty() && recent.back().status == SessionStatus::cancelled;
     bool baselineRewards = baseline || latestCancelled;
+    // A reload that only takes rewards as seen, right after one that did the same over the same data on the
+    // same day, would change nothing (the launch's first sweep, just after the start-up reload).
+    if (baselineRewards && !sawNew && d->reloadTookRewardsAsSeen && unchangedSinceReload()) {
+        try {
+            TimeZone zone = d->zone();
+            if (PlanningDay::key(now, zone) + zone.identifier() == d->reloadCalendarKey)
+                return true;
+        } catch (const std::exception&) {
+            // Reloaded below, which reports the failure.
+        }
+    }
     refreshDomain(sawNew && !baselineRewards, baselineRewards);
     return true;
 }
@@ -172,16 +225,19 @@ void AppModel::refreshDomain(bool allowRewardFeedback, bool baselineRewards) {
     std::vector<FocusGoal> goals;
     std::vector<FocusProject> projects;
     AppPreferences preferences;
-    std::vector<SessionRecord> sessions;
+    std::optional<SQLiteStore::HistoryRead> history;
     std::unordered_map<UUID, std::int64_t> counts;
     FocusProgress progress;
     DailyGoalProgress daily;
     std::optional<RewardFeedback> feedback;
     std::int64_t dataVersion = 0;
+    std::string calendarKey;
+    bool consumedBaseline = false;
     std::uint64_t localWrites = d->localWrites;
     std::uint64_t localSessionWrites = d->localSessionWrites;
     bool reuseHistory = false;
     try {
+        calendarKey = PlanningDay::key(now, zone) + zone.identifier();
         // Read before the data, so that a commit racing with the reads shows as a change next time.
         dataVersion = store.dataVersion();
         reuseHistory = focusProgress_ && d->reloadDataVersion == dataVersion &&
@@ -189,15 +245,19 @@ void AppModel::refreshDomain(bool allowRewardFeedback, bool baselineRewards) {
         goals = store.goals(true);
         projects = store.projects(true);
         preferences = store.preferences();
+        // Only the sessions added since the history in memory was read, when that is all that changed.
         if (!reuseHistory)
-            sessions = store.allSessions();
-        counts = store.goalSessionCounts();
+            history = store.sessionsSince(d->historyMark);
+        // Counted from the same table: unchanged with it.
+        if (!reuseHistory)
+            counts = store.goalSessionCounts();
         progress = store.progress(zone, now);
         daily = store.dailyGoalProgress(now, zone);
         bool hadProgress = focusProgress_.has_value();
         bool consume = baselineRewards || !hadProgress || allowRewardFeedback;
         if (consume) {
             bool baselineOnly = baselineRewards || !hadProgress || !allowRewardFeedback;
+            consumedBaseline = baselineOnly;
             feedback = store.consumeRewardFeedback(baselineOnly, zone, now);
         }
     } catch (const std::exception& error) {
@@ -207,9 +267,25 @@ void AppModel::refreshDomain(bool allowRewardFeedback, bool baselineRewards) {
     publish(goals_, std::move(goals), &AppModel::goalsChanged);
     publish(projects_, std::move(projects), &AppModel::projectsChanged);
     publish(preferences_, preferences, &AppModel::preferencesChanged);
+    if (history) {
+        if (history->complete) {
+            publish(sessionRecords_, std::move(history->sessions), &AppModel::sessionRecordsChanged);
+        } else if (!history->sessions.empty()) {
+            // Each in its place in start order, ties by id, as a whole read would have put it.
+            for (SessionRecord& session : history->sessions) {
+                const auto at = std::upper_bound(sessionRecords_.begin(), sessionRecords_.end(), session,
+                                                 [](const SessionRecord& a, const SessionRecord& b) {
+                                                     return a.startedAt < b.startedAt ||
+                                                            (a.startedAt == b.startedAt && a.id < b.id);
+                                                 });
+                sessionRecords_.insert(at, std::move(session));
+            }
+            emit sessionRecordsChanged();
+        }
+        d->historyMark = history->mark;
+    }
     if (!reuseHistory)
-        publish(sessionRecords_, std::move(sessions), &AppModel::sessionRecordsChanged);
-    publish(goalSessionCounts_, std::move(counts), &AppModel::goalSessionCountsChanged);
+        publish(goalSessionCounts_, std::move(counts), &AppModel::goalSessionCountsChanged);
     publish(focusProgress_, std::optional<FocusProgress>(std::move(progress)),
             &AppModel::focusProgressChanged);
     publish(dailyGoalProgress_, std::move(daily), &AppModel::dailyGoalProgressChanged);
@@ -220,6 +296,8 @@ void AppModel::refreshDomain(bool allowRewardFeedback, bool baselineRewards) {
         return;
     }
     d->lastDomainRefresh = now;
+    d->reloadCalendarKey = calendarKey;
+    d->reloadTookRewardsAsSeen = consumedBaseline;
     d->reloadDataVersion = dataVersion;
     d->localWritesAtReload = localWrites;
     d->localSessionWritesAtReload = localSessionWrites;

@@ -240,21 +240,38 @@ TimeZone TimeZone::utc() {
 }
 
 TimeZone TimeZone::current() {
-    if (const char* tz = std::getenv("TZ")) {
-        std::string_view id(tz);
-        if (!id.empty() && id.front() == ':')
-            id.remove_prefix(1);
-        if (auto zone = named(id))
-            return *zone;
-    }
-    if (const auto target = readZoneLink("/etc/localtime")) {
-        const auto marker = target->rfind(kZoneInfoMarker);
-        if (marker != std::string::npos) {
-            if (auto zone = named(std::string_view(*target).substr(marker + kZoneInfoMarker.size())))
+    // Asked every second by the app: the zone is looked up again only when what names it changed.
+    struct Named final {
+        std::optional<std::string> tz;
+        std::optional<std::string> link;
+        std::optional<TimeZone> zone;
+    };
+    thread_local Named last;
+    const char* tzValue = std::getenv("TZ");
+    std::optional<std::string> tz = tzValue ? std::optional<std::string>(tzValue) : std::nullopt;
+    std::optional<std::string> link = readZoneLink("/etc/localtime");
+    if (last.zone && last.tz == tz && last.link == link)
+        return *last.zone;
+    const auto lookUp = [&]() -> TimeZone {
+        if (tz) {
+            std::string_view id(*tz);
+            if (!id.empty() && id.front() == ':')
+                id.remove_prefix(1);
+            if (auto zone = named(id))
                 return *zone;
         }
-    }
-    return utc();
+        if (link) {
+            const auto marker = link->rfind(kZoneInfoMarker);
+            if (marker != std::string::npos) {
+                if (auto zone = named(std::string_view(*link).substr(marker + kZoneInfoMarker.size())))
+                    return *zone;
+            }
+        }
+        return utc();
+    };
+    TimeZone zone = lookUp();
+    last = Named{std::move(tz), std::move(link), zone};
+    return zone;
 }
 
 std::int64_t TimeZone::secondsFromGMT(Instant instant) const {

@@ -45,6 +45,10 @@ SQLiteStatement::SQLiteStatement(sqlite3* connection, const std::string& sql) : 
         throw DrevanError::database(sqliteMessage(connection));
 }
 
+void SQLiteStatement::reset() noexcept {
+    sqlite3_reset(statement_.get());
+}
+
 int SQLiteStatement::stepResult() {
     return sqlite3_step(statement_.get());
 }

@@ -45,6 +45,8 @@ public:
     int stepResult();
 
     sqlite3_stmt* handle() const noexcept { return statement_.get(); }
+    // Makes the statement ready to run again, keeping its bindings. Never throws.
+    void reset() noexcept;
 
 private:
     struct Finalizer final {

@@ -172,11 +172,16 @@ std::int64_t SQLiteStore::changedRows() const noexcept {
 
 std::int64_t SQLiteStore::dataVersion() {
     return withLock([&] {
-        auto version = readRow<std::int64_t>("PRAGMA data_version", {},
-                                             [](const RowReader& row) { return row.int64(0); });
-        if (!version)
+        if (!dataVersionStatement_)
+            dataVersionStatement_.emplace(connection_.get(), "PRAGMA data_version");
+        SQLiteStatement& statement = *dataVersionStatement_;
+        statement.reset();
+        if (!statement.step())
             throw DrevanError::database("The database's data version could not be read.");
-        return *version;
+        const std::int64_t version = RowReader(statement.handle()).int64(0);
+        // Done at once, so that the statement holds no read open between calls.
+        statement.reset();
+        return version;
     });
 }
 

@@ -193,6 +193,7 @@ public:
         std::int64_t schemaVersion = 0;
         std::uint64_t rewrites = 0;
         bool inMemoryOrder = true; // the rows read so far sort in memory as the engine sorts them
+        bool usable = true;        // false: the table's rows could not be located, so it is read whole
     };
     struct HistoryRead final {
         std::vector<SessionRecord> sessions;
@@ -516,6 +517,8 @@ private:
     void backupBeforeMigration(std::int32_t fromVersion);
 
     SQLiteConnection connection_;
+    // Asked every second by the app: prepared once, finalised before the connection closes.
+    std::optional<SQLiteStatement> dataVersionStatement_;
     std::recursive_mutex lock_;
     std::string path_;
     SQLiteAccessMode accessMode_;

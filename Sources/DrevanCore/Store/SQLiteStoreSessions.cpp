@@ -204,21 +204,26 @@ SQLiteStore::HistoryMark SQLiteStore::historyMark() {
     HistoryMark mark;
     mark.dataVersion = readRow<std::int64_t>("PRAGMA data_version", {}, integer).value_or(0);
     mark.schemaVersion = readRow<std::int64_t>("PRAGMA schema_version", {}, integer).value_or(0);
-    mark.maxRowID = readRow<std::int64_t>("SELECT MAX(rowid) FROM sessions", {}, integer).value_or(0);
-    mark.count = readRow<std::int64_t>("SELECT COUNT(*) FROM sessions", {}, integer).value_or(0);
-    if (mark.maxRowID > 0)
-        mark.lastID =
-            readRow<std::string>("SELECT id FROM sessions WHERE rowid=?", {Value::int64(mark.maxRowID)},
-                                 [](const RowReader& row) { return row.text(0); });
     mark.rewrites = sessionRewrites_;
+    try {
+        mark.maxRowID = readRow<std::int64_t>("SELECT MAX(rowid) FROM sessions", {}, integer).value_or(0);
+        mark.count = readRow<std::int64_t>("SELECT COUNT(*) FROM sessions", {}, integer).value_or(0);
+        if (mark.maxRowID > 0)
+            mark.lastID =
+                readRow<std::string>("SELECT id FROM sessions WHERE rowid=?", {Value::int64(mark.maxRowID)},
+                                     [](const RowReader& row) { return row.text(0); });
+    } catch (const DrevanError&) {
+        // A table whose rows cannot be told apart by rowid (altered by other means) is only ever read whole.
+        mark.usable = false;
+    }
     return mark;
 }
 
 bool SQLiteStore::onlyAddedSince(const HistoryMark& since, const HistoryMark& now) {
     // Rows are only ever appended with a larger rowid; any other change (an update or delete here, a new
     // schema, rows gone or replaced) needs the whole table read again.
-    if (now.schemaVersion != since.schemaVersion || now.rewrites != since.rewrites ||
-        now.maxRowID < since.maxRowID || now.count < since.count)
+    if (!now.usable || !since.usable || now.schemaVersion != since.schemaVersion ||
+        now.rewrites != since.rewrites || now.maxRowID < since.maxRowID || now.count < since.count)
         return false;
     // Another process committed without adding a session: it may have changed one, which only a whole read
     // shows.

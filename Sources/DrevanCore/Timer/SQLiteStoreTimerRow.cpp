@@ -1,4 +1,5 @@
 #include "DrevanCore/Store/SQLiteStore.h"
+#include "DrevanCore/Timer/TimerService.h"
 
 #include <cmath>
 
@@ -49,6 +50,10 @@ TimerStatus SQLiteStore::loadTimerStatus(Instant at) {
     status.projectID = row.uuid(11);
     status.continuationGoalID = row.uuid(12);
     status.continuationProjectID = row.uuid(13);
+    return timerStatusAt(std::move(status), at);
+}
+
+TimerStatus timerStatusAt(TimerStatus status, Instant at) {
     if (status.isRunning() && status.plannedEndAt && status.plannedDurationSeconds)
         status.remainingSeconds = remainingSeconds(*status.plannedEndAt, *status.plannedDurationSeconds, at);
     return status;

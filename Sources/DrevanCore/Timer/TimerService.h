@@ -11,6 +11,9 @@
 
 namespace drevan {
 
+// The status as a read of the same stored row at `at` gives it: the remaining seconds worked out anew.
+TimerStatus timerStatusAt(TimerStatus status, Instant at);
+
 class SQLiteStore;
 
 // The timer state machine over the store's one timer row. The row, not this object, is the timer: any

@@ -232,6 +232,36 @@ TEST_F(AppModelRefreshTest, AnIdleTickSignalsNothingAndARunningTickOnlyTheTimerS
     EXPECT_EQ(goalChanges.count() + historyChanges.count() + progressChanges.count(), 0);
 }
 
+// A reconciliation draws two identifiers: counting them tells whether a tick reconciled.
+TEST_F(AppModelRefreshTest, TicksReconcileOnlyWhenTheDatabaseMovedOrTheRunIsDue) {
+    AppModel& model = makeModel();
+    model.refresh();
+    std::uint32_t drawn = madeIDs;
+    for (int i = 0; i < 20; ++i)
+        tick();
+    EXPECT_EQ(madeIDs, drawn) << "idle";
+
+    model.startFocus();
+    drawn = madeIDs;
+    tick();
+    EXPECT_GT(madeIDs, drawn) << "this model wrote";
+    drawn = madeIDs;
+    for (int i = 0; i < 10; ++i)
+        tick();
+    EXPECT_EQ(madeIDs, drawn) << "counting down";
+    EXPECT_EQ(model.remainingSeconds(), 1489) << "the countdown still moves";
+
+    bumpTimerVersion();
+    tick();
+    EXPECT_GT(madeIDs, drawn) << "another process committed";
+
+    advance(1500);
+    scheduler.tick();
+    ASSERT_FALSE(model.sessionRecords().empty());
+    EXPECT_EQ(model.sessionRecords().back().status, SessionStatus::completed) << "the planned end passed";
+    EXPECT_EQ(notifier.posted.size(), 1u);
+}
+
 TEST_F(AppModelRefreshTest, DomainDataFollowAnotherConnectionEveryFifteenSecondsAndAtOnceOnANewDayOrZone) {
     time.current = 1788393590.0; // 2026-09-02T23:59:50Z
     AppModel& model = makeModel();

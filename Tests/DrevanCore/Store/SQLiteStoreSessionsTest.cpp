@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <random>
+#include <vector>
 
 namespace drevan {
 namespace {
@@ -454,6 +457,81 @@ TEST_F(SQLiteStoreSessionsTest, ClearHistoryEmptiesDerivedTablesAndKeepsTheRest)
                                                   {}, [](const RowReader& r) { return r.text(0); });
     EXPECT_EQ(kept.at(0), "14NULL112.0");
     EXPECT_EQ(store.recentProjectLabels(10).size(), 1u);
+}
+
+} // namespace
+} // namespace drevan
+
+namespace drevan {
+namespace {
+
+// Reading only what was added since an earlier read: the earlier read merged with the added sessions in
+// start order must always be the whole history, and only a table that merely gained rows is read in part.
+TEST(SessionsSinceTest, ReadsOnlyAddedRowsAndEverythingAfterAnyOtherChange) {
+    struct Case final {
+        const char* name;
+        std::function<void(SQLiteStore& own, SQLiteStore& other)> change;
+        bool partial;
+    };
+    const Instant t = 1704067200.0;
+    const std::vector<Case> cases = {
+        {"nothing", [](SQLiteStore&, SQLiteStore&) {}, true},
+        {"a session added here",
+         [&](SQLiteStore& own, SQLiteStore&) {
+             insertSession(own, uuidNumber(90).lowercased(), "focus", t + 9000);
+         },
+         true},
+        {"sessions added elsewhere, one starting before the rest",
+         [&](SQLiteStore&, SQLiteStore& other) {
+             insertSession(other, uuidNumber(91).lowercased(), "focus", t + 9000);
+             insertSession(other, uuidNumber(92).lowercased(), "short_break", t - 9000);
+         },
+         true},
+        {"a session changed here",
+         [](SQLiteStore& own, SQLiteStore&) {
+             own.runSQL("UPDATE sessions SET goal_title='x' WHERE rowid=1", {});
+         },
+         false},
+        {"a session changed elsewhere",
+         [](SQLiteStore&, SQLiteStore& other) {
+             other.runSQL("UPDATE sessions SET started_at=started_at+1 WHERE rowid=2", {});
+         },
+         false},
+        {"the history cleared", [](SQLiteStore&, SQLiteStore& other) { other.clearHistory(); }, false},
+        {"the history cleared and refilled past its length",
+         [&](SQLiteStore&, SQLiteStore& other) {
+             other.clearHistory();
+             for (int i = 0; i < 5; ++i)
+                 insertSession(other, uuidNumber(100 + i).lowercased(), "focus", t + i * 3000);
+         },
+         false},
+        {"the last session deleted here",
+         [](SQLiteStore& own, SQLiteStore&) { own.runSQL("DELETE FROM sessions WHERE rowid=3", {}); }, false},
+    };
+    for (const Case& c : cases) {
+        testing::TemporaryFolder folder;
+        const std::string path = folder.file("tarnwick.sqlite3");
+        SQLiteStore own(path, SQLiteAccessMode::readWrite);
+        SQLiteStore other(path, SQLiteAccessMode::readWrite);
+        for (int i = 0; i < 3; ++i)
+            insertSession(own, uuidNumber(i + 1).lowercased(), "focus", t + i * 3000);
+        auto first = own.sessionsSince(std::nullopt);
+        ASSERT_TRUE(first.complete) << c.name;
+        c.change(own, other);
+        auto next = own.sessionsSince(first.mark);
+        EXPECT_EQ(!next.complete, c.partial) << c.name;
+        std::vector<SessionRecord> merged = next.complete ? next.sessions : first.sessions;
+        if (!next.complete) {
+            for (const SessionRecord& s : next.sessions) {
+                const auto at =
+                    std::upper_bound(merged.begin(), merged.end(), s, [](const auto& a, const auto& b) {
+                        return a.startedAt < b.startedAt || (a.startedAt == b.startedAt && a.id < b.id);
+                    });
+                merged.insert(at, s);
+            }
+        }
+        EXPECT_EQ(merged, own.allSessions()) << c.name;
+    }
 }
 
 } // namespace
