@@ -37,6 +37,27 @@ struct SQLiteStore::ProgressCache final {
     std::vector<UUID> replayed;
     std::int64_t replayedMaxRowID = 0;
     std::int64_t replayedRows = 0;
+    // What the table's rows were read under: while the same, no row can have come or gone.
+    struct Stamp final {
+        std::int64_t dataVersion = 0;
+        std::int64_t schemaVersion = 0;
+        std::uint64_t writes = 0;
+        std::int64_t unseenChanges = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    std::optional<Stamp> replayedStamp;
+    // Moves whenever `replayed` is read whole, when ids may also have gone; between, it only gains ids.
+    std::uint64_t replayedEpoch = 0;
+
+    // The sessions of `sessions` that were not among the replayed ids at the last look-up, in history
+    // order. The ids only accumulate within one epoch, so while neither moves these are the only sessions
+    // that can still be unreplayed.
+    struct Unreplayed final {
+        std::uint64_t generation = 0;
+        std::uint64_t epoch = 0;
+        std::vector<const SessionRecord*> sessions;
+    };
+    std::optional<Unreplayed> unreplayed;
 
     // The catalogue's result and the inputs it was worked out from.
     struct Achievements final {

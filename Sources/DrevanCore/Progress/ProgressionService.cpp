@@ -91,8 +91,8 @@ std::vector<SessionRecord> SQLiteStore::creditedSessionSnapshot() {
 }
 
 SQLiteStore::ProgressCache& SQLiteStore::creditedHistory() {
-    const HistoryMark now = historyMark();
     ProgressCache* cache = progressCache_.get();
+    const HistoryMark now = historyMark(cache ? &cache->mark : nullptr);
     if (cache && onlyAddedSince(cache->mark, now)) {
         if (now.maxRowID == cache->mark.maxRowID) {
             cache->mark = now;
@@ -155,6 +155,8 @@ SQLiteStore::ProgressCache& SQLiteStore::creditedHistory() {
         fresh->replayed = std::move(cache->replayed);
         fresh->replayedMaxRowID = cache->replayedMaxRowID;
         fresh->replayedRows = cache->replayedRows;
+        fresh->replayedStamp = cache->replayedStamp;
+        fresh->replayedEpoch = cache->replayedEpoch;
         fresh->generation = cache->generation + 1;
     }
     progressCache_ = std::move(fresh);

@@ -53,6 +53,12 @@ const std::vector<UUID>& SQLiteStore::replayedSessionIDs() {
     // The history is read first in every evaluation, so the cache is usually there already.
     ProgressCache& cache = progressCache_ ? *progressCache_ : creditedHistory();
     const auto integer = [](const RowReader& row) { return row.int64(0); };
+    const ProgressCache::Stamp stamp{readRow<std::int64_t>("PRAGMA data_version", {}, integer).value_or(0),
+                                     readRow<std::int64_t>("PRAGMA schema_version", {}, integer).value_or(0),
+                                     replayedWrites_, unseenChanges()};
+    if (cache.replayedLoaded && cache.replayedStamp == stamp)
+        return cache.replayed;
+    cache.replayedStamp.reset();
     const std::int64_t maxRowID =
         readRow<std::int64_t>("SELECT MAX(rowid) FROM rank_processed_sessions", {}, integer).value_or(0);
     const std::int64_t rows =
@@ -61,8 +67,10 @@ const std::vector<UUID>& SQLiteStore::replayedSessionIDs() {
     // one read are all that is new when the count agrees.
     const bool grown =
         cache.replayedLoaded && maxRowID >= cache.replayedMaxRowID && rows >= cache.replayedRows;
-    if (grown && maxRowID == cache.replayedMaxRowID && rows == cache.replayedRows)
+    if (grown && maxRowID == cache.replayedMaxRowID && rows == cache.replayedRows) {
+        cache.replayedStamp = stamp;
         return cache.replayed;
+    }
     std::vector<UUID> added;
     std::int64_t read = 0;
     const auto collect = [&](const RowReader& row) {
@@ -83,6 +91,7 @@ const std::vector<UUID>& SQLiteStore::replayedSessionIDs() {
             std::inplace_merge(cache.replayed.begin(), middle, cache.replayed.end());
             cache.replayedMaxRowID = maxRowID;
             cache.replayedRows = rows;
+            cache.replayedStamp = stamp;
             return cache.replayed;
         }
         added.clear();
@@ -96,6 +105,8 @@ const std::vector<UUID>& SQLiteStore::replayedSessionIDs() {
     cache.replayedMaxRowID = maxRowID;
     cache.replayedRows = read;
     cache.replayedLoaded = true;
+    cache.replayedStamp = stamp;
+    ++cache.replayedEpoch;
     return cache.replayed;
 }
 
@@ -156,12 +167,31 @@ SQLiteStore::RankEvaluation SQLiteStore::evaluateRank(const std::vector<SessionR
 
     if (!firstRun) {
         const std::vector<UUID>& processed = replayedSessionIDs();
-        std::vector<const SessionRecord*> fresh;
-        for (const SessionRecord& session : sessions) {
-            if (session.endedAt <= through &&
-                !std::binary_search(processed.begin(), processed.end(), session.id))
-                fresh.push_back(&session);
+        // Looking every session up again costs more than the rest of an evaluation: when the history in
+        // memory is the one of the last look-up, only the sessions unreplayed then are looked up.
+        ProgressCache* cache =
+            progressCache_ && &progressCache_->sessions == &sessions ? progressCache_.get() : nullptr;
+        std::vector<const SessionRecord*> unreplayed;
+        const auto unseen = [&](const SessionRecord& session) {
+            if (!std::binary_search(processed.begin(), processed.end(), session.id))
+                unreplayed.push_back(&session);
+        };
+        if (cache && cache->unreplayed && cache->unreplayed->generation == cache->generation &&
+            cache->unreplayed->epoch == cache->replayedEpoch) {
+            for (const SessionRecord* session : cache->unreplayed->sessions)
+                unseen(*session);
+        } else {
+            for (const SessionRecord& session : sessions)
+                unseen(session);
         }
+        std::vector<const SessionRecord*> fresh;
+        for (const SessionRecord* session : unreplayed) {
+            if (session->endedAt <= through)
+                fresh.push_back(session);
+        }
+        if (cache)
+            cache->unreplayed =
+                ProgressCache::Unreplayed{cache->generation, cache->replayedEpoch, std::move(unreplayed)};
         std::stable_sort(fresh.begin(), fresh.end(), [](const SessionRecord* a, const SessionRecord* b) {
             return a->endedAt < b->endedAt;
         });

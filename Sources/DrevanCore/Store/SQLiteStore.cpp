@@ -108,9 +108,20 @@ SQLiteStore::SQLiteStore(std::string path, SQLiteAccessMode accessMode)
 SQLiteStore::~SQLiteStore() = default;
 
 void SQLiteStore::noteRowChange(void* store, int operation, const char*, const char* table, long long) {
-    // New rows are found by their rowid; only a changed or removed one must be reported.
-    if (operation != SQLITE_INSERT && std::strcmp(table, "sessions") == 0)
-        ++static_cast<SQLiteStore*>(store)->sessionRewrites_;
+    auto* self = static_cast<SQLiteStore*>(store);
+    ++self->reportedChanges_;
+    if (std::strcmp(table, "sessions") == 0) {
+        ++self->sessionWrites_;
+        // New rows are found by their rowid; only a changed or removed one must be reported.
+        if (operation != SQLITE_INSERT)
+            ++self->sessionRewrites_;
+    } else if (std::strcmp(table, "rank_processed_sessions") == 0) {
+        ++self->replayedWrites_;
+    }
+}
+
+std::int64_t SQLiteStore::unseenChanges() const noexcept {
+    return sqlite3_total_changes64(connection_.get()) - static_cast<std::int64_t>(reportedChanges_);
 }
 
 void SQLiteStore::dropProgressCache() noexcept {

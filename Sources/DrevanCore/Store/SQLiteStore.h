@@ -192,8 +192,10 @@ public:
         std::int64_t dataVersion = 0;
         std::int64_t schemaVersion = 0;
         std::uint64_t rewrites = 0;
-        bool inMemoryOrder = true; // the rows read so far sort in memory as the engine sorts them
-        bool usable = true;        // false: the table's rows could not be located, so it is read whole
+        std::uint64_t writes = 0;       // rows of the table this connection inserted, changed or removed
+        std::int64_t unseenChanges = 0; // this connection's row changes that no row callback reported
+        bool inMemoryOrder = true;      // the rows read so far sort in memory as the engine sorts them
+        bool usable = true;             // false: the table's rows could not be located, so it is read whole
     };
     struct HistoryRead final {
         std::vector<SessionRecord> sessions;
@@ -385,12 +387,20 @@ private:
     ProgressCache& creditedHistory();
     // The replayed session ids, sorted, brought up to date from the cache. Inside a transaction.
     const std::vector<UUID>& replayedSessionIDs();
-    // The table's position now. Inside a transaction.
-    HistoryMark historyMark();
+    // The table's position now; `previous` itself when nothing can have touched the table since it was
+    // taken. Inside a transaction.
+    HistoryMark historyMark(const HistoryMark* previous = nullptr);
     // Whether the table has only gained rows since `since`: the rows after it are then all that is new.
     bool onlyAddedSince(const HistoryMark& since, const HistoryMark& now);
     // Rows of `sessions` this connection updated or deleted: changes that reading new rows cannot see.
     std::uint64_t sessionRewrites_ = 0;
+    // Every row change this connection reported, of `sessions` and of the replayed ids, and in all: a
+    // table whose count stands, with the data version, the schema and the connection's change count
+    // (which also sees what no callback reports, such as a table emptied at once), is as it was.
+    std::uint64_t sessionWrites_ = 0;
+    std::uint64_t replayedWrites_ = 0;
+    std::uint64_t reportedChanges_ = 0;
+    std::int64_t unseenChanges() const noexcept;
     static void noteRowChange(void* store, int operation, const char* database, const char* table,
                               long long rowID);
 

@@ -199,12 +199,20 @@ std::vector<SessionRecord> SQLiteStore::allSessions() {
     return readTransaction([&] { return sessionSnapshot(); });
 }
 
-SQLiteStore::HistoryMark SQLiteStore::historyMark() {
+SQLiteStore::HistoryMark SQLiteStore::historyMark(const HistoryMark* previous) {
     const auto integer = [](const RowReader& row) { return row.int64(0); };
     HistoryMark mark;
     mark.dataVersion = readRow<std::int64_t>("PRAGMA data_version", {}, integer).value_or(0);
     mark.schemaVersion = readRow<std::int64_t>("PRAGMA schema_version", {}, integer).value_or(0);
     mark.rewrites = sessionRewrites_;
+    mark.writes = sessionWrites_;
+    mark.unseenChanges = unseenChanges();
+    // No other connection committed, the schema stands and this one touched no session in a way it could
+    // miss: the count and the last row are the ones read before, and counting 50,000 rows again is waste.
+    if (previous && previous->usable && previous->dataVersion == mark.dataVersion &&
+        previous->schemaVersion == mark.schemaVersion && previous->rewrites == mark.rewrites &&
+        previous->writes == mark.writes && previous->unseenChanges == mark.unseenChanges)
+        return *previous;
     try {
         mark.maxRowID = readRow<std::int64_t>("SELECT MAX(rowid) FROM sessions", {}, integer).value_or(0);
         mark.count = readRow<std::int64_t>("SELECT COUNT(*) FROM sessions", {}, integer).value_or(0);
@@ -243,7 +251,7 @@ bool SQLiteStore::onlyAddedSince(const HistoryMark& since, const HistoryMark& no
 SQLiteStore::HistoryRead SQLiteStore::sessionsSince(const std::optional<HistoryMark>& since) {
     return readTransaction([&] {
         HistoryRead read;
-        read.mark = historyMark();
+        read.mark = historyMark(since ? &*since : nullptr);
         if (since && since->inMemoryOrder && onlyAddedSince(*since, read.mark)) {
             bool inOrder = true;
             forEachRow(std::string("SELECT ") + sessionColumns +

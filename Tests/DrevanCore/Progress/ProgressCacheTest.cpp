@@ -135,6 +135,16 @@ TEST(ProgressCacheTest, WarmEvaluationsMatchColdOnesAfterEveryKindOfChange) {
          [](History& h, Instant&, TimeZone&) {
              h.warm->runSQL("DELETE FROM sessions WHERE rowid=(SELECT MAX(rowid) FROM sessions)", {});
          }},
+        // One statement that empties a table reports no row; only the connection's change count sees it.
+        {"the history emptied by this store in one statement",
+         [](History& h, Instant&, TimeZone&) { h.warm->runSQL("DELETE FROM sessions", {}); }},
+        {"the replayed ids emptied by this store in one statement",
+         [](History& h, Instant&, TimeZone&) { h.warm->runSQL("DELETE FROM rank_processed_sessions", {}); }},
+        {"a goal added and renamed by this store",
+         [](History& h, Instant& now, TimeZone&) {
+             const FocusGoal goal = h.warm->createGoal("Draft", 2, std::nullopt, now, false);
+             h.warm->runSQL("UPDATE goals SET title='Draft two' WHERE id=?", {Value::uuid(goal.id)});
+         }},
         {"the rank replayed by another connection",
          [](History& h, Instant& now, TimeZone& zone) {
              h.add(*h.other, focusAt(now - 1500, 1500));
