@@ -137,13 +137,6 @@ QImage MenuBarArtwork::image(const std::optional<QString>& countdown, const QCol
     return result;
 }
 
-QIcon MenuBarArtwork::icon(const std::optional<QString>& countdown, const QColor& ink) {
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(image(countdown, ink, 1)));
-    icon.addPixmap(QPixmap::fromImage(image(countdown, ink, 2)));
-    return icon;
-}
-
 QImage MenuBarArtwork::trayFace(const std::optional<QString>& minutes, const TrayInk& ink, int side) {
     QImage face = blank(QSize(side, side), 1);
     QPainter painter(&face);

@@ -3,7 +3,6 @@
 #include "DrevanApp/Theme/AppearanceRules.h"
 
 #include <QColor>
-#include <QIcon>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -12,9 +11,9 @@
 
 namespace drevan {
 
-// The tray item's image on a transparent background: the bracket glyph alone, or the countdown text, a gap
-// of 8 and the glyph. Desktops do not tint tray images, so the image is drawn in `ink`, the ink colour of
-// the desktop's colour scheme.
+// The tray item's artwork on a transparent background: the bracket glyph alone or after the countdown text
+// (a gap of 8), and the square faces a status-notifier host shows. Not every host tints tray images, so each
+// is drawn in the ink it is given.
 namespace MenuBarArtwork {
 
 // The 18 by 18 glyph.
@@ -22,9 +21,6 @@ QImage glyph(const QColor& ink, qreal devicePixelRatio = 1);
 
 // An absent or empty countdown gives the glyph alone.
 QImage image(const std::optional<QString>& countdown, const QColor& ink, qreal devicePixelRatio = 1);
-
-// The image at 1x and 2x, for the tray.
-QIcon icon(const std::optional<QString>& countdown, const QColor& ink);
 
 // The countdown's font: 13 px regular; its digits share one advance.
 QFont countdownFont();

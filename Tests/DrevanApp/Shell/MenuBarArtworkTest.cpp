@@ -53,15 +53,6 @@ TEST(MenuBarArtworkTest, DigitsShareOneAdvance) {
               MenuBarArtwork::image(QStringLiteral("59:59"), Qt::black).size());
 }
 
-TEST(MenuBarArtworkTest, IconHasOneAndTwoTimesPixmaps) {
-    const QIcon icon = MenuBarArtwork::icon(QStringLiteral("24:59"), Qt::white);
-    const QImage one = MenuBarArtwork::image(QStringLiteral("24:59"), Qt::white, 1);
-    const QImage two = MenuBarArtwork::image(QStringLiteral("24:59"), Qt::white, 2);
-    EXPECT_EQ(two.width(), one.width() * 2);
-    EXPECT_EQ(two.height(), one.height() * 2);
-    EXPECT_EQ(icon.availableSizes().size(), 2);
-}
-
 // Contrast of a face's pixel drawn over `panel` (WCAG relative luminance).
 double contrastOn(QRgb premultiplied, QRgb panel) {
     const auto over = [&](int ink, int back) { return ink + back * (255 - qAlpha(premultiplied)) / 255; };
