@@ -6,7 +6,6 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolTip>
 
 namespace drevan {
@@ -53,7 +52,9 @@ QSize ActivityGrid::sizeHint() const {
     return {width, heightForWidth(width)};
 }
 
-QSize ActivityGrid::minimumSizeHint() const { return sizeHint(); }
+QSize ActivityGrid::minimumSizeHint() const {
+    return sizeHint();
+}
 
 int ActivityGrid::dayAt(QPoint point) const {
     const auto cell = geometry().cellAt(QPointF(point) + QPointF(0.5, 0.5));
@@ -66,11 +67,12 @@ bool ActivityGrid::isDayEnabled(int dayIndex) const {
 }
 
 QString ActivityGrid::detail(int dayIndex) const {
-    if (dayIndex < 0 || dayIndex >= layout_.count || data_.seconds.size() != static_cast<std::size_t>(layout_.count))
+    if (dayIndex < 0 || dayIndex >= layout_.count ||
+        data_.seconds.size() != static_cast<std::size_t>(layout_.count))
         return {};
     const auto index = static_cast<std::size_t>(dayIndex);
-    return dayDetail(QDate(layout_.year, 1, 1).addDays(dayIndex), data_.seconds[index], data_.goals[index], now_,
-                     locale_);
+    return dayDetail(QDate(layout_.year, 1, 1).addDays(dayIndex), data_.seconds[index], data_.goals[index],
+                     now_, locale_);
 }
 
 QRect ActivityGrid::paintedItemRect(int index) const {
@@ -119,14 +121,17 @@ void ActivityGrid::paintEvent(QPaintEvent*) {
     painter.setPen(Theme::color(IceSilver::secondaryInk, scheme));
     const double ascent = QFontMetricsF(font).ascent();
     for (std::size_t m = 0; m < layout_.monthColumns.size() && m < 12; ++m)
-        painter.drawText(QPointF(grid.monthLabelX(layout_.monthColumns[m]), ascent), months_[static_cast<int>(m)]);
+        painter.drawText(QPointF(grid.monthLabelX(layout_.monthColumns[m]), ascent),
+                         months_[static_cast<int>(m)]);
 
     // Five fills cover every day: the empty colour and the blue at its four opacities.
     const QColor empty = Theme::color(IceSilver::elevated, scheme);
     const QColor blue = Theme::color(kHeatBlue, scheme);
     const QColor ink = Theme::color(IceSilver::ink, scheme);
     const bool complete = data_.seconds.size() == static_cast<std::size_t>(layout_.count);
-    QPainterPath dots;
+    // The goal dots are filled one by one after the cells: one path of hundreds of ellipses costs the
+    // rasterizer the whole grid's area, each small ellipse only its own few pixels.
+    std::vector<QPointF> dots;
     painter.setPen(Qt::NoPen);
     for (int d = 0; d < layout_.count; ++d) {
         const QRectF cell = grid.cellRect(layout_.row(d), layout_.column(d));
@@ -139,9 +144,11 @@ void ActivityGrid::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(cell, 2, 2);
         const auto& goal = complete ? data_.goals[static_cast<std::size_t>(d)] : std::nullopt;
         if (goal && goal->isMet())
-            dots.addEllipse(cell.center(), 1.5, 1.5);
+            dots.push_back(cell.center());
     }
-    painter.fillPath(dots, ink);
+    painter.setBrush(ink);
+    for (const QPointF& center : dots)
+        painter.drawEllipse(center, 1.5, 1.5);
 }
 
 } // namespace drevan
