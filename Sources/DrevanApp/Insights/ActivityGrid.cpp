@@ -41,6 +41,13 @@ void ActivityGrid::setYear(HeatmapYear layout, HeatmapData data, Instant now) {
     update();
 }
 
+void ActivityGrid::setNow(Instant now) {
+    if (now_ == now)
+        return;
+    now_ = now;
+    update();
+}
+
 int ActivityGrid::heightForWidth(int width) const {
     // Never narrower than its minimum: a scroll area may ask about its own, smaller width.
     width = std::max(width, static_cast<int>(heatmapMinimumWidth(layout_.columns)));

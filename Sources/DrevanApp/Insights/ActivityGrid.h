@@ -18,6 +18,7 @@ public:
     ActivityGrid(const TimeZone& zone, const QLocale& locale, QWidget* parent = nullptr);
 
     void setYear(HeatmapYear layout, HeatmapData data, Instant now);
+    void setNow(Instant now);
     const HeatmapYear& layout() const noexcept { return layout_; }
 
     // The day index under a point of the widget, -1 for none (blank cells, gaps, the month strip).

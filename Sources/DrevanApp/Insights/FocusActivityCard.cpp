@@ -140,8 +140,9 @@ FocusActivityCard::FocusActivityCard(const TimeZone& zone, const QLocale& locale
     auto* summaryBlock = new QVBoxLayout;
     summaryBlock->setSpacing(4);
     summary_ = new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption);
-    summary_->setToolTip(QStringLiteral("Daily goals cover completed days in the selected period. Streaks span all "
-                                        "recorded days and projects."));
+    summary_->setToolTip(
+        QStringLiteral("Daily goals cover completed days in the selected period. Streaks span all "
+                       "recorded days and projects."));
     summaryNote_ = new ThemedLabel(QStringLiteral("Daily goals and streaks include all projects."),
                                    IceSilver::secondaryInk, TypeScale::caption2);
     summaryBlock->addWidget(summary_);
@@ -156,6 +157,13 @@ void FocusActivityCard::setInput(const FocusActivityInput& input) {
     input_ = input;
     earliestYear_ = earliestHeatmapYear(input_.sessions, zone_);
     rebuild();
+}
+
+void FocusActivityCard::setPeriod(DateInterval period, Instant now) {
+    input_.period = period;
+    input_.now = now;
+    grid_->setNow(now);
+    showSummary();
 }
 
 void FocusActivityCard::setYear(int year) {
@@ -194,7 +202,16 @@ void FocusActivityCard::rebuild() {
 
     const bool met = legendShowsGoalMet(progress.days);
     legendDot_->setVisible(met);
-    legendText_->setText(met ? QStringLiteral("Daily goal met") : QStringLiteral("Select a day to see its sessions."));
+    legendText_->setText(met ? QStringLiteral("Daily goal met")
+                             : QStringLiteral("Select a day to see its sessions."));
+    showSummary();
+    footer_->setText(heatmapFooter(input_.projectID.has_value()));
+    scroller_->updateGeometry();
+}
+
+void FocusActivityCard::showSummary() {
+    static const DailyGoalProgress none;
+    const DailyGoalProgress& progress = input_.progress ? *input_.progress : none;
     QString summary;
     try {
         summary = dailySummary(progress, input_.period, input_.now, zone_);
@@ -203,8 +220,6 @@ void FocusActivityCard::rebuild() {
     summary_->setText(summary);
     summary_->setVisible(!summary.isEmpty());
     summaryNote_->setVisible(!summary.isEmpty() && input_.projectID.has_value());
-    footer_->setText(heatmapFooter(input_.projectID.has_value()));
-    scroller_->updateGeometry();
 }
 
 void FocusActivityCard::changeEvent(QEvent* event) {
@@ -217,7 +232,8 @@ void FocusActivityCard::tintYearButtons() {
     const QColor ink = Theme::color(IceSilver::ink, this);
     for (QToolButton* button : {previous_, next_}) {
         const QByteArray name = button->property("symbol").toString().toLatin1();
-        button->setIcon(Symbols::icon(std::string_view(name.constData(), static_cast<std::size_t>(name.size())), ink, 12));
+        button->setIcon(Symbols::icon(
+            std::string_view(name.constData(), static_cast<std::size_t>(name.size())), ink, 12));
     }
 }
 

@@ -28,8 +28,8 @@ struct FocusActivityInput final {
     Instant now = 0;
 };
 
-// The focus-activity card: a year of days as a heatmap with year buttons, a legend, the daily-goal summary and
-// a footer. A click on a past or present day emits `dayClicked` with its start.
+// The focus-activity card: a year of days as a heatmap with year buttons, a legend, the daily-goal summary
+// and a footer. A click on a past or present day emits `dayClicked` with its start.
 class FocusActivityCard final : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +37,9 @@ public:
 
     // Recomputes everything from the inputs; the spans must stay valid until the next call.
     void setInput(const FocusActivityInput& input);
+    // Only the period changed, and the clock moved within the same local day: the year's heatmap stands, the
+    // daily-goal summary follows.
+    void setPeriod(DateInterval period, Instant now);
     int year() const noexcept { return year_; }
     void setYear(int year);
     ActivityGrid* grid() const noexcept { return grid_; }
@@ -52,6 +55,7 @@ protected:
 private:
     void tintYearButtons();
     void rebuild();
+    void showSummary();
 
     TimeZone zone_;
     QLocale locale_;

@@ -23,6 +23,9 @@ struct DayBucket final {
     std::unordered_map<Instant, std::size_t> index;
 
     FocusDay& at(Instant dayStart) {
+        // Sessions come in start order, so a project's next session mostly falls on the day last touched.
+        if (!days.empty() && days.back().day == dayStart)
+            return days.back();
         auto [it, inserted] = index.try_emplace(dayStart, days.size());
         if (inserted)
             days.push_back(FocusDay{dayStart, 0.0, 0});
@@ -95,7 +98,8 @@ std::vector<ChartColumn> chartColumns(std::span<const ProjectDaySeries> series) 
             column.totalMinutes += minutes;
         }
     }
-    std::sort(columns.begin(), columns.end(), [](const ChartColumn& a, const ChartColumn& b) { return a.day < b.day; });
+    std::sort(columns.begin(), columns.end(),
+              [](const ChartColumn& a, const ChartColumn& b) { return a.day < b.day; });
     return columns;
 }
 
@@ -146,7 +150,8 @@ std::vector<AxisTick> dateTicks(DateInterval domain, const TimeZone& zone, const
                                    QStringLiteral("MMM d"));
         };
         if (days <= targetCount * 1.5) {
-            const std::int64_t step = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(days / targetCount)));
+            const std::int64_t step =
+                std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(days / targetCount)));
             for (std::int64_t d = 0; d < days; d += step) {
                 const LocalDate date = addingDays(first, d);
                 add(date, dayLabel(date));
@@ -170,9 +175,10 @@ std::vector<AxisTick> dateTicks(DateInterval domain, const TimeZone& zone, const
             for (; index <= lastIndex; index += months) {
                 const int year = static_cast<int>(index / 12);
                 const int month = static_cast<int>(index % 12) + 1;
-                const QString label = month == 1 || ticks.empty()
-                                          ? abbreviatedMonth(month, locale) + QLatin1Char(' ') + QString::number(year)
-                                          : abbreviatedMonth(month, locale);
+                const QString label =
+                    month == 1 || ticks.empty()
+                        ? abbreviatedMonth(month, locale) + QLatin1Char(' ') + QString::number(year)
+                        : abbreviatedMonth(month, locale);
                 add(LocalDate{year, static_cast<std::uint32_t>(month), 1}, label);
             }
         } else {

@@ -208,7 +208,10 @@ InsightsView::InsightsView(AppModel& model, const QLocale& locale, QWidget* pare
     connect(&model_, &AppModel::sessionRecordsChanged, this, &InsightsView::sessionsChanged);
     connect(&model_, &AppModel::projectsChanged, this, &InsightsView::projectsChanged);
     connect(&model_, &AppModel::focusProgressChanged, this, &InsightsView::progressChanged);
-    connect(&model_, &AppModel::dailyGoalProgressChanged, this, &InsightsView::scheduleRecompute);
+    connect(&model_, &AppModel::dailyGoalProgressChanged, this, [this] {
+        activityStale_ = true;
+        scheduleRecompute();
+    });
     connect(&model_, &AppModel::calendarKeyChanged, this, [this] {
         if (calendarKey() != derivedCalendarKey_)
             scheduleRecompute();
@@ -399,6 +402,7 @@ int InsightsView::shownTab() const {
 
 void InsightsView::sessionsChanged() {
     timeline_.emplace(model_.sessionRecords());
+    activityStale_ = true;
     scheduleRecompute();
 }
 
@@ -503,7 +507,15 @@ void InsightsView::recompute() {
         tileWidget->setAccessibleName(tileValues_[i]->text() + QLatin1Char(' ') + title);
     }
     charts_->setInput({sessions, &report_, interval, domain, model_.projects()});
-    activity_->setInput({sessions, filter_.projectID, &model_.dailyGoalProgress(), interval, now});
+    if (activityStale_ || activityCalendarKey_ != derivedCalendarKey_ ||
+        activityProjectID_ != filter_.projectID) {
+        activity_->setInput({sessions, filter_.projectID, &model_.dailyGoalProgress(), interval, now});
+        activityStale_ = false;
+        activityCalendarKey_ = derivedCalendarKey_;
+        activityProjectID_ = filter_.projectID;
+    } else {
+        activity_->setPeriod(interval, now);
+    }
     footer_->setText(QString::fromStdString(zone.identifier()) + QStringLiteral(" · ") +
                      PlatformText::thisComputer + QStringLiteral(" · Completed focus only"));
 }

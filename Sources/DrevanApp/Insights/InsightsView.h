@@ -43,7 +43,9 @@ public:
     int year() const;
     bool ranksSheet() const noexcept { return ranksSheet_; }
     bool discoveredOnly() const;
-    const std::optional<AchievementProgress>& selectedAchievement() const noexcept { return selectedAchievement_; }
+    const std::optional<AchievementProgress>& selectedAchievement() const noexcept {
+        return selectedAchievement_;
+    }
     const FocusReport& report() const noexcept { return report_; }
     // How many times the Overview's values were derived, to tell that nothing recomputes without cause.
     int recomputations() const noexcept { return recomputations_; }
@@ -94,6 +96,10 @@ private:
     bool flushQueued_ = false;
     std::optional<SessionTimeline> timeline_;
     QString derivedCalendarKey_;
+    // What the activity card's heatmap was last derived from; a change of the period alone keeps it.
+    bool activityStale_ = true;
+    QString activityCalendarKey_;
+    std::optional<UUID> activityProjectID_;
 
     QScrollArea* scroller_ = nullptr;
     QWidget* rankButton_ = nullptr;
