@@ -223,6 +223,25 @@ TEST_F(InsightsViewTest, TicksDuringARunRecomputeNothingAFinishedSessionOnce) {
     EXPECT_EQ(view->report().completedSessions, 1);
 }
 
+// Choosing another period keeps the year's heatmap as it was derived; a session finished afterwards still
+// reaches it.
+TEST_F(InsightsViewTest, AfterAPeriodChangeAFinishedSessionStillReachesTheHeatmap) {
+    auto view = page();
+    ActivityGrid* grid = view->activityCard()->grid();
+    const int september2 = 244;
+    view->setRange(ReportRange::all);
+    QApplication::processEvents();
+    EXPECT_TRUE(grid->detail(september2).contains(", 0m of completed focus"))
+        << grid->detail(september2).toStdString();
+    completeFocus(30);
+    EXPECT_TRUE(grid->detail(september2).contains(", 30m of completed focus"))
+        << grid->detail(september2).toStdString();
+    view->setRange(ReportRange::week);
+    QApplication::processEvents();
+    EXPECT_TRUE(grid->detail(september2).contains(", 30m of completed focus"));
+    EXPECT_EQ(view->report().completedSessions, 1);
+}
+
 TEST_F(InsightsViewTest, MidnightEnablesTheNewDaysCell) {
     auto view = page();
     ActivityGrid* grid = view->activityCard()->grid();
