@@ -58,6 +58,23 @@ void storeWeeklyTarget(SQLiteStore& store, double hours, const DateInterval& wee
                  {Value::real(week.start), Value::text(zone.identifier()), Value::real(hours)});
 }
 
+// A credited session from a row that starts with id, started_at, ended_at, planned_duration_seconds and
+// project_id.
+SessionRecord creditedSession(const RowReader& row) {
+    const auto id = row.uuid(0);
+    if (!id)
+        throw DrevanError::database("Stored session contains invalid enum or identifier data.");
+    SessionRecord session;
+    session.id = *id;
+    session.phase = TimerPhase::focus;
+    session.status = SessionStatus::completed;
+    session.startedAt = row.real(1);
+    session.endedAt = row.real(2);
+    session.plannedDurationSeconds = row.int64(3);
+    session.projectID = row.uuid(4);
+    return session;
+}
+
 } // namespace
 
 std::vector<SessionRecord> SQLiteStore::creditedSessionSnapshot() {
@@ -72,20 +89,7 @@ std::vector<SessionRecord> SQLiteStore::creditedSessionSnapshot() {
         sessions.reserve(static_cast<std::size_t>(std::max<std::int64_t>(*count, 0)));
     forEachRow("SELECT id,started_at,ended_at,planned_duration_seconds,project_id FROM sessions NOT INDEXED "
                "WHERE phase='focus' AND status='completed' AND planned_duration_seconds>=1",
-               {}, [&](const RowReader& row) {
-                   const auto id = row.uuid(0);
-                   if (!id)
-                       throw DrevanError::database(
-                           "Stored session contains invalid enum or identifier data.");
-                   SessionRecord& session = sessions.emplace_back();
-                   session.id = *id;
-                   session.phase = TimerPhase::focus;
-                   session.status = SessionStatus::completed;
-                   session.startedAt = row.real(1);
-                   session.endedAt = row.real(2);
-                   session.plannedDurationSeconds = row.int64(3);
-                   session.projectID = row.uuid(4);
-               });
+               {}, [&](const RowReader& row) { sessions.push_back(creditedSession(row)); });
     sortIntoSnapshotOrder(sessions);
     return sessions;
 }
@@ -108,17 +112,7 @@ SQLiteStore::ProgressCache& SQLiteStore::creditedHistory() {
                 if (row.rawText(5) != std::optional<std::string_view>("focus") ||
                     row.rawText(6) != std::optional<std::string_view>("completed") || row.int64(3) < 1)
                     return;
-                const auto id = row.uuid(0);
-                if (!id)
-                    throw DrevanError::database("Stored session contains invalid enum or identifier data.");
-                SessionRecord& session = added.emplace_back();
-                session.id = *id;
-                session.phase = TimerPhase::focus;
-                session.status = SessionStatus::completed;
-                session.startedAt = row.real(1);
-                session.endedAt = row.real(2);
-                session.plannedDurationSeconds = row.int64(3);
-                session.projectID = row.uuid(4);
+                added.push_back(creditedSession(row));
             });
         if (cache->mark.count + rows == now.count) {
             sortIntoSnapshotOrder(added);
