@@ -5,6 +5,7 @@
 #include "DrevanApp/Theme/Theme.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -20,7 +21,9 @@ GoalEstimateStepper::GoalEstimateStepper(QWidget* parent)
         button->setAutoRaise(true);
         button->setFixedSize(16, 11);
         button->setIconSize(QSize(8, 8));
-        button->setFocusPolicy(Qt::NoFocus);
+        // Reached with Tab like every other control; Return steps as Space does.
+        button->setFocusPolicy(Qt::TabFocus);
+        button->installEventFilter(this);
         layout->addWidget(button);
     }
     up_->setAccessibleName(QStringLiteral("Increment"));
@@ -54,6 +57,20 @@ void GoalEstimateStepper::refresh() {
     const QColor ink = Theme::color(IceSilver::secondaryInk, this);
     up_->setIcon(Symbols::icon("chevron.up", ink, 8));
     down_->setIcon(Symbols::icon("chevron.down", ink, 8));
+}
+
+bool GoalEstimateStepper::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (watched == up_ || watched == down_)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!key->isAutoRepeat()) {
+                static_cast<QToolButton*>(watched)->click();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void GoalEstimateStepper::changeEvent(QEvent* event) {

@@ -23,6 +23,27 @@ constexpr int kCaption = TypeScale::caption;
 
 } // namespace
 
+void paintFocusRing(QPainter& painter, const QWidget* widget, const QRectF& shape, qreal radius) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Theme::color(IceSilver::action, widget), 1.5));
+    painter.drawRoundedRect(shape.adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
+    painter.restore();
+}
+
+bool clickOnReturn(QAbstractButton* button, QKeyEvent* event) {
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!isReturn || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    event->accept();
+    if (!event->isAutoRepeat()) {
+        button->click();
+    }
+    return true;
+}
+
 bool isDormant(const QWidget* widget) {
     const QWidget* window = widget->window();
     return window->testAttribute(Qt::WA_WState_ExplicitShowHide) && window->isHidden();
@@ -50,8 +71,14 @@ SymbolButton::SymbolButton(std::string symbol, int pixelSize, int padding, const
     : QAbstractButton(parent), symbol_(std::move(symbol)), pixelSize_(pixelSize), padding_(padding) {
     setAccessibleName(accessibleName);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void SymbolButton::keyPressEvent(QKeyEvent* event) {
+    if (!clickOnReturn(this, event)) {
+        QAbstractButton::keyPressEvent(event);
+    }
 }
 
 QSize SymbolButton::sizeHint() const {
@@ -69,6 +96,9 @@ void SymbolButton::paintEvent(QPaintEvent*) {
     const QPixmap symbol = Symbols::pixmap(symbol_, ink, pixelSize_, devicePixelRatioF());
     const QSizeF size = QSizeF(symbol.size()) / symbol.devicePixelRatio();
     painter.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), symbol);
+    if (hasFocus()) {
+        paintFocusRing(painter, this, QRectF(rect()), 5);
+    }
 }
 
 // ---- PlainField ----
@@ -119,7 +149,7 @@ void PlainField::applyLook() {
 
 RowValueButton::RowValueButton(QWidget* parent) : QAbstractButton(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -134,6 +164,12 @@ void RowValueButton::setContent(const std::optional<QString>& fullValue, const Q
     dot_ = dot;
     setText(value ? *value : placeholder);
     update();
+}
+
+void RowValueButton::keyPressEvent(QKeyEvent* event) {
+    if (!clickOnReturn(this, event)) {
+        QAbstractButton::keyPressEvent(event);
+    }
 }
 
 QSize RowValueButton::sizeHint() const {
@@ -167,6 +203,9 @@ void RowValueButton::paintEvent(QPaintEvent*) {
         QFontMetrics(font).elidedText(value_ ? *value_ : placeholder_, Qt::ElideRight, textWidth);
     painter.drawText(QRectF(x, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
     painter.drawPixmap(QPointF(width() - chevronWidth, middle - chevronWidth / 2), chevron);
+    if (hasFocus()) {
+        paintFocusRing(painter, this, QRectF(rect()), 4);
+    }
 }
 
 // ---- RingButton ----
@@ -176,7 +215,7 @@ RingButton::RingButton(QWidget* parent) : QAbstractButton(parent), ring_(new Pha
     ring_->setGeometry(0, 0, 180, 180);
     ring_->setAttribute(Qt::WA_TransparentForMouseEvents);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setToolTip(QStringLiteral("Edit default focus duration"));
 }
 
@@ -187,11 +226,23 @@ void RingButton::setTime(const QString& time) {
     ring_->setState(1, std::nullopt, time, true, false);
 }
 
+void RingButton::keyPressEvent(QKeyEvent* event) {
+    if (!clickOnReturn(this, event)) {
+        QAbstractButton::keyPressEvent(event);
+    }
+}
+
 QSize RingButton::sizeHint() const {
     return {180, 180};
 }
 
-void RingButton::paintEvent(QPaintEvent*) {}
+void RingButton::paintEvent(QPaintEvent*) {
+    // The ring itself is a child drawn over this; the focus ring lies just outside its track.
+    if (hasFocus()) {
+        QPainter painter(this);
+        paintFocusRing(painter, this, QRectF(rect()), width() / 2.0);
+    }
+}
 
 bool RingButton::hitButton(const QPoint& pos) const {
     const QPointF centre(width() / 2.0, height() / 2.0);
@@ -241,11 +292,17 @@ public:
         setCheckable(true);
         setAccessibleName(colorName(color));
         setFixedSize(24, 24);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
     }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!clickOnReturn(this, event)) {
+            QAbstractButton::keyPressEvent(event);
+        }
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -256,6 +313,9 @@ protected:
             painter.setBrush(Qt::NoBrush);
             painter.setPen(QPen(Theme::color(IceSilver::ink, this), 1));
             painter.drawEllipse(QRectF(0.5, 0.5, 23, 23));
+        }
+        if (hasFocus()) {
+            paintFocusRing(painter, this, QRectF(rect()), 12);
         }
     }
 

@@ -10,7 +10,9 @@
 #include <optional>
 #include <string>
 
+class QKeyEvent;
 class QLabel;
+class QPainter;
 
 namespace drevan {
 
@@ -26,6 +28,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -62,6 +65,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -80,6 +84,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
 
@@ -132,6 +137,12 @@ bool isDormant(const QWidget* widget);
 // Drops the cached size hints from `widget` up to its window. A window not yet shown never gets the layout
 // requests that would do it, and would open at the size of its first state.
 void invalidateLayoutUpwards(QWidget* widget);
+
+// Return or Enter on a focused panel button clicks it, as Space does; answers whether the key was taken.
+bool clickOnReturn(QAbstractButton* button, QKeyEvent* event);
+
+// The ring drawn inside `shape` while a panel control has the keyboard focus.
+void paintFocusRing(QPainter& painter, const QWidget* widget, const QRectF& shape, qreal radius);
 
 // The display name of a project colour: its stored name with a capital first letter.
 QString colorName(ProjectColor color);

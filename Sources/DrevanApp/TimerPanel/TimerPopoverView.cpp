@@ -11,6 +11,7 @@
 #include "DrevanApp/TimerPanel/EventMonitors.h"
 #include "DrevanApp/TimerPanel/FocusTimerControls.h"
 #include "DrevanApp/TimerPanel/PanelPresentation.h"
+#include "DrevanApp/TimerPanel/PanelWidgets.h"
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
 #include "DrevanApp/Updates/UpdateControls.h"
 
@@ -34,7 +35,7 @@ public:
             setAccessibleName(text);
         }
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
@@ -45,6 +46,12 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!clickOnReturn(this, event)) {
+            QAbstractButton::keyPressEvent(event);
+        }
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         QColor ink = Theme::color(color_, this);
@@ -60,6 +67,9 @@ protected:
         painter.setFont(Theme::font(pixelSize_));
         painter.setPen(ink);
         painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+        if (hasFocus()) {
+            paintFocusRing(painter, this, QRectF(rect()), 3);
+        }
     }
 
 private:

@@ -94,6 +94,27 @@ TEST_F(TimerPanelDesktopTest, EscapeInTheMinutesFieldCancelsOnlyTheEdit) {
     EXPECT_EQ(storedFocusSeconds(), 1500);
 }
 
+// With the keyboard alone: Tab reaches the ring, Space opens the minutes field, and the typed minutes are
+// saved with Return.
+TEST_F(TimerPanelDesktopTest, TheKeyboardAloneReachesTheRingAndSetsNewMinutes) {
+    ASSERT_TRUE(openPanel().has_value());
+    const QString ring = QStringLiteral("Edit focus duration, 25:00");
+    control(ring);
+    bool reached = false;
+    for (int i = 0; i < 10 && !reached; ++i) {
+        xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+        reached = runUntil([&] { return controls.inState(ring, AccessibleControls::focused) == true; }, 2000);
+    }
+    ASSERT_TRUE(reached) << "Tab never reached the ring";
+    xdotool({QStringLiteral("key"), QStringLiteral("space")});
+    control(QStringLiteral("Default focus minutes"));
+    xdotool({QStringLiteral("type"), QStringLiteral("45")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(runUntil([] { return storedFocusSeconds() == 2700; }));
+    control(QStringLiteral("Edit focus duration, 45:00"));
+    EXPECT_TRUE(panelWindow().has_value());
+}
+
 // A panel opened above the pointer at the bottom of the screen grows upwards when an error line appears,
 // so all of it stays on the screen and a press just below it is outside it.
 TEST_F(TimerPanelDesktopTest, APanelAtTheBottomEdgeGrowsInsideTheScreen) {

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -499,4 +500,151 @@ TEST_F(TimerPanelViewTest, TheChooserIsPlacedByTheRoomMeasuredAroundItsRow) {
     ASSERT_TRUE(chooser);
     EXPECT_EQ(chooser->geometry().bottom() + 1, rowRect.top());
     EXPECT_EQ(chooser->geometry().left(), rowRect.left() + 52);
+}
+
+namespace {
+
+// The accessible names the keyboard focus passes through, Tab after Tab, until it comes back to where it
+// started.
+QStringList tabCycle(QWindow* window, int limit = 30) {
+    QStringList names;
+    const QWidget* first = QApplication::focusWidget();
+    for (int i = 0; i < limit; ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        QApplication::processEvents();
+        const QWidget* focused = QApplication::focusWidget();
+        names << (focused ? focused->accessibleName() : QStringLiteral("<none>"));
+        if (focused == first) {
+            break;
+        }
+    }
+    return names;
+}
+
+QString focusedName() {
+    const QWidget* focused = QApplication::focusWidget();
+    return focused ? focused->accessibleName() : QString();
+}
+
+// Presses Tab until the control called `name` has the keyboard focus; false when it never gets it.
+bool tabTo(QWindow* window, const QString& name) {
+    for (int i = 0; i < 20 && focusedName() != name; ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    return focusedName() == name;
+}
+
+// The cycle rotated to start at `name`, so it compares whatever the focus started on.
+QStringList startingAt(QStringList cycle, const QString& name) {
+    const auto at = cycle.indexOf(name);
+    if (at > 0) {
+        cycle = cycle.mid(at) + cycle.mid(0, at);
+    }
+    return cycle;
+}
+
+} // namespace
+
+TEST_F(TimerPanelViewTest, TabReachesEveryControlInVisualOrder) {
+    model->selectGoal(goal("Read paper"));
+    settle();
+    const QString ring = QStringLiteral("Edit focus duration, 25:00");
+    EXPECT_EQ(
+        startingAt(tabCycle(window()), ring),
+        (QStringList{ring, QStringLiteral("Goal, Read paper"), QStringLiteral("Edit goal name and estimate"),
+                     QStringLiteral("Project, Research"), QStringLiteral("Edit project name and color"),
+                     QStringLiteral("Start focus"), QStringLiteral("Open app"), QStringLiteral("Settings")}));
+    // Shift+Tab walks back: from the ring it wraps round to the last footer link.
+    ASSERT_TRUE(tabTo(window(), ring));
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), QStringLiteral("Settings"));
+
+    // The project editor's swatches and save button follow its name field; Space on a swatch chooses it.
+    ASSERT_TRUE(tabTo(window(), QStringLiteral("Edit project name and color")));
+    key(Qt::Key_Space);
+    settle();
+    ASSERT_EQ(composer().editor(), Editor::editProject);
+    EXPECT_EQ(startingAt(tabCycle(window()), QStringLiteral("Project, optional")).mid(0, 9),
+              (QStringList{QStringLiteral("Project, optional"), QStringLiteral("Cancel project editing"),
+                           QStringLiteral("Blue"), QStringLiteral("Mint"), QStringLiteral("Lavender"),
+                           QStringLiteral("Amber"), QStringLiteral("Rose"), QStringLiteral("Slate"),
+                           QStringLiteral("Save project")}));
+    ASSERT_TRUE(tabTo(window(), QStringLiteral("Amber")));
+    key(Qt::Key_Space);
+    EXPECT_EQ(composer().color(), ProjectColor::amber);
+    key(Qt::Key_Tab); // Rose
+    key(Qt::Key_Tab); // Slate
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), QStringLiteral("Save project"));
+    key(Qt::Key_Return);
+    EXPECT_FALSE(composer().editor());
+    const auto& projects = model->projects();
+    const auto research = std::find_if(projects.begin(), projects.end(),
+                                       [](const FocusProject& p) { return p.name == "Research"; });
+    ASSERT_NE(research, projects.end());
+    EXPECT_EQ(research->color, ProjectColor::amber);
+}
+
+// Each opener, reached with Tab and pressed with Space or Return, opens its editor with the keyboard focus
+// in the editor's field; Escape closes it again and leaves the panel open.
+TEST_F(TimerPanelViewTest, SpaceAndReturnOpenTheEditorsFromTheKeyboard) {
+    model->selectGoal(goal("Read paper"));
+    settle();
+    struct Case {
+        const char* opener;
+        int key;
+        Editor editor;
+    };
+    const Case cases[] = {
+        {"Edit focus duration, 25:00", Qt::Key_Space, Editor::duration},
+        {"Edit focus duration, 25:00", Qt::Key_Return, Editor::duration},
+        {"Goal, Read paper", Qt::Key_Space, Editor::goal},
+        {"Goal, Read paper", Qt::Key_Return, Editor::goal},
+        {"Project, Research", Qt::Key_Space, Editor::project},
+        {"Project, Research", Qt::Key_Return, Editor::project},
+        {"Edit goal name and estimate", Qt::Key_Return, Editor::editGoal},
+        {"Edit project name and color", Qt::Key_Space, Editor::editProject},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.opener) + (c.key == Qt::Key_Space ? " / Space" : " / Return"));
+        const QString opener = QString::fromUtf8(c.opener);
+        ASSERT_TRUE(tabTo(window(), opener));
+        key(c.key);
+        settle();
+        ASSERT_EQ(composer().editor(), c.editor);
+        const QWidget* field = c.editor == Editor::duration ? static_cast<QWidget*>(ready()->minutesField())
+                               : c.editor == Editor::goal || c.editor == Editor::editGoal
+                                   ? static_cast<QWidget*>(ready()->goalRow()->field())
+                                   : static_cast<QWidget*>(ready()->projectRow()->field());
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        key(Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(composer().editor());
+        EXPECT_TRUE(panel->isVisible());
+    }
+}
+
+// The new goal's estimate stepper is reached with Tab after its field, and Return or Space steps it.
+TEST_F(TimerPanelViewTest, TheEstimateStepperStepsFromTheKeyboard) {
+    ASSERT_TRUE(tabTo(window(), QStringLiteral("Goal, optional")));
+    key(Qt::Key_Return);
+    settle();
+    ASSERT_EQ(composer().editor(), Editor::goal);
+    type(QStringLiteral("Draft intro"));
+    settle();
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), QStringLiteral("Estimated sessions, optional"));
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), QStringLiteral("Increment"));
+    const int before = composer().estimate().toInt();
+    key(Qt::Key_Return);
+    key(Qt::Key_Space);
+    EXPECT_EQ(composer().estimate(), QString::number(before + 2));
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), QStringLiteral("Decrement"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(composer().estimate(), QString::number(before + 1));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), QStringLiteral("Add goal"));
 }
