@@ -314,8 +314,11 @@ protected:
             painter.setPen(QPen(Theme::color(IceSilver::ink, this), 1));
             painter.drawEllipse(QRectF(0.5, 0.5, 23, 23));
         }
+        // Dashed, so the focused swatch is told apart from the chosen one's solid ring.
         if (hasFocus()) {
-            paintFocusRing(painter, this, QRectF(rect()), 12);
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(Theme::color(IceSilver::action, this), 1.5, Qt::DashLine));
+            painter.drawEllipse(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75));
         }
     }
 
