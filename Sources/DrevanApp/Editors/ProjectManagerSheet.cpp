@@ -145,7 +145,7 @@ ProjectManagerSheet::ProjectManagerSheet(AppModel& model, std::optional<UUID> se
     scroll->setFixedHeight(kListHeight);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     listContent_ = new QWidget;

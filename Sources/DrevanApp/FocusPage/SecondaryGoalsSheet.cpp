@@ -107,7 +107,7 @@ SecondaryGoalsSheet::SecondaryGoalsSheet(AppModel& model, SecondaryGoalList kind
     scroller_->setFrameShape(QFrame::NoFrame);
     scroller_->setWidgetResizable(true);
     scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroller_->viewport()->setAutoFillBackground(false);
     scroller_->setFixedWidth(kWidth - 48);
     content_ = new QWidget;
