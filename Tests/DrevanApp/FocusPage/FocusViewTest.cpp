@@ -453,12 +453,27 @@ TEST_F(FocusViewTest, TheSheetMakesItsRowsAsItScrolls) {
     EXPECT_EQ(sheet->list()->height(), SecondaryGoalsSheet::kListMaxHeight);
 
     QScrollBar* bar = sheet->list()->verticalScrollBar();
+    QApplication::processEvents(); // the list lays its first rows out
+    EXPECT_TRUE(bar->isVisible());
     for (int page = 0; page < 10 && sheet->rows().size() < 100U; ++page) {
         bar->setValue(bar->maximum());
         QApplication::processEvents(); // the list lays the new rows out
     }
     ASSERT_EQ(sheet->rows().size(), 100U);
     EXPECT_EQ(sheet->rows().back()->goal().title, "Goal 99");
+}
+
+// A short list has nothing to scroll, so it shows no scroll bar.
+TEST_F(FocusViewTest, TheSheetShowsNoScrollBarWhenItsRowsFit) {
+    plan({"Draft the outline"}, 0);
+    show();
+    model->setGoalDone(goal("Draft the outline"), true);
+    view->showSecondaryList(SecondaryGoalList::earlier);
+    SecondaryGoalsSheet* sheet = view->secondarySheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows().size(), 1U);
+    QApplication::processEvents();
+    EXPECT_FALSE(sheet->list()->verticalScrollBar()->isVisible());
 }
 
 // A screen reader reads a sheet row as the goal it shows: the row is named by the title, its first element is
