@@ -1,10 +1,10 @@
 // The Focus page offscreen over a real store in a temporary HOME with the fake clock (UTC, 2026-09-02 10:00):
 // adding goals, the rows and their groups, dragging into a new order, the earlier and archived sheets, and
 // the one timer pane across the wide and narrow arrangements.
+#include "DrevanApp/FocusPage/FocusView.h"
 #include "DrevanApp/Editors/GoalEditorSheet.h"
 #include "DrevanApp/Editors/ProjectPickerControl.h"
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
-#include "DrevanApp/FocusPage/FocusView.h"
 #include "DrevanApp/FocusPage/GoalGroup.h"
 #include "DrevanApp/FocusPage/GoalRow.h"
 #include "DrevanApp/FocusPage/GoalsColumn.h"

@@ -1,7 +1,7 @@
 // The first-run flow offscreen over a real store in a temporary HOME with the fake notifier.
+#include "DrevanApp/MainWindow/FirstRunFlowView.h"
 #include "DrevanApp/Editors/DailyGoalNumberField.h"
 #include "DrevanApp/Editors/DailyGoalOnboardingView.h"
-#include "DrevanApp/MainWindow/FirstRunFlowView.h"
 #include "DrevanApp/Theme/LoadErrorPanel.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "Support/AppTestEnvironment.h"

@@ -1,6 +1,6 @@
+#include "DrevanApp/Sessions/SessionTableView.h"
 #include "DrevanApp/Sessions/HistoryFilter.h"
 #include "DrevanApp/Sessions/SessionDetailsSheet.h"
-#include "DrevanApp/Sessions/SessionTableView.h"
 #include "DrevanApp/Theme/Theme.h"
 
 #include "DrevanApp/History/HistoryTestSupport.h"

@@ -1,5 +1,5 @@
-#include "DrevanApp/Sessions/SessionTableModel.h"
 #include "DrevanApp/Sessions/SessionsPageModel.h"
+#include "DrevanApp/Sessions/SessionTableModel.h"
 
 #include "DrevanApp/History/HistoryTestSupport.h"
 #include "SessionsTestSupport.h"

@@ -1,5 +1,5 @@
-#include "DrevanApp/Sessions/SessionTableLayout.h"
 #include "DrevanApp/Sessions/SessionsPresentation.h"
+#include "DrevanApp/Sessions/SessionTableLayout.h"
 
 #include "DrevanApp/History/HistoryTestSupport.h"
 #include "SessionsTestSupport.h"

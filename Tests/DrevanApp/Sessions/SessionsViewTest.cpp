@@ -1,8 +1,8 @@
+#include "DrevanApp/Sessions/SessionsView.h"
 #include "DrevanApp/Insights/RankDetailSheet.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Sessions/HistoryFilter.h"
 #include "DrevanApp/Sessions/SessionTableView.h"
-#include "DrevanApp/Sessions/SessionsView.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "DrevanCore/Timer/TimerService.h"
 

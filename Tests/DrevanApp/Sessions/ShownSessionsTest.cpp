@@ -1,5 +1,5 @@
-#include "DrevanApp/Sessions/HistoryFilterOptions.h"
 #include "DrevanApp/Sessions/ShownSessions.h"
+#include "DrevanApp/Sessions/HistoryFilterOptions.h"
 
 #include "DrevanApp/History/HistoryTestSupport.h"
 #include "SessionsTestSupport.h"

@@ -1,7 +1,7 @@
+#include "DrevanApp/Settings/TimerSettingsPage.h"
 #include "DrevanApp/Editors/DailyGoalSettingsSection.h"
 #include "DrevanApp/Settings/AlertsSettingsPage.h"
 #include "DrevanApp/Settings/SettingsRows.h"
-#include "DrevanApp/Settings/TimerSettingsPage.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 
 #include "Settings/SettingsTestSupport.h"

@@ -1,5 +1,5 @@
-#include "DrevanApp/Theme/BracketGeometry.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
+#include "DrevanApp/Theme/BracketGeometry.h"
 
 #include <gtest/gtest.h>
 

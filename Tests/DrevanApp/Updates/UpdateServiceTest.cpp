@@ -1,5 +1,5 @@
-#include "DrevanApp/Updates/ScriptedUpdateEngine.h"
 #include "DrevanApp/Updates/UpdateService.h"
+#include "DrevanApp/Updates/ScriptedUpdateEngine.h"
 #include "DrevanApp/Updates/UpdateTestKit.h"
 #include "DrevanCore/Timer/TimerService.h"
 #include "Support/TemporaryFolder.h"
