@@ -185,10 +185,11 @@ void SQLiteStore::moveGoal(const UUID& id, const UUID& relativeTo, bool after) {
 std::unordered_map<UUID, std::int64_t> SQLiteStore::goalSessionCounts() {
     return withLock([&] {
         std::unordered_map<UUID, std::int64_t> counts;
+        // The unary pluses keep the planner off the phase-and-status index: the goal index alone holds
+        // every column asked for, so the count never visits the table's rows.
         const auto rows = readRows<std::pair<std::string, std::int64_t>>(
-            "SELECT goal_id,COUNT(*) FROM sessions WHERE phase='focus' AND status='completed' AND goal_id IS "
-            "NOT "
-            "NULL GROUP BY goal_id",
+            "SELECT goal_id,COUNT(*) FROM sessions WHERE +phase='focus' AND +status='completed' AND goal_id "
+            "IS NOT NULL GROUP BY goal_id",
             {}, [](const RowReader& row) { return std::pair(row.text(0), row.int64(1)); });
         for (const auto& [text, count] : rows) {
             const std::optional<UUID> id = UUID::parse(text);
