@@ -19,8 +19,6 @@ struct Derived final {
     std::vector<Instant> activeDays; // ascending day starts
     std::optional<UUID> topProject;
     double topProjectSeconds = 0;
-    bool comeback = false;
-    std::optional<UUID> returningProject;
     std::int64_t busiestWeek = 0;
     std::int64_t busiestMonth = 0;
 };
@@ -41,64 +39,50 @@ std::int64_t mostActive(const std::vector<std::int64_t>& days, std::int64_t leng
     return best;
 }
 
-// Scans the sessions in start order for a comeback after a week away and for a project taken up again
-// after a month without it.
-void scan(std::span<const SessionRecord> sessions, ReportCalendar& calendar, Derived& derived) {
-    std::vector<const SessionRecord*> ordered;
-    ordered.reserve(sessions.size());
-    for (const SessionRecord& session : sessions)
-        ordered.push_back(&session);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const SessionRecord* a, const SessionRecord* b) {
-        return a->startedAt < b->startedAt;
-    });
+// Takes one more session, in start order, into the walk for a comeback after a week away and for a project
+// taken up again after a month. Only days before the session's own can be looked up among `activeDays`,
+// and sessions that start later add no credit to those: what a step finds does not change as the history
+// grows at its end.
+void walkOn(const SessionRecord& session, ReportCalendar& calendar, const std::vector<Instant>& activeDays,
+            AchievementWalk& walk) {
+    const double credited = static_cast<double>(session.creditedSeconds());
+    const Instant creditedEnd = session.startedAt + credited;
+    const auto day = calendar.day(session.startedAt);
 
-    struct ProjectTrail final {
-        Instant latestEnd = 0;
-        std::optional<Instant> latestEndDay; // the day holding latestEnd − 0.001 s
-    };
-    std::optional<Instant> latestEnd;
-    std::unordered_map<UUID, ProjectTrail> projectTrails;
-    std::unordered_map<UUID, double> sinceReturn;
-    for (const SessionRecord* session : ordered) {
-        const double credited = static_cast<double>(session->creditedSeconds());
-        const Instant creditedEnd = session->startedAt + credited;
-        const auto day = calendar.day(session->startedAt);
-
-        if (latestEnd && day) {
-            const Instant d = day->start;
-            std::optional<Instant> previous;
-            auto it = std::lower_bound(derived.activeDays.begin(), derived.activeDays.end(), d);
-            if (it != derived.activeDays.begin())
-                previous = *(it - 1);
-            else if (auto endDay = calendar.day(*latestEnd - 0.001))
-                previous = endDay->start;
-            if (previous) {
-                const auto gap = calendar.dayDifference(*previous, d);
-                if (gap && *gap >= 8 && credited >= 900)
-                    derived.comeback = true;
-            }
+    if (walk.latestEnd && day) {
+        const Instant d = day->start;
+        std::optional<Instant> previous;
+        auto it = std::lower_bound(activeDays.begin(), activeDays.end(), d);
+        if (it != activeDays.begin())
+            previous = *(it - 1);
+        else if (auto endDay = calendar.day(*walk.latestEnd - 0.001))
+            previous = endDay->start;
+        if (previous) {
+            const auto gap = calendar.dayDifference(*previous, d);
+            if (gap && *gap >= 8 && credited >= 900)
+                walk.comeback = true;
         }
-        latestEnd = latestEnd ? std::max(*latestEnd, creditedEnd) : creditedEnd;
+    }
+    walk.latestEnd = walk.latestEnd ? std::max(*walk.latestEnd, creditedEnd) : creditedEnd;
 
-        if (const auto& project = session->projectID) {
-            auto trail = projectTrails.find(*project);
-            if (trail != projectTrails.end() && day && trail->second.latestEndDay) {
-                const auto gap = calendar.dayDifference(*trail->second.latestEndDay, day->start);
-                if (gap && *gap >= 31)
-                    sinceReturn[*project] = 0;
-            }
-            if (auto it = sinceReturn.find(*project); it != sinceReturn.end()) {
-                it->second += credited;
-                if (it->second >= 1500)
-                    derived.returningProject = *project;
-            }
-            // The day of a project's latest end is looked up when the end moves, which is usually the day
-            // just resolved for this session.
-            if (trail == projectTrails.end() || creditedEnd > trail->second.latestEnd) {
-                const auto endDay = calendar.day(creditedEnd - 0.001);
-                projectTrails[*project] =
-                    ProjectTrail{creditedEnd, endDay ? std::optional<Instant>(endDay->start) : std::nullopt};
-            }
+    if (const auto& project = session.projectID) {
+        auto trail = walk.projectTrails.find(*project);
+        if (trail != walk.projectTrails.end() && day && trail->second.latestEndDay) {
+            const auto gap = calendar.dayDifference(*trail->second.latestEndDay, day->start);
+            if (gap && *gap >= 31)
+                walk.sinceReturn[*project] = 0;
+        }
+        if (auto it = walk.sinceReturn.find(*project); it != walk.sinceReturn.end()) {
+            it->second += credited;
+            if (it->second >= 1500)
+                walk.returningProject = *project;
+        }
+        // The day of a project's latest end is looked up when the end moves, which is usually the day just
+        // resolved for this session.
+        if (trail == walk.projectTrails.end() || creditedEnd > trail->second.latestEnd) {
+            const auto endDay = calendar.day(creditedEnd - 0.001);
+            walk.projectTrails[*project] = AchievementWalk::ProjectTrail{
+                creditedEnd, endDay ? std::optional<Instant>(endDay->start) : std::nullopt};
         }
     }
 }
@@ -174,6 +158,21 @@ std::vector<AchievementSpec>
 AchievementCatalogue::evaluate(std::span<const SessionRecord> sessions, const FocusReport& report,
                                const RankProgress& rank, const PersistedRank& state, std::int64_t targetWeeks,
                                const TimeZone& timeZone) {
+    const auto byStart = [](const SessionRecord& a, const SessionRecord& b) {
+        return a.startedAt < b.startedAt;
+    };
+    AchievementWalk walk;
+    if (std::is_sorted(sessions.begin(), sessions.end(), byStart))
+        return evaluate(sessions, report, rank, state, targetWeeks, timeZone, walk);
+    std::vector<SessionRecord> ordered(sessions.begin(), sessions.end());
+    std::stable_sort(ordered.begin(), ordered.end(), byStart);
+    return evaluate(ordered, report, rank, state, targetWeeks, timeZone, walk);
+}
+
+std::vector<AchievementSpec>
+AchievementCatalogue::evaluate(std::span<const SessionRecord> sessions, const FocusReport& report,
+                               const RankProgress& rank, const PersistedRank& state, std::int64_t targetWeeks,
+                               const TimeZone& timeZone, AchievementWalk& walk) {
     Derived derived;
     for (const SessionRecord& session : sessions)
         derived.total += static_cast<double>(session.creditedSeconds());
@@ -191,7 +190,11 @@ AchievementCatalogue::evaluate(std::span<const SessionRecord> sessions, const Fo
         }
     }
     ReportCalendar calendar(timeZone);
-    scan(sessions, calendar, derived);
+    if (walk.timeZoneID != timeZone.identifier() || walk.walked > sessions.size())
+        walk = AchievementWalk{timeZone.identifier()};
+    for (const SessionRecord& session : sessions.subspan(walk.walked))
+        walkOn(session, calendar, derived.activeDays, walk);
+    walk.walked = sessions.size();
     std::vector<std::int64_t> activeDates;
     activeDates.reserve(derived.activeDays.size());
     for (Instant day : derived.activeDays) {
@@ -255,7 +258,7 @@ AchievementCatalogue::evaluate(std::span<const SessionRecord> sessions, const Fo
     b.own("back_in_the_chair", "Back in the chair",
           "Complete a focus session of at least 15 minutes after 7 full inactive calendar days, with earlier "
           "completed history.",
-          "You're back. I'll spare you the onboarding tour.", derived.comeback ? 1 : 0, 1);
+          "You're back. I'll spare you the onboarding tour.", walk.comeback ? 1 : 0, 1);
     b.own("second_wind", "Second wind",
           "Regain a previously held rank above Newcomer after a buffered demotion.",
           "You've held this rank before. No need to act surprised at the ceremony.",
@@ -265,7 +268,7 @@ AchievementCatalogue::evaluate(std::span<const SessionRecord> sessions, const Fo
         "Complete at least 25 focus minutes on a previously used project after 30 full calendar days without "
         "credited focus on it.",
         "An old project gets another session. Good thing we didn't delete the folder.",
-        derived.returningProject ? 1 : 0, 1, derived.returningProject);
+        walk.returningProject ? 1 : 0, 1, walk.returningProject);
     b.own("full_circle", "Full circle", "Regain your highest recorded rank above Newcomer after a demotion.",
           "Back at your highest rank. I kept the nameplate.", state.regainedHighest ? 1 : 0, 1);
     b.own("clearer_signal", "Clearer signal", "Discover 5 different ranks above Newcomer.",

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace drevan {
@@ -30,6 +31,24 @@ struct AchievementSpec final {
 
 inline constexpr std::size_t kAchievementCount = 30;
 
+// Where the catalogue's walk through the history in start order stopped: the comeback after a week away
+// and the project taken up again after a month are decided session by session, each from the ones before.
+// Kept between evaluations by a caller whose history only grows at its end, so that each evaluation walks
+// only the sessions added since.
+struct AchievementWalk final {
+    std::string timeZoneID;
+    std::size_t walked = 0; // sessions walked, from the history's start
+    std::optional<Instant> latestEnd;
+    struct ProjectTrail final {
+        Instant latestEnd = 0;
+        std::optional<Instant> latestEndDay; // the day holding latestEnd − 0.001 s
+    };
+    std::unordered_map<UUID, ProjectTrail> projectTrails;
+    std::unordered_map<UUID, double> sinceReturn;
+    bool comeback = false;
+    std::optional<UUID> returningProject;
+};
+
 // The fixed list of achievements earned from credited focus. Stores nothing.
 class AchievementCatalogue final {
 public:
@@ -42,6 +61,13 @@ public:
                                                  const FocusReport& report, const RankProgress& rank,
                                                  const PersistedRank& state, std::int64_t targetWeeks,
                                                  const TimeZone& timeZone);
+    // The same, walking on from `walk`: `sessions` are in start order (ties in a fixed order), and the
+    // first `walk.walked` of them are the ones walked before. A walk in another zone, or past the
+    // history's end, starts again.
+    static std::vector<AchievementSpec> evaluate(std::span<const SessionRecord> sessions,
+                                                 const FocusReport& report, const RankProgress& rank,
+                                                 const PersistedRank& state, std::int64_t targetWeeks,
+                                                 const TimeZone& timeZone, AchievementWalk& walk);
 };
 
 } // namespace drevan

@@ -50,14 +50,19 @@ struct SQLiteStore::ProgressCache final {
     std::uint64_t replayedEpoch = 0;
 
     // The sessions of `sessions` that were not among the replayed ids at the last look-up, in history
-    // order. The ids only accumulate within one epoch, so while neither moves these are the only sessions
-    // that can still be unreplayed.
+    // order, with the sessions added to the history since. The ids only accumulate within one epoch, so
+    // while neither the epoch nor the history (but for sessions added and listed here) moves, these are the
+    // only sessions that can still be unreplayed. Copies: the history's records move as it grows.
     struct Unreplayed final {
         std::uint64_t generation = 0;
         std::uint64_t epoch = 0;
-        std::vector<const SessionRecord*> sessions;
+        std::vector<SessionRecord> sessions;
     };
     std::optional<Unreplayed> unreplayed;
+
+    // The catalogue's walk through `sessions`; valid while every session added since came after the ones
+    // it walked, in snapshot order.
+    AchievementWalk achievementWalk;
 
     // The catalogue's result and the inputs it was worked out from.
     struct Achievements final {

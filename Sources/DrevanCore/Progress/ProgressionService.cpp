@@ -119,6 +119,8 @@ SQLiteStore::ProgressCache& SQLiteStore::creditedHistory() {
             const auto before = [](const SessionRecord& a, const SessionRecord& b) {
                 return a.startedAt < b.startedAt || (a.startedAt == b.startedAt && a.id < b.id);
             };
+            const bool unreplayedCurrent =
+                cache->unreplayed && cache->unreplayed->generation == cache->generation;
             for (SessionRecord& session : added) {
                 if (__builtin_add_overflow(cache->total, session.creditedSeconds(), &cache->total))
                     cache->total = std::numeric_limits<std::int64_t>::max();
@@ -126,12 +128,24 @@ SQLiteStore::ProgressCache& SQLiteStore::creditedHistory() {
                     std::upper_bound(cache->sessions.begin(), cache->sessions.end(), session, before);
                 // A session that lands before ones already tallied changes the order of the sums: the
                 // running report starts again.
-                if (static_cast<std::size_t>(at - cache->sessions.begin()) < cache->tallied)
+                const auto position = static_cast<std::size_t>(at - cache->sessions.begin());
+                if (position < cache->tallied)
                     cache->allTime.reset();
+                if (position < cache->achievementWalk.walked)
+                    cache->achievementWalk = {};
+                // Not yet looked up among the replayed ids, so unreplayed as far as the list knows.
+                if (unreplayedCurrent) {
+                    auto& unreplayed = cache->unreplayed->sessions;
+                    unreplayed.insert(std::upper_bound(unreplayed.begin(), unreplayed.end(), session, before),
+                                      session);
+                }
                 cache->sessions.insert(at, std::move(session));
             }
-            if (!added.empty())
+            if (!added.empty()) {
                 ++cache->generation;
+                if (unreplayedCurrent)
+                    cache->unreplayed->generation = cache->generation;
+            }
             cache->mark = now;
             return *cache;
         }
@@ -247,7 +261,8 @@ FocusProgress SQLiteStore::evaluateProgress(const TimeZone& timeZone, Instant at
                                           rank.state.regainedHighest,
                                           targetWeeks,
                                           AchievementCatalogue::evaluate(sessions, allTime, rank.progress,
-                                                                         rank.state, targetWeeks, timeZone)};
+                                                                         rank.state, targetWeeks, timeZone,
+                                                                         cache.achievementWalk)};
         memo = std::move(fresh);
     }
     const std::vector<AchievementSpec>& specs = memo->specs;

@@ -171,27 +171,24 @@ SQLiteStore::RankEvaluation SQLiteStore::evaluateRank(const std::vector<SessionR
         // memory is the one of the last look-up, only the sessions unreplayed then are looked up.
         ProgressCache* cache =
             progressCache_ && &progressCache_->sessions == &sessions ? progressCache_.get() : nullptr;
-        std::vector<const SessionRecord*> unreplayed;
+        std::vector<SessionRecord> unreplayed;
         const auto unseen = [&](const SessionRecord& session) {
             if (!std::binary_search(processed.begin(), processed.end(), session.id))
-                unreplayed.push_back(&session);
+                unreplayed.push_back(session);
         };
         if (cache && cache->unreplayed && cache->unreplayed->generation == cache->generation &&
             cache->unreplayed->epoch == cache->replayedEpoch) {
-            for (const SessionRecord* session : cache->unreplayed->sessions)
-                unseen(*session);
+            for (const SessionRecord& session : cache->unreplayed->sessions)
+                unseen(session);
         } else {
             for (const SessionRecord& session : sessions)
                 unseen(session);
         }
         std::vector<const SessionRecord*> fresh;
-        for (const SessionRecord* session : unreplayed) {
-            if (session->endedAt <= through)
-                fresh.push_back(session);
+        for (const SessionRecord& session : unreplayed) {
+            if (session.endedAt <= through)
+                fresh.push_back(&session);
         }
-        if (cache)
-            cache->unreplayed =
-                ProgressCache::Unreplayed{cache->generation, cache->replayedEpoch, std::move(unreplayed)};
         std::stable_sort(fresh.begin(), fresh.end(), [](const SessionRecord* a, const SessionRecord* b) {
             return a->endedAt < b->endedAt;
         });
@@ -252,6 +249,9 @@ SQLiteStore::RankEvaluation SQLiteStore::evaluateRank(const std::vector<SessionR
                 state.belowDays = 0;
             }
         }
+        if (cache)
+            cache->unreplayed =
+                ProgressCache::Unreplayed{cache->generation, cache->replayedEpoch, std::move(unreplayed)};
     }
 
     state.evaluatedThrough = through;

@@ -157,6 +157,18 @@ TEST(ProgressCacheTest, WarmEvaluationsMatchColdOnesAfterEveryKindOfChange) {
          }},
         {"a month without sessions, across the change to summer time",
          [](History&, Instant& now, TimeZone&) { now += 31 * 86400.0; }},
+        {"a project taken up again after a month away",
+         [](History& h, Instant& now, TimeZone&) {
+             now += 32 * 86400.0;
+             h.add(*h.other, focusAt(now - 1800, 1500).withProject(kAlpha));
+         }},
+        {"a week away, counted as a comeback, then filled by a session stored late",
+         [](History& h, Instant& now, TimeZone& zone) {
+             now += 10 * 86400.0;
+             h.add(*h.other, focusAt(now - 1800, 1500));
+             h.warm->progress(zone, now);
+             h.add(*h.other, focusAt(now - 5 * 86400.0, 1500));
+         }},
         {"another time zone",
          [](History&, Instant&, TimeZone& zone) { zone = TimeZone::named("Asia/Tokyo").value(); }},
         {"a session across midnight",
