@@ -216,9 +216,12 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
     if (launch.started)
         launch.started(model);
     delegate.finishLaunching();
-    // Launch reads the whole history once and frees most of what it read; the allocator keeps freed pages
-    // unless asked. Given back once the first window has had time to show.
-    QTimer::singleShot(std::chrono::seconds(3), [] { ::malloc_trim(0); });
+    // Launch reads the whole history once and frees most of what it read; the store's page cache and the
+    // allocator keep freed pages unless asked. Given back once the first window has had time to show.
+    QTimer::singleShot(std::chrono::seconds(3), &model, [&model] {
+        model.releaseStoreCache();
+        ::malloc_trim(0);
+    });
     return QApplication::exec();
 }
 

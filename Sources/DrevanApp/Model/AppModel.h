@@ -87,8 +87,10 @@ public:
     const std::unordered_map<UUID, std::int64_t>& goalSessionCounts() const noexcept {
         return goalSessionCounts_;
     }
-    // The whole history, oldest first.
-    const std::vector<SessionRecord>& sessionRecords() const noexcept { return sessionRecords_; }
+    // The whole history, oldest first. Read when first asked for, not at launch: a heavy user's history is
+    // large, and only the history pages show it. A read that fails leaves it empty and sets the storage
+    // error; it is read again with the next reload.
+    const std::vector<SessionRecord>& sessionRecords();
     const std::optional<FocusProgress>& focusProgress() const noexcept { return focusProgress_; }
     const DailyGoalProgress& dailyGoalProgress() const noexcept { return dailyGoalProgress_; }
     const std::optional<QString>& planningError() const noexcept { return planningError_; }
@@ -185,6 +187,9 @@ public:
     void openRewardInsights();
     void openContributingSessions(Instant day, std::optional<UUID> projectID);
     void dismissReward();
+    // Gives back what the store keeps cached from launch's reads of the whole history; later reads are
+    // small and fill it again only as far as they need.
+    void releaseStoreCache();
 
     // ---- Settings (failures in `lastError`) ----
     void setFocusMinutes(std::int64_t minutes);

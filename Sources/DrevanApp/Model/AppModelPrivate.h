@@ -52,6 +52,8 @@ struct AppModel::Private final {
     // both stay and no run is due, a reconciliation would change nothing.
     std::optional<std::int64_t> reconciledDataVersion;
     std::uint64_t localWritesAtReconcile = 0;
+    // Whether anything has asked for the history; until then reloads leave it unread.
+    bool historyWanted = false;
     // Where the store's history stood when `sessionRecords_` was read.
     std::optional<SQLiteStore::HistoryMark> historyMark;
 

@@ -246,7 +246,7 @@ void AppModel::refreshDomain(bool allowRewardFeedback, bool baselineRewards) {
         projects = store.projects(true);
         preferences = store.preferences();
         // Only the sessions added since the history in memory was read, when that is all that changed.
-        if (!reuseHistory)
+        if (!reuseHistory && d->historyWanted)
             history = store.sessionsSince(d->historyMark);
         // Counted from the same table: unchanged with it.
         if (!reuseHistory)
@@ -320,6 +320,29 @@ void AppModel::refreshDomain(bool allowRewardFeedback, bool baselineRewards) {
     // The reward sound plays whatever the session-sound setting says; a missing sound is skipped silently.
     if (feedback && preferences.rewardSound)
         d->services.sounds.play(QStringLiteral("Glass"), static_cast<float>(settings_.volume));
+}
+
+void AppModel::releaseStoreCache() {
+    if (d->store)
+        d->store->releaseCachedPages();
+}
+
+const std::vector<SessionRecord>& AppModel::sessionRecords() {
+    if (d->historyWanted)
+        return sessionRecords_;
+    d->historyWanted = true;
+    if (!d->store || storageError_)
+        return sessionRecords_;
+    try {
+        SQLiteStore::HistoryRead history = d->store->sessionsSince(std::nullopt);
+        // Whoever asked reads it now: no signal.
+        sessionRecords_ = std::move(history.sessions);
+        d->historyMark = history.mark;
+    } catch (const std::exception& error) {
+        d->historyMark.reset();
+        setStorageError(describe(error));
+    }
+    return sessionRecords_;
 }
 
 void AppModel::setRewardBanner(std::optional<QString> message, std::optional<std::int64_t> rankIndex) {

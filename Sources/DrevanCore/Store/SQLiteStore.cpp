@@ -181,6 +181,11 @@ std::int64_t SQLiteStore::changedRows() const noexcept {
     return sqlite3_changes64(connection_.get());
 }
 
+void SQLiteStore::releaseCachedPages() noexcept {
+    const std::lock_guard<std::recursive_mutex> guard(lock_);
+    sqlite3_db_release_memory(connection_.get());
+}
+
 std::int64_t SQLiteStore::dataVersion() {
     return withLock([&] {
         if (!dataVersionStatement_)

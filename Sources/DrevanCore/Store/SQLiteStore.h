@@ -144,6 +144,9 @@ public:
     // SQLite's data version of this connection: it changes when another connection commits to the
     // database, never for this connection's own commits. Under the lock. Throws DrevanError::database.
     std::int64_t dataVersion();
+    // Hands the pages the connection keeps cached back to the allocator; they are read again when
+    // needed. Under the lock. Never throws.
+    void releaseCachedPages() noexcept;
 
     // ---- Brackets ----
 

@@ -391,6 +391,28 @@ TEST_F(AppModelRefreshTest, ReloadsThatSkipOrReuseTheHistoryPublishWhatAFullRelo
     expectSameAsAFreshModel("after another process changed the daily goal");
 }
 
+// Only the history pages show the history: it is read when first asked for, as the store holds it then,
+// and from then on every reload keeps it current.
+TEST_F(AppModelRefreshTest, TheHistoryIsReadWhenFirstAskedForAndKeptCurrentAfter) {
+    AppModel& model = makeModel();
+    model.refresh();
+    QSignalSpy historyChanges(&model, &AppModel::sessionRecordsChanged);
+    const SessionRecord first = insertSession(1, time.now() - 60);
+    for (int i = 0; i < 15; ++i)
+        tick();
+    EXPECT_EQ(historyChanges.count(), 0) << "nobody asked for the history yet";
+    const SessionRecord second = insertSession(2, time.now() - 30);
+
+    EXPECT_EQ(model.sessionRecords(), (std::vector<SessionRecord>{first, second})) << "read when asked";
+    EXPECT_EQ(historyChanges.count(), 0);
+
+    const SessionRecord third = insertSession(3, time.now());
+    for (int i = 0; i < 15; ++i)
+        tick();
+    EXPECT_EQ(historyChanges.count(), 1);
+    EXPECT_EQ(model.sessionRecords(), (std::vector<SessionRecord>{first, second, third}));
+}
+
 TEST(RewardSummaryTest, Table) {
     struct Case {
         std::optional<std::string> rank;
