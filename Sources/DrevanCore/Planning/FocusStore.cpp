@@ -6,7 +6,10 @@
 #include "DrevanCore/Store/ReusableStatement.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +26,37 @@ constexpr const char* kGoalNotFound = "Goal not found.";
 constexpr const char* kUnavailableGoal = "Choose an unfinished, available goal.";
 constexpr const char* kClearSelectionSQL =
     "UPDATE app_preferences SET selected_goal_id=NULL WHERE selected_goal_id=?";
+
+constexpr const char* kGoalOrder = " ORDER BY display_order IS NULL,display_order,created_at,id";
+
+// The values of `columns` with their storage classes, as bytes: equal exactly when the engine would find
+// every one of them equal.
+std::string orderKey(const RowReader& row, std::initializer_list<int> columns) {
+    std::string key;
+    const auto append = [&key](const void* bytes, std::size_t size) {
+        key.append(static_cast<const char*>(bytes), size);
+    };
+    for (const int column : columns) {
+        sqlite3_stmt* statement = row.handle();
+        const auto type = static_cast<char>(sqlite3_column_type(statement, column));
+        key.push_back(type);
+        if (type == SQLITE_INTEGER) {
+            const std::int64_t value = sqlite3_column_int64(statement, column);
+            append(&value, sizeof value);
+        } else if (type == SQLITE_FLOAT) {
+            const double value = sqlite3_column_double(statement, column);
+            append(&value, sizeof value);
+        } else if (type != SQLITE_NULL) {
+            const void* bytes = type == SQLITE_TEXT
+                                    ? static_cast<const void*>(sqlite3_column_text(statement, column))
+                                    : sqlite3_column_blob(statement, column);
+            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
+            append(&size, sizeof size);
+            append(bytes, size);
+        }
+    }
+    return key;
+}
 
 bool isUnfinishedAndAvailable(const FocusGoal& goal) {
     return !goal.isDone() && !goal.isArchived();
@@ -42,12 +76,72 @@ void SQLiteStore::checkGoalEstimate(const std::optional<std::int64_t>& estimate)
 
 std::vector<FocusGoal> SQLiteStore::goals(bool includeArchived) {
     return withLock([&] {
-        std::string sql = std::string("SELECT ") + SQLiteStore::goalColumns + " FROM goals ";
-        if (!includeArchived)
-            sql += "WHERE archived_at IS NULL";
-        sql += " ORDER BY display_order IS NULL,display_order,created_at,id";
-        return readRows<FocusGoal>(sql, {}, decodeGoal);
+        if (includeArchived)
+            return listedGoals();
+        return readRows<FocusGoal>(std::string("SELECT ") + SQLiteStore::goalColumns +
+                                       " FROM goals WHERE archived_at IS NULL" + kGoalOrder,
+                                   {}, decodeGoal);
     });
+}
+
+std::vector<FocusGoal> SQLiteStore::listedGoals() {
+    const auto goalsOf = [](const GoalsCache& cache) {
+        std::vector<FocusGoal> goals;
+        goals.reserve(cache.rows.size());
+        for (const GoalsCache::Row& row : cache.rows)
+            goals.push_back(row.goal);
+        return goals;
+    };
+    // Columns 9 and 10 follow the goal's own; the list is ordered by 10, 7 and 0.
+    const std::string columns = std::string("SELECT ") + goalColumns + ",rowid,display_order FROM goals";
+    const auto cachedRow = [](const RowReader& row) {
+        return GoalsCache::Row{row.int64(9), orderKey(row, {10, 7, 0}), decodeGoal(row)};
+    };
+    // Inside a transaction the rows read may yet be rolled back, with no change reported.
+    if (sqlite3_get_autocommit(connection_.get()) == 0)
+        return readRows<FocusGoal>(columns + kGoalOrder, {}, decodeGoal);
+
+    const std::int64_t dataVersion = this->dataVersion();
+    const std::int64_t schemaVersion =
+        readRow<std::int64_t>("PRAGMA schema_version", {}, [](const RowReader& row) {
+            return row.int64(0);
+        }).value_or(0);
+    const std::int64_t unseen = unseenChanges();
+    // Taken out while it is brought up to date, so that a read that fails leaves none behind.
+    std::optional<GoalsCache> cache = std::exchange(goalsCache_, std::nullopt);
+    if (cache && !cache->stale && cache->dataVersion == dataVersion &&
+        cache->schemaVersion == schemaVersion && cache->unseenChanges == unseen) {
+        bool inPlace = true;
+        for (const std::int64_t rowID : cache->changedRowIDs) {
+            const auto at = std::find_if(cache->rows.begin(), cache->rows.end(),
+                                         [rowID](const GoalsCache::Row& row) { return row.rowID == rowID; });
+            const auto read =
+                readRow<GoalsCache::Row>(columns + " WHERE rowid=?", {Value::int64(rowID)}, cachedRow);
+            if (!read) {
+                // Removed: the others keep their order.
+                if (at != cache->rows.end())
+                    cache->rows.erase(at);
+            } else if (at != cache->rows.end() && at->orderKey == read->orderKey) {
+                *at = std::move(*read);
+            } else {
+                inPlace = false;
+                break;
+            }
+        }
+        if (inPlace) {
+            cache->changedRowIDs.clear();
+            goalsCache_ = std::move(cache);
+            return goalsOf(*goalsCache_);
+        }
+    }
+    GoalsCache fresh;
+    fresh.rows = readRows<GoalsCache::Row>(columns + kGoalOrder, {}, cachedRow);
+    fresh.dataVersion = dataVersion;
+    fresh.schemaVersion = schemaVersion;
+    fresh.unseenChanges = unseen;
+    fresh.changedRowIDs.reserve(GoalsCache::kTrackedChanges);
+    goalsCache_ = std::move(fresh);
+    return goalsOf(*goalsCache_);
 }
 
 FocusGoal SQLiteStore::createGoal(const std::string& title, std::optional<std::int64_t> estimatedSessions,

@@ -107,7 +107,7 @@ SQLiteStore::SQLiteStore(std::string path, SQLiteAccessMode accessMode)
 
 SQLiteStore::~SQLiteStore() = default;
 
-void SQLiteStore::noteRowChange(void* store, int operation, const char*, const char* table, long long) {
+void SQLiteStore::noteRowChange(void* store, int operation, const char*, const char* table, long long rowID) {
     auto* self = static_cast<SQLiteStore*>(store);
     ++self->reportedChanges_;
     if (std::strcmp(table, "sessions") == 0) {
@@ -117,6 +117,13 @@ void SQLiteStore::noteRowChange(void* store, int operation, const char*, const c
             ++self->sessionRewrites_;
     } else if (std::strcmp(table, "rank_processed_sessions") == 0) {
         ++self->replayedWrites_;
+    } else if (std::strcmp(table, "goals") == 0 && self->goalsCache_) {
+        GoalsCache& cache = *self->goalsCache_;
+        // A new row has no place in the list yet; only a whole read gives it one.
+        if (operation == SQLITE_INSERT || cache.changedRowIDs.size() == GoalsCache::kTrackedChanges)
+            cache.stale = true;
+        else
+            cache.changedRowIDs.push_back(rowID);
     }
 }
 

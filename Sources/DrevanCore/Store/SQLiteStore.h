@@ -383,6 +383,27 @@ private:
     RankEvaluation evaluateRank(const std::vector<SessionRecord>& sessions, const SessionTimeline& timeline,
                                 const TimeZone& timeZone, Instant at);
     std::vector<SessionRecord> creditedSessionSnapshot();
+    // What the last whole read of the goals (archived ones too) found, so that a read after this
+    // connection changed a few goals, none of them moving in the list, reads only those rows again.
+    struct GoalsCache final {
+        struct Row final {
+            std::int64_t rowID = 0;
+            std::string orderKey; // the values the list is ordered by, with their storage classes
+            FocusGoal goal;
+        };
+        static constexpr std::size_t kTrackedChanges = 64;
+        std::vector<Row> rows; // in listed order
+        std::int64_t dataVersion = 0;
+        std::int64_t schemaVersion = 0;
+        std::int64_t unseenChanges = 0;
+        // Goal rows this connection changed or removed since; room for all of them is made up front, as
+        // the row-change callback must not allocate.
+        std::vector<std::int64_t> changedRowIDs;
+        bool stale = false; // a goal added, or more changed than are tracked
+    };
+    std::optional<GoalsCache> goalsCache_;
+    // Every goal in listed order, from the cache where it can be brought up to date. Under the lock.
+    std::vector<FocusGoal> listedGoals();
     // What the last evaluations read, kept for the next one (ProgressCache.h).
     struct ProgressCache;
     std::unique_ptr<ProgressCache> progressCache_;
