@@ -186,6 +186,36 @@ void BM_SessionsFirstShow(benchmark::State& state) {
 }
 BENCHMARK(BM_SessionsFirstShow)->Name("BM_SessionsFirstShow/week")->Unit(benchmark::kMillisecond);
 
+// The first visit to a history page after launch: launch leaves the history unread, so the page's first
+// show includes reading it whole.
+void BM_SessionsFirstVisitAfterLaunch(benchmark::State& state) {
+    testing::AppTestEnvironment env;
+    env.time.current = kNow;
+    {
+        auto store = env.openStore();
+        store->writeTransaction([&] {
+            for (const auto& session : history())
+                testing::insertSessionRecord(*store, session);
+        });
+    }
+    env.makeModel();
+    for (auto _ : state) {
+        state.PauseTiming();
+        AppModel& model = env.makeModel();
+        state.ResumeTiming();
+        auto view = std::make_unique<SessionsView>(model, env.time, usEnglish());
+        view->setAttribute(Qt::WA_DontShowOnScreen);
+        view->resize(1040, 720);
+        view->show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(view->grab());
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SessionsFirstVisitAfterLaunch)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
 // The offscreen platform says it cannot pass size hints on for every window it shows; nothing to act on.
