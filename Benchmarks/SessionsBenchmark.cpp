@@ -160,35 +160,9 @@ void BM_SessionsScrollFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SessionsScrollFrame)->Unit(benchmark::kMillisecond);
 
-// The page made and drawn over the application model of a stored 50,000-session history.
-void BM_SessionsFirstShow(benchmark::State& state) {
-    testing::AppTestEnvironment env;
-    env.time.current = kNow;
-    {
-        auto store = env.openStore();
-        store->writeTransaction([&] {
-            for (const auto& session : history())
-                testing::insertSessionRecord(*store, session);
-        });
-    }
-    AppModel& model = env.makeModel();
-    for (auto _ : state) {
-        auto view = std::make_unique<SessionsView>(model, env.time, usEnglish());
-        view->setAttribute(Qt::WA_DontShowOnScreen);
-        view->resize(1040, 720);
-        view->show();
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(view->grab());
-        state.PauseTiming();
-        view.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_SessionsFirstShow)->Name("BM_SessionsFirstShow/week")->Unit(benchmark::kMillisecond);
-
-// The first visit to a history page after launch: launch leaves the history unread, so the page's first
-// show includes reading it whole.
-void BM_SessionsFirstVisitAfterLaunch(benchmark::State& state) {
+// A stored 50,000-session history, and the page made, shown and drawn over an application model of it;
+// `freshModel` makes the model anew for every show, as on the first visit after launch.
+void showPages(benchmark::State& state, bool freshModel) {
     testing::AppTestEnvironment env;
     env.time.current = kNow;
     {
@@ -200,10 +174,12 @@ void BM_SessionsFirstVisitAfterLaunch(benchmark::State& state) {
     }
     env.makeModel();
     for (auto _ : state) {
-        state.PauseTiming();
-        AppModel& model = env.makeModel();
-        state.ResumeTiming();
-        auto view = std::make_unique<SessionsView>(model, env.time, usEnglish());
+        if (freshModel) {
+            state.PauseTiming();
+            env.makeModel();
+            state.ResumeTiming();
+        }
+        auto view = std::make_unique<SessionsView>(*env.model, env.time, usEnglish());
         view->setAttribute(Qt::WA_DontShowOnScreen);
         view->resize(1040, 720);
         view->show();
@@ -213,6 +189,17 @@ void BM_SessionsFirstVisitAfterLaunch(benchmark::State& state) {
         view.reset();
         state.ResumeTiming();
     }
+}
+
+void BM_SessionsFirstShow(benchmark::State& state) {
+    showPages(state, false);
+}
+BENCHMARK(BM_SessionsFirstShow)->Name("BM_SessionsFirstShow/week")->Unit(benchmark::kMillisecond);
+
+// The first visit to a history page after launch: launch leaves the history unread, so the page's first
+// show includes reading it whole.
+void BM_SessionsFirstVisitAfterLaunch(benchmark::State& state) {
+    showPages(state, true);
 }
 BENCHMARK(BM_SessionsFirstVisitAfterLaunch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
