@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 namespace drevan {
@@ -17,15 +18,32 @@ bool isCounted(const SessionRecord& session) {
            session.plannedDurationSeconds >= 1;
 }
 
-// One project's days in the order first touched, found by their start.
+// One project's days in the order first touched, found by their start. Sessions come in start order, so a
+// project's days are mostly touched in ascending order: while they are, the days stay sorted and are found by
+// a binary search (most often the last one, or a new one after it); from the first out of order on, by a
+// hash map.
 struct DayBucket final {
     std::vector<FocusDay> days;
+    bool ascending = true; // `days` ascends and `index` is unused
     std::unordered_map<Instant, std::size_t> index;
 
     FocusDay& at(Instant dayStart) {
-        // Sessions come in start order, so a project's next session mostly falls on the day last touched.
         if (!days.empty() && days.back().day == dayStart)
             return days.back();
+        if (ascending) {
+            if (days.empty() || dayStart > days.back().day) {
+                days.push_back(FocusDay{dayStart, 0.0, 0});
+                return days.back();
+            }
+            const auto it = std::lower_bound(days.begin(), days.end(), dayStart,
+                                             [](const FocusDay& day, Instant start) { return day.day < start; });
+            if (it != days.end() && it->day == dayStart)
+                return *it;
+            ascending = false;
+            index.reserve(days.size() + 1);
+            for (std::size_t i = 0; i < days.size(); ++i)
+                index.emplace(days[i].day, i);
+        }
         auto [it, inserted] = index.try_emplace(dayStart, days.size());
         if (inserted)
             days.push_back(FocusDay{dayStart, 0.0, 0});
@@ -77,14 +95,24 @@ std::vector<ProjectDaySeries> focusChartSeries(std::span<const SessionRecord> se
     result.reserve(report.projects.size());
     for (const ProjectFocusTotal& total : report.projects) {
         DayBucket& bucket = buckets[listed.at(total.projectID)];
-        std::sort(bucket.days.begin(), bucket.days.end(),
-                  [](const FocusDay& a, const FocusDay& b) { return a.day < b.day; });
+        if (!bucket.ascending)
+            std::sort(bucket.days.begin(), bucket.days.end(),
+                      [](const FocusDay& a, const FocusDay& b) { return a.day < b.day; });
         result.push_back(ProjectDaySeries{total.projectID, std::move(bucket.days)});
     }
     return result;
 }
 
-std::vector<ChartColumn> chartColumns(std::span<const ProjectDaySeries> series) {
+namespace {
+
+bool strictlyAscending(const std::vector<FocusDay>& days) {
+    return std::adjacent_find(days.begin(), days.end(), [](const FocusDay& a, const FocusDay& b) {
+               return !(a.day < b.day);
+           }) == days.end();
+}
+
+// The columns by one hash map over every day of every series, then sorted: for any series.
+std::vector<ChartColumn> hashedColumns(std::span<const ProjectDaySeries> series) {
     std::unordered_map<Instant, std::size_t> index;
     std::vector<ChartColumn> columns;
     for (std::size_t s = 0; s < series.size(); ++s) {
@@ -100,6 +128,66 @@ std::vector<ChartColumn> chartColumns(std::span<const ProjectDaySeries> series) 
     }
     std::sort(columns.begin(), columns.end(),
               [](const ChartColumn& a, const ChartColumn& b) { return a.day < b.day; });
+    return columns;
+}
+
+} // namespace
+
+std::vector<ChartColumn> chartColumns(std::span<const ProjectDaySeries> series) {
+    // Series as focusChartSeries makes them (days strictly ascending) give the columns' days as the union of
+    // their sorted days; each series then finds its columns in one forward walk. The segments go in in series
+    // order, so columns, segments and sums are those of the hash map's, without hashing every day.
+    std::size_t total = 0;
+    for (const ProjectDaySeries& entry : series) {
+        if (!strictlyAscending(entry.days))
+            return hashedColumns(series);
+        total += entry.days.size();
+    }
+    std::vector<Instant> days;
+    std::vector<Instant> merged;
+    for (const ProjectDaySeries& entry : series) {
+        merged.clear();
+        merged.reserve(days.size() + entry.days.size());
+        auto day = days.begin();
+        for (const FocusDay& next : entry.days) {
+            while (day != days.end() && *day < next.day)
+                merged.push_back(*day++);
+            if (day != days.end() && !(next.day < *day))
+                merged.push_back(*day++); // the same day: the first series' value stays
+            else
+                merged.push_back(next.day);
+        }
+        merged.insert(merged.end(), day, days.end());
+        std::swap(days, merged);
+    }
+
+    // Each series day's column, and how many segments each column gets.
+    std::vector<std::uint32_t> place;
+    place.reserve(total);
+    std::vector<std::uint32_t> counts(days.size(), 0);
+    for (const ProjectDaySeries& entry : series) {
+        std::size_t column = 0;
+        for (const FocusDay& day : entry.days) {
+            while (days[column] < day.day)
+                ++column;
+            place.push_back(static_cast<std::uint32_t>(column));
+            ++counts[column];
+        }
+    }
+    std::vector<ChartColumn> columns(days.size());
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        columns[i].day = days[i];
+        columns[i].segments.reserve(counts[i]);
+    }
+    std::size_t next = 0;
+    for (std::size_t s = 0; s < series.size(); ++s) {
+        for (const FocusDay& day : series[s].days) {
+            ChartColumn& column = columns[place[next++]];
+            const double minutes = day.creditedSeconds / 60.0;
+            column.segments.push_back(ChartSegment{static_cast<int>(s), minutes, day.creditedSeconds});
+            column.totalMinutes += minutes;
+        }
+    }
     return columns;
 }
 

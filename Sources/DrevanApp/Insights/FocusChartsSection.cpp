@@ -115,7 +115,8 @@ void FocusChartsSection::setInput(const FocusChartsInput& input) {
 
     FocusChartInput chart;
     if (!empty) {
-        const SessionTimeline timeline(input.sessions);
+        std::optional<SessionTimeline> own;
+        const SessionTimeline& timeline = input.timeline ? *input.timeline : own.emplace(input.sessions);
         const auto series = focusChartSeries(timeline.candidates(input.interval.start, input.interval.end),
                                              input.interval, report, zone_);
         chart.domain = input.domain;

@@ -24,6 +24,8 @@ struct FocusChartsInput final {
     DateInterval interval; // the report's own interval
     DateInterval domain;   // the time chart's x domain
     std::span<const FocusProject> projects;
+    // The timeline of `sessions` when the caller keeps one; else the section makes its own.
+    const SessionTimeline* timeline = nullptr;
 };
 
 // "Focus over time" and "By project", side by side while both fit their minimum widths, else one above the

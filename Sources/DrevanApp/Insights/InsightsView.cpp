@@ -226,8 +226,26 @@ InsightsView::InsightsView(AppModel& model, const QLocale& locale, QWidget* pare
     projectsChanged();
     progressChanged();
     tabChanged();
+    // projectsChanged() asked for the first derivation; ensureDerived() makes it before the page is first
+    // laid out or drawn, so a range set right after construction is the only one derived.
+}
+
+const FocusReport& InsightsView::report() const {
+    const_cast<InsightsView*>(this)->ensureDerived();
+    return report_;
+}
+
+void InsightsView::ensureDerived() {
+    if (derived_)
+        return;
     recomputePending_ = false;
     recompute();
+}
+
+bool InsightsView::event(QEvent* event) {
+    if (event->type() == QEvent::Polish)
+        ensureDerived();
+    return QWidget::event(event);
 }
 
 InsightsView::~InsightsView() = default;
@@ -482,6 +500,7 @@ QString InsightsView::calendarKey() const {
 
 void InsightsView::recompute() {
     ++recomputations_;
+    derived_ = true;
     const Instant now = model_.now();
     const TimeZone zone = model_.timeZone();
     derivedCalendarKey_ = calendarKey();
@@ -506,7 +525,7 @@ void InsightsView::recompute() {
                                        : QStringLiteral("Active days");
         tileWidget->setAccessibleName(tileValues_[i]->text() + QLatin1Char(' ') + title);
     }
-    charts_->setInput({sessions, &report_, interval, domain, model_.projects()});
+    charts_->setInput({sessions, &report_, interval, domain, model_.projects(), &*timeline_});
     if (activityStale_ || activityCalendarKey_ != derivedCalendarKey_ ||
         activityProjectID_ != filter_.projectID) {
         activity_->setInput({sessions, filter_.projectID, &model_.dailyGoalProgress(), interval, now});

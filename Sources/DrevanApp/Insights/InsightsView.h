@@ -46,7 +46,7 @@ public:
     const std::optional<AchievementProgress>& selectedAchievement() const noexcept {
         return selectedAchievement_;
     }
-    const FocusReport& report() const noexcept { return report_; }
+    const FocusReport& report() const;
     // How many times the Overview's values were derived, to tell that nothing recomputes without cause.
     int recomputations() const noexcept { return recomputations_; }
 
@@ -63,6 +63,7 @@ public:
     void openRankSheet();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -80,6 +81,10 @@ private:
     void scheduleScroll();
     void flush();
     void recompute();
+    // Derives the values now if they never were: the page's first values are derived once, for the filters
+    // set by then, when it is first polished (before it is laid out, shown or rendered) or read, whichever
+    // comes first, or else on the next turn of the event loop.
+    void ensureDerived();
     void scrollToActivity();
     // The local date and zone the values were last derived for.
     QString calendarKey() const;
@@ -91,6 +96,7 @@ private:
     std::optional<AchievementProgress> selectedAchievement_;
     FocusReport report_;
     int recomputations_ = 0;
+    bool derived_ = false;
     bool recomputePending_ = false;
     bool scrollPending_ = false;
     bool flushQueued_ = false;

@@ -21,6 +21,12 @@ int SessionTableModel::rowCount(const QModelIndex& parent) const {
     return listed_ + (loadMore_ ? 1 : 0);
 }
 
+QModelIndex SessionTableModel::index(int row, int column, const QModelIndex& parent) const {
+    if (row < 0 || column != 0 || row >= listed_ + (loadMore_ ? 1 : 0) || parent.isValid())
+        return {};
+    return createIndex(row, column);
+}
+
 const SessionRecord* SessionTableModel::session(int row) const {
     if (row < 0 || row >= listed_)
         return nullptr;

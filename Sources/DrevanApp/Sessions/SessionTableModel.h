@@ -42,6 +42,8 @@ public:
                       QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // The list lays out and paints by asking for every row's index: answered without the generic checks.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 

@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace drevan {
@@ -141,6 +142,21 @@ struct TimeZoneRules final {
         if (zone.zone_)
             return zone.zone_->get_info(s).offset.count();
         return 0;
+    }
+
+    static TimeZone::OffsetSpan span(SysSeconds s, const TimeZone& zone) {
+        const std::int64_t seconds = s.time_since_epoch().count();
+        // Past the listed data only the instant's own second is vouched for.
+        if (zone.laterRule_ && seconds >= zone.laterRuleFrom_)
+            return {zone.laterRule_->offsetAt(seconds), seconds, seconds + 1};
+        if (zone.zone_) {
+            const auto info = zone.zone_->get_info(s);
+            std::int64_t to = info.end.time_since_epoch().count();
+            if (zone.laterRule_)
+                to = std::min(to, zone.laterRuleFrom_);
+            return {info.offset.count(), info.begin.time_since_epoch().count(), to};
+        }
+        return {0, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
     }
 
     // `earliest` maps a skipped local time to the instant of the jump, which makes it the first instant
@@ -276,6 +292,10 @@ TimeZone TimeZone::current() {
 
 std::int64_t TimeZone::secondsFromGMT(Instant instant) const {
     return TimeZoneRules::offset(floorSeconds(instant), *this);
+}
+
+TimeZone::OffsetSpan TimeZone::offsetSpan(Instant instant) const {
+    return TimeZoneRules::span(floorSeconds(instant), *this);
 }
 
 bool isSupportedInstant(Instant instant) noexcept {

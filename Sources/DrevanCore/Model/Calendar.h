@@ -33,6 +33,17 @@ public:
     // Seconds east of UTC at the instant. Throws DrevanError::database for an unsupported instant.
     std::int64_t secondsFromGMT(Instant instant) const;
 
+    // The offset at an instant with whole seconds around it over which the zone keeps that offset:
+    // `secondsFromGMT(t) == offset` for every supported t with from <= t < to. The span may be shorter
+    // than the zone's real interval (never longer), so callers can cache the offset within it.
+    struct OffsetSpan final {
+        std::int64_t offset = 0;
+        std::int64_t from = 0;
+        std::int64_t to = 0;
+    };
+    // Throws DrevanError::database for an unsupported instant, as secondsFromGMT does.
+    OffsetSpan offsetSpan(Instant instant) const;
+
     friend bool operator==(const TimeZone& a, const TimeZone& b) noexcept {
         return a.identifier_ == b.identifier_;
     }

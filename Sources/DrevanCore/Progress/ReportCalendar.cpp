@@ -4,9 +4,13 @@
 
 #include <date/date.h>
 
+#include <cmath>
+
 namespace drevan {
 
 namespace {
+
+constexpr std::int64_t kDay = 86400;
 
 // Days from 1970-01-01 of a date the calendar produced, so always a real one.
 std::int64_t daysSinceEpoch(const LocalDate& local) {
@@ -24,18 +28,42 @@ std::optional<DayBounds> ReportCalendar::day(Instant instant) {
         // the clocks are turned back across midnight (St. John's until 2010: 00:01 back to 23:01), an hour of
         // the earlier date follows the later date's first midnight. At the offset of the day's first instant
         // the local time runs on within the day.
-        if (last_ && instant >= last_->start && instant < last_->end &&
-            zone_.secondsFromGMT(instant) == lastStartOffset_)
+        if (last_ && instant >= last_->start && instant < last_->end && offsetAt(instant) == lastStartOffset_)
             return last_;
+        // Where one offset holds from well before the day's midnight to past the next one, both midnights
+        // are plain arithmetic: each local time of the day occurs exactly once, at that offset. The margin
+        // keeps the midnight clear of any earlier occurrence of the same wall-clock time under an earlier,
+        // larger offset (offsets differ by well under two days), which `dayBounds` would pick instead.
+        const std::int64_t offset = offsetAt(instant);
+        const auto second = static_cast<std::int64_t>(std::floor(instant));
+        const std::int64_t local = second + offset;
+        const std::int64_t localDay = local / kDay - (local % kDay < 0 ? 1 : 0);
+        const std::int64_t start = localDay * kDay - offset;
+        const std::int64_t end = start + kDay;
+        if (start - 2 * kDay >= span_.from && end < span_.to &&
+            isSupportedInstant(static_cast<Instant>(start - 2 * kDay)) &&
+            isSupportedInstant(static_cast<Instant>(end + 2 * kDay))) {
+            last_ = DayBounds{static_cast<Instant>(start), static_cast<Instant>(end)};
+            lastStartOffset_ = offset;
+            return last_;
+        }
         const DayBounds bounds = dayBounds(instant, zone_);
         if (!(bounds.end > bounds.start))
             return std::nullopt;
-        lastStartOffset_ = zone_.secondsFromGMT(bounds.start);
+        lastStartOffset_ = offsetAt(bounds.start);
         last_ = bounds;
         return bounds;
     } catch (const DrevanError&) {
         return std::nullopt;
     }
+}
+
+std::int64_t ReportCalendar::offsetAt(Instant instant) {
+    if (!hasSpan_ || !(instant >= static_cast<Instant>(span_.from) && instant < static_cast<Instant>(span_.to))) {
+        span_ = zone_.offsetSpan(instant);
+        hasSpan_ = true;
+    }
+    return span_.offset;
 }
 
 std::optional<Instant> ReportCalendar::startOfDayMoved(Instant instant, std::int64_t days) {

@@ -39,8 +39,14 @@ public:
 private:
     // The local date (as days since 1970-01-01) and wall-clock time of day of an instant.
     std::optional<std::pair<std::int64_t, double>> wallClock(Instant instant);
+    // The zone's offset at a supported instant, from the span of constant offset last looked up when it
+    // holds the instant. Throws as TimeZone::secondsFromGMT does.
+    std::int64_t offsetAt(Instant instant);
 
     TimeZone zone_;
+    // The zone keeps `span_.offset` over [span_.from, span_.to); valid once hasSpan_ is set.
+    TimeZone::OffsetSpan span_;
+    bool hasSpan_ = false;
     std::optional<DayBounds> last_;
     std::int64_t lastStartOffset_ = 0; // seconds east of UTC at last_->start
     // Wall clocks of day starts already met: differences between day starts are the common case.

@@ -21,20 +21,26 @@ bool matchesProject(const SessionRecord& session, const std::optional<UUID>& pro
     return !projectID || session.projectID == projectID;
 }
 
-// The day entries in the order they were first touched, found by their start: by a scan while there are few
-// (a rank window holds at most eight days), by a hash map beyond that.
+// The day entries in the order they were first touched, found by their start. Sessions come in time order,
+// so days are mostly touched in ascending order: while they are, the entries stay sorted and a day is found
+// by a binary search (most often it is the last one, or a new one after it); from the first day touched out
+// of order on, by a hash map.
 class DayTable final {
 public:
     FocusDay& at(Instant dayStart) {
-        if (index_.empty()) {
-            for (FocusDay& day : days_) {
-                if (day.day == dayStart)
-                    return day;
-            }
-            if (days_.size() < kScanLimit) {
+        if (!days_.empty() && days_.back().day == dayStart)
+            return days_.back();
+        if (ascending_) {
+            if (days_.empty() || dayStart > days_.back().day) {
                 days_.push_back(FocusDay{dayStart, 0.0, 0});
                 return days_.back();
             }
+            const auto it = std::lower_bound(days_.begin(), days_.end(), dayStart,
+                                             [](const FocusDay& day, Instant start) { return day.day < start; });
+            if (it != days_.end() && it->day == dayStart)
+                return *it;
+            ascending_ = false;
+            index_.reserve(days_.size() + 1);
             for (std::size_t i = 0; i < days_.size(); ++i)
                 index_.emplace(days_[i].day, i);
         }
@@ -44,15 +50,16 @@ public:
         return days_[it->second];
     }
     std::vector<FocusDay> sorted() && {
-        std::sort(days_.begin(), days_.end(),
-                  [](const FocusDay& a, const FocusDay& b) { return a.day < b.day; });
+        if (!ascending_)
+            std::sort(days_.begin(), days_.end(),
+                      [](const FocusDay& a, const FocusDay& b) { return a.day < b.day; });
         return std::move(days_);
     }
     std::vector<FocusDay> sortedCopy() const { return DayTable(*this).sorted(); }
 
 private:
-    static constexpr std::size_t kScanLimit = 16;
     std::vector<FocusDay> days_;
+    bool ascending_ = true; // days_ is in ascending order of day, and index_ is unused
     std::unordered_map<Instant, std::size_t> index_;
 };
 
