@@ -304,18 +304,39 @@ SessionListView::SessionListView(SessionTableModel* model, QWidget* parent)
     setAutoFillBackground(false);
     setAccessibleName(QStringLiteral("Sessions"));
     verticalScrollBar()->setSingleStep(delegate_->rowHeight() / 3);
-    connect(model_, &QAbstractItemModel::rowsInserted, this, &SessionListView::placeLoadMore);
-    connect(model_, &QAbstractItemModel::rowsRemoved, this, &SessionListView::placeLoadMore);
-    connect(model_, &QAbstractItemModel::modelReset, this, &SessionListView::placeLoadMore);
     // Rows from the first inserted one on are other rows now; rows before it stay as painted.
-    connect(model_, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int first, int) { forgetPaintedRows(first); });
-    connect(model_, &QAbstractItemModel::rowsRemoved, this,
-            [this](const QModelIndex&, int first, int) { forgetPaintedRows(first); });
-    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { forgetPaintedRows(); });
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] { forgetPaintedRows(); });
-    connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { forgetPaintedRows(); });
-    connect(model_, &QAbstractItemModel::rowsMoved, this, [this] { forgetPaintedRows(); });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        if (last >= model_->listedRows() - 1) {
+            if (appendedFrom_ < 0 || first < appendedFrom_)
+                appendedFrom_ = first;
+        } else {
+            forgetAppends();
+        }
+        forgetPaintedRows(first);
+        placeLoadMore();
+    });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int) {
+        forgetAppends();
+        forgetPaintedRows(first);
+        placeLoadMore();
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        forgetAppends();
+        forgetPaintedRows();
+        placeLoadMore();
+    });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] {
+        forgetAppends();
+        forgetPaintedRows();
+    });
+    connect(model_, &QAbstractItemModel::layoutChanged, this, [this] {
+        forgetAppends();
+        forgetPaintedRows();
+    });
+    connect(model_, &QAbstractItemModel::rowsMoved, this, [this] {
+        forgetAppends();
+        forgetPaintedRows();
+    });
     placeLoadMore();
 }
 
@@ -323,6 +344,7 @@ void SessionListView::setCompact(bool compact) {
     if (delegate_->isCompact() == compact)
         return;
     delegate_->setCompact(compact);
+    forgetAppends();
     forgetPaintedRows();
     // The rows change height: the list lays them out again.
     scheduleDelayedItemsLayout();
@@ -330,24 +352,79 @@ void SessionListView::setCompact(bool compact) {
 }
 
 void SessionListView::placeLoadMore() {
-    // The list drops the widget of a removed row by itself.
-    if (!model_->hasLoadMoreRow())
+    if (!model_->hasLoadMoreRow()) {
+        if (loadMoreHolder_)
+            loadMoreHolder_->hide();
+        return;
+    }
+    if (!loadMoreHolder_) {
+        auto* holder = new QWidget(viewport());
+        auto* button = new QPushButton(QStringLiteral("Load more"), holder);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setMinimumWidth(button->sizeHint().width() + 24);
+        connect(button, &QPushButton::clicked, this, &SessionListView::loadMoreRequested);
+        auto* layout = new QHBoxLayout(holder);
+        layout->setContentsMargins(16, 16, 16, 16);
+        layout->addStretch();
+        layout->addWidget(button);
+        layout->addStretch();
+        loadMoreHolder_ = holder;
+        loadMore_ = button;
+    }
+    loadMoreHolder_->show();
+    // Rows added or removed while the list is shown are laid out at once, "Load more" over its new row.
+    if (isVisible()) {
+        executeDelayedItemsLayout();
+        layOutLoadMore();
+    }
+}
+
+void SessionListView::layOutLoadMore() {
+    if (!loadMoreHolder_ || !model_->hasLoadMoreRow())
         return;
     const QModelIndex index = model_->index(model_->listedRows());
-    if (indexWidget(index))
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    if (option.rect.isValid()) {
+        loadMoreHolder_->show();
+        delegate_->updateEditorGeometry(loadMoreHolder_, option, index);
+    } else {
+        loadMoreHolder_->hide();
+    }
+}
+
+void SessionListView::doItemsLayout() {
+    const bool appendsOnly = onlyAppended_ && appendedFrom_ >= 0;
+    const int from = appendedFrom_;
+    // Every layout starts a new run of changes.
+    onlyAppended_ = true;
+    appendedFrom_ = -1;
+    QWidget* area = viewport();
+    if (!appendsOnly || area->testAttribute(Qt::WA_UpdatesDisabled)) {
+        QListView::doItemsLayout();
         return;
-    auto* holder = new QWidget;
-    auto* button = new QPushButton(QStringLiteral("Load more"), holder);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setMinimumWidth(button->sizeHint().width() + 24);
-    connect(button, &QPushButton::clicked, this, &SessionListView::loadMoreRequested);
-    auto* layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->addStretch();
-    layout->addWidget(button);
-    layout->addStretch();
-    setIndexWidget(index, holder);
-    loadMore_ = button;
+    }
+    const QSize size = area->size();
+    const QPoint offset(horizontalOffset(), verticalOffset());
+    // The list repaints the whole viewport after any layout; here only what the appended rows changed is.
+    area->setAttribute(Qt::WA_UpdatesDisabled, true);
+    QListView::doItemsLayout();
+    area->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (area->size() != size || QPoint(horizontalOffset(), verticalOffset()) != offset) {
+        area->update();
+        return;
+    }
+    const QRect first = visualRect(model_->index(from));
+    const QRect changed = first.isValid() ? QRect(0, first.top(), area->width(), area->height() - first.top())
+                                          : area->rect();
+    if (const QRect dirty = changed & area->rect(); !dirty.isEmpty())
+        area->update(dirty);
+}
+
+void SessionListView::updateGeometries() {
+    QListView::updateGeometries();
+    layOutLoadMore();
 }
 
 QRect SessionListView::timeCellRect(int row) const {
@@ -512,6 +589,7 @@ bool SessionListView::viewportEvent(QEvent* event) {
 }
 
 void SessionListView::resizeEvent(QResizeEvent* event) {
+    forgetAppends();
     QListView::resizeEvent(event);
     emit viewportWidthChanged(viewport()->width());
 }
@@ -583,6 +661,7 @@ void SessionListView::changeEvent(QEvent* event) {
     case QEvent::StyleChange:
     case QEvent::FontChange:
     case QEvent::EnabledChange:
+        forgetAppends();
         forgetPaintedRows();
         break;
     default:

@@ -61,6 +61,9 @@ public:
     QRect goalLabelRect(int row) const;
     QPushButton* loadMoreButton() const { return model_->hasLoadMoreRow() ? loadMore_.data() : nullptr; }
 
+    // Lays the rows out; when only rows were appended since the last layout, repaints just the part of the
+    // viewport from the first appended row down, since nothing above it moved or changed.
+    void doItemsLayout() override;
     // What Return asks of a row: its details, or on the "Load more" row the next page.
     void activateRow(int row);
     // Opens a focus row's goal menu under its label, the row scrolled into sight first; other rows ignore it.
@@ -89,6 +92,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void updateGeometries() override;
 
 private:
     // A row in sight, painted once and shown from its pixmap until the row's data, its position in the
@@ -100,7 +104,11 @@ private:
     };
     PaintedRow paintRow(const QModelIndex& index, const QSize& size, qreal ratio) const;
     void forgetPaintedRows(int from = 0);
+    // "Load more" is one holder widget on the viewport, made once and kept: shown while the model has its
+    // row and laid over that row as the list lays out its editors (the delegate's editor geometry), but
+    // not an index widget, whose persistent index the list would look up for every row at every layout.
     void placeLoadMore();
+    void layOutLoadMore();
     // The current row's menu, as the context-menu key opens it: the goal menu of a focus row, else the
     // row's own menu.
     void openCurrentRowMenu();
@@ -109,6 +117,15 @@ private:
     SessionTableModel* model_;
     SessionRowDelegate* delegate_;
     QPointer<QPushButton> loadMore_;
+    QPointer<QWidget> loadMoreHolder_;
+    // Since the last layout: whether the model only appended rows (before "Load more", or "Load more" itself),
+    // and the first row it appended; -1 when nothing was appended.
+    bool onlyAppended_ = false;
+    int appendedFrom_ = -1;
+    void forgetAppends() {
+        onlyAppended_ = false;
+        appendedFrom_ = -1;
+    }
     QHash<int, PaintedRow> painted_;
     QSize paintedSize_;
     qreal paintedRatio_ = 0;

@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -73,6 +74,31 @@ TEST_F(SessionTableViewTest, LoadMoreAppendsAPageUntilEveryRowIsListed) {
     QCoreApplication::processEvents();
     EXPECT_EQ(model->rowCount(), 251);
     EXPECT_FALSE(list->loadMoreButton());
+}
+
+// What the window shows after "Load more" (painted in parts: only from the first new row down) is what a full
+// paint of the list shows, whether the new rows come into sight or stay below it.
+TEST_F(SessionTableViewTest, LoadMoreRepaintsEverythingItChangesInSight) {
+    const auto shown = [this] {
+        QCoreApplication::processEvents();
+        return QGuiApplication::primaryScreen()->grabWindow(list->winId()).toImage();
+    };
+    const auto painted = [this] { return list->grab().toImage(); };
+    shown();
+    // New rows below the rows in sight.
+    page->loadMore();
+    const QImage atTop = shown();
+    EXPECT_EQ(atTop.convertToFormat(QImage::Format_RGB32), painted().convertToFormat(QImage::Format_RGB32));
+    // New rows where "Load more" was in sight: they and the moved button show at once.
+    page->clearFilters();
+    page->setPhase("all");
+    shown();
+    list->scrollToBottom();
+    const QImage before = shown();
+    page->loadMore();
+    const QImage after = shown();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after.convertToFormat(QImage::Format_RGB32), painted().convertToFormat(QImage::Format_RGB32));
 }
 
 // Rows in sight are shown from what was painted before until something they show changes.
