@@ -76,6 +76,20 @@ TEST_F(SessionTableViewTest, LoadMoreAppendsAPageUntilEveryRowIsListed) {
     EXPECT_FALSE(list->loadMoreButton());
 }
 
+// The button itself is reached with Tab once in sight, and Space presses it, as a click does.
+TEST_F(SessionTableViewTest, TabReachesTheLoadMoreButtonAndSpacePressesIt) {
+    QApplication::setActiveWindow(list.get());
+    list->activateWindow();
+    list->scrollToBottom();
+    QCoreApplication::processEvents();
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(list->loadMoreButton());
+    QTest::keyClick(list.get(), Qt::Key_Tab);
+    ASSERT_TRUE(list->loadMoreButton()->hasFocus());
+    QTest::keyClick(list->loadMoreButton(), Qt::Key_Space);
+    EXPECT_EQ(model->rowCount(), 201);
+}
+
 // What the window shows after "Load more" (painted in parts: only from the first new row down) is what a full
 // paint of the list shows, whether the new rows come into sight or stay below it.
 TEST_F(SessionTableViewTest, LoadMoreRepaintsEverythingItChangesInSight) {

@@ -5,6 +5,7 @@
 #include "AccessibleControls.h"
 #include "DesktopApp.h"
 #include "Support/ChildProcess.h"
+#include "Support/SessionRecordRow.h"
 
 #include "DrevanCore/Store/SQLiteStore.h"
 
@@ -61,6 +62,20 @@ protected:
             // A goal planned for today, so the Focus page lists it.
             SQLiteStore store(SQLiteAccessMode::readWrite);
             store.createGoal("Outline chapter", std::nullopt, std::nullopt, systemNow(), false);
+            // More focus sessions this week than the Sessions page lists at first, all within the last
+            // half hour.
+            store.writeTransaction([&] {
+                for (int n = 0; n < 120; ++n) {
+                    SessionRecord session;
+                    session.id = UUID::random();
+                    session.timerId = UUID::random();
+                    session.endedAt = systemNow() - 15.0 * n;
+                    session.startedAt = session.endedAt - 10;
+                    session.createdAt = session.endedAt;
+                    session.plannedDurationSeconds = session.actualDurationSeconds = 10;
+                    testing::insertSessionRecord(store, session);
+                }
+            });
         }
         launch();
         ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
@@ -125,6 +140,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"Sessions", "Press"}},
                    [](SQLiteStore&, AccessibleControls& controls) {
                        return isSelected(controls, "Sessions", true) && isSelected(controls, "Focus", false);
+                   }},
+        // "Load more" lists the rest of the week's sessions, and goes once every one is listed.
+        ActionCase{"SessionsLoadMore",
+                   {{"Sessions", "Press"}, {"Load more", "Press"}},
+                   [](SQLiteStore&, AccessibleControls& controls) {
+                       return !controls.find(QStringLiteral("Load more")).has_value();
                    }},
         // A goal's check box marks it done.
         ActionCase{"GoalCheckbox",
