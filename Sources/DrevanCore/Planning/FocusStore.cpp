@@ -101,16 +101,10 @@ std::vector<FocusGoal> SQLiteStore::listedGoals() {
     if (sqlite3_get_autocommit(connection_.get()) == 0)
         return readRows<FocusGoal>(columns + kGoalOrder, {}, decodeGoal);
 
-    const std::int64_t dataVersion = this->dataVersion();
-    const std::int64_t schemaVersion =
-        readRow<std::int64_t>("PRAGMA schema_version", {}, [](const RowReader& row) {
-            return row.int64(0);
-        }).value_or(0);
-    const std::int64_t unseen = unseenChanges();
+    const ChangeStamp stamp = changeStamp();
     // Taken out while it is brought up to date, so that a read that fails leaves none behind.
     std::optional<GoalsCache> cache = std::exchange(goalsCache_, std::nullopt);
-    if (cache && !cache->stale && cache->dataVersion == dataVersion &&
-        cache->schemaVersion == schemaVersion && cache->unseenChanges == unseen) {
+    if (cache && !cache->stale && cache->stamp == stamp) {
         bool inPlace = true;
         for (const std::int64_t rowID : cache->changedRowIDs) {
             const auto at = std::find_if(cache->rows.begin(), cache->rows.end(),
@@ -136,9 +130,7 @@ std::vector<FocusGoal> SQLiteStore::listedGoals() {
     }
     GoalsCache fresh;
     fresh.rows = readRows<GoalsCache::Row>(columns + kGoalOrder, {}, cachedRow);
-    fresh.dataVersion = dataVersion;
-    fresh.schemaVersion = schemaVersion;
-    fresh.unseenChanges = unseen;
+    fresh.stamp = stamp;
     fresh.changedRowIDs.reserve(GoalsCache::kTrackedChanges);
     goalsCache_ = std::move(fresh);
     return goalsOf(*goalsCache_);

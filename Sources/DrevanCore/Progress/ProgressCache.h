@@ -39,10 +39,8 @@ struct SQLiteStore::ProgressCache final {
     std::int64_t replayedRows = 0;
     // What the table's rows were read under: while the same, no row can have come or gone.
     struct Stamp final {
-        std::int64_t dataVersion = 0;
-        std::int64_t schemaVersion = 0;
+        ChangeStamp database;
         std::uint64_t writes = 0;
-        std::int64_t unseenChanges = 0;
         bool operator==(const Stamp&) const = default;
     };
     std::optional<Stamp> replayedStamp;

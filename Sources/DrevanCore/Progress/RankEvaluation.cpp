@@ -52,10 +52,8 @@ double rankWindowSeconds(const SessionTimeline& sessions, Instant endingAt, Repo
 const std::vector<UUID>& SQLiteStore::replayedSessionIDs() {
     // The history is read first in every evaluation, so the cache is usually there already.
     ProgressCache& cache = progressCache_ ? *progressCache_ : creditedHistory();
+    const ProgressCache::Stamp stamp{changeStamp(), replayedWrites_};
     const auto integer = [](const RowReader& row) { return row.int64(0); };
-    const ProgressCache::Stamp stamp{readRow<std::int64_t>("PRAGMA data_version", {}, integer).value_or(0),
-                                     readRow<std::int64_t>("PRAGMA schema_version", {}, integer).value_or(0),
-                                     replayedWrites_, unseenChanges()};
     if (cache.replayedLoaded && cache.replayedStamp == stamp)
         return cache.replayed;
     cache.replayedStamp.reset();

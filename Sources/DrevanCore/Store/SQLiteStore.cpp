@@ -131,6 +131,13 @@ std::int64_t SQLiteStore::unseenChanges() const noexcept {
     return sqlite3_total_changes64(connection_.get()) - static_cast<std::int64_t>(reportedChanges_);
 }
 
+SQLiteStore::ChangeStamp SQLiteStore::changeStamp() {
+    const auto integer = [](const RowReader& row) { return row.int64(0); };
+    return ChangeStamp{readRow<std::int64_t>("PRAGMA data_version", {}, integer).value_or(0),
+                       readRow<std::int64_t>("PRAGMA schema_version", {}, integer).value_or(0),
+                       unseenChanges()};
+}
+
 void SQLiteStore::dropProgressCache() noexcept {
     progressCache_.reset();
 }

@@ -383,6 +383,15 @@ private:
     RankEvaluation evaluateRank(const std::vector<SessionRecord>& sessions, const SessionTimeline& timeline,
                                 const TimeZone& timeZone, Instant at);
     std::vector<SessionRecord> creditedSessionSnapshot();
+    // What a read of the database is taken under: while it stands (and the writes this connection counted
+    // for the table read), no row of the table can have come, gone or changed. Inside the lock.
+    struct ChangeStamp final {
+        std::int64_t dataVersion = 0;
+        std::int64_t schemaVersion = 0;
+        std::int64_t unseenChanges = 0;
+        bool operator==(const ChangeStamp&) const = default;
+    };
+    ChangeStamp changeStamp();
     // What the last whole read of the goals (archived ones too) found, so that a read after this
     // connection changed a few goals, none of them moving in the list, reads only those rows again.
     struct GoalsCache final {
@@ -393,9 +402,7 @@ private:
         };
         static constexpr std::size_t kTrackedChanges = 64;
         std::vector<Row> rows; // in listed order
-        std::int64_t dataVersion = 0;
-        std::int64_t schemaVersion = 0;
-        std::int64_t unseenChanges = 0;
+        ChangeStamp stamp;
         // Goal rows this connection changed or removed since; room for all of them is made up front, as
         // the row-change callback must not allocate.
         std::vector<std::int64_t> changedRowIDs;

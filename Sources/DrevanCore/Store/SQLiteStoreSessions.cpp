@@ -202,11 +202,12 @@ std::vector<SessionRecord> SQLiteStore::allSessions() {
 SQLiteStore::HistoryMark SQLiteStore::historyMark(const HistoryMark* previous) {
     const auto integer = [](const RowReader& row) { return row.int64(0); };
     HistoryMark mark;
-    mark.dataVersion = readRow<std::int64_t>("PRAGMA data_version", {}, integer).value_or(0);
-    mark.schemaVersion = readRow<std::int64_t>("PRAGMA schema_version", {}, integer).value_or(0);
+    const ChangeStamp stamp = changeStamp();
+    mark.dataVersion = stamp.dataVersion;
+    mark.schemaVersion = stamp.schemaVersion;
     mark.rewrites = sessionRewrites_;
     mark.writes = sessionWrites_;
-    mark.unseenChanges = unseenChanges();
+    mark.unseenChanges = stamp.unseenChanges;
     // No other connection committed, the schema stands and this one touched no session in a way it could
     // miss: the count and the last row are the ones read before, and counting 50,000 rows again is waste.
     if (previous && previous->usable && previous->dataVersion == mark.dataVersion &&
