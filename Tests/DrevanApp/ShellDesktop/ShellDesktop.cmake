@@ -24,6 +24,7 @@ add_executable(DrevanAppDesktopTests
   ${CMAKE_CURRENT_LIST_DIR}/AccessibleControls.h
   ${CMAKE_CURRENT_LIST_DIR}/DesktopApp.h
   ${CMAKE_CURRENT_LIST_DIR}/DrevanAppDesktopTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExportedInterfacesDesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FakeStatusNotifierWatcher.h
   ${CMAKE_CURRENT_LIST_DIR}/SessionsDesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimerPanelDesktopTest.cpp

@@ -159,6 +159,20 @@ TEST(StatusNotifierItemTest, TheExportedMenuListsTheCommandsAndRunsTheClickedOne
     QCoreApplication::processEvents();
     ASSERT_EQ(triggered.count(), 1);
     EXPECT_EQ(triggered.front().front().toInt(), 3);
+
+    // Xfce's tray and waybar send their clicks in groups, and do not fall back to Event when that fails.
+    triggered.clear();
+    const DBusMenuEvents group{{2, QStringLiteral("hovered"), QDBusVariant(0), 1825200},
+                               {1, QStringLiteral("clicked"), QDBusVariant(0), 1825201},
+                               {99, QStringLiteral("clicked"), QDBusVariant(0), 1825202}};
+    const QDBusMessage groupReply = host.call(QStringLiteral("/MenuBar"), menu, QStringLiteral("EventGroup"),
+                                              {QVariant::fromValue(group)});
+    ASSERT_EQ(groupReply.type(), QDBusMessage::ReplyMessage) << groupReply.errorMessage().toStdString();
+    EXPECT_EQ(qdbus_cast<QList<int>>(groupReply.arguments().value(0)), QList<int>{99});
+    ASSERT_TRUE(runUntil([&] { return triggered.count() >= 1; }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(triggered.count(), 1);
+    EXPECT_EQ(triggered.front().front().toInt(), 0);
 }
 
 TEST(StatusNotifierItemTest, RegistersWithAWatcherThatStartsLater) {

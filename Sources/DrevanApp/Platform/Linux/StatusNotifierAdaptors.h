@@ -83,7 +83,7 @@ class StatusNotifierItemAdaptor final : public QDBusAbstractAdaptor {
     Q_PROPERTY(QString Id READ id)
     Q_PROPERTY(QString Title READ title)
     Q_PROPERTY(QString Status READ status)
-    Q_PROPERTY(uint WindowId READ windowId)
+    Q_PROPERTY(int WindowId READ windowId)
     Q_PROPERTY(QString IconThemePath READ iconThemePath)
     Q_PROPERTY(QString IconName READ iconName)
     Q_PROPERTY(drevan::StatusNotifierPixmaps IconPixmap READ iconPixmap)
@@ -104,7 +104,7 @@ public:
     QString id() const;
     QString title() const;
     QString status() const { return QStringLiteral("Active"); }
-    uint windowId() const { return 0; }
+    int windowId() const { return 0; }
     QString iconThemePath() const;
     QString iconName() const;
     StatusNotifierPixmaps iconPixmap() const;

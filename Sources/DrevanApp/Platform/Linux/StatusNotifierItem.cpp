@@ -146,6 +146,14 @@ void registerStatusNotifierTypes() {
         qDBusRegisterMetaType<DBusMenuEvent>();
         qDBusRegisterMetaType<DBusMenuEvents>();
         qDBusRegisterMetaType<DBusMenuShortcut>();
+        // The adaptors' slots and signals name these lists by their aliases, and Qt D-Bus finds a member's
+        // types by those names: an alias it does not know leaves the member out of the exported interface,
+        // and a host calling it gets UnknownMethod.
+        qRegisterMetaType<StatusNotifierPixmaps>("drevan::StatusNotifierPixmaps");
+        qRegisterMetaType<DBusMenuItemPropertiesList>("drevan::DBusMenuItemPropertiesList");
+        qRegisterMetaType<DBusMenuItemKeysList>("drevan::DBusMenuItemKeysList");
+        qRegisterMetaType<DBusMenuEvents>("drevan::DBusMenuEvents");
+        qRegisterMetaType<DBusMenuShortcut>("drevan::DBusMenuShortcut");
         return true;
     }();
     (void)registered;
