@@ -1,13 +1,15 @@
 // Process start to the main window shown, offscreen, for a heavy user (ten years, 50,000 sessions ending
 // today) and for an empty store; with the resident memory of the heavy app five seconds after its window
 // (counter rss_mb). The app runs as the launch probe (LaunchProbeAppMain.cpp) in a temporary HOME, on a
-// private session bus started once for the run. The first launch of each store is not timed: it evaluates
-// the history for the first time, which a returning user's launch never does. Targets: heavy ≤ 0.45 s and
-// ≤ 2× the empty store; resident memory ≤ 51 MB.
+// private session bus started once for the run, before the first launch, and ended with everything it
+// started when the run ends. The first launch of each store is not timed: it evaluates the history for the
+// first time, which a returning user's launch never does. Targets: heavy ≤ 0.45 s and ≤ 2× the empty store;
+// resident memory ≤ 51 MB.
 
 #include "DrevanCore/Store/SQLiteStore.h"
 
 #include "HeavyHistory.h"
+#include "PrivateSessionBus.h"
 #include "Support/SessionRecordRow.h"
 #include "Support/TemporaryFolder.h"
 
@@ -30,46 +32,9 @@ namespace {
 using namespace drevan;
 using Clock = std::chrono::steady_clock;
 
-// One session bus for every launch of the run.
-class PrivateBus final {
-public:
-    PrivateBus() {
-        int out[2];
-        if (::pipe(out) != 0)
-            return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::close(out[0]);
-            ::execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--print-address=1",
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        char buffer[512];
-        const ssize_t n = ::read(out[0], buffer, sizeof buffer - 1);
-        ::close(out[0]);
-        if (n > 0) {
-            address_.assign(buffer, static_cast<std::size_t>(n));
-            while (!address_.empty() && (address_.back() == '\n' || address_.back() == '\r'))
-                address_.pop_back();
-        }
-    }
-    ~PrivateBus() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& address() const { return address_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string address_;
-};
-
-PrivateBus& bus() {
-    static PrivateBus shared;
+// One session bus for every launch of the run, made by main before the first fork and ended at exit.
+benchmarks::PrivateSessionBus& bus() {
+    static benchmarks::PrivateSessionBus shared;
     return shared;
 }
 
@@ -95,6 +60,8 @@ Launch launchOnce(const std::filesystem::path& home, std::chrono::seconds settle
     int out[2];
     if (::pipe(out) != 0)
         return result;
+    // Read before the fork: the child only sets it.
+    const std::string busAddress = bus().address();
     const auto start = Clock::now();
     const pid_t app = ::fork();
     if (app == 0) {
@@ -104,7 +71,7 @@ Launch launchOnce(const std::filesystem::path& home, std::chrono::seconds settle
         ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", bus().address().c_str(), 1);
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", busAddress.c_str(), 1);
         ::execl(LAUNCH_PROBE_BINARY, LAUNCH_PROBE_BINARY, static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -180,4 +147,14 @@ BENCHMARK_CAPTURE(BM_LaunchToFirstWindow, empty, false)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The bus exists before any launch forks, and goes (with what it started) when the program exits.
+    if (bus().address().empty())
+        std::fprintf(stderr, "LaunchBenchmark: no private session bus; launches use none\n");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

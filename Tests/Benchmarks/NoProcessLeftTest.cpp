@@ -1,0 +1,119 @@
+// A benchmark program run briefly as a caller would run it, with its standard output and error read through
+// one pipe: the pipe must reach its end once the program has exited, and no process the program started
+// may still be alive. This test adopts every orphan of the run (it is a child subreaper), so whatever the
+// program left behind becomes its child and is seen, then ended.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<pid_t> children() {
+    std::vector<pid_t> found;
+    std::error_code ignored;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ignored)) {
+        std::ifstream list(task.path() / "children");
+        pid_t child = 0;
+        while (list >> child)
+            found.push_back(child);
+    }
+    return found;
+}
+
+std::string commandLine(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (char& c : text)
+        c = c == '\0' ? ' ' : c;
+    return text;
+}
+
+struct Finished final {
+    int status = -1;
+    bool outputEnded = false;
+    std::string output;
+    std::vector<std::string> leftBehind;
+};
+
+// Runs `arguments` with `environment` added, reads its output until the pipe ends (at most `bound`), and
+// then lists and ends the processes still alive under this one.
+Finished runAndCollect(const std::vector<std::string>& arguments,
+                       const std::vector<std::pair<std::string, std::string>>& environment,
+                       std::chrono::seconds bound) {
+    Finished run;
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        return run;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(out[1], STDERR_FILENO);
+        for (const auto& [name, value] : environment)
+            ::setenv(name.c_str(), value.c_str(), 1);
+        std::vector<char*> argv;
+        for (const auto& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    const auto deadline = Clock::now() + bound;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd waiting{out[0], POLLIN, 0};
+        if (left <= 0 || ::poll(&waiting, 1, static_cast<int>(left)) <= 0)
+            break;
+        char buffer[4096];
+        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n <= 0) {
+            run.outputEnded = n == 0;
+            break;
+        }
+        run.output.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(out[0]);
+    if (!run.outputEnded)
+        ::kill(pid, SIGKILL);
+    ::waitpid(pid, &run.status, 0);
+
+    for (const pid_t child : children()) {
+        run.leftBehind.push_back(std::to_string(child) + ": " + commandLine(child));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    return run;
+}
+
+class NoProcessLeftTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
+};
+
+TEST_F(NoProcessLeftTest, TheLaunchBenchmarkEndsEverythingItStarted) {
+    const Finished run =
+        runAndCollect({LAUNCH_BENCHMARK_BINARY, "--benchmark_filter=BM_LaunchToFirstWindow/empty"}, {},
+                      std::chrono::seconds(60));
+    EXPECT_TRUE(run.outputEnded) << "its output was still held open:\n" << run.output;
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
+    EXPECT_EQ(run.output.find("never showed"), std::string::npos) << run.output;
+    EXPECT_TRUE(run.leftBehind.empty()) << ::testing::PrintToString(run.leftBehind);
+}
+
+} // namespace
