@@ -42,6 +42,15 @@ std::string commandLine(pid_t pid) {
     return text;
 }
 
+// A process that has ended but is not reaped yet is no longer running.
+bool ended(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(file, line);
+    const auto close = line.rfind(')');
+    return close == std::string::npos || (close + 2 < line.size() && line[close + 2] == 'Z');
+}
+
 struct Finished final {
     int status = -1;
     bool outputEnded = false;
@@ -93,7 +102,8 @@ Finished runAndCollect(const std::vector<std::string>& arguments,
     ::waitpid(pid, &run.status, 0);
 
     for (const pid_t child : children()) {
-        run.leftBehind.push_back(std::to_string(child) + ": " + commandLine(child));
+        if (!ended(child))
+            run.leftBehind.push_back(std::to_string(child) + ": " + commandLine(child));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
     }
@@ -105,15 +115,25 @@ protected:
     void SetUp() override { ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
 };
 
-TEST_F(NoProcessLeftTest, TheLaunchBenchmarkEndsEverythingItStarted) {
-    const Finished run =
-        runAndCollect({LAUNCH_BENCHMARK_BINARY, "--benchmark_filter=BM_LaunchToFirstWindow/empty"}, {},
-                      std::chrono::seconds(60));
-    EXPECT_TRUE(run.outputEnded) << "its output was still held open:\n" << run.output;
-    ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
-    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
-    EXPECT_EQ(run.output.find("never showed"), std::string::npos) << run.output;
-    EXPECT_TRUE(run.leftBehind.empty()) << ::testing::PrintToString(run.leftBehind);
+// Each program briefly: the launch benchmark on the empty store, the idle benchmark over a one-second window.
+TEST_F(NoProcessLeftTest, ABenchmarkRunEndsEverythingItStarted) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::pair<std::string, std::string>> environment;
+    };
+    const Case cases[] = {
+        {{LAUNCH_BENCHMARK_BINARY, "--benchmark_filter=BM_LaunchToFirstWindow/empty"}, {}},
+        {{APP_IDLE_BENCHMARK_BINARY, "--benchmark_filter=BM_IdleApp"}, {{"TARNWICK_IDLE_SECONDS", "1"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const Finished run = runAndCollect(c.arguments, c.environment, std::chrono::seconds(60));
+        EXPECT_TRUE(run.outputEnded) << "its output was still held open:\n" << run.output;
+        ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
+        EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
+        EXPECT_EQ(run.output.find("ERROR OCCURRED"), std::string::npos) << run.output;
+        EXPECT_TRUE(run.leftBehind.empty()) << ::testing::PrintToString(run.leftBehind);
+    }
 }
 
 } // namespace
