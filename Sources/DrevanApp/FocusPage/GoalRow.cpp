@@ -30,6 +30,8 @@ public:
         auto* stack = new QVBoxLayout(this);
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(5);
+        // The row is as tall as its tallest control: the lines sit on its centre line whatever they hold.
+        stack->addStretch(1);
         title = new TwoLineText(14, QFont::Medium, IceSilver::ink, this);
         stack->addWidget(title);
         project = new ProjectLabelView(std::nullopt, std::nullopt, this);
@@ -43,6 +45,7 @@ public:
         plannedDay->setForegroundRole(QPalette::WindowText);
         plannedDay->hide();
         stack->addWidget(plannedDay);
+        stack->addStretch(1);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);

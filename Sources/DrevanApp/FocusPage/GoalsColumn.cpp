@@ -184,7 +184,11 @@ void GoalsColumn::buildHeadings(QVBoxLayout* column) {
         stack->addWidget(label);
     }
     line->addWidget(sessions);
-    line->addSpacing(GoalRow::kStatusWidth);
+    // A spacer would take no spacing before it: an empty column as wide as the rows' status keeps the
+    // same gap as the rows, so the headings end where the counts end.
+    auto* status = new QWidget(headings_);
+    status->setFixedWidth(GoalRow::kStatusWidth);
+    line->addWidget(status);
     column->addWidget(headings_);
 }
 

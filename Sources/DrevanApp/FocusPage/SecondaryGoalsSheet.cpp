@@ -92,9 +92,10 @@ SecondaryGoalsSheet::SecondaryGoalsSheet(AppModel& model, SecondaryGoalList kind
         new ThemedLabel(secondaryGoalListTitle(kind), IceSilver::ink, TypeScale::title2, QFont::Bold));
     header->addStretch(1);
     auto* done = new QPushButton(QStringLiteral("Done"), this);
-    done->setDefault(true);
+    // Not the default button, nor one a dialog makes default when it shows: Return pressed to act on a row
+    // must not close the list. Escape rejects the dialog, which closes it the same way.
+    done->setAutoDefault(false);
     done_ = done;
-    // Escape rejects the dialog, which closes it the same way.
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     header->addWidget(done);
     stack->addLayout(header);

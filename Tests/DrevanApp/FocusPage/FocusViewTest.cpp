@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -463,6 +464,34 @@ TEST_F(FocusViewTest, TheSheetMakesItsRowsAsItScrolls) {
     EXPECT_EQ(sheet->rows().back()->goal().title, "Goal 99");
 }
 
+// "Done" only closes a list that was looked at: it is no default button, so Return, wherever the focus is,
+// leaves both sheets open, and Escape closes them.
+TEST_F(FocusViewTest, TheSheetsDoneAnswersEscapeButNotReturn) {
+    plan({"Draft the outline"}, 0);
+    show();
+    model->setGoalDone(goal("Draft the outline"), true);
+    for (const SecondaryGoalList list : {SecondaryGoalList::earlier, SecondaryGoalList::archived}) {
+        SCOPED_TRACE(list == SecondaryGoalList::earlier ? "earlier" : "archived");
+        view->showSecondaryList(list);
+        SecondaryGoalsSheet* sheet = view->secondarySheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(sheet->isVisible());
+        auto* done = qobject_cast<QPushButton*>(sheet->doneButton());
+        ASSERT_NE(done, nullptr);
+        EXPECT_FALSE(done->isDefault());
+        for (QPushButton* button : sheet->findChildren<QPushButton*>())
+            EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
+        QTest::keyClick(sheet, Qt::Key_Return);
+        done->setFocus();
+        QTest::keyClick(done, Qt::Key_Return);
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(view->secondarySheet(), sheet);
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(view->secondarySheet(), nullptr);
+    }
+}
+
 // A short list has nothing to scroll, so it shows no scroll bar.
 TEST_F(FocusViewTest, TheSheetShowsNoScrollBarWhenItsRowsFit) {
     plan({"Draft the outline"}, 0);
@@ -497,6 +526,49 @@ TEST_F(FocusViewTest, EachSheetRowReadsAsItsGoal) {
     EXPECT_EQ(element->child(0)->role(), QAccessible::StaticText);
     EXPECT_EQ(row->actionButton()->accessibleDescription(), "Draft the outline");
     EXPECT_EQ(row->menuButton()->accessibleDescription(), "Draft the outline");
+}
+
+// The column headings end where the counts under them end, and a row's title block (a title alone, or a title
+// over its project) sits on the row's centre line, in the wide and the narrow arrangement.
+TEST_F(FocusViewTest, HeadingsLineUpWithTheCountsAndTitlesSitOnTheRowsCentre) {
+    const UUID project = model->createProject(QStringLiteral("Work"), ProjectColor::mint).value_or(UUID{});
+    ASSERT_TRUE(model->createGoal(QStringLiteral("With a project"), 2, project, false));
+    ASSERT_TRUE(model->createGoal(QStringLiteral("Alone"), 1, std::nullopt, false));
+    ASSERT_TRUE(model->createGoal(QStringLiteral("Open ended"), std::nullopt, std::nullopt, false));
+    for (const QSize size : {QSize(1000, 700), QSize(700, 1100)}) {
+        SCOPED_TRACE(size.width());
+        show(size);
+        QApplication::processEvents();
+        const auto rightEdge = [this](const QWidget* w) {
+            return w->mapTo(&column(), w->contentsRect().topRight()).x();
+        };
+        std::vector<QLabel*> headings;
+        for (QLabel* label : column().findChildren<QLabel*>())
+            if (label->text() == QStringLiteral("Sessions") ||
+                label->text() == QStringLiteral("Completed / estimated"))
+                headings.push_back(label);
+        ASSERT_EQ(headings.size(), 2U);
+        ASSERT_EQ(column().currentRows().size(), 3U);
+        for (GoalRow* r : column().currentRows()) {
+            SCOPED_TRACE(r->goal().title);
+            for (QLabel* heading : headings)
+                EXPECT_EQ(rightEdge(heading), rightEdge(r->countLabel())) << heading->text().toStdString();
+            // What is drawn: the title's lines from its top, then the project and planned day as laid out.
+            QRect shown;
+            for (QWidget* part : r->titleButton()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!part->isVisibleTo(r))
+                    continue;
+                QSize drawn = part->size();
+                if (auto* text = qobject_cast<TwoLineText*>(part))
+                    drawn.setHeight(text->heightForWidth(text->width()));
+                shown |= QRect(part->mapTo(r, QPoint(0, 0)), drawn);
+            }
+            ASSERT_FALSE(shown.isEmpty());
+            EXPECT_NEAR(shown.center().y(), r->rect().center().y(), 1);
+            EXPECT_NEAR(shown.center().y(),
+                        QRect(r->checkbox()->mapTo(r, QPoint(0, 0)), r->checkbox()->size()).center().y(), 1);
+        }
+    }
 }
 
 TEST_F(FocusViewTest, EditGoalFromARowOpensTheEditor) {
