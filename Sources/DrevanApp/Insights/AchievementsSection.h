@@ -32,7 +32,9 @@ public:
 
     static constexpr int kCardMinimumWidth = 170;
 
-    bool hasHeightForWidth() const override { return true; }
+    // Layouts ask the section's own layout for its height at a width whenever that layout has an answer (the
+    // cards' wrapped titles give it one); the section says it has one only then, so an empty grid (nothing
+    // discovered, or no catalogue yet) is laid out at its size hint instead of at no height at all.
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 

@@ -40,7 +40,8 @@ struct HeatmapGeometry final {
 struct FocusChartGeometry final {
     static constexpr double kTrailingAxis = 40;
     static constexpr double kBottomAxis = 18;
-    static constexpr double kTopTitle = 14;
+    // The title's line and a gap: the top minute label is centred on the plot's top edge.
+    static constexpr double kTopTitle = 18;
     static constexpr double kBarShare = 0.7; // of a day's width
 
     QRectF bounds;

@@ -25,13 +25,13 @@ QSize LinkButton::sizeHint() const {
 void LinkButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor ink = color_ ? Theme::color(*color_, this) : palette().color(QPalette::Link);
+    QColor ink = Theme::color(color_.value_or(IceSilver::link), this);
     if (!isEnabled())
         painter.setOpacity(0.45);
     else if (isDown())
         ink = ink.darker(130);
     QFont drawn = font();
-    // Underlined at rest too: the link colour alone is close to the text colour in this palette.
+    // Underlined at rest too, as the platform draws links: a colour alone is no cue for everyone.
     drawn.setUnderline(isEnabled());
     painter.setFont(drawn);
     painter.setPen(ink);

@@ -9,7 +9,7 @@
 namespace drevan {
 
 // A button in the look of a link: its text alone, underlined, at half strength while disabled. Without a
-// colour it takes the palette's link colour.
+// colour it takes the desktop's link colour.
 class LinkButton final : public QAbstractButton {
     Q_OBJECT
 public:

@@ -64,6 +64,9 @@ inline constexpr AdaptiveColor actionInk = adaptive(0xFFFFFF, 0x11161B);
 inline constexpr AdaptiveColor selection = adaptive(0xD8E1E9, 0x262E35);
 inline constexpr AdaptiveColor inactiveRing = adaptive(0xD1DAE2, 0x293139);
 inline constexpr AdaptiveColor activeRing = adaptive(0x34424F, 0xDDE5EC);
+// Not one of the palette's own: the desktop's link blue, for the few controls drawn in the platform's link
+// look (the palette's link role stays `action`). 4.5:1 or more on `surface`, `canvas` and `elevated`.
+inline constexpr AdaptiveColor link = adaptive(0x0A5FC2, 0x6CB4FF);
 
 // Aliases name the very same colour as their source.
 inline constexpr const AdaptiveColor& focusStart = action;

@@ -10,6 +10,8 @@ ThemedLabel::ThemedLabel(const QString& text, AdaptiveColor color, int pixelSize
                          QWidget* parent)
     : QLabel(text, parent), color_(color) {
     setFont(Theme::font(pixelSize, weight));
+    // Its own colour wherever it sits: inside a button a label would otherwise draw in the button-text role.
+    setForegroundRole(QPalette::WindowText);
     applyColor();
 }
 

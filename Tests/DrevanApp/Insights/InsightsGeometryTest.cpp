@@ -34,7 +34,7 @@ TEST(InsightsGeometryTest, HeatmapCellsAndHits) {
 TEST(InsightsGeometryTest, ChartBarsStackInsideThePlot) {
     const FocusChartGeometry chart{QRectF(0, 0, 600, 170), DateInterval{0, 7 * 86400.0}, 100};
     const QRectF plot = chart.plot();
-    EXPECT_EQ(plot, QRectF(0, 14, 560, 138));
+    EXPECT_EQ(plot, QRectF(0, 18, 560, 134));
     const QRectF lower = chart.bar(86400, 2 * 86400, 0, 50);
     const QRectF upper = chart.bar(86400, 2 * 86400, 50, 100);
     EXPECT_DOUBLE_EQ(lower.bottom(), plot.bottom());

@@ -175,6 +175,45 @@ TEST_F(InsightsViewTest, TabsAndTheFilterFollowTheToggleActionAndSpace) {
     EXPECT_FALSE(achievements->isChecked());
 }
 
+// Nothing earned and "Discovered" chosen: the page draws the count, the filter, the empty state and "Open
+// Focus" between the tabs and the footer, and the filter leads back to "All".
+TEST_F(InsightsViewTest, DiscoveredWithNothingEarnedShowsTheEmptyStateAboveTheFooter) {
+    model->setInsightsTab(QStringLiteral("Achievements"));
+    auto view = page();
+    QWidget* viewport = view->scrollArea()->viewport();
+    // The shown label or button whose text starts with `text`, drawn with some size inside the viewport.
+    const auto shown = [&](const QString& text) -> QWidget* {
+        for (QWidget* w : view->findChildren<QWidget*>()) {
+            const auto* label = qobject_cast<QLabel*>(w);
+            const auto* button = qobject_cast<QAbstractButton*>(w);
+            if (!(label && label->text().startsWith(text)) && !(button && button->text() == text))
+                continue;
+            const QRect drawn(w->mapTo(viewport, QPoint(0, 0)), w->size());
+            if (w->isVisibleTo(view.get()) && !drawn.isEmpty() && viewport->rect().contains(drawn))
+                return w;
+        }
+        return nullptr;
+    };
+    view->achievements()->setDiscoveredOnly(true);
+    // The scroll area settles the content's new height over a few layout passes.
+    const QString footerStart = QStringLiteral("UTC \u00b7 ");
+    const QString openFocusText = QStringLiteral("Open Focus");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(footerStart) && shown(openFocusText); }, 2000));
+    for (const char* text :
+         {"0 of 30 discovered", "All", "Discovered", "Your collection starts with a session.", "Open Focus"})
+        EXPECT_NE(shown(QString::fromUtf8(text)), nullptr) << text;
+    QWidget* openFocus = shown(openFocusText);
+    QWidget* footer = shown(footerStart);
+    ASSERT_TRUE(openFocus && footer);
+    EXPECT_GT(footer->mapTo(viewport, QPoint(0, 0)).y(),
+              openFocus->mapTo(viewport, QPoint(0, openFocus->height())).y());
+
+    auto* all = named<QAbstractButton>(view.get(), "All");
+    ASSERT_TRUE(testing::accessibleAction(all, QStringLiteral("Toggle")));
+    EXPECT_FALSE(view->achievements()->discoveredOnly());
+    EXPECT_EQ(view->achievements()->cards().size(), 30u);
+}
+
 TEST_F(InsightsViewTest, EarnedCardsOpenTheSheetEscapeClosesItUnearnedCardsIgnoreClicks) {
     completeFocus(25); // earns the first achievement
     model->setInsightsTab(QStringLiteral("Achievements"));

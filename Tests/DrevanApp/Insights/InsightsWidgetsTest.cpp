@@ -1,17 +1,23 @@
 #include "DrevanApp/History/HistoryTestSupport.h"
+#include "DrevanApp/Insights/AchievementsSection.h"
 #include "DrevanApp/Insights/ActivityGrid.h"
 #include "DrevanApp/Insights/BadgeRenderer.h"
 #include "DrevanApp/Insights/FocusActivityCard.h"
 #include "DrevanApp/Insights/FocusChartsSection.h"
 #include "DrevanApp/Insights/FocusTimeChart.h"
 #include "DrevanApp/Insights/RankBadgeView.h"
+#include "DrevanApp/Theme/Theme.h"
 #include "Support/LocalInstant.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QPainterPathStroker>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -71,7 +77,8 @@ protected:
     ActivityGrid grid{zone, locale};
 
     void SetUp() override {
-        const std::vector<SessionRecord> sessions = {focusSession(1, localInstant(zone, 2026, 9, 1, 8), 5400)};
+        const std::vector<SessionRecord> sessions = {
+            focusSession(1, localInstant(zone, 2026, 9, 1, 8), 5400)};
         const auto layout = heatmapYear(2026, zone);
         auto data = heatmapData(layout, SessionTimeline(sessions), std::nullopt, {}, zone);
         grid.setYear(layout, std::move(data), now);
@@ -127,6 +134,146 @@ TEST(FocusChartsSectionTest, EmptyReportShowsTheNoteAndMarksNameTheirProjectAndD
     EXPECT_TRUE(section.isSideBySide());
     section.resize(500, 600);
     EXPECT_FALSE(section.isSideBySide());
+}
+
+// A catalogue of `size` achievements, the first `earned` of them earned.
+std::vector<AchievementProgress> catalogue(int size, int earned) {
+    std::vector<AchievementProgress> list;
+    for (int i = 0; i < size; ++i) {
+        AchievementProgress a;
+        a.id = i == 0 ? "first_session" : "five_hours";
+        a.title = i == 0 ? "First Session" : "Five Hours";
+        a.target = 1;
+        if (i < earned) {
+            a.earnedAt = 1788343200.0;
+            a.current = 1;
+        }
+        list.push_back(a);
+    }
+    return list;
+}
+
+// The widget shown at its place and drawn with some size, inside `root`.
+bool drawnInside(const QWidget* widget, const QWidget* root) {
+    if (!widget->isVisibleTo(root) || widget->width() <= 0 || widget->height() <= 0)
+        return false;
+    return root->rect().contains(QRect(widget->mapTo(root, QPoint(0, 0)), widget->size()));
+}
+
+// With "Discovered" chosen and nothing earned, the section still draws its header row and the empty state,
+// and the filter takes the user back to "All".
+TEST(AchievementsSectionTest, DiscoveredWithNothingEarnedDrawsTheHeaderAndTheEmptyState) {
+    QWidget host;
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* layout = new QVBoxLayout(&host);
+    auto* section = new AchievementsSection;
+    layout->addWidget(section);
+    layout->addStretch(1);
+    section->setAchievements(catalogue(3, 0));
+    section->setDiscoveredOnly(true);
+    host.resize(980, host.heightForWidth(980) > 0 ? host.heightForWidth(980) : host.sizeHint().height());
+    host.show();
+    QApplication::processEvents();
+
+    ASSERT_TRUE(section->cards().empty());
+    const auto find = [section](const QString& text) -> QWidget* {
+        for (QWidget* w : section->findChildren<QWidget*>()) {
+            if (auto* label = qobject_cast<QLabel*>(w); label && label->text() == text)
+                return w;
+            if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->text() == text)
+                return w;
+        }
+        return nullptr;
+    };
+    for (const QString& text :
+         {QStringLiteral("0 of 3 discovered"), QStringLiteral("All"), QStringLiteral("Discovered"),
+          QStringLiteral("Your collection starts with a session."), QStringLiteral("Open Focus")}) {
+        QWidget* shown = find(text);
+        ASSERT_NE(shown, nullptr) << text.toStdString();
+        EXPECT_TRUE(drawnInside(shown, &host)) << text.toStdString();
+    }
+    // The header row comes first, then the empty state.
+    EXPECT_LT(find(QStringLiteral("Discovered"))->mapTo(&host, QPoint(0, 0)).y(),
+              find(QStringLiteral("Your collection starts with a session."))->mapTo(&host, QPoint(0, 0)).y());
+
+    auto* all = qobject_cast<QAbstractButton*>(find(QStringLiteral("All")));
+    QTest::mouseClick(all, Qt::LeftButton);
+    EXPECT_FALSE(section->discoveredOnly());
+    EXPECT_EQ(section->cards().size(), 3U);
+}
+
+// Cards not yet earned name themselves in the secondary ink; earned ones in the primary ink.
+TEST(AchievementsSectionTest, UnearnedTitlesAreInTheSecondaryInk) {
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
+        AchievementsSection section;
+        section.setPalette(Theme::palette(scheme));
+        section.setAttribute(Qt::WA_DontShowOnScreen);
+        section.setAchievements(catalogue(2, 1));
+        section.resize(400, section.heightForWidth(400));
+        section.show();
+        QApplication::processEvents();
+        ASSERT_EQ(section.cards().size(), 2U);
+        for (std::size_t i = 0; i < 2; ++i) {
+            QLabel* title = section.cards()[i]->findChild<QLabel*>();
+            ASSERT_NE(title, nullptr);
+            const QImage image = title->grab().toImage();
+            // The darkest (light scheme) or brightest (dark scheme) pixel is the text's full ink.
+            QColor strongest = image.pixelColor(0, 0);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (scheme == ColorScheme::light ? c.lightness() < strongest.lightness()
+                                                     : c.lightness() > strongest.lightness())
+                        strongest = c;
+                }
+            const QColor wanted = Theme::color(i == 0 ? IceSilver::ink : IceSilver::secondaryInk, scheme);
+            EXPECT_NEAR(strongest.lightness(), wanted.lightness(), 12) << title->text().toStdString();
+        }
+    }
+}
+
+// The "Minutes" title over the trailing axis stands clear of the top tick number under it: in the axis column
+// the title's ink and the number's ink are apart by a few blank pixel rows, in both schemes.
+TEST(FocusChartsSectionTest, TheAxisTitleClearsTheTopTickNumber) {
+    const auto zone = TimeZone::utc();
+    const std::vector<SessionRecord> sessions = {focusSession(1, localInstant(zone, 2026, 9, 1, 8), 1500)};
+    const DateInterval week{localInstant(zone, 2026, 8, 31), localInstant(zone, 2026, 9, 7)};
+    const auto report = ReportingService::report(sessions, week.start, week.end, std::nullopt, zone);
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
+        FocusChartsSection section(zone, QLocale(QLocale::English, QLocale::UnitedStates));
+        section.setPalette(Theme::palette(scheme));
+        section.setAttribute(Qt::WA_DontShowOnScreen);
+        section.resize(900, 300);
+        section.show();
+        section.setInput({sessions, &report, week, week, {}});
+        QApplication::processEvents();
+        FocusTimeChart* chart = section.timeChart();
+        QImage image(chart->size(), QImage::Format_ARGB32);
+        image.fill(Theme::color(IceSilver::surface, scheme));
+        chart->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const int axisLeft = chart->width() - static_cast<int>(FocusChartGeometry::kTrailingAxis) + 2;
+        const QColor background = image.pixelColor(chart->width() - 2, chart->height() / 2);
+        const auto inked = [&](int y) {
+            for (int x = axisLeft; x < image.width(); ++x)
+                if (std::abs(image.pixelColor(x, y).lightness() - background.lightness()) > 40)
+                    return true;
+            return false;
+        };
+        int y = 0;
+        while (y < image.height() && !inked(y))
+            ++y;
+        ASSERT_LT(y, image.height()) << "no title drawn";
+        while (y < image.height() && inked(y))
+            ++y;
+        const int titleBottom = y;
+        while (y < image.height() && !inked(y))
+            ++y;
+        ASSERT_LT(y, image.height()) << "no tick number drawn";
+        EXPECT_GE(y - titleBottom, 3)
+            << "title ends at row " << titleBottom << ", the top number starts at row " << y;
+    }
 }
 
 } // namespace
