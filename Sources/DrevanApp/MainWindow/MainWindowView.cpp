@@ -15,20 +15,40 @@
 #include "DrevanApp/Updates/UpdateControls.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QStackedLayout>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace drevan {
 
 namespace {
+
+// Whether keys now go into a field the user can type in, in any of the app's windows (a sheet too).
+bool typingInField(const QWidget* focus) {
+    if (!focus || !focus->isEnabled() || !focus->isVisible())
+        return false;
+    if (const auto* line = qobject_cast<const QLineEdit*>(focus))
+        return !line->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(focus))
+        return !spin->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(focus))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(focus))
+        return !plain->isReadOnly();
+    return false;
+}
 
 void fillRoundedRect(QPainter& painter, const QRectF& rect, double radius, const QColor& fill,
                      std::optional<QColor> outline = std::nullopt) {
@@ -464,13 +484,25 @@ void MainWindowView::showLastError() {
     alert_ =
         new QMessageBox(QMessageBox::NoIcon, QStringLiteral("tarnwick"), *message, QMessageBox::Ok, this);
     alert_->setAttribute(Qt::WA_DeleteOnClose);
-    alert_->setWindowModality(Qt::WindowModal);
     // OK, Escape or closing the window: every way out clears the error.
     connect(alert_, &QMessageBox::finished, this, [this] {
         if (model_.lastError())
             model_.setLastError(std::nullopt);
     });
-    alert_->open();
+    const QPointer<QWidget> typing = QApplication::focusWidget();
+    if (!typingInField(typing)) {
+        alert_->open();
+        return;
+    }
+    // Most of these errors come from no key the user pressed (the timer retrying a run it cannot record
+    // yet). An alert that took the keyboard now would swallow what is being typed, and the Return meant for
+    // the field would dismiss it: it shows beside the field, which keeps the keys (and the window its
+    // activation, also where the platform activates every window it shows).
+    alert_->setWindowModality(Qt::NonModal);
+    alert_->setAttribute(Qt::WA_ShowWithoutActivating);
+    alert_->show();
+    typing->activateWindow();
+    typing->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindowView::showReward() {
