@@ -501,8 +501,10 @@ void MainWindowView::showLastError() {
     alert_->setWindowModality(Qt::NonModal);
     alert_->setAttribute(Qt::WA_ShowWithoutActivating);
     alert_->show();
+    // Queued behind the alert's own activation where the platform makes one, so this one wins.
     typing->activateWindow();
-    typing->setFocus(Qt::OtherFocusReason);
+    if (!typing->hasFocus())
+        typing->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindowView::showReward() {
