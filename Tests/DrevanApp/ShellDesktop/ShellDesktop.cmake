@@ -40,17 +40,23 @@ target_compile_definitions(DrevanAppDesktopTests PRIVATE
 add_dependencies(DrevanAppDesktopTests DrevanApp FakeAccessibilityRegistry)
 gtest_discover_tests(DrevanAppDesktopTests DISCOVERY_TIMEOUT 60)
 
-# The built app in a real desktop panel: Debian's xfce4-panel with its status tray, read off the screen.
+# The built app in real desktop panels: Debian's xfce4-panel with its status tray and lxqt-panel with its
+# status-notifier plugin, read off the screen and driven through their menus of the item.
 add_executable(DrevanAppPanelTests
+  ${CMAKE_CURRENT_LIST_DIR}/AccessibleControls.h
   ${CMAKE_CURRENT_LIST_DIR}/DesktopApp.h
   ${CMAKE_CURRENT_LIST_DIR}/FakePortal.h
   ${CMAKE_CURRENT_LIST_DIR}/FakeStatusNotifierWatcher.h
+  ${CMAKE_CURRENT_LIST_DIR}/RealPanel.h
+  ${CMAKE_CURRENT_LIST_DIR}/RealPanelMenuTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RealPanelTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopSession.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopTestMain.cpp
 )
 target_include_directories(DrevanAppPanelTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests ${PROJECT_SOURCE_DIR}/Tests/DrevanApp)
 target_link_libraries(DrevanAppPanelTests PRIVATE DrevanCore PkgConfig::XCB Qt6::Widgets Qt6::DBus GTest::gtest)
-target_compile_definitions(DrevanAppPanelTests PRIVATE DREVAN_APP_BINARY="$<TARGET_FILE:DrevanApp>")
-add_dependencies(DrevanAppPanelTests DrevanApp)
+target_compile_definitions(DrevanAppPanelTests PRIVATE
+  DREVAN_APP_BINARY="$<TARGET_FILE:DrevanApp>"
+  FAKE_ACCESSIBILITY_REGISTRY="$<TARGET_FILE:FakeAccessibilityRegistry>")
+add_dependencies(DrevanAppPanelTests DrevanApp FakeAccessibilityRegistry)
 gtest_discover_tests(DrevanAppPanelTests DISCOVERY_TIMEOUT 60)
