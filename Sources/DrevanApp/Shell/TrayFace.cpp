@@ -15,10 +15,12 @@ QString trayCountdownFace(const QString& countdown) {
     const long long seconds = countdown.mid(colon + 1).toLongLong(&secondsRead);
     if (colon < 0 || !minutesRead || !secondsRead || minutes < 0 || seconds < 0)
         return countdown;
-    const long long left = minutes + (seconds > 0 ? 1 : 0);
+    // Hours round up like minutes: a face never shows less time than is left.
+    const long long total = minutes * 60 + seconds;
+    const long long left = (total + 59) / 60;
     if (left < 100)
         return QString::number(left);
-    return QString::number((minutes * 60 + seconds) / 3600) + QLatin1Char('h');
+    return QString::number((total + 3599) / 3600) + QLatin1Char('h');
 }
 
 QString trayLabelGuide(const QString& countdown) {

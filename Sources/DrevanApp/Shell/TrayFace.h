@@ -16,8 +16,8 @@ inline constexpr std::array<int, 6> sides{16, 22, 24, 32, 48, 64};
 } // namespace TrayFaceMetrics
 
 // What a square face shows for a countdown "MM:SS": the whole minutes left, rounded up so that 24:59 reads
-// 25 and the last minute 1; from 100 minutes on the whole hours with "h", so that it still fits. A text that
-// is no countdown is returned as it is.
+// 25 and the last minute 1; from 100 minutes on the whole hours with "h", so that it still fits, rounded up
+// the same way (125:00 reads 3h). A text that is no countdown is returned as it is.
 QString trayCountdownFace(const QString& countdown);
 
 // The status-notifier label guide for a countdown: the same text with every digit a 0, so hosts keep the
