@@ -133,7 +133,14 @@ void AppModel::installRuntimeHooks() {
                 weak->refresh();
         });
     };
-    scheduler.startTicker(std::chrono::seconds(1), deferredRefresh);
+    d->ticker = scheduler.startTicker(std::chrono::seconds(1), [weak, &scheduler] {
+        scheduler.post([weak] {
+            if (!weak)
+                return;
+            weak->refresh();
+            weak->alignTicker();
+        });
+    });
     connect(&d->services.systemEvents, &SystemEvents::woke, this, deferredRefresh);
     connect(&d->services.systemEvents, &SystemEvents::applicationActivated, this, deferredRefresh);
     d->services.shortcut.install([weak] {

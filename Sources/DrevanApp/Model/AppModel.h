@@ -297,6 +297,8 @@ private:
     bool timerUnchangedSinceReconcile(Instant now);
     // One reconciliation with its announcements and sweep; false when it failed (reported).
     bool reconcileTimer();
+    // While a run counts down, moves the ticker to fire just after the run's next whole second.
+    void alignTicker();
 
     // Published values.
     TimerStatus timerStatus_{};

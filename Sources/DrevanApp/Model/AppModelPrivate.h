@@ -31,6 +31,7 @@ struct AppModel::Private final {
     std::string lastCalendarKey;
     bool rewardHasAchievements = false;
     Scheduler::DelayID rewardDismissal = 0;
+    Scheduler::TickerID ticker = 0;
     // The message of the refresh failure already reported, until a refresh gets through again.
     std::optional<QString> reportedRefreshFailure;
 

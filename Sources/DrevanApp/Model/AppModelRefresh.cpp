@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <utility>
 
 namespace drevan {
@@ -19,6 +20,10 @@ constexpr double recentWindowAfter = 1.0;
 constexpr double domainReloadInterval = 15.0;
 constexpr int consumedCompletionLimit = 256;
 constexpr std::chrono::seconds rewardBannerDuration{8};
+// A tick lands this long after the run's whole second, so that the second has surely turned when it reads the
+// clock, and is moved only when it strays further than the tolerance from there.
+constexpr double tickLag = 0.01;
+constexpr double tickTolerance = 0.02;
 
 } // namespace
 
@@ -65,6 +70,25 @@ void AppModel::refresh() {
     }
     if (!sameDay)
         emit calendarKeyChanged();
+}
+
+void AppModel::alignTicker() {
+    // The remaining time shown is rounded up, so it turns exactly on the run's whole seconds; a ticker in
+    // any other phase would show each second up to a second late.
+    if (!timerStatus_.isRunning() || !timerStatus_.plannedEndAt)
+        return;
+    const double left = *timerStatus_.plannedEndAt - d->now();
+    if (!(left > 0) || !std::isfinite(left))
+        return;
+    double untilTurn = left - std::floor(left);
+    if (untilTurn == 0)
+        untilTurn = 1;
+    const double untilTick = untilTurn + tickLag;
+    // In phase, the ticker's own next call is one second away.
+    if (std::abs(untilTick - 1.0) <= tickTolerance)
+        return;
+    d->services.scheduler.shiftTicker(
+        d->ticker, std::chrono::milliseconds(static_cast<long long>(std::ceil(untilTick * 1000))));
 }
 
 bool AppModel::timerUnchangedSinceReconcile(Instant now) {

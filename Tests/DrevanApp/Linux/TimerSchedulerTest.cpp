@@ -34,5 +34,18 @@ TEST(TimerSchedulerTest, CancelledDelayNeverRunsAndOthersRunOnce) {
     EXPECT_EQ(keptRuns, 1);
 }
 
+TEST(TimerSchedulerTest, ShiftedTickerCallsAtTheShiftedTimeThenKeepsItsInterval) {
+    TimerScheduler scheduler;
+    int ticks = 0;
+    const Scheduler::TickerID ticker = scheduler.startTicker(std::chrono::hours(1), [&] { ++ticks; });
+    scheduler.shiftTicker(ticker, std::chrono::milliseconds(0));
+    scheduler.shiftTicker(ticker + 1, std::chrono::milliseconds(0)); // unknown: ignored
+    QEventLoop loop;
+    // Long enough for the shifted call, far too short for the hourly one that follows it.
+    scheduler.schedule(std::chrono::milliseconds(200), [&] { loop.quit(); });
+    loop.exec();
+    EXPECT_EQ(ticks, 1);
+}
+
 } // namespace
 } // namespace drevan::testing

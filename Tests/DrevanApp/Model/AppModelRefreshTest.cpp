@@ -7,10 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace drevan::testing {
 namespace {
 
 const double sessionSoundVolume = double(float(0.8));
+
+QString countdownTitle(long long seconds) {
+    return QStringLiteral("%1:%2")
+        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
 
 class AppModelRefreshTest : public ::testing::Test, public AppTestEnvironment {
 protected:
@@ -69,6 +77,48 @@ TEST_F(AppModelRefreshTest, RunThatEndedThirtySecondsAgoIsCompletedAndAnnouncedO
     tick();
     EXPECT_EQ(notifier.posted.size(), 1u);
     EXPECT_EQ(sounds.played.size(), 1u);
+}
+
+// Runs begun at any point of the ticker's second: each new countdown title is the time left rounded up, and
+// is published within 50 ms of the run's whole second that it names, none skipped.
+TEST_F(AppModelRefreshTest, CountdownTurnsOnTheRunsWholeSeconds) {
+    AppModel& model = makeModel();
+    struct Shown {
+        Instant at;
+        std::optional<QString> title;
+    };
+    std::vector<Shown> shown;
+    QObject::connect(&model, &AppModel::timerStatusChanged, [&] {
+        shown.push_back({time.now(), model.menuBarTitle()});
+    });
+    for (const double phase : {0.0, 0.004, 0.37, 0.5, 0.93, 0.995}) {
+        run(phase);
+        model.startFocus();
+        ASSERT_TRUE(model.timerStatus().isRunning());
+        const Instant end = *model.timerStatus().plannedEndAt;
+        shown.clear();
+        run(130);
+        std::optional<QString> previous = QStringLiteral("25:00");
+        long long previousLeft = 1500;
+        double latest = 0;
+        for (const Shown& change : shown) {
+            if (change.title == previous)
+                continue;
+            ASSERT_TRUE(change.title) << phase;
+            const double left = end - change.at;
+            const long long whole = static_cast<long long>(std::ceil(left - 1e-9));
+            ASSERT_EQ(*change.title, countdownTitle(whole))
+                << "phase " << phase << " at " << left << " s left";
+            ASSERT_EQ(whole, previousLeft - 1) << "phase " << phase << " skipped to " << whole;
+            latest = std::max(latest, double(whole) - left);
+            previous = change.title;
+            previousLeft = whole;
+        }
+        EXPECT_LE(latest, 0.05) << "phase " << phase;
+        // All 129 whole seconds of the window turned, or the 130th too where it fell on its last instant.
+        EXPECT_LE(previousLeft, 1500 - 129) << phase;
+        model.stop();
+    }
 }
 
 TEST_F(AppModelRefreshTest, RunFinishedTwoMinutesLateIsCancelledSilentlyWithRewardsTakenAsSeen) {

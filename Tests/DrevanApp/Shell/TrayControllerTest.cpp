@@ -2,12 +2,15 @@
 #include "DrevanApp/Platform/Linux/DesktopAppearance.h"
 #include "DrevanApp/Platform/Linux/PortalSettings.h"
 #include "DrevanApp/Platform/Linux/StatusNotifierItem.h"
+#include "DrevanApp/Shell/MenuBarLayout.h"
 #include "DrevanApp/Shell/PanelHost.h"
 #include "DrevanApp/Shell/TrayIcon.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace drevan {
 namespace {
@@ -55,6 +58,30 @@ TEST_F(TrayControllerTest, CountdownAndLabelFollowARun) {
     EXPECT_EQ(tray.item().iconName(), QStringLiteral("dev.tarnwick.app-symbolic"));
     env.tick();
     EXPECT_EQ(tray.toolTip(), QStringLiteral("tarnwick, 24:58 remaining"));
+}
+
+// A run begun 0.6 s into the ticker's second: the label and the tooltip turn with the run's whole seconds,
+// never showing more than is left by more than 50 ms.
+TEST_F(TrayControllerTest, LabelAndTooltipTurnOnTheRunsWholeSeconds) {
+    env.run(0.6);
+    env.model->startFocus();
+    const Instant end = *env.model->timerStatus().plannedEndAt;
+    int turns = 0;
+    QString label = tray.item().label();
+    QObject::connect(env.model.get(), &AppModel::timerStatusChanged, [&] {
+        if (tray.item().label() == label)
+            return;
+        label = tray.item().label();
+        ++turns;
+        const double left = end - env.time.now();
+        const long long whole = static_cast<long long>(std::ceil(left - 1e-9));
+        EXPECT_LE(double(whole) - left, 0.05) << label.toStdString();
+        EXPECT_EQ(label, countdownText(whole));
+        EXPECT_EQ(tray.toolTip(),
+                  QStringLiteral("tarnwick, ") + countdownText(whole) + QStringLiteral(" remaining"));
+    });
+    env.run(5.2);
+    EXPECT_EQ(turns, 5);
 }
 
 TEST_F(TrayControllerTest, FacesRedrawnOncePerMinuteWhileTheLabelTicks) {

@@ -18,6 +18,7 @@
 #include "Support/NumberedUUID.h"
 #include "Support/TemporaryFolder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -83,6 +84,16 @@ public:
     void advance(double seconds) {
         time.advance(seconds);
         scheduler.advance(seconds);
+    }
+    // Lets `seconds` pass on the clock and the scheduler together, with the tickers and delays firing at
+    // their own times, as on the real event loop.
+    void run(double seconds) {
+        const double end = scheduler.elapsed + seconds;
+        while (scheduler.elapsed < end) {
+            const double next = std::min(end, scheduler.nextDue());
+            time.advance(next - scheduler.elapsed);
+            scheduler.runTo(next);
+        }
     }
     // One second passes and the ticker fires: the refresh runs on the posted turn.
     void tick() {

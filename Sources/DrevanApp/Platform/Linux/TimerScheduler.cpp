@@ -11,13 +11,27 @@ TimerScheduler::TimerScheduler(QObject* parent) : QObject(parent) {}
 
 TimerScheduler::~TimerScheduler() = default;
 
-void TimerScheduler::startTicker(std::chrono::milliseconds interval, Task tick) {
+Scheduler::TickerID TimerScheduler::startTicker(std::chrono::milliseconds interval, Task tick) {
     auto* timer = new QTimer(this);
     timer->setInterval(interval);
     // A one-second countdown must not drift by the coarse timer's slack.
     timer->setTimerType(Qt::PreciseTimer);
-    connect(timer, &QTimer::timeout, this, std::move(tick));
+    // After a shift the first call comes at the shifted time; the interval then resumes from it.
+    connect(timer, &QTimer::timeout, this, [timer, interval, tick = std::move(tick)] {
+        if (timer->intervalAsDuration() != interval)
+            timer->setInterval(interval);
+        tick();
+    });
     timer->start();
+    const TickerID id = nextID_++;
+    tickers_.emplace(id, timer);
+    return id;
+}
+
+void TimerScheduler::shiftTicker(TickerID id, std::chrono::milliseconds delay) {
+    const auto found = tickers_.find(id);
+    if (found != tickers_.end())
+        found->second->start(delay);
 }
 
 void TimerScheduler::post(Task task) {

@@ -17,13 +17,15 @@ public:
     explicit TimerScheduler(QObject* parent = nullptr);
     ~TimerScheduler() override;
 
-    void startTicker(std::chrono::milliseconds interval, Task tick) override;
+    TickerID startTicker(std::chrono::milliseconds interval, Task tick) override;
+    void shiftTicker(TickerID id, std::chrono::milliseconds delay) override;
     void post(Task task) override;
     DelayID schedule(std::chrono::milliseconds delay, Task task) override;
     void cancel(DelayID id) override;
 
 private:
     std::unordered_map<DelayID, QTimer*> delays_;
+    std::unordered_map<TickerID, QTimer*> tickers_;
     DelayID nextID_ = 1;
 };
 
