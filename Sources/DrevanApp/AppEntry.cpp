@@ -97,9 +97,11 @@ void tellLaunchRefused() {
 int runDrevanApp(int argc, char** argv, AppLaunch launch) {
     ignoreFailedWriteSignals();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tarnwick"));
+    // The window class and the desktop file name (the Wayland app id) are the ones the launcher entry
+    // names, so docks show the entry's icon for the app's windows.
+    QApplication::setApplicationName(XdgLauncherEntry::windowClass());
     QApplication::setApplicationDisplayName(QStringLiteral("tarnwick"));
-    QApplication::setDesktopFileName(QStringLiteral("tarnwick"));
+    QApplication::setDesktopFileName(XdgLauncherEntry::desktopFileName());
     // Closing the last window leaves the app in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
     ShortcutKeyNames keyNames;

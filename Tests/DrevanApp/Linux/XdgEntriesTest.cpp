@@ -98,7 +98,8 @@ TEST_F(XdgLauncherEntryTest, TwoLaunchesLeaveOneEntryWithExactlyItsKeysAndNoForm
               "Keywords=tarnwick;Pomodoro;focus timer;timer;\n"
               "Exec=\"/home/ada/my apps/tarnwick/current/bin/DrevanApp\"\n"
               "Icon=dev.tarnwick.app\n"
-              "Categories=Utility;\n");
+              "Categories=Utility;\n"
+              "StartupWMClass=tarnwick\n");
     EXPECT_TRUE(errors_.isEmpty());
 }
 

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -169,6 +171,47 @@ TEST_F(DrevanAppDesktopTest, TheItemPublishesTheGlyphThenTheCountdownLabel) {
     }
     pixmaps.endArray();
     EXPECT_TRUE(sides.contains(22)) << sides.size();
+}
+
+// The two parts of a window's WM_CLASS, instance and class, as a dock reads them.
+QStringList windowClass(quint32 window) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
+        nullptr);
+    QStringList parts;
+    if (reply) {
+        const QByteArray value(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        for (const QByteArray& part : value.split('\0'))
+            if (!part.isEmpty())
+                parts << QString::fromUtf8(part);
+    }
+    std::free(reply);
+    xcb_disconnect(connection);
+    return parts;
+}
+
+// Docks match a window to its launcher entry by the entry's StartupWMClass: the app's real windows carry
+// the class its entry names.
+TEST_F(DrevanAppDesktopTest, WindowsCarryTheClassTheLauncherEntryNames) {
+    testing::markOnboardingDone();
+    launch();
+    std::optional<testing::DesktopWindow> window;
+    ASSERT_TRUE(runUntil([&] { return (window = mainWindow()).has_value(); }, 20000));
+    const QString entryPath = QString::fromStdString(DesktopSession::current()->dataHome()) +
+                              QStringLiteral("/applications/dev.tarnwick.app.launch.desktop");
+    ASSERT_TRUE(runUntil([&] { return QFile::exists(entryPath); }));
+    QFile entry(entryPath);
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    QString startupClass;
+    for (const QByteArray& line : entry.readAll().split('\n'))
+        if (line.startsWith("StartupWMClass="))
+            startupClass = QString::fromUtf8(line.mid(int(std::strlen("StartupWMClass="))));
+    const QStringList parts = windowClass(window->id);
+    ASSERT_EQ(parts.size(), 2) << parts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(startupClass, parts.at(1));
+    EXPECT_EQ(startupClass, QStringLiteral("tarnwick"));
 }
 
 class DrevanAppWithoutTrayTest : public DrevanAppDesktopTest {

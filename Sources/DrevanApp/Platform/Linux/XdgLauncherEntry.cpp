@@ -30,11 +30,19 @@ QString XdgLauncherEntry::applicationsFolder() {
            QStringLiteral("/applications");
 }
 
+QString XdgLauncherEntry::desktopFileName() {
+    return QStringLiteral("dev.tarnwick.app.launch");
+}
+
+QString XdgLauncherEntry::windowClass() {
+    return QStringLiteral("tarnwick");
+}
+
 void XdgLauncherEntry::registerApplication() {
     const QDir folder(applicationsFolder());
     QFile::remove(folder.filePath(QStringLiteral("dev.drevan.app.launch.desktop")));
     const QString failure =
-        DesktopEntryFile::write(folder.filePath(QStringLiteral("dev.tarnwick.app.launch.desktop")),
+        DesktopEntryFile::write(folder.filePath(desktopFileName() + QStringLiteral(".desktop")),
                                 {
                                     {"Type", "Application"},
                                     {"Name", "tarnwick"},
@@ -43,6 +51,7 @@ void XdgLauncherEntry::registerApplication() {
                                     {"Exec", DesktopEntryFile::execArgument(launchPath_)},
                                     {"Icon", icon_},
                                     {"Categories", "Utility;"},
+                                    {"StartupWMClass", windowClass()},
                                 });
     if (!failure.isEmpty())
         errorLine_(PlatformText::launcherRegistrationFailed.toUtf8() + failure.toUtf8() + "\n");

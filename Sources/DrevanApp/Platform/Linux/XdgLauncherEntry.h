@@ -20,6 +20,12 @@ public:
     void registerApplication() override;
 
     static QString applicationsFolder();
+    // The entry's name without ".desktop". The app takes it as its desktop file name, which is also its
+    // Wayland app id, so that docks match its windows to the entry.
+    static QString desktopFileName();
+    // The X11 class of the app's windows, which Qt takes from the application name; the entry names it as
+    // StartupWMClass, the key docks match X11 windows by.
+    static QString windowClass();
 
 private:
     QString launchPath_;
