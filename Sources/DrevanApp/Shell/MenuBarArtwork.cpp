@@ -42,62 +42,90 @@ QColor trayInkColor(const TrayInk& ink) {
     return Theme::color(IceSilver::ink, ink.panel);
 }
 
-QColor trayOutlineColor(const TrayInk& ink) {
+QColor trayHaloColor(const TrayInk& ink) {
     return Theme::color(IceSilver::ink,
                         ink.panel == ColorScheme::dark ? ColorScheme::light : ColorScheme::dark);
 }
 
-// The digits at 100 px, from which every face scales its own.
+// The halo's width on a face of `side` pixels: a pixel and a half on panel-sized faces, so that however the
+// ink's edge falls on the pixels, one whole pixel of halo lies beside it; a little more on dock sizes.
+double trayHalo(int side) {
+    return std::max(1.5, side / 16.0);
+}
+
+// The digits at 100 px, from which every face scales its own: bold, since their strokes are a pixel or two.
 QFont trayDigitFont() {
     QFont font = QGuiApplication::font();
     font.setPixelSize(100);
-    font.setWeight(QFont::DemiBold);
+    font.setWeight(QFont::Bold);
     font.setStyleHint(QFont::SansSerif);
     return font;
 }
 
+// Fills `shape` in the ink over a halo of the other ink around it: whatever the panel behind, one of the two
+// stands out from it, and the ink always stands out from the halo.
+void paintHaloed(QPainter& painter, const QPainterPath& shape, const TrayInk& ink, double halo) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * halo);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    stroker.setCapStyle(Qt::RoundCap);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(trayHaloColor(ink));
+    painter.drawPath(stroker.createStroke(shape).united(shape));
+    painter.setBrush(trayInkColor(ink));
+    painter.drawPath(shape);
+}
+
 void paintTrayMinutes(QPainter& painter, const QString& minutes, const TrayInk& ink, int side) {
     const QFont font = trayDigitFont();
+    // The flat top of a figure and its baseline: the height that is set on whole pixels.
     QPainterPath digit;
-    digit.addText(0, 0, font, QStringLiteral("0"));
+    digit.addText(0, 0, font, QStringLiteral("1"));
     QPainterPath text;
     text.addText(0, 0, font, minutes);
     const QRectF digitBox = digit.boundingRect();
     const QRectF textBox = text.boundingRect();
     if (digitBox.isEmpty() || textBox.isEmpty())
         return;
-    const double unit = side / 22.0;
-    const double margin = std::max(1.0, unit);
-    const double scale = trayDigitHeight(side) / digitBox.height();
-    // Three figures ("24h") are narrowed to the face rather than shrunk: their height is what reads.
+    const double halo = trayHalo(side);
+    const double height = trayDigitHeight(side);
+    const double scale = height / -digitBox.top();
+    // Figures too wide for the face ("88", "24h") are narrowed rather than shrunk: their height is what
+    // reads.
+    const double margin = halo + std::floor(side / 22.0);
     const double scaleX = std::min(scale, (side - 2 * margin) / textBox.width());
+    const double baseline = std::round((side + height) / 2);
     QTransform transform;
-    transform.translate(side / 2.0, side / 2.0);
+    transform.translate(side / 2.0, baseline);
     transform.scale(scaleX, scale);
-    transform.translate(-textBox.center().x(), -digitBox.center().y());
-    const QPainterPath placed = transform.map(text);
-    painter.setPen(Qt::NoPen);
-    if (ink.outlined) {
-        QPainterPathStroker stroker;
-        stroker.setWidth(2 * margin);
-        stroker.setJoinStyle(Qt::RoundJoin);
-        painter.setBrush(trayOutlineColor(ink));
-        painter.drawPath(stroker.createStroke(placed).united(placed));
-    }
-    painter.setBrush(trayInkColor(ink));
-    painter.drawPath(placed);
+    transform.translate(-textBox.center().x(), 0);
+    paintHaloed(painter, transform.map(text), ink, halo);
+}
+
+// A coordinate of a line `width` wide moved so that the line's edges fall on whole pixels.
+double onPixels(double centre, double width) {
+    return std::round(centre - width / 2) + width / 2;
 }
 
 void paintTrayGlyph(QPainter& painter, const TrayInk& ink, int side) {
     const QRectF rect = trayGlyphRect(side);
-    const double line = GlyphMetrics::lineWidth * side / 22.0;
-    painter.save();
-    painter.translate(rect.topLeft());
-    if (ink.outlined)
-        FocusBracketMark::paint(painter, rect.size(), line + 2 * std::max(1.0, side / 22.0),
-                                trayOutlineColor(ink));
-    FocusBracketMark::paint(painter, rect.size(), line, trayInkColor(ink));
-    painter.restore();
+    const double line = std::max(2.0, std::round(GlyphMetrics::lineWidth * side / 22.0));
+    const BracketPath bracket = bracketPath(rect.width(), rect.height(), line);
+    QPainterPath path;
+    for (const auto* polyline : {&bracket.topLeft, &bracket.bottomRight})
+        for (std::size_t i = 0; i < polyline->size(); ++i) {
+            const QPointF p((*polyline)[i] + rect.topLeft());
+            const QPointF snapped(onPixels(p.x(), line), onPixels(p.y(), line));
+            if (i == 0)
+                path.moveTo(snapped);
+            else
+                path.lineTo(snapped);
+        }
+    QPainterPathStroker stroker;
+    stroker.setWidth(line);
+    stroker.setCapStyle(Qt::SquareCap);
+    stroker.setJoinStyle(Qt::MiterJoin);
+    paintHaloed(painter, stroker.createStroke(path), ink, trayHalo(side));
 }
 
 } // namespace

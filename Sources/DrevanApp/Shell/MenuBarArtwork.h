@@ -13,7 +13,7 @@ namespace drevan {
 
 // The tray item's artwork on a transparent background: the bracket glyph alone or after the countdown text
 // (a gap of 8), and the square faces a status-notifier host shows. Not every host tints tray images, so each
-// is drawn in the ink it is given.
+// is drawn in the ink it is given, the faces with a halo besides.
 namespace MenuBarArtwork {
 
 // The 18 by 18 glyph.
@@ -26,7 +26,8 @@ QImage image(const std::optional<QString>& countdown, const QColor& ink, qreal d
 QFont countdownFont();
 
 // A square face of the tray item, `side` pixels: the glyph, or `minutes` (a trayCountdownFace) alone in
-// digits trayDigitHeight tall; in the ink for `ink`'s panel, outlined in the other ink where it says.
+// figures trayDigitHeight tall; in the ink for `ink`'s panel inside a halo of the other ink, so that it reads
+// on whatever panel the host really has.
 QImage trayFace(const std::optional<QString>& minutes, const TrayInk& ink, int side);
 
 // The face at every side of TrayFaceMetrics::sides, smallest first.

@@ -1,6 +1,7 @@
 #include "DrevanApp/Shell/TrayFace.h"
 
 #include "DrevanApp/Theme/BracketGeometry.h"
+#include "DrevanApp/Theme/IceSilver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,7 @@ QString trayLabelGuide(const QString& countdown) {
 }
 
 double trayDigitHeight(int side) noexcept {
-    return side * 0.5;
+    return std::round(side * 0.6);
 }
 
 QRectF trayGlyphRect(int side) noexcept {
@@ -44,29 +45,44 @@ QRectF trayGlyphRect(int side) noexcept {
 QByteArray traySymbolicGlyphSvg() {
     constexpr double side = 16;
     constexpr double line = 2;
+    constexpr double halo = 1;
     const BracketPath bracket = bracketPath(side, side, line);
-    // Each bracket as the two bars of a square-capped stroke: filled shapes, which symbolic tinting
-    // recolours.
-    QByteArray rects;
-    const auto bar = [&rects](QPointF from, QPointF to) {
+    // Each bracket as the two bars of a square-capped stroke. The bars are rects, which symbolic tinting
+    // (GTK's recolours the fills of rect, circle and path) paints in the panel's text colour; the halo is
+    // polygons, which it leaves dark, so a tinted glyph keeps its shape and an untinted one, light on dark,
+    // reads on any panel.
+    QByteArray bars;
+    QByteArray halos;
+    const auto bar = [&](QPointF from, QPointF to) {
         const double left = std::min(from.x(), to.x()) - line / 2;
         const double top = std::min(from.y(), to.y()) - line / 2;
-        const double width = std::abs(to.x() - from.x()) + line;
-        const double height = std::abs(to.y() - from.y()) + line;
-        rects += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"/>\n")
-                     .arg(left)
-                     .arg(top)
-                     .arg(width)
-                     .arg(height)
+        const double right = std::max(from.x(), to.x()) + line / 2;
+        const double bottom = std::max(from.y(), to.y()) + line / 2;
+        bars += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"/>\n")
+                    .arg(left)
+                    .arg(top)
+                    .arg(right - left)
+                    .arg(bottom - top)
+                    .toUtf8();
+        halos += QStringLiteral("  <polygon points=\"%1,%2 %3,%2 %3,%4 %1,%4\"/>\n")
+                     .arg(left - halo)
+                     .arg(top - halo)
+                     .arg(right + halo)
+                     .arg(bottom + halo)
                      .toUtf8();
     };
     for (const auto* polyline : {&bracket.topLeft, &bracket.bottomRight}) {
         bar((*polyline)[0], (*polyline)[1]);
         bar((*polyline)[1], (*polyline)[2]);
     }
+    const auto hex = [](std::uint32_t rgb) {
+        return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0')).toUpper().toUtf8();
+    };
+    const QByteArray ink = hex(IceSilver::ink.dark);
+    const QByteArray haloInk = hex(IceSilver::ink.light);
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" viewBox=\"0 0 16 16\">\n"
-           " <g fill=\"#808080\">\n" +
-           rects + " </g>\n</svg>\n";
+           " <g fill=\"" +
+           haloInk + "\">\n" + halos + " </g>\n <g fill=\"" + ink + "\">\n" + bars + " </g>\n</svg>\n";
 }
 
 } // namespace drevan

@@ -24,14 +24,16 @@ QString trayCountdownFace(const QString& countdown);
 // label's width while it ticks.
 QString trayLabelGuide(const QString& countdown);
 
-// The height of the digits on a face of `side` pixels: half the side (11 px at 22).
+// The height of the figures on a face of `side` pixels, from baseline to flat top: three fifths of the side,
+// in whole pixels (10 at 16, 13 at 22).
 double trayDigitHeight(int side) noexcept;
 
 // The glyph's square on a face of `side` pixels: 18 of 22, centred, as the glyph sits in a 22 px bar.
 QRectF trayGlyphRect(int side) noexcept;
 
-// The glyph as a symbolic SVG for icon themes (16 by 16). Hosts that tint symbolic icons paint it in their
-// panel's text colour; a host that shows it as it is gets a mid grey that keeps 3:1 on light and dark panels.
+// The glyph as a symbolic SVG for icon themes (16 by 16). Hosts that tint symbolic icons paint its bars in
+// their panel's text colour; a host that shows it as it is gets light bars in a dark halo, which read on
+// light, dark and mid-tone panels alike.
 QByteArray traySymbolicGlyphSvg();
 
 } // namespace drevan

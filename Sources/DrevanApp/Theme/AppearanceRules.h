@@ -27,7 +27,8 @@ struct DesktopSettings final {
 ColorScheme windowScheme(AppearancePreference preference, const DesktopSettings& desktop) noexcept;
 
 // How the tray item is inked on a panel the app cannot see: in the ink for the panel shade the best signal
-// points to, and outlined in the other ink where no signal says, so that it reads on either shade.
+// points to (the tray faces carry a halo of the other ink on every shade); `outlined` where no signal says
+// and the shade is a guess.
 struct TrayInk final {
     ColorScheme panel = ColorScheme::light;
     bool outlined = false;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace drevan {
 namespace {
@@ -101,7 +102,7 @@ TEST(MenuBarArtworkTest, TrayFacesKeepThreeToOneOnThePanelsTheyAreInkedFor) {
     const Row rows[] = {
         {{ColorScheme::light, false}, kLightPanel},
         {{ColorScheme::dark, false}, kDarkPanel},
-        // Where nothing says which panel, the outline carries the shape on the other one.
+        // Where nothing says which panel, the halo carries the shape on the other one.
         {{ColorScheme::light, true}, kLightPanel},
         {{ColorScheme::light, true}, kDarkPanel},
     };
@@ -114,10 +115,109 @@ TEST(MenuBarArtworkTest, TrayFacesKeepThreeToOneOnThePanelsTheyAreInkedFor) {
                     << minutes.value_or(QStringLiteral("glyph")).toStdString() << " " << side << " on "
                     << std::hex << row.panel << " outlined " << row.ink.outlined;
             }
-    // The ink of one shade alone would not do on the other panel: that is what the outline is for.
-    EXPECT_LT(
-        legiblePixels(MenuBarArtwork::trayFace(std::nullopt, {ColorScheme::light, false}, 22), kDarkPanel),
-        5);
+}
+
+// The stock panels a tray item sits on: light (#F6F5F4, #EDECEB), dark (#2B2B2B, #353535, GNOME's black bar)
+// and waybar's mid blue, on which neither a light nor a dark ink alone keeps 3:1 with every other.
+constexpr QRgb kStockPanels[] = {0xFFF6F5F4, 0xFFEDECEB, 0xFF2B2B2B, 0xFF353535, 0xFF000000, 0xFF2980B9};
+
+// What the desktop may say about its panel: light, dark, or nothing; the panel may be any of the above.
+const TrayInk kSignals[] = {
+    {ColorScheme::light, false}, {ColorScheme::dark, false}, {ColorScheme::light, true}};
+
+// The face drawn over `panel`, as a host that shows it untinted does.
+QImage onPanel(const QImage& face, QRgb panel) {
+    QImage shown(face.size(), QImage::Format_RGB32);
+    shown.fill(panel);
+    QPainter painter(&shown);
+    painter.drawImage(0, 0, face);
+    return shown;
+}
+
+double luminance(QRgb c) {
+    const auto channel = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double contrast(QRgb a, QRgb b) {
+    const double x = luminance(a);
+    const double y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// How well the face's shape stands out on `panel`: every fully inked pixel is compared with what lies
+// within `reach` pixels of it (the panel, or a halo drawn around the ink) and keeps its strongest contrast;
+// the figure is the weakest of these. A pixel with nothing but its own shade around it cannot be told apart.
+double figureContrast(const QImage& face, QRgb panel, int reach) {
+    const QImage shown = onPanel(face, panel);
+    const QImage alpha = face.convertToFormat(QImage::Format_ARGB32);
+    double weakest = std::numeric_limits<double>::infinity();
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x) {
+            if (qAlpha(alpha.pixel(x, y)) < 255)
+                continue;
+            double strongest = 1;
+            for (int dy = -reach; dy <= reach; ++dy)
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    const QPoint q(x + dx, y + dy);
+                    const QRgb around = shown.rect().contains(q) ? shown.pixel(q) : panel;
+                    strongest = std::max(strongest, contrast(shown.pixel(x, y), around));
+                }
+            weakest = std::min(weakest, strongest);
+        }
+    return weakest;
+}
+
+// The rows of the face that hold a pixel keeping 3:1 with `panel`: how tall the figures read on it.
+int readableRows(const QImage& face, QRgb panel) {
+    const QImage shown = onPanel(face, panel);
+    int rows = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        bool reads = false;
+        for (int x = 0; x < shown.width() && !reads; ++x)
+            reads = contrast(shown.pixel(x, y), panel) >= 3;
+        rows += reads ? 1 : 0;
+    }
+    return rows;
+}
+
+// Whatever the desktop says about its panel, and on whichever stock panel the host draws the faces as they
+// are, the glyph and the countdown keep 3:1 with what lies around their ink.
+TEST(MenuBarArtworkTest, TrayFacesReadOnEveryStockPanelWhateverTheDesktopSays) {
+    for (const TrayInk& ink : kSignals)
+        for (const auto& minutes :
+             {std::optional<QString>{}, std::optional(QStringLiteral("25")),
+              std::optional(QStringLiteral("1")), std::optional(QStringLiteral("88")),
+              std::optional(QStringLiteral("3h")), std::optional(QStringLiteral("24h"))})
+            for (const int side : {16, 22, 24})
+                for (const QRgb panel : kStockPanels) {
+                    const QImage face = MenuBarArtwork::trayFace(minutes, ink, side);
+                    const double figure = figureContrast(face, panel, 2);
+                    EXPECT_GE(figure, 3) << minutes.value_or(QStringLiteral("glyph")).toStdString() << " at "
+                                         << side << " on " << std::hex << panel << " for a "
+                                         << (ink.panel == ColorScheme::dark ? "dark" : "light") << " panel"
+                                         << (ink.outlined ? " (a guess)" : "");
+                }
+}
+
+// The countdown's figures read at least 8 px tall on a 16 px face and 10 px on a 22 px one, on every panel.
+TEST(MenuBarArtworkTest, CountdownDigitsReadTallOnEveryPanel) {
+    struct Row {
+        int side;
+        int rows;
+    };
+    for (const Row row : {Row{16, 8}, Row{22, 10}})
+        for (const char* minutes : {"25", "1", "7", "88", "3h"})
+            for (const TrayInk& ink : kSignals)
+                for (const QRgb panel : kStockPanels)
+                    EXPECT_GE(
+                        readableRows(MenuBarArtwork::trayFace(QString::fromLatin1(minutes), ink, row.side),
+                                     panel),
+                        row.rows)
+                        << minutes << " at " << row.side << " on " << std::hex << panel;
 }
 
 TEST(MenuBarArtworkTest, CountdownDigitsFillTheSquareFace) {
@@ -126,16 +226,17 @@ TEST(MenuBarArtworkTest, CountdownDigitsFillTheSquareFace) {
             MenuBarArtwork::trayFace(QString::fromLatin1(minutes), {ColorScheme::dark, false}, 22);
         ASSERT_EQ(face.size(), QSize(22, 22));
         const QRect box = inkBox(face);
-        EXPECT_GE(box.height(), 10) << minutes;
-        EXPECT_LE(box.height(), 14) << minutes;
+        // 13 px figures in a halo of a pixel and a half.
+        EXPECT_GE(box.height(), 13) << minutes;
+        EXPECT_LE(box.height(), 17) << minutes;
         // Nothing cut at the edges: the figures keep a column clear on either side.
         EXPECT_GE(box.left(), 1) << minutes;
         EXPECT_LE(box.right(), 20) << minutes;
     }
     // No glyph beside the figures: their ink is one band across the middle.
     const QRect box = inkBox(MenuBarArtwork::trayFace(QStringLiteral("25"), {ColorScheme::dark, false}, 22));
-    EXPECT_GE(box.top(), 4);
-    EXPECT_LE(box.bottom(), 17);
+    EXPECT_GE(box.top(), 3);
+    EXPECT_LE(box.bottom(), 19);
 }
 
 TEST(MenuBarArtworkTest, TrayFacesComeInEveryHostSize) {
@@ -151,7 +252,7 @@ TEST(MenuBarArtworkTest, TrayFacesComeInEveryHostSize) {
     }
 }
 
-TEST(MenuBarArtworkTest, SymbolicGlyphIsTheMarkInAGreyThatReadsOnBothPanels) {
+TEST(MenuBarArtworkTest, SymbolicGlyphIsTheMarkAndReadsUntintedOnEveryStockPanel) {
     QSvgRenderer svg(traySymbolicGlyphSvg());
     ASSERT_TRUE(svg.isValid());
     QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
@@ -163,10 +264,9 @@ TEST(MenuBarArtworkTest, SymbolicGlyphIsTheMarkInAGreyThatReadsOnBothPanels) {
         EXPECT_TRUE(inked(image, p.x(), p.y())) << p.x() << "," << p.y();
     for (const QPoint p : {QPoint(13, 2), QPoint(2, 13), QPoint(8, 8)})
         EXPECT_FALSE(inked(image, p.x(), p.y())) << p.x() << "," << p.y();
-    // Shown untinted, as some hosts do, it still keeps 3:1 on a light and on a dark panel.
-    const QRgb grey = image.pixel(2, 5);
-    EXPECT_GE(contrastOn(grey, kLightPanel), 3);
-    EXPECT_GE(contrastOn(grey, kDarkPanel), 3);
+    // Shown untinted, as waybar and other hosts do, it keeps 3:1 around its ink on every stock panel.
+    for (const QRgb panel : kStockPanels)
+        EXPECT_GE(figureContrast(image, panel, 2), 3) << std::hex << panel;
 }
 
 } // namespace
