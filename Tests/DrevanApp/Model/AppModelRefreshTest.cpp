@@ -97,7 +97,10 @@ TEST_F(AppModelRefreshTest, CountdownTurnsOnTheRunsWholeSeconds) {
         ASSERT_TRUE(model.timerStatus().isRunning());
         const Instant end = *model.timerStatus().plannedEndAt;
         shown.clear();
+        const int shifts = scheduler.shifts;
         run(130);
+        // Once in phase the ticker stays there: no tick pays for moving it again.
+        EXPECT_LE(scheduler.shifts - shifts, 1) << phase;
         std::optional<QString> previous = QStringLiteral("25:00");
         long long previousLeft = 1500;
         double latest = 0;
