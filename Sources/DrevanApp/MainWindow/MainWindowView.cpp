@@ -189,6 +189,36 @@ QAccessibleInterface* pageRowAccessibleFactory(const QString& className, QObject
 
 } // namespace
 
+// A plain text button whose text starts on its leading edge, so it lines up with labels stacked above it (a
+// tool button insets its text by the style's margins). Underlined while it has the keyboard focus.
+class LeadingTextButton final : public QAbstractButton {
+public:
+    explicit LeadingTextButton(const QString& text) {
+        setText(text);
+        setFont(Theme::font(TypeScale::caption, QFont::DemiBold));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+    QSize sizeHint() const override {
+        return {fontMetrics().horizontalAdvance(text()) + 1, fontMetrics().height() + 4};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QColor ink = Theme::color(IceSilver::ink, this);
+        if (isDown())
+            ink.setAlphaF(0.45);
+        QFont shown = font();
+        shown.setUnderline(hasFocus());
+        painter.setFont(shown);
+        painter.setPen(ink);
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+};
+
 class RunningCard final : public QWidget {
 public:
     explicit RunningCard(QWidget* parent = nullptr) : QWidget(parent) {
@@ -198,17 +228,13 @@ public:
         status_ = new ThemedLabel(QString(), IceSilver::ink, TypeScale::callout, QFont::Medium);
         goal_ = new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption);
         goal_->setWordWrap(true);
-        open_ = new QToolButton;
-        open_->setText(QStringLiteral("Open Focus"));
-        open_->setAutoRaise(true);
-        open_->setFont(Theme::font(TypeScale::caption, QFont::DemiBold));
-        open_->setCursor(Qt::PointingHandCursor);
+        open_ = new LeadingTextButton(QStringLiteral("Open Focus"));
         column->addWidget(status_);
         column->addWidget(goal_);
         column->addWidget(open_, 0, Qt::AlignLeft);
     }
 
-    QToolButton* openButton() const { return open_; }
+    QAbstractButton* openButton() const { return open_; }
 
     void show(const QString& line, const std::optional<QString>& goal) {
         status_->setText(line);
@@ -231,7 +257,7 @@ protected:
 private:
     ThemedLabel* status_;
     ThemedLabel* goal_;
-    QToolButton* open_;
+    LeadingTextButton* open_;
 };
 
 class RewardBanner final : public QWidget {
@@ -369,7 +395,7 @@ MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links link
 
     card_ = new RunningCard;
     card_->setVisible(false);
-    connect(card_->openButton(), &QToolButton::clicked, this,
+    connect(card_->openButton(), &QAbstractButton::clicked, this,
             [this] { model_.setDestination(MainDestination::focus); });
     column->addWidget(card_);
 

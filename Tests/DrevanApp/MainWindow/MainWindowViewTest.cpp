@@ -3,6 +3,7 @@
 #include "DrevanApp/MainWindow/MainWindowPresentation.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Settings/SettingsView.h"
+#include "DrevanApp/Theme/Theme.h"
 
 #include "Support/AppModelAccess.h"
 #include "Support/AppTestEnvironment.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -106,6 +108,47 @@ TEST_F(MainWindowViewTest, RowsChooseThePageAndExactlyOneIsSelected) {
     const int before = pagesMade;
     model->setDestination(MainDestination::focus);
     EXPECT_EQ(pagesMade, before + 1);
+}
+
+// The running card is one leading-aligned stack: the status line, the goal and "Open Focus" start their ink
+// at the same x, in both schemes; Space on the focused button opens Focus.
+TEST_F(MainWindowViewTest, TheRunningCardsLinesStartOnOneEdge) {
+    model->createGoal(QStringLiteral("Draft chapter"), 2, std::nullopt, true);
+    model->startFocus();
+    model->setDestination(MainDestination::sessions);
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
+        auto view = makeView();
+        view->setPalette(Theme::palette(scheme));
+        QApplication::processEvents();
+        QAbstractButton* open = byText(*view, QStringLiteral("Open Focus"));
+        ASSERT_NE(open, nullptr);
+        QWidget* card = open->parentWidget();
+        const QImage image = card->grab().toImage();
+        const QColor surface = Theme::color(IceSilver::surface, scheme);
+        // The first column, from the left, where a part of the card draws ink.
+        const auto inkStart = [&](const QWidget* part) {
+            const QRect band(part->mapTo(card, QPoint(0, 0)), part->size());
+            for (int x = 0; x < image.width(); ++x)
+                for (int y = band.top(); y <= band.bottom(); ++y)
+                    if (std::abs(image.pixelColor(x, y).lightness() - surface.lightness()) > 60)
+                        return x;
+            return -1;
+        };
+        const int openStart = inkStart(open);
+        ASSERT_GE(openStart, 0);
+        for (const char* line : {"25:00 · Focus", "Draft chapter"}) {
+            QLabel* label = byText<QLabel>(*view, QString::fromUtf8(line));
+            ASSERT_NE(label, nullptr) << line;
+            EXPECT_NEAR(inkStart(label), openStart, 1) << line;
+        }
+    }
+    auto view = makeView();
+    QAbstractButton* open = byText(*view, QStringLiteral("Open Focus"));
+    ASSERT_NE(open, nullptr);
+    open->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(open, Qt::Key_Space);
+    EXPECT_EQ(model->destination(), MainDestination::focus);
 }
 
 TEST_F(MainWindowViewTest, RunningCardShowsOffTheFocusPageAndOpenFocusHidesIt) {
