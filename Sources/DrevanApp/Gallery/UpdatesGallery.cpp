@@ -252,7 +252,11 @@ const GalleryRegistration registration{[](GalleryRegistry& gallery) {
     };
     for (const auto& [form, formName] : forms) {
         for (const auto& [state, stateName] : states) {
-            const int width = form == Form::settings ? 480 : form == Form::panel ? 340 : 280;
+            // The entry's margins around the controls' room in each place: the settings column, the panel,
+            // the sidebar's footer.
+            const int width = form == Form::settings ? 480
+                              : form == Form::panel  ? 340
+                                                     : MainWindowView::kSidebarFooterWidth + 2 * 16;
             gallery.add({QStringLiteral("update-controls-%1-%2").arg(formName, stateName),
                          [form, state](GalleryFixture&) -> std::unique_ptr<QWidget> {
                              return std::make_unique<UpdateControlsEntry>(form, state);

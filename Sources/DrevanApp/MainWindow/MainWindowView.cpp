@@ -359,7 +359,7 @@ MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links link
 
     QWidget* sidebar = makeSidebar(background);
     auto* column = new QVBoxLayout(sidebar);
-    column->setContentsMargins(14, 14, 14, 14);
+    column->setContentsMargins(kSidebarPadding, kSidebarPadding, kSidebarPadding, kSidebarPadding);
     column->setSpacing(24);
 
     auto* brand = new QHBoxLayout;
@@ -400,7 +400,7 @@ MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links link
     column->addWidget(card_);
 
     auto* footer = new QVBoxLayout;
-    footer->setContentsMargins(8, 0, 8, 0);
+    footer->setContentsMargins(kSidebarFooterInset, 0, kSidebarFooterInset, 0);
     footer->setSpacing(12);
     // The compact update row at the sidebar's small size; no room is left while it has nothing to show.
     updates_ = new UpdateControls(model_.updates(), false, true, true);

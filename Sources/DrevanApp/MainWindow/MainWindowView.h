@@ -51,6 +51,10 @@ public:
     UpdateControls* updateControls() const { return updates_; }
 
     static constexpr int kSidebarWidth = 188;
+    static constexpr int kSidebarPadding = 14;
+    static constexpr int kSidebarFooterInset = 8;
+    // The room of the footer's update row.
+    static constexpr int kSidebarFooterWidth = kSidebarWidth - 2 * kSidebarPadding - 2 * kSidebarFooterInset;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

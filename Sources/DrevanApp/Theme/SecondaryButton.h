@@ -14,17 +14,30 @@ public:
     int verticalPadding() const noexcept { return verticalPadding_; }
     // The small control size of narrow places (the sidebar): smaller text and sides.
     void setSmall(bool small);
+    // A label longer than the room given wraps between words and the button grows taller, instead of the
+    // label being cut at both ends; the button is never narrower than its longest word.
+    void setWrapping(bool wrapping);
+    // Where the label's text is drawn, in the button's coordinates.
+    QRect labelBounds() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return wrapping_; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     int textPixelSize() const noexcept;
+    int sides() const noexcept;
+    QFont labelFont() const;
+    int textFlags() const noexcept;
+    QRect labelArea(int width, int height) const;
 
     int verticalPadding_;
     bool small_ = false;
+    bool wrapping_ = false;
 };
 
 } // namespace drevan

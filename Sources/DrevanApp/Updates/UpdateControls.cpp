@@ -55,7 +55,9 @@ UpdateControls::UpdateControls(UpdateService& updates, bool settings, bool compa
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(compact ? 6 : 8);
     if (compact) {
-        row->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // Leading-aligned; no vertical alignment, which would hold the stack to its one-line height and cut a
+        // wrapped button short. The stretch at the end keeps the items at the top instead.
+        row->setAlignment(Qt::AlignLeft);
     }
     bar_ = new QProgressBar(row_);
     bar_->setRange(0, 1000);
@@ -66,8 +68,12 @@ UpdateControls::UpdateControls(UpdateService& updates, bool settings, bool compa
     cancel_ = new SecondaryButton(Text::cancel, buttonPadding, row_);
     retryRestart_ = new SecondaryButton(Text::retryRestart, buttonPadding, row_);
     install_ = new SecondaryButton(Text::install, buttonPadding, row_);
-    for (SecondaryButton* button : {cancel_, retryRestart_, install_})
+    // "Update available after your session" is wider than the panel's row and the sidebar's footer: the
+    // labels wrap rather than being cut.
+    for (SecondaryButton* button : {cancel_, retryRestart_, install_}) {
         button->setSmall(small);
+        button->setWrapping(true);
+    }
     notes_ = new QLabel(row_);
     notes_->setFont(Theme::font(captionSize));
     notes_->setTextFormat(Qt::RichText);
@@ -79,9 +85,7 @@ UpdateControls::UpdateControls(UpdateService& updates, bool settings, bool compa
                           static_cast<QWidget*>(install_), static_cast<QWidget*>(notes_)}) {
         row->addWidget(item, 0, compact ? Qt::AlignLeft : Qt::AlignVCenter);
     }
-    if (!compact) {
-        row->addStretch(1);
-    }
+    row->addStretch(1);
     stack->addWidget(row_);
 
     message_ = new ThemedLabel(QString(), IceSilver::secondaryInk, captionSize, QFont::Normal, sections_);
@@ -92,6 +96,7 @@ UpdateControls::UpdateControls(UpdateService& updates, bool settings, bool compa
 
     check_ = new SecondaryButton(Text::check, buttonPadding, sections_);
     check_->setSmall(small);
+    check_->setWrapping(true);
     stack->addWidget(check_, 0, Qt::AlignLeft);
 
     connect(check_, &QAbstractButton::clicked, &updates_, &UpdateService::check);

@@ -2,6 +2,7 @@
 // compact row, over the model's own update service driven by a scripted engine.
 #include "DrevanApp/MainWindow/MainWindowView.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/SecondaryButton.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
 #include "DrevanApp/Updates/ScriptedUpdateEngine.h"
 #include "DrevanApp/Updates/UpdateControls.h"
@@ -48,13 +49,16 @@ protected:
     UpdateUserDriver& driver() const { return *script->driver; }
     UpdateEngineDelegate& delegate() const { return *script->delegate; }
 
-    // A check that finds version 1.6 and ends its cycle: the service offers it.
-    void offerUpdate() {
+    // A check that finds version 1.6 and ends its cycle: the service offers it, with its release notes when
+    // `notes` is set.
+    void offerUpdate(bool notes = false) {
         model->updates().check();
         UpdateItem item;
         item.versionText = QStringLiteral("16");
         item.displayVersion = QStringLiteral("1.6");
         item.downloadURL = QUrl(QStringLiteral("https://updates.tarnwick.dev/16.tar.xz"));
+        if (notes)
+            item.releaseNotesURL = QUrl(QStringLiteral("https://updates.tarnwick.dev/notes/16"));
         driver().showUserInitiatedCheck([] {});
         delegate().didFinishLoadingFeed();
         delegate().didFindValidUpdate(item);
@@ -125,6 +129,41 @@ TEST_F(UpdatePlacementTest, TheInstallButtonWaitsForTheRunToEndInBothPlaces) {
     model->stop();
     for (QWidget* place : {static_cast<QWidget*>(panel.get()), static_cast<QWidget*>(window.get())})
         EXPECT_TRUE(button(*place, install) && button(*place, install)->isEnabled());
+}
+
+// The long label while a run goes is read whole in the 340-wide panel, beside "What’s new", and in the
+// sidebar's narrow footer: the button stays inside its place and its wrapped text inside the button, clear of
+// its ends.
+TEST_F(UpdatePlacementTest, TheWaitingLabelIsReadWholeInBothPlaces) {
+    offerUpdate(true);
+    model->startFocus();
+    ASSERT_TRUE(model->timerStatus().isRunning());
+    QApplication::processEvents();
+    const QString after = QStringLiteral("Update available after your session");
+    struct Place {
+        QWidget* root;
+        QWidget* room; // what the button must stay inside
+    };
+    for (const Place& place :
+         {Place{panel.get(), panel.get()}, Place{window.get(), window->updateControls()}}) {
+        auto* shown = qobject_cast<SecondaryButton*>(button(*place.root, after));
+        ASSERT_NE(shown, nullptr);
+        SCOPED_TRACE(place.root == panel.get() ? "panel" : "sidebar");
+        EXPECT_EQ(shown->text(), after);
+        const QRect inRoom(shown->mapTo(place.room, QPoint(0, 0)), shown->size());
+        EXPECT_TRUE(place.room->rect().contains(inRoom)) << inRoom.x() << "," << inRoom.width();
+        // The new label reaches the window's layout over a few passes.
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return shown->height() >= shown->heightForWidth(shown->width()); }, 2000));
+        const QRect label = shown->labelBounds();
+        EXPECT_GE(label.left(), 6) << "label " << label.width() << " wide in a button " << shown->width()
+                                   << " wide";
+        EXPECT_LE(label.right(), shown->width() - 7);
+        EXPECT_GE(label.top(), 0);
+        EXPECT_LE(label.bottom(), shown->height() - 1);
+    }
+    EXPECT_LE(window->updateControls()->width(), MainWindowView::kSidebarFooterWidth);
+    EXPECT_EQ(panel->width(), TimerPopoverView::kWidth);
 }
 
 TEST_F(UpdatePlacementTest, ThePanelCannotStartFocusWhileTheUpdateHoldsTheGate) {
