@@ -11,7 +11,7 @@ namespace drevan {
 
 namespace {
 
-constexpr int kInset = 10;
+constexpr int kInset = kHistoryFieldInset;
 constexpr double kRadius = 7;
 constexpr int kChevron = 9;
 
@@ -24,6 +24,15 @@ void paintHistoryFieldChrome(QPainter& painter, const QRectF& rect, const QWidge
     painter.setPen(QPen(Theme::color(IceSilver::outline, widget), 1));
     painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
     painter.restore();
+}
+
+QRect paintHistoryFieldChevron(QPainter& painter, const QRect& rect, const QWidget* widget) {
+    const QRect inner = rect.adjusted(kInset, 0, -kInset, 0);
+    const QRect chevron(inner.right() - kChevron + 1, rect.top() + (rect.height() - kChevron) / 2, kChevron,
+                        kChevron);
+    painter.drawPixmap(chevron, Symbols::pixmap("chevron.down", Theme::color(IceSilver::secondaryInk, widget),
+                                                kChevron, widget->devicePixelRatioF()));
+    return chevron;
 }
 
 HistoryFilter::HistoryFilter(HistoryFilterMenu menu, QWidget* parent)
@@ -79,9 +88,7 @@ void HistoryFilter::paintEvent(QPaintEvent*) {
         painter.setOpacity(0.45);
     paintHistoryFieldChrome(painter, rect(), this);
     const QRect inner = rect().adjusted(kInset, 0, -kInset, 0);
-    const QRect chevron(inner.right() - kChevron + 1, (height() - kChevron) / 2, kChevron, kChevron);
-    painter.drawPixmap(chevron, Symbols::pixmap("chevron.down", Theme::color(IceSilver::secondaryInk, this),
-                                                kChevron, devicePixelRatioF()));
+    paintHistoryFieldChevron(painter, rect(), this);
     QRect textRect = inner.adjusted(0, 0, -(kChevron + 6), 0);
     painter.setPen(Theme::color(IceSilver::ink, this));
     painter.setFont(font());

@@ -8,9 +8,13 @@ class QPainter;
 
 namespace drevan {
 
-// The rounded field look the Sessions page's menus and search share: surface fill, 1-point outline,
+// The rounded field look the Sessions page's menus, search and dates share: surface fill, 1-point outline,
 // corner radius 7.
 void paintHistoryFieldChrome(QPainter& painter, const QRectF& rect, const QWidget* widget);
+// The chevron at the trailing side of a field's `rect` that opens its choices; returns where it is drawn.
+QRect paintHistoryFieldChevron(QPainter& painter, const QRect& rect, const QWidget* widget);
+// The text inset of the fields, from their leading edge.
+inline constexpr int kHistoryFieldInset = 10;
 
 // One of the Sessions page's filter menus: a button showing the chosen option's label (the title when no
 // option holds the selection) that opens the options, the chosen one checked. Its accessible name is the

@@ -3,6 +3,7 @@
 #include "DrevanApp/History/AbbreviatedDate.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/TimeSource.h"
+#include "DrevanApp/Sessions/HistoryDateField.h"
 #include "DrevanApp/Sessions/HistoryFilter.h"
 #include "DrevanApp/Sessions/SessionDetailsSheet.h"
 #include "DrevanApp/Sessions/SessionTableView.h"
@@ -311,15 +312,14 @@ QWidget* SessionsView::buildFilterArea() {
     auto* dates = new QHBoxLayout(customRow_);
     dates->setContentsMargins(0, 0, 0, 0);
     const auto picker = [this](const QString& name, Instant value) {
-        auto* edit = new QDateEdit(dateOf(value, time_.timeZone()));
-        edit->setCalendarPopup(true);
+        // As tall and as drawn as the menus of the rows above and below.
+        auto* edit = new HistoryDateField(dateOf(value, time_.timeZone()), dateFilter_->sizeHint().height());
         // The locale's short date with the whole year: a two-digit year cannot tell 1926 from 2026.
         QString format = locale_.dateFormat(QLocale::ShortFormat);
         if (!format.contains(QStringLiteral("yyyy")))
             format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
         edit->setDisplayFormat(format);
         edit->setMinimumWidth(130);
-        edit->setFont(Theme::font(TypeScale::body));
         // The day after the last one must still be a date: a range ending on 9999-12-31 could not be drawn.
         edit->setMaximumDate(QDate(9999, 12, 30));
         edit->setAccessibleName(name);

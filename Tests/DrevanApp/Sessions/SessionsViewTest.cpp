@@ -3,6 +3,7 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Sessions/HistoryFilter.h"
 #include "DrevanApp/Sessions/SessionTableView.h"
+#include "DrevanApp/Theme/Theme.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "DrevanCore/Timer/TimerService.h"
 
@@ -12,7 +13,10 @@
 #include "Support/LocalInstant.h"
 #include "Support/SessionRecordRow.h"
 
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -243,6 +247,48 @@ TEST_F(SessionsViewTest, ExportWritesTheFilteredSessionsNewestFirstAndACancelled
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(desktop.proposedNames.size(), 2);
     EXPECT_FALSE(model->lastError());
+}
+
+// The custom range's From and To are drawn like the page's menus, in both schemes: as tall, the same rounded
+// outline and fill at the same places, the date at the menus' text inset; the chevron opens the calendar.
+TEST_F(SessionsViewTest, CustomDatesLookLikeTheMenusAndTheirChevronOpensTheCalendar) {
+    insertFocusSessions(3, at(9, 1, 8)); // the filters show once there is a history
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
+        show();
+        view->setPalette(Theme::palette(scheme));
+        view->page().setRange(ReportRange::custom);
+        QCoreApplication::processEvents();
+        HistoryFilter* menu = named<HistoryFilter>(QStringLiteral("Date"));
+        ASSERT_NE(menu, nullptr);
+        const QImage menuLook = menu->grab().toImage();
+        for (const QString& name : {QStringLiteral("From"), QStringLiteral("To")}) {
+            SCOPED_TRACE(name.toStdString());
+            QDateEdit* field = named<QDateEdit>(name);
+            ASSERT_NE(field, nullptr);
+            ASSERT_TRUE(field->isVisibleTo(view.get()));
+            EXPECT_EQ(field->height(), menu->height());
+            const QImage look = field->grab().toImage();
+            // The corner outside the rounding, the outline at the top and left, the fill inside.
+            for (const QPoint at : {QPoint(0, 0), QPoint(field->width() / 2, 0),
+                                    QPoint(0, field->height() / 2), QPoint(4, field->height() - 3)}) {
+                const QPoint same(at.x() == field->width() / 2 ? menu->width() / 2 : at.x(), at.y());
+                EXPECT_EQ(look.pixelColor(at).name().toStdString(),
+                          menuLook.pixelColor(same).name().toStdString())
+                    << at.x() << "," << at.y();
+            }
+            const QLineEdit* editor = field->findChild<QLineEdit*>();
+            ASSERT_NE(editor, nullptr);
+            const int textStart = editor->mapTo(field, editor->contentsRect().topLeft()).x() + 2;
+            EXPECT_EQ(textStart, kHistoryFieldInset);
+        }
+    }
+    QDateEdit* from = named<QDateEdit>(QStringLiteral("From"));
+    QTest::mouseClick(from, Qt::LeftButton, {},
+                      QPoint(from->width() - kHistoryFieldInset - 4, from->height() / 2));
+    ASSERT_NE(from->calendarWidget(), nullptr);
+    EXPECT_TRUE(from->calendarWidget()->window()->isVisible());
+    from->calendarWidget()->window()->hide();
 }
 
 TEST_F(SessionsViewTest, TicksDuringARunDeriveNothing) {
