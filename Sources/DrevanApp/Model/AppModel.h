@@ -214,6 +214,8 @@ public:
     // Reads the authorisation and publishes its text; `done` runs once it is published.
     void refreshNotificationStatus(std::function<void()> done = {});
     void requestNotificationsFromSettings();
+    // Whether the desktop has notification settings that openNotificationSettings() can show.
+    bool canOpenNotificationSettings() const;
     void openNotificationSettings();
 
     // ---- Export ----

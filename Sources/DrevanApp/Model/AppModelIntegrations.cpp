@@ -92,6 +92,10 @@ void AppModel::requestNotificationsFromSettings() {
     });
 }
 
+bool AppModel::canOpenNotificationSettings() const {
+    return d->services.notifier.canOpenSettings();
+}
+
 void AppModel::openNotificationSettings() {
     d->services.notifier.openSettings();
 }

@@ -35,6 +35,8 @@ public:
     virtual void authorizationStatus(StatusReply reply) = 0;
     // Asks for permission to show alerts.
     virtual void requestAuthorization(PermissionReply reply) = 0;
+    // Whether the desktop has notification settings that openSettings() can show.
+    virtual bool canOpenSettings() = 0;
     // Opens the desktop's notification settings where it has some; otherwise nothing happens.
     virtual void openSettings() = 0;
 };

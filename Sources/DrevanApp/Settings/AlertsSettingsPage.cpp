@@ -62,7 +62,8 @@ AlertsSettingsPage::AlertsSettingsPage(AppModel& model, QStringList sounds, QWid
     statusCard->contentLayout()->addLayout(statusRow);
     page->addItem(statusCard);
     connect(action_, &LinkButton::clicked, this, [this] {
-        switch (SettingsPresentation::notificationCard(model_.notificationStatus()).action) {
+        switch (
+            SettingsPresentation::notificationCard(model_.notificationStatus(), settingsInstalled_).action) {
         case SettingsPresentation::NotificationAction::allowNotifications:
             model_.requestNotificationsFromSettings();
             break;
@@ -137,13 +138,19 @@ AlertsSettingsPage::AlertsSettingsPage(AppModel& model, QStringList sounds, QWid
 
 void AlertsSettingsPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        // A settings program installed or removed since the page last showed shows or hides the link even
+        // when the status itself stays the same.
+        refreshStatus();
         model_.refreshNotificationStatus();
+    }
 }
 
 void AlertsSettingsPage::refreshStatus() {
     const QString& status = model_.notificationStatus();
-    const SettingsPresentation::NotificationCard card = SettingsPresentation::notificationCard(status);
+    settingsInstalled_ = model_.canOpenNotificationSettings();
+    const SettingsPresentation::NotificationCard card =
+        SettingsPresentation::notificationCard(status, settingsInstalled_);
     status_->setText(status);
     statusIcon_->setSymbol(card.symbol);
     statusIcon_->setColor(card.tint);

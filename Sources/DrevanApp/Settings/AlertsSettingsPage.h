@@ -48,6 +48,7 @@ private:
     SymbolView* statusIcon_;
     ThemedLabel* status_;
     LinkButton* action_;
+    bool settingsInstalled_ = false;
     SettingsToggleRow* sessionSounds_;
     SettingsToggleRow* rewardSound_;
     QComboBox* picker_;

@@ -45,7 +45,7 @@ QString selectedSound(const std::optional<std::string>& storedName) {
     return storedName ? QString::fromStdString(*storedName) : QStringLiteral("Glass");
 }
 
-NotificationCard notificationCard(const QString& status) {
+NotificationCard notificationCard(const QString& status, bool settingsInstalled) {
     NotificationCard card{"exclamationmark.circle.fill", IceSilver::focusStart, NotificationAction::none, {}};
     if (status == QStringLiteral("Notifications allowed")) {
         card.symbol = "checkmark.circle.fill";
@@ -53,7 +53,7 @@ NotificationCard notificationCard(const QString& status) {
     } else if (status == QStringLiteral("Not requested")) {
         card.action = NotificationAction::allowNotifications;
         card.actionTitle = QStringLiteral("Allow notifications");
-    } else if (status == PlatformText::notificationsOff) {
+    } else if (status == PlatformText::notificationsOff && settingsInstalled) {
         card.action = NotificationAction::openSystemSettings;
         card.actionTitle = QStringLiteral("Open System Settings");
     }

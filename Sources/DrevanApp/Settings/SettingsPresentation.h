@@ -36,7 +36,8 @@ const QStringList& soundNames();
 // The picker's selection: the stored name, or "Glass" when none is stored.
 QString selectedSound(const std::optional<std::string>& storedName);
 
-// What the notification card shows for one status text of the model, compared character for character.
+// What the notification card shows for one status text of the model, compared character for character. The
+// link to the desktop's settings is offered only where `settingsInstalled` says the desktop has some.
 enum class NotificationAction { none, allowNotifications, openSystemSettings };
 
 struct NotificationCard final {
@@ -49,7 +50,7 @@ struct NotificationCard final {
     friend bool operator==(const NotificationCard&, const NotificationCard&) = default;
 };
 
-NotificationCard notificationCard(const QString& status);
+NotificationCard notificationCard(const QString& status, bool settingsInstalled);
 
 } // namespace SettingsPresentation
 

@@ -28,6 +28,7 @@ public:
         else
             reply(grantOnRequest);
     }
+    bool canOpenSettings() override { return settingsInstalled; }
     void openSettings() override { ++settingsOpened; }
 
     // Answers every held request, permission requests first.
@@ -44,6 +45,7 @@ public:
     NotificationAuthorization status = NotificationAuthorization::authorized;
     bool grantOnRequest = true;
     bool holdReplies = false;
+    bool settingsInstalled = true;
     std::vector<StatusReply> pendingStatus;
     std::vector<PermissionReply> pendingPermission;
     int statusReads = 0;

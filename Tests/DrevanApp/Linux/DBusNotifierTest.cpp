@@ -18,10 +18,13 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 using drevan::DBusNotifier;
 using drevan::NotificationAuthorization;
+using drevan::notificationSettingsProgram;
 using drevan::testing::ChildProcess;
 using drevan::testing::DesktopSession;
 using drevan::testing::runUntil;
@@ -133,29 +136,64 @@ TEST(DBusNotifierTest, AServerTheBusCanStartCountsAsAvailable) {
 }
 
 TEST(DBusNotifierTest, OpensTheFirstNotificationSettingsProgramOnThePath) {
-    const std::string bin = DesktopSession::current()->root() + "/bin";
-    const std::string record = DesktopSession::current()->root() + "/opened";
-    ::mkdir(bin.c_str(), 0755);
+    struct Case {
+        const char* name;
+        std::vector<std::string> installed;
+        const char* opened; // the command line the fake program records; empty: nothing can open
+    };
+    const Case cases[] = {
+        {"GNOME", {"gnome-control-center"}, "gnome-control-center notifications"},
+        {"KDE Plasma", {"systemsettings"}, "systemsettings kcm_notifications"},
+        {"Xfce", {"xfce4-notifyd-config"}, "xfce4-notifyd-config "},
+        {"LXQt", {"lxqt-config-notificationd"}, "lxqt-config-notificationd "},
+        {"MATE", {"mate-notification-properties"}, "mate-notification-properties "},
+        {"GNOME before KDE",
+         {"systemsettings", "gnome-control-center"},
+         "gnome-control-center notifications"},
+        {"KDE before the rest",
+         {"mate-notification-properties", "xfce4-notifyd-config", "systemsettings"},
+         "systemsettings kcm_notifications"},
+        {"Xfce before LXQt and MATE",
+         {"mate-notification-properties", "lxqt-config-notificationd", "xfce4-notifyd-config"},
+         "xfce4-notifyd-config "},
+        {"LXQt before MATE",
+         {"mate-notification-properties", "lxqt-config-notificationd"},
+         "lxqt-config-notificationd "},
+        {"none", {}, ""},
+        // A file of the right name that cannot be run is not installed.
+        {"not executable", {"-xfce4-notifyd-config"}, ""},
+    };
     const std::string oldPath = ::getenv("PATH");
-    ::setenv("PATH", bin.c_str(), 1);
-    auto fakeProgram = [&](const std::string& name) {
-        const std::string file = bin + "/" + name;
-        std::ofstream(file) << "#!/bin/sh\necho \"" << name << " $*\" > " << record << "\n";
-        ::chmod(file.c_str(), 0755);
-    };
-    auto opened = [&] {
-        QFile file(QString::fromStdString(record));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
-    DBusNotifier notifier;
-    fakeProgram("systemsettings");
-    notifier.openSettings();
-    EXPECT_TRUE(runUntil([&] { return opened() == "systemsettings kcm_notifications\n"; }))
-        << opened().data();
-    fakeProgram("gnome-control-center");
-    notifier.openSettings();
-    EXPECT_TRUE(runUntil([&] { return opened() == "gnome-control-center notifications\n"; }))
-        << opened().data();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bin = DesktopSession::current()->root() + "/bin" + std::to_string(++n);
+        const std::string record = DesktopSession::current()->root() + "/opened" + std::to_string(n);
+        ::mkdir(bin.c_str(), 0755);
+        for (std::string name : c.installed) {
+            const bool runnable = name.front() != '-';
+            if (!runnable)
+                name.erase(0, 1);
+            const std::string file = bin + "/" + name;
+            std::ofstream(file) << "#!/bin/sh\necho \"" << name << " $*\" > " << record << "\n";
+            ::chmod(file.c_str(), runnable ? 0755 : 0644);
+        }
+        auto opened = [&] {
+            QFile file(QString::fromStdString(record));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        ::setenv("PATH", bin.c_str(), 1);
+        DBusNotifier notifier;
+        const bool expectOpen = *c.opened != '\0';
+        EXPECT_EQ(notifier.canOpenSettings(), expectOpen);
+        notifier.openSettings();
+        if (expectOpen) {
+            EXPECT_TRUE(runUntil([&] { return opened() == QByteArray(c.opened) + "\n"; })) << opened().data();
+        } else {
+            EXPECT_FALSE(notificationSettingsProgram().has_value());
+            EXPECT_TRUE(opened().isEmpty());
+        }
+    }
     ::setenv("PATH", oldPath.c_str(), 1);
 }
 

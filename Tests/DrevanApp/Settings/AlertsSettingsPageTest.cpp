@@ -71,6 +71,26 @@ TEST_F(AlertsSettingsPageTest, AllowingTurnsTheCardToAllowedAndOpenSettingsAsksT
     EXPECT_EQ(notifier.permissionRequests, 1);
 }
 
+TEST_F(AlertsSettingsPageTest, WithoutASettingsProgramTheCardOffersNoLinkUntilOneIsInstalled) {
+    notifier.status = NotificationAuthorization::denied;
+    notifier.settingsInstalled = false;
+    makeModel();
+    auto view = openAlerts();
+    EXPECT_EQ(alerts(*view).statusLine()->text(), QStringLiteral("Notifications are off in Linux."));
+    EXPECT_FALSE(alerts(*view).statusAction()->isVisibleTo(view.get()));
+
+    // A settings program installed meanwhile: the link is there the next time the page shows, the status
+    // being the same, and it opens the settings.
+    notifier.settingsInstalled = true;
+    view->select(SettingsTab::timer);
+    view->select(SettingsTab::alerts);
+    LinkButton* action = alerts(*view).statusAction();
+    ASSERT_TRUE(action->isVisibleTo(view.get()));
+    EXPECT_EQ(action->text(), QStringLiteral("Open System Settings"));
+    QTest::mouseClick(action, Qt::LeftButton);
+    EXPECT_EQ(notifier.settingsOpened, 1);
+}
+
 TEST_F(AlertsSettingsPageTest, ThePermissionIsReadOnceEachTimeThePageComesOnScreen) {
     makeModel();
     auto view = makeSettings();

@@ -50,26 +50,30 @@ TEST(SettingsPresentationTest, NotificationCardIsKeyedOnTheExactStatusText) {
     const std::string_view warning = "exclamationmark.circle.fill";
     struct Case {
         const char* status;
+        bool settingsInstalled;
         std::string_view symbol;
         NotificationAction action;
         const char* actionTitle;
     };
     const Case cases[] = {
-        {"Checking\u2026", warning, NotificationAction::none, ""},
-        {"Not requested", warning, NotificationAction::allowNotifications, "Allow notifications"},
-        {"Notifications are off in Linux.", warning, NotificationAction::openSystemSettings,
+        {"Checking\u2026", true, warning, NotificationAction::none, ""},
+        {"Not requested", true, warning, NotificationAction::allowNotifications, "Allow notifications"},
+        {"Notifications are off in Linux.", true, warning, NotificationAction::openSystemSettings,
          "Open System Settings"},
-        {"Notifications allowed", "checkmark.circle.fill", NotificationAction::none, ""},
-        {"Unknown", warning, NotificationAction::none, ""},
+        {"Notifications allowed", true, "checkmark.circle.fill", NotificationAction::none, ""},
+        {"Unknown", true, warning, NotificationAction::none, ""},
         // Near misses are other answers: no action.
-        {"Checking...", warning, NotificationAction::none, ""},
-        {"not requested", warning, NotificationAction::none, ""},
-        {"Notifications are off in macOS.", warning, NotificationAction::none, ""},
-        {"Notifications allowed.", warning, NotificationAction::none, ""},
+        {"Checking...", true, warning, NotificationAction::none, ""},
+        {"not requested", true, warning, NotificationAction::none, ""},
+        {"Notifications are off in macOS.", true, warning, NotificationAction::none, ""},
+        {"Notifications allowed.", true, warning, NotificationAction::none, ""},
+        // Without a settings program there is nothing to open: no link; asking needs none.
+        {"Notifications are off in Linux.", false, warning, NotificationAction::none, ""},
+        {"Not requested", false, warning, NotificationAction::allowNotifications, "Allow notifications"},
     };
     for (const Case& c : cases) {
-        const NotificationCard card = notificationCard(QString::fromUtf8(c.status));
-        SCOPED_TRACE(c.status);
+        const NotificationCard card = notificationCard(QString::fromUtf8(c.status), c.settingsInstalled);
+        SCOPED_TRACE(::testing::Message() << c.status << (c.settingsInstalled ? "" : " (no settings)"));
         EXPECT_EQ(card.symbol, c.symbol);
         EXPECT_EQ(card.tint, c.symbol == warning ? IceSilver::focusStart : IceSilver::shortBreakStart);
         EXPECT_EQ(card.action, c.action);

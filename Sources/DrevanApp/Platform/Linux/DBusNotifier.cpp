@@ -32,7 +32,33 @@ QDBusMessage notifyCall(const NotificationRequest& request, uint replacesID) {
     return call;
 }
 
+// The notification settings of the desktops that have a program for them, the more common first; on a
+// machine with several desktops installed the first found opens.
+const struct {
+    const char* program;
+    const char* page; // the first argument, if the program needs one
+} kSettingsPrograms[] = {
+    {"gnome-control-center", "notifications"}, // GNOME
+    {"systemsettings", "kcm_notifications"},   // KDE Plasma
+    {"xfce4-notifyd-config", nullptr},         // Xfce
+    {"lxqt-config-notificationd", nullptr},    // LXQt
+    {"mate-notification-properties", nullptr}, // MATE
+};
+
 } // namespace
+
+std::optional<SettingsProgram> notificationSettingsProgram() {
+    for (const auto& candidate : kSettingsPrograms) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(candidate.program));
+        if (path.isEmpty())
+            continue;
+        QStringList arguments;
+        if (candidate.page)
+            arguments << QString::fromLatin1(candidate.page);
+        return SettingsProgram{path, arguments};
+    }
+    return std::nullopt;
+}
 
 DBusNotifier::DBusNotifier(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {}
 
@@ -94,21 +120,14 @@ void DBusNotifier::requestAuthorization(PermissionReply reply) {
     checkAvailability(std::move(reply));
 }
 
+bool DBusNotifier::canOpenSettings() {
+    return notificationSettingsProgram().has_value();
+}
+
 void DBusNotifier::openSettings() {
-    const struct {
-        const char* program;
-        const char* page;
-    } candidates[] = {
-        {"gnome-control-center", "notifications"},
-        {"systemsettings", "kcm_notifications"},
-    };
-    for (const auto& candidate : candidates) {
-        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(candidate.program));
-        if (!program.isEmpty()) {
-            QProcess::startDetached(program, {QString::fromLatin1(candidate.page)});
-            return;
-        }
-    }
+    // Looked up again at each click: a settings program may have come or gone since the page showed.
+    if (const auto program = notificationSettingsProgram())
+        QProcess::startDetached(program->path, program->arguments);
 }
 
 } // namespace drevan

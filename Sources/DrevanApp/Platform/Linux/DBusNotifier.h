@@ -6,11 +6,22 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
 
 namespace drevan {
+
+// A program that shows the desktop's notification settings, by its full path, with its arguments.
+struct SettingsProgram final {
+    QString path;
+    QStringList arguments;
+};
+
+// The first installed of the notification settings programs of GNOME, KDE Plasma, Xfce, LXQt and MATE,
+// searched on PATH; none when no such program is installed.
+std::optional<SettingsProgram> notificationSettingsProgram();
 
 // Desktop notifications through the freedesktop notification server (org.freedesktop.Notifications on
 // the session bus). Every call is asynchronous: nothing here waits for the server.
@@ -32,7 +43,9 @@ public:
     // There is nothing to ask: the answer is whether a server answers now.
     void requestAuthorization(PermissionReply reply) override;
 
-    // Opens the desktop's notification settings when a known settings program is installed.
+    // Whether one of the known notification settings programs is installed.
+    bool canOpenSettings() override;
+    // Starts the first installed notification settings program, detached; nothing when none is.
     void openSettings() override;
 
 private:
