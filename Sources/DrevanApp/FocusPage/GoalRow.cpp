@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QStackedWidget>
@@ -271,6 +272,19 @@ std::unique_ptr<QMenu> GoalRow::makeContextMenu() {
 void GoalRow::contextMenuEvent(QContextMenuEvent* event) {
     const std::unique_ptr<QMenu> menu = makeContextMenu();
     menu->exec(event->globalPos());
+}
+
+void GoalRow::keyPressEvent(QKeyEvent* event) {
+    // Shift+F10 is the desktops' other context-menu key, for keyboards without a Menu key, and Qt maps only
+    // the Menu key: it opens the menu here too, under the row's focused control.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QWidget* focused = focusWidget() && isAncestorOf(focusWidget()) ? focusWidget() : this;
+        const QPoint corner = focused->mapTo(this, focused->rect().bottomLeft());
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, corner, mapToGlobal(corner));
+        contextMenuEvent(&menuEvent);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void GoalRow::run(GoalMenuEntry entry) {

@@ -29,8 +29,11 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace drevan::testing {
 namespace {
@@ -249,6 +252,41 @@ TEST_F(FocusViewTest, AMiddleRowsMenuMovesItUp) {
     menu->actions()[2]->trigger();
     EXPECT_EQ(storedOrder(), (std::vector<std::string>{"Beta", "Alpha", "Gamma"}));
     EXPECT_EQ(titles(column().currentRows()), (std::vector<std::string>{"Beta", "Alpha", "Gamma"}));
+}
+
+// Shift+F10 opens the focused row's menu, as the Menu key does (which the X11 platform itself turns into a
+// context menu; the desktop test presses both), and its entries work from the keyboard.
+TEST_F(FocusViewTest, ShiftF10OpensTheFocusedRowsMenu) {
+    plan({"Alpha", "Beta", "Gamma"});
+    show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    GoalRow* beta = row("Beta");
+    ASSERT_NE(beta, nullptr);
+    beta->titleButton()->setFocus();
+    ASSERT_TRUE(beta->titleButton()->hasFocus());
+    // The menu runs its own loop: once it shows, read it, then choose Move up from the keyboard.
+    QStringList entries;
+    int turns = 0;
+    std::function<void()> useMenu = [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            if (++turns < 1000)
+                QTimer::singleShot(0, view.get(), useMenu);
+            return;
+        }
+        for (QAction* action : menu->actions())
+            entries << action->text();
+        for (int n = 0; n < 3; ++n)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    };
+    QTimer::singleShot(0, view.get(), useMenu);
+    QTest::keyClick(view->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(entries,
+              (QStringList{"Start", "Edit goal", "Move up", "Move down", "Mark done", "Archive goal"}));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(storedOrder(), (std::vector<std::string>{"Beta", "Alpha", "Gamma"}));
 }
 
 TEST_F(FocusViewTest, AShortDragDoesNothing) {
