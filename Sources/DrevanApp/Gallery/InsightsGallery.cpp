@@ -6,6 +6,7 @@
 #include "DrevanApp/Insights/AchievementDetailSheet.h"
 #include "DrevanApp/Insights/AchievementListing.h"
 #include "DrevanApp/Insights/AchievementsSection.h"
+#include "DrevanApp/Insights/ActivityGrid.h"
 #include "DrevanApp/Insights/FocusActivityCard.h"
 #include "DrevanApp/Insights/FocusChartsSection.h"
 #include "DrevanApp/Insights/InsightsFixture.h"
@@ -18,11 +19,14 @@
 #include "DrevanCore/Progress/FocusRank.h"
 #include "DrevanCore/Progress/PersistedRank.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 
 #include <map>
 
@@ -167,6 +171,21 @@ std::unique_ptr<QWidget> activityCard(GalleryFixture& fixture, int year) {
     return page;
 }
 
+// The card reached with the keyboard: Tab put the focus on the grid's day, and Up moved it to the day before.
+std::unique_ptr<QWidget> activityCardFromKeyboard(GalleryFixture& fixture) {
+    auto page = activityCard(fixture, 2026);
+    ActivityGrid* grid = page->findChild<ActivityGrid*>();
+    // Once the page is on screen: only a shown widget in the active window takes the focus, and the gallery's
+    // windows are never on a screen to be activated there.
+    QTimer::singleShot(0, grid, [grid] {
+        QApplication::setActiveWindow(grid->window());
+        grid->setFocus(Qt::TabFocusReason);
+        QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+        QApplication::sendEvent(grid, &up);
+    });
+    return page;
+}
+
 std::unique_ptr<QWidget> charts(GalleryFixture& fixture, ReportRange range) {
     static const YearFixture data(GalleryFixture::kGalleryNow);
     static FocusReport report;
@@ -308,6 +327,8 @@ void registerInsightsViews(GalleryRegistry& gallery) {
                  [](GalleryFixture& fixture) { return achievements(fixture, true, 0); }, QSize(980, 0)});
     gallery.add({QStringLiteral("insights-activity-card-year"),
                  [](GalleryFixture& fixture) { return activityCard(fixture, 2026); }, QSize(760, 0)});
+    gallery.add({QStringLiteral("insights-activity-card-keyboard"),
+                 [](GalleryFixture& fixture) { return activityCardFromKeyboard(fixture); }, QSize(760, 0)});
     gallery.add({QStringLiteral("insights-activity-card-narrow"),
                  [](GalleryFixture& fixture) { return activityCard(fixture, 2026); }, QSize(480, 0)});
     gallery.add({QStringLiteral("insights-charts-week"),

@@ -8,11 +8,11 @@
 #include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QAbstractButton>
-#include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,18 +69,27 @@ protected:
     }
 };
 
-// One half of the All / Discovered control: the chosen half filled in the selection colour.
-class Segment final : public QToolButton {
+// One half of the All / Discovered control: the chosen half filled in the selection colour. The halves are
+// radio buttons of their parent, one always on: screen readers hear radio buttons, and the arrow keys move
+// between them. The whole half takes a click, not only a radio button's indicator and label.
+class Segment final : public QRadioButton {
 public:
     Segment(const QString& title, bool leading) : leading_(leading) {
         setText(title);
-        setCheckable(true);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setFixedHeight(24);
         setCursor(Qt::PointingHandCursor);
     }
 
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(Theme::font(TypeScale::body, QFont::DemiBold));
+        return {metrics.horizontalAdvance(text()) + 12, 24};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -107,7 +116,7 @@ private:
     bool leading_;
 };
 
-QToolButton* segment(const QString& title, bool leading) {
+QAbstractButton* segment(const QString& title, bool leading) {
     return new Segment(title, leading);
 }
 
@@ -130,17 +139,14 @@ AchievementsSection::AchievementsSection(QWidget* parent) : QWidget(parent) {
     segments->setSpacing(0);
     all_ = segment(QStringLiteral("All"), true);
     discovered_ = segment(QStringLiteral("Discovered"), false);
-    auto* group = new QButtonGroup(filter);
-    group->setExclusive(true);
-    group->addButton(all_);
-    group->addButton(discovered_);
     all_->setChecked(true);
-    segments->addWidget(all_);
-    segments->addWidget(discovered_);
+    // Two equal halves, whatever their titles.
+    segments->addWidget(all_, 1);
+    segments->addWidget(discovered_, 1);
     headerRow->addWidget(filter);
     column->addLayout(headerRow);
-    // The exclusive group flips both halves; following one of them is enough.
-    connect(discovered_, &QToolButton::toggled, this, &AchievementsSection::setDiscoveredOnly);
+    // Turning one half on turns the other off; following one of them is enough.
+    connect(discovered_, &QAbstractButton::toggled, this, &AchievementsSection::setDiscoveredOnly);
 
     emptyState_ = new QWidget;
     emptyState_->setMinimumHeight(240);

@@ -9,7 +9,6 @@
 
 class QAbstractButton;
 class QGridLayout;
-class QToolButton;
 
 namespace drevan {
 
@@ -52,8 +51,8 @@ private:
     std::vector<AchievementProgress> achievements_;
     bool discoveredOnly_ = false;
     ThemedLabel* header_;
-    QToolButton* all_;
-    QToolButton* discovered_;
+    QAbstractButton* all_;
+    QAbstractButton* discovered_;
     QWidget* emptyState_;
     QWidget* gridHost_;
     QGridLayout* grid_;

@@ -3,7 +3,9 @@
 #include "DrevanApp/History/AbbreviatedDate.h"
 #include "DrevanApp/Theme/Theme.h"
 
+#include <QFocusEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -21,6 +23,7 @@ ActivityGrid::ActivityGrid(const TimeZone& zone, const QLocale& locale, QWidget*
     : QWidget(parent), zone_(zone), locale_(locale) {
     installPaintedItemsAccessibility();
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -32,9 +35,12 @@ ActivityGrid::ActivityGrid(const TimeZone& zone, const QLocale& locale, QWidget*
 
 void ActivityGrid::setYear(HeatmapYear layout, HeatmapData data, Instant now) {
     const bool resized = layout.columns != layout_.columns;
+    const bool otherYear = layout.year != layout_.year || focusedDay_ < 0;
     layout_ = std::move(layout);
     data_ = std::move(data);
     now_ = now;
+    // The same year refreshed keeps the keyboard's day; another year starts at its latest begun day.
+    focusedDay_ = otherYear ? defaultFocusedDay() : std::min(focusedDay_, layout_.count - 1);
     setMinimumWidth(static_cast<int>(heatmapMinimumWidth(layout_.columns)));
     if (resized)
         updateGeometry();
@@ -91,6 +97,70 @@ QRect ActivityGrid::paintedItemRect(int index) const {
 void ActivityGrid::pressPaintedItem(int index) {
     if (isDayEnabled(index))
         emit dayClicked(layout_.dayStarts[static_cast<std::size_t>(index)]);
+}
+
+int ActivityGrid::defaultFocusedDay() const {
+    for (int d = layout_.count - 1; d >= 0; --d)
+        if (isDayEnabled(d))
+            return d;
+    return layout_.count > 0 ? 0 : -1;
+}
+
+void ActivityGrid::moveFocusedDay(int dayIndex) {
+    if (focusedDay_ < 0 || dayIndex < 0 || dayIndex >= layout_.count || dayIndex == focusedDay_)
+        return;
+    focusedDay_ = dayIndex;
+    update();
+    const QRect cell = paintedItemRect(dayIndex);
+    emit focusedCellMoved(cell);
+    announcePaintedItemFocus(this, dayIndex);
+    // The hover text is the only place a day's figures are written out: the keyboard gets it too.
+    QToolTip::showText(mapToGlobal(cell.bottomRight()), detail(dayIndex), this, cell);
+}
+
+void ActivityGrid::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Rows are the weekdays and columns the weeks: up and down is a day, sideways a week.
+    switch (event->key()) {
+    case Qt::Key_Up:
+        moveFocusedDay(focusedDay_ - 1);
+        break;
+    case Qt::Key_Down:
+        moveFocusedDay(focusedDay_ + 1);
+        break;
+    case Qt::Key_Left:
+        moveFocusedDay(focusedDay_ - 7);
+        break;
+    case Qt::Key_Right:
+        moveFocusedDay(focusedDay_ + 7);
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        pressPaintedItem(focusedDay_);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void ActivityGrid::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+    if (focusedDay_ >= 0) {
+        emit focusedCellMoved(paintedItemRect(focusedDay_));
+        announcePaintedItemFocus(this, focusedDay_);
+    }
+}
+
+void ActivityGrid::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 bool ActivityGrid::event(QEvent* event) {
@@ -156,6 +226,14 @@ void ActivityGrid::paintEvent(QPaintEvent*) {
     painter.setBrush(ink);
     for (const QPointF& center : dots)
         painter.drawEllipse(center, 1.5, 1.5);
+
+    // The keyboard's day: a ring in the gap around its cell.
+    if (hasFocus() && focusedDay_ >= 0 && focusedDay_ < layout_.count) {
+        const QRectF cell = grid.cellRect(layout_.row(focusedDay_), layout_.column(focusedDay_));
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(ink, 1.5));
+        painter.drawRoundedRect(cell.adjusted(-1.25, -1.25, 1.25, 1.25), 3, 3);
+    }
 }
 
 } // namespace drevan

@@ -11,7 +11,9 @@ namespace drevan {
 
 // The month strip and the day grid of one year, painted in one pass with a hit test of its own. Every day is
 // an accessible button, in date order; future days are disabled. A click on an enabled day emits `dayClicked`
-// with the start of that local day.
+// with the start of that local day. From the keyboard, Tab reaches the grid on its focused day (at first the
+// latest day that has begun), the arrow keys move it in the direction they point (a day up and down, a week
+// sideways), Space or Return opens it as a click does; the day is ringed and its text shown as on hover.
 class ActivityGrid final : public QWidget, public PaintedItems {
     Q_OBJECT
 public:
@@ -37,17 +39,30 @@ public:
     bool paintedItemEnabled(int index) const override { return isDayEnabled(index); }
     QAccessible::Role paintedItemRole() const override { return QAccessible::Button; }
     void pressPaintedItem(int index) override;
+    int focusedPaintedItem() const override { return focusedDay_; }
+
+    // The day the keyboard is on, -1 while the year has no days.
+    int focusedDay() const noexcept { return focusedDay_; }
 
 signals:
     void dayClicked(Instant day);
+    // The keyboard moved to the day drawn in `cell` (widget coordinates), so a scroller can bring it into
+    // view.
+    void focusedCellMoved(QRect cell);
 
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The latest day of the year that has begun, else its first day; -1 for a year without days.
+    int defaultFocusedDay() const;
+    void moveFocusedDay(int dayIndex);
     HeatmapGeometry geometry() const { return {layout_.columns, static_cast<double>(width())}; }
 
     TimeZone zone_;
@@ -56,6 +71,7 @@ private:
     HeatmapData data_;
     Instant now_ = 0;
     QStringList months_;
+    int focusedDay_ = -1;
 };
 
 } // namespace drevan

@@ -64,6 +64,11 @@ public:
         viewport()->setAutoFillBackground(false);
         setWidget(grid);
         grid->setAutoFillBackground(false); // the card shows through
+        // Tab goes straight to the grid's days; the keyboard's day is kept in view.
+        setFocusPolicy(Qt::NoFocus);
+        connect(grid, &ActivityGrid::focusedCellMoved, this, [this](QRect cell) {
+            ensureVisible(cell.center().x(), cell.center().y(), cell.width() + 8, cell.height());
+        });
         // Not Fixed: a fixed policy caps the height at the size hint, below the height for a wider card.
         QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);

@@ -4,6 +4,7 @@
 #include "DrevanApp/Insights/AchievementsSection.h"
 #include "DrevanApp/Insights/FocusActivityCard.h"
 #include "DrevanApp/Insights/FocusChartsSection.h"
+#include "DrevanApp/Insights/PageTabs.h"
 #include "DrevanApp/Insights/RankBadgeView.h"
 #include "DrevanApp/Insights/RankDetailSheet.h"
 #include "DrevanApp/Model/AppModel.h"
@@ -32,36 +33,6 @@ namespace {
 
 const QString kOverview = QStringLiteral("Overview");
 const QString kAchievements = QStringLiteral("Achievements");
-
-// A tab of the strip: its title, semibold with a bar 2 high under it while selected.
-class TabButton final : public QAbstractButton {
-public:
-    explicit TabButton(const QString& title) {
-        setText(title);
-        setCheckable(true);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        setAccessibleName(title);
-    }
-    QSize sizeHint() const override {
-        const QFontMetrics metrics(Theme::font(TypeScale::body, QFont::DemiBold));
-        return {metrics.horizontalAdvance(text()) + 2, metrics.height() + 20};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setFont(Theme::font(TypeScale::body, isChecked() ? QFont::DemiBold : QFont::Normal));
-        painter.setPen(Theme::color(isChecked() ? IceSilver::ink : IceSilver::secondaryInk, this));
-        painter.drawText(rect().adjusted(0, 0, 0, -2), Qt::AlignCenter, text());
-        if (isChecked())
-            painter.fillRect(QRect(0, height() - 2, width(), 2), Theme::color(IceSilver::ink, this));
-        if (hasFocus()) {
-            painter.setPen(QPen(Theme::color(IceSilver::secondaryInk, this), 1, Qt::DotLine));
-            painter.drawRect(rect().adjusted(0, 2, -1, -4));
-        }
-    }
-};
 
 // The rank button: the current rank's badge, its name and a chevron, the whole rectangle clickable.
 class RankButton final : public QAbstractButton {
@@ -265,24 +236,22 @@ void InsightsView::buildTitleRow(QVBoxLayout* column) {
 }
 
 void InsightsView::buildTabs(QVBoxLayout* column) {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(24);
+    auto* strip = new PageTabStrip(24);
     // One tab is always chosen; the model follows the tab turning on, however it is chosen (a click, Space,
-    // a screen reader's Toggle).
+    // a screen reader's Press).
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
     for (int i = 0; i < 2; ++i) {
-        auto* button = new TabButton(i == 0 ? kOverview : kAchievements);
-        tabButtons_[i] = button;
-        group->addButton(button, i);
-        row->addWidget(button);
+        auto* tab = new PageTab(i == 0 ? kOverview : kAchievements);
+        tabButtons_[i] = tab;
+        group->addButton(tab, i);
+        strip->addTab(tab);
     }
     connect(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
             model_.setInsightsTab(id == 0 ? kOverview : kAchievements);
     });
-    row->addStretch(1);
-    column->addLayout(row);
+    column->addWidget(strip);
 }
 
 QWidget* InsightsView::buildOverview() {

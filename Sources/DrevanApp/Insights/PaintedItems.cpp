@@ -23,6 +23,7 @@ public:
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
+    QAccessibleInterface* focusChild() const override;
 
     PaintedItems* items() const { return items_; }
 
@@ -35,7 +36,9 @@ class ItemInterface final : public QAccessibleInterface, public QAccessibleActio
 public:
     ItemInterface(PaintedWidgetInterface* parent, int index) : parent_(parent), index_(index) {}
 
-    bool isValid() const override { return parent_->isValid() && index_ < parent_->items()->paintedItemCount(); }
+    bool isValid() const override {
+        return parent_->isValid() && index_ < parent_->items()->paintedItemCount();
+    }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return parent_->window(); }
     QAccessibleInterface* parent() const override { return parent_; }
@@ -61,14 +64,22 @@ public:
         const QRect local = parent_->items()->paintedItemRect(index_);
         return QRect(widget->mapToGlobal(local.topLeft()), local.size());
     }
-    QAccessible::Role role() const override { return isValid() ? parent_->items()->paintedItemRole() : QAccessible::NoRole; }
+    QAccessible::Role role() const override {
+        return isValid() ? parent_->items()->paintedItemRole() : QAccessible::NoRole;
+    }
     QAccessible::State state() const override {
         QAccessible::State state;
         state.disabled = !isValid() || !parent_->items()->paintedItemEnabled(index_);
+        if (isValid() && parent_->items()->focusedPaintedItem() >= 0) {
+            state.focusable = true;
+            const auto* widget = static_cast<QWidget*>(parent_->object());
+            state.focused = widget->hasFocus() && parent_->items()->focusedPaintedItem() == index_;
+        }
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
     }
     QStringList actionNames() const override {
         if (role() == QAccessible::Button && !state().disabled)
@@ -119,6 +130,13 @@ QAccessibleInterface* PaintedWidgetInterface::childAt(int x, int y) const {
     return nullptr;
 }
 
+QAccessibleInterface* PaintedWidgetInterface::focusChild() const {
+    const int focused = items_->focusedPaintedItem();
+    if (!widget()->hasFocus() || focused < 0)
+        return nullptr;
+    return child(focused);
+}
+
 QAccessibleInterface* factory(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget)
@@ -129,6 +147,12 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
 }
 
 } // namespace
+
+void announcePaintedItemFocus(QWidget* widget, int index) {
+    QAccessibleEvent event(widget, QAccessible::Focus);
+    event.setChild(index);
+    QAccessible::updateAccessibility(&event);
+}
 
 void installPaintedItemsAccessibility() {
     static const bool installed = [] {

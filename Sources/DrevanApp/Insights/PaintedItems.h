@@ -23,7 +23,13 @@ public:
     virtual QAccessible::Role paintedItemRole() const { return QAccessible::StaticText; }
     // Called for the item's press action; items that cannot be pressed ignore it.
     virtual void pressPaintedItem(int) {}
+    // The item the keyboard moves among while the widget has the focus, which is then the focused
+    // element; -1 where the items take no keyboard focus.
+    virtual int focusedPaintedItem() const { return -1; }
 };
+
+// Tells assistive technologies that the keyboard focus is now on the item `index` of `widget`.
+void announcePaintedItemFocus(QWidget* widget, int index);
 
 // Lets QAccessible build the interfaces of widgets that implement PaintedItems; safe to call many times.
 void installPaintedItemsAccessibility();

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -32,11 +33,17 @@ protected:
 
     void SetUp() override { model = &env.makeModel(); }
 
-    std::unique_ptr<InsightsView> page() {
+    // With `active`, the page is a window of the (offscreen) screen with the keyboard focus.
+    std::unique_ptr<InsightsView> page(bool active = false) {
         auto view = std::make_unique<InsightsView>(*model, QLocale(QLocale::English, QLocale::UnitedStates));
-        view->setAttribute(Qt::WA_DontShowOnScreen);
+        if (!active)
+            view->setAttribute(Qt::WA_DontShowOnScreen);
         view->resize(820, 720);
         view->show();
+        if (active) {
+            view->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        }
         QApplication::processEvents();
         return view;
     }
@@ -140,20 +147,21 @@ template <class W> W* named(QWidget* root, const char* name) {
     return nullptr;
 }
 
-// The tabs and the collection filter act on a screen reader's Toggle and on Space as on a click: the page
-// follows, exactly one tab and one half of the filter are on, and the chosen one cannot be turned off.
-TEST_F(InsightsViewTest, TabsAndTheFilterFollowTheToggleActionAndSpace) {
+// The tabs act on a screen reader's Press and the collection filter on its Toggle, and both on Space, as on a
+// click: the page follows, exactly one tab and one half of the filter are on, and the chosen one cannot be
+// turned off.
+TEST_F(InsightsViewTest, TabsAndTheFilterFollowTheScreenReadersActionAndSpace) {
     completeFocus(25); // earns the first achievement
-    auto view = page();
+    auto view = page(true);
     auto* overview = named<QAbstractButton>(view.get(), "Overview");
     auto* achievements = named<QAbstractButton>(view.get(), "Achievements");
     ASSERT_TRUE(overview && achievements);
-    ASSERT_TRUE(testing::accessibleAction(achievements, QStringLiteral("Toggle")));
+    ASSERT_TRUE(testing::accessibleAction(achievements, QStringLiteral("Press")));
     EXPECT_EQ(model->insightsTab(), QStringLiteral("Achievements"));
     EXPECT_TRUE(view->achievements()->isVisibleTo(view.get()));
     EXPECT_TRUE(achievements->isChecked());
     EXPECT_FALSE(overview->isChecked());
-    ASSERT_TRUE(testing::accessibleAction(achievements, QStringLiteral("Toggle")));
+    ASSERT_TRUE(testing::accessibleAction(achievements, QStringLiteral("Press")));
     EXPECT_TRUE(achievements->isChecked());
     EXPECT_EQ(model->insightsTab(), QStringLiteral("Achievements"));
 
@@ -167,6 +175,12 @@ TEST_F(InsightsViewTest, TabsAndTheFilterFollowTheToggleActionAndSpace) {
     ASSERT_TRUE(testing::accessibleAction(discovered, QStringLiteral("Toggle")));
     EXPECT_TRUE(discovered->isChecked());
     EXPECT_TRUE(view->achievements()->discoveredOnly());
+    // Left, as between any radio buttons, goes back to All.
+    discovered->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view->windowHandle(), Qt::Key_Left);
+    EXPECT_TRUE(all->isChecked());
+    EXPECT_FALSE(discovered->isChecked());
+    EXPECT_FALSE(view->achievements()->discoveredOnly());
 
     overview->setFocus(Qt::TabFocusReason);
     QTest::keyClick(overview, Qt::Key_Space);
@@ -212,6 +226,93 @@ TEST_F(InsightsViewTest, DiscoveredWithNothingEarnedShowsTheEmptyStateAboveTheFo
     ASSERT_TRUE(testing::accessibleAction(all, QStringLiteral("Toggle")));
     EXPECT_FALSE(view->achievements()->discoveredOnly());
     EXPECT_EQ(view->achievements()->cards().size(), 30u);
+}
+
+// Screen readers hear the tabs as the page tabs of a tab list, the chosen one selected, and the halves of the
+// filter as radio buttons, the chosen one checked; the names stay the controls' titles.
+TEST_F(InsightsViewTest, TabsArePageTabsAndTheFilterHalvesRadioButtons) {
+    model->setInsightsTab(QStringLiteral("Achievements"));
+    auto view = page();
+    struct Case {
+        const char* name;
+        QAccessible::Role role;
+        QAccessible::Role parentRole; // NoRole: not checked
+        bool on;
+    };
+    const Case cases[] = {
+        {"Overview", QAccessible::PageTab, QAccessible::PageTabList, false},
+        {"Achievements", QAccessible::PageTab, QAccessible::PageTabList, true},
+        {"All", QAccessible::RadioButton, QAccessible::NoRole, true},
+        {"Discovered", QAccessible::RadioButton, QAccessible::NoRole, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* control = named<QAbstractButton>(view.get(), c.name);
+        ASSERT_NE(control, nullptr);
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->role(), c.role);
+        EXPECT_EQ(element->text(QAccessible::Name), QString::fromUtf8(c.name));
+        if (c.parentRole != QAccessible::NoRole) {
+            ASSERT_NE(element->parent(), nullptr);
+            EXPECT_EQ(element->parent()->role(), c.parentRole);
+        }
+        const QAccessible::State state = element->state();
+        if (c.role == QAccessible::PageTab) {
+            EXPECT_TRUE(state.selectable);
+            EXPECT_EQ(bool(state.selected), c.on);
+            EXPECT_FALSE(state.checkable);
+        } else {
+            EXPECT_TRUE(state.checkable);
+            EXPECT_EQ(bool(state.checked), c.on);
+        }
+    }
+}
+
+// Tab reaches the heatmap on today; the arrow keys move the ringed day as they point (a day up and down, a
+// week sideways) and stop at the year's ends; Space opens the day's sessions, as a click does, and nothing on
+// a day still to come.
+TEST_F(InsightsViewTest, TabReachesTheHeatmapWhoseArrowKeysMoveTheDay) {
+    auto view = page(true);
+    FocusActivityCard* card = view->activityCard();
+    ActivityGrid* grid = card->grid();
+    const int september2 = 244; // today
+    EXPECT_FALSE(card->nextYearButton()->isEnabled());
+    card->previousYearButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view->windowHandle(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(grid->focusedDay(), september2);
+    struct Step {
+        Qt::Key key;
+        int day;
+    };
+    const Step steps[] = {
+        {Qt::Key_Up, september2 - 1}, {Qt::Key_Left, september2 - 8}, {Qt::Key_Right, september2 - 1},
+        {Qt::Key_Down, september2},   {Qt::Key_Down, september2 + 1}, {Qt::Key_Right, september2 + 8},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(view->windowHandle(), step.key);
+        EXPECT_EQ(grid->focusedDay(), step.day) << QTest::toString(step.key);
+    }
+    const MainDestination before = model->destination();
+    QTest::keyClick(view->windowHandle(), Qt::Key_Space); // a future day
+    EXPECT_EQ(model->destination(), before);
+
+    // Sep 10 is a Thursday, as is Dec 31, the year's last day; Jan 1 is one too.
+    for (int n = 0; n < 60; ++n)
+        QTest::keyClick(view->windowHandle(), Qt::Key_Right);
+    EXPECT_EQ(grid->focusedDay(), 364);
+    for (int n = 0; n < 60; ++n)
+        QTest::keyClick(view->windowHandle(), Qt::Key_Left);
+    EXPECT_EQ(grid->focusedDay(), 0);
+    QTest::keyClick(view->windowHandle(), Qt::Key_Up);
+    EXPECT_EQ(grid->focusedDay(), 0);
+
+    for (int n = 0; n < september2 - 1; ++n)
+        QTest::keyClick(view->windowHandle(), Qt::Key_Down);
+    ASSERT_EQ(grid->focusedDay(), september2 - 1);
+    QTest::keyClick(view->windowHandle(), Qt::Key_Space);
+    EXPECT_EQ(model->destination(), MainDestination::sessions);
 }
 
 TEST_F(InsightsViewTest, EarnedCardsOpenTheSheetEscapeClosesItUnearnedCardsIgnoreClicks) {

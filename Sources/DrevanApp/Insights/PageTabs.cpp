@@ -1,0 +1,108 @@
+#include "DrevanApp/Insights/PageTabs.h"
+
+#include "DrevanApp/Theme/Theme.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace drevan {
+
+namespace {
+
+// A page tab for assistive technologies: selectable and selected rather than checkable and checked, and
+// chosen by Press, as the tabs of a tab bar are.
+class PageTabInterface final : public QAccessibleWidget {
+public:
+    explicit PageTabInterface(PageTab* tab) : QAccessibleWidget(tab, QAccessible::PageTab) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = tab()->isChecked();
+        return state;
+    }
+    QStringList actionNames() const override {
+        QStringList names;
+        if (tab()->isEnabled())
+            names << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            if (tab()->isEnabled())
+                tab()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    PageTab* tab() const { return static_cast<PageTab*>(widget()); }
+};
+
+QAccessibleInterface* factory(const QString&, QObject* object) {
+    if (auto* tab = dynamic_cast<PageTab*>(object))
+        return new PageTabInterface(tab);
+    if (auto* strip = dynamic_cast<PageTabStrip*>(object))
+        return new QAccessibleWidget(strip, QAccessible::PageTabList);
+    return nullptr;
+}
+
+void installFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(factory);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace
+
+PageTab::PageTab(const QString& title, QWidget* parent) : QAbstractButton(parent) {
+    installFactory();
+    setText(title);
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(title);
+    // Qt announces a change of the checked state; screen readers follow a tab's selected state.
+    connect(this, &QAbstractButton::toggled, this, [this] {
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    });
+}
+
+QSize PageTab::sizeHint() const {
+    const QFontMetrics metrics(Theme::font(TypeScale::body, QFont::DemiBold));
+    return {metrics.horizontalAdvance(text()) + 2, metrics.height() + 20};
+}
+
+void PageTab::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(Theme::font(TypeScale::body, isChecked() ? QFont::DemiBold : QFont::Normal));
+    painter.setPen(Theme::color(isChecked() ? IceSilver::ink : IceSilver::secondaryInk, this));
+    painter.drawText(rect().adjusted(0, 0, 0, -2), Qt::AlignCenter, text());
+    if (isChecked())
+        painter.fillRect(QRect(0, height() - 2, width(), 2), Theme::color(IceSilver::ink, this));
+    if (hasFocus()) {
+        painter.setPen(QPen(Theme::color(IceSilver::secondaryInk, this), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 2, -1, -4));
+    }
+}
+
+PageTabStrip::PageTabStrip(int spacing, QWidget* parent) : QWidget(parent), row_(new QHBoxLayout(this)) {
+    installFactory();
+    row_->setContentsMargins(0, 0, 0, 0);
+    row_->setSpacing(spacing);
+    row_->addStretch(1);
+}
+
+void PageTabStrip::addTab(PageTab* tab) {
+    row_->insertWidget(row_->count() - 1, tab);
+}
+
+} // namespace drevan

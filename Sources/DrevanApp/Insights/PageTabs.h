@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QWidget>
+
+class QHBoxLayout;
+
+namespace drevan {
+
+// A tab of a page's tab strip: its title, semibold with a bar 2 high under it while chosen. It is checkable
+// so that an exclusive button group keeps one tab chosen; assistive technologies meet it as what it is, a
+// page tab that is selected while chosen, which their Press chooses.
+class PageTab final : public QAbstractButton {
+public:
+    explicit PageTab(const QString& title, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The row holding a page's tabs, left-aligned, `spacing` apart: a page tab list to assistive technologies.
+class PageTabStrip final : public QWidget {
+public:
+    explicit PageTabStrip(int spacing, QWidget* parent = nullptr);
+    void addTab(PageTab* tab);
+
+private:
+    QHBoxLayout* row_;
+};
+
+} // namespace drevan
