@@ -9,6 +9,9 @@
 
 #include "DrevanCore/Store/SQLiteStore.h"
 
+#include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -50,11 +53,13 @@ bool isSelected(AccessibleControls& controls, const char* name, bool expected) {
     return controls.inState(QString::fromUtf8(name), AccessibleControls::selected) == expected;
 }
 
-class AccessibleActionsTest : public testing::DesktopAppTest,
-                              public ::testing::WithParamInterface<ActionCase> {
+// The app over a desktop with an accessibility registry, with a goal for today and a week of sessions.
+class AccessibleDesktopTest : public testing::DesktopAppTest {
 protected:
     void SetUp() override {
         DesktopAppTest::SetUp();
+        if (!programPath.isEmpty())
+            environment.insert(QStringLiteral("PATH"), programPath);
         registry_ = std::make_unique<ChildProcess>(std::vector<std::string>{FAKE_ACCESSIBILITY_REGISTRY});
         ASSERT_EQ(registry_->readLine(), "ready");
         testing::markOnboardingDone();
@@ -83,10 +88,15 @@ protected:
     }
 
     AccessibleControls controls;
+    // The app's PATH when set (before SetUp); otherwise the test's own.
+    QString programPath;
 
 private:
     std::unique_ptr<ChildProcess> registry_;
 };
+
+class AccessibleActionsTest : public AccessibleDesktopTest,
+                              public ::testing::WithParamInterface<ActionCase> {};
 
 TEST_P(AccessibleActionsTest, TheActionActsAsAClickDoes) {
     const ActionCase& c = GetParam();
@@ -129,11 +139,17 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         // The Insights tabs: the other tab's page shows, and only one tab is chosen.
         ActionCase{"InsightsTab",
-                   {{"Insights", "Press"}, {"Achievements", "Toggle"}},
+                   {{"Insights", "Press"}, {"Achievements", "Press"}},
                    [](SQLiteStore&, AccessibleControls& controls) {
                        return controls.find(QStringLiteral("Achievement collection filter")).has_value() &&
-                              isChecked(controls, "Achievements", true) &&
-                              isChecked(controls, "Overview", false);
+                              isSelected(controls, "Achievements", true) &&
+                              isSelected(controls, "Overview", false);
+                   }},
+        // A half of the achievement filter is chosen; the other lets go.
+        ActionCase{"AchievementFilter",
+                   {{"Insights", "Press"}, {"Achievements", "Press"}, {"Discovered", "Toggle"}},
+                   [](SQLiteStore&, AccessibleControls& controls) {
+                       return isChecked(controls, "Discovered", true) && isChecked(controls, "All", false);
                    }},
         // A sidebar row shows its page and is the selected one.
         ActionCase{"SidebarRow",
@@ -155,6 +171,146 @@ INSTANTIATE_TEST_SUITE_P(
                        return goals.size() == 1 && goals.front().isDone();
                    }}),
     [](const ::testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.name); });
+
+// Screen readers hear the Insights tabs as page tabs in a tab list and the filter's halves as radio buttons.
+TEST_F(AccessibleDesktopTest, InsightsTabsArePageTabsAndTheFilterRadioButtons) {
+    ASSERT_TRUE(runUntil([&] { return controls.find(QStringLiteral("Insights")).has_value(); }));
+    ASSERT_TRUE(controls.act(QStringLiteral("Insights"), QStringLiteral("Press")));
+    ASSERT_TRUE(runUntil([&] { return controls.find(QStringLiteral("Achievements")).has_value(); }));
+    ASSERT_TRUE(controls.act(QStringLiteral("Achievements"), QStringLiteral("Press")));
+    ASSERT_TRUE(runUntil([&] { return controls.find(QStringLiteral("Discovered")).has_value(); }));
+    struct Case {
+        const char* name;
+        uint role;
+    };
+    const Case cases[] = {
+        {"Overview", AccessibleControls::pageTabRole},
+        {"Achievements", AccessibleControls::pageTabRole},
+        {"All", AccessibleControls::radioButtonRole},
+        {"Discovered", AccessibleControls::radioButtonRole},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(controls.roleOf(QString::fromUtf8(c.name)), c.role) << c.name;
+        EXPECT_EQ(controls.parentRoleOf(QString::fromUtf8(c.name)) == AccessibleControls::pageTabListRole,
+                  c.role == AccessibleControls::pageTabRole)
+            << c.name;
+    }
+}
+
+// A screen reader that moves to the heatmap is on today, named as its hover text names it; the arrow keys
+// move that focus from day to day.
+TEST_F(AccessibleDesktopTest, TheHeatmapsFocusedDayIsReadByItsDetail) {
+    ASSERT_TRUE(runUntil([&] { return controls.find(QStringLiteral("Insights")).has_value(); }));
+    ASSERT_TRUE(controls.act(QStringLiteral("Insights"), QStringLiteral("Press")));
+    ASSERT_TRUE(runUntil([&] { return controls.find(QStringLiteral("Focus activity")).has_value(); }));
+    ASSERT_TRUE(controls.act(QStringLiteral("Focus activity"), QStringLiteral("SetFocus")));
+    const QString detail = QStringLiteral(" of completed focus");
+    QString today;
+    EXPECT_TRUE(runUntil([&] {
+        today = controls.focusedName();
+        return today.contains(detail);
+    })) << today.toStdString();
+    // Up is the day before (from a Monday, the Sunday closing the week before), Down the day after.
+    const bool firstDay = QDate::currentDate().dayOfYear() == 1;
+    testing::xdotool({QStringLiteral("key"), firstDay ? QStringLiteral("Down") : QStringLiteral("Up")});
+    QString other;
+    EXPECT_TRUE(runUntil([&] {
+        other = controls.focusedName();
+        return other != today && other.contains(detail);
+    })) << other.toStdString();
+}
+
+// The context-menu key and Shift+F10 each open the menu of the Focus-page row that has the focus; Escape
+// closes it and changes nothing.
+TEST_F(AccessibleDesktopTest, TheMenuKeyAndShiftF10OpenAGoalRowsMenu) {
+    const std::optional<testing::DesktopWindow> window = testing::mainWindow();
+    ASSERT_TRUE(window.has_value());
+    // This desktop has no window manager to give the main window the keyboard.
+    testing::xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->id)});
+    const QString checkbox = QStringLiteral("Mark Outline chapter done");
+    ASSERT_TRUE(runUntil([&] { return controls.find(checkbox).has_value(); }));
+    for (const char* key : {"Menu", "shift+F10"}) {
+        ASSERT_TRUE(controls.act(checkbox, QStringLiteral("SetFocus")));
+        ASSERT_TRUE(runUntil([&] { return controls.focusedName() == checkbox; })) << key;
+        testing::xdotool({QStringLiteral("key"), QString::fromLatin1(key)});
+        EXPECT_TRUE(runUntil([&] { return controls.shows(QStringLiteral("Archive goal")); }))
+            << key << " opened no menu";
+        testing::xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        ASSERT_TRUE(runUntil([&] { return !controls.shows(QStringLiteral("Archive goal")); })) << key;
+    }
+    SQLiteStore store(SQLiteAccessMode::readWrite);
+    const auto goals = store.goals(true);
+    ASSERT_EQ(goals.size(), 1u);
+    EXPECT_FALSE(goals.front().isDone());
+    EXPECT_FALSE(goals.front().isArchived());
+}
+
+struct SettingsProgramCase final {
+    const char* name;
+    const char* program; // installed alone on the app's PATH; empty for none
+};
+
+void PrintTo(const SettingsProgramCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// With notifications off, the Alerts page links to the desktop's own notification settings where a program
+// for them is installed, and a screen reader's Press starts it; where none is, there is no link to press.
+class NotificationSettingsDesktopTest : public AccessibleDesktopTest,
+                                        public ::testing::WithParamInterface<SettingsProgramCase> {
+protected:
+    void SetUp() override {
+        const QString bin =
+            QString::fromStdString(DesktopSession::current()->root()) + QStringLiteral("/bin");
+        record = QString::fromStdString(DesktopSession::current()->root()) + QStringLiteral("/opened");
+        QDir(bin).removeRecursively();
+        QFile::remove(record);
+        ASSERT_TRUE(QDir().mkpath(bin));
+        if (*GetParam().program) {
+            QFile script(bin + QLatin1Char('/') + QString::fromUtf8(GetParam().program));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\necho \"$0 $*\" > " + record.toUtf8() + "\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        programPath = bin;
+        AccessibleDesktopTest::SetUp();
+    }
+
+    QString record;
+};
+
+TEST_P(NotificationSettingsDesktopTest, TheLinkOpensTheInstalledSettingsOrIsNotThere) {
+    const SettingsProgramCase& c = GetParam();
+    ASSERT_TRUE(runUntil([&] { return controls.find(QStringLiteral("Settings")).has_value(); }));
+    ASSERT_TRUE(controls.act(QStringLiteral("Settings"), QStringLiteral("Press")));
+    ASSERT_TRUE(runUntil([&] { return controls.find(QStringLiteral("Alerts settings")).has_value(); }));
+    ASSERT_TRUE(controls.act(QStringLiteral("Alerts settings"), QStringLiteral("Press")));
+    // No notification server runs on this desktop.
+    ASSERT_TRUE(runUntil([&] { return controls.shows(QStringLiteral("Notifications are off in Linux.")); }));
+    const QString link = QStringLiteral("Open System Settings");
+    if (!*c.program) {
+        EXPECT_FALSE(controls.find(link).has_value());
+        EXPECT_FALSE(controls.act(link, QStringLiteral("Press")));
+        return;
+    }
+    ASSERT_TRUE(runUntil([&] { return controls.find(link).has_value(); }));
+    ASSERT_TRUE(controls.act(link, QStringLiteral("Press")));
+    auto opened = [&] {
+        QFile file(record);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+    };
+    EXPECT_TRUE(runUntil([&] { return opened().endsWith(QLatin1Char('/') + QString::fromUtf8(c.program)); }))
+        << opened().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, NotificationSettingsDesktopTest,
+                         ::testing::Values(SettingsProgramCase{"Xfce", "xfce4-notifyd-config"},
+                                           SettingsProgramCase{"LXQt", "lxqt-config-notificationd"},
+                                           SettingsProgramCase{"None", ""}),
+                         [](const ::testing::TestParamInfo<SettingsProgramCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace drevan

@@ -158,6 +158,36 @@ public:
         return found;
     }
 
+    // The AT-SPI role (GetRole) of the showing control called `name`, and that of its parent; 0 when there
+    // is no such control.
+    uint roleOf(const QString& name) {
+        const auto object = showingObject(name);
+        return object ? role(object->first, object->second) : 0;
+    }
+    uint parentRoleOf(const QString& name) {
+        const auto object = showingObject(name);
+        if (!object)
+            return 0;
+        const QDBusMessage reply = call(
+            object->first, object->second, QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("Get"), {QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("Parent")});
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return 0;
+        const auto argument = qvariant_cast<QDBusArgument>(
+            qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant());
+        QString parentService;
+        QDBusObjectPath parentPath;
+        argument.beginStructure();
+        argument >> parentService >> parentPath;
+        argument.endStructure();
+        return role(parentService, parentPath.path());
+    }
+
+    static constexpr uint checkBoxRole = 7;
+    static constexpr uint pageTabRole = 37;
+    static constexpr uint pageTabListRole = 38;
+    static constexpr uint radioButtonRole = 44;
+
     static constexpr int checked = 4;
     static constexpr int focused = 12;
     static constexpr int selected = 23;
