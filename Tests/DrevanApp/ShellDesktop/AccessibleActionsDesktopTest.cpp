@@ -218,6 +218,9 @@ TEST_F(AccessibleDesktopTest, TheHeatmapsFocusedDayIsReadByItsDetail) {
         other = controls.focusedName();
         return other != today && other.contains(detail);
     })) << other.toStdString();
+    // The move is announced, as a screen reader needs to speak the new day.
+    EXPECT_TRUE(runUntil([&] { return controls.lastAnnouncedFocus() == other; }))
+        << controls.lastAnnouncedFocus().toStdString();
 }
 
 // The context-menu key and Shift+F10 each open the menu of the Focus-page row that has the focus; Escape

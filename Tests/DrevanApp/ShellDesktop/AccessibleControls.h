@@ -183,6 +183,12 @@ public:
         return role(parentService, parentPath.path());
     }
 
+    // The name of the element the app last announced as taking the focus (the event a screen reader follows);
+    // empty before any.
+    QString lastAnnouncedFocus() {
+        return lastFocused_ ? name(lastFocused_->first, lastFocused_->second) : QString();
+    }
+
     static constexpr uint checkBoxRole = 7;
     static constexpr uint pageTabRole = 37;
     static constexpr uint pageTabListRole = 38;
@@ -198,6 +204,9 @@ private slots:
         if (arguments.size() >= 2 && arguments.at(0).toString() == QLatin1String("showing") &&
             arguments.at(1).toInt() == 1)
             shown_.emplace(message.service(), message.path());
+        if (arguments.size() >= 2 && arguments.at(0).toString() == QLatin1String("focused") &&
+            arguments.at(1).toInt() == 1)
+            lastFocused_.emplace(message.service(), message.path());
     }
 
 private:
@@ -318,6 +327,7 @@ private:
 
     QDBusConnection bus_;
     std::set<std::pair<QString, QString>> shown_;
+    std::optional<std::pair<QString, QString>> lastFocused_;
 };
 
 } // namespace drevan::testing
