@@ -1,7 +1,9 @@
 #include "DrevanApp/Editors/DailyGoalNumberField.h"
 
 #include "DrevanApp/Editors/DailyGoalNumber.h"
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemeLooks.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -20,6 +22,10 @@ SessionStepper::SessionStepper(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::PointingHandCursor);
 }
 
+QSize SessionStepper::sizeHint() const {
+    return {StepperMetrics::width, 2 * StepperMetrics::halfHeight};
+}
+
 void SessionStepper::setAvailable(bool up, bool down) {
     if (up_ == up && down_ == down)
         return;
@@ -30,36 +36,22 @@ void SessionStepper::setAvailable(bool up, bool down) {
 
 void SessionStepper::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(Theme::color(IceSilver::outline, this), 1));
-    painter.setBrush(Theme::color(IceSilver::surface, this));
-    painter.drawRoundedRect(frame, 4, 4);
-    painter.drawLine(QPointF(frame.left() + 2, frame.center().y()),
-                     QPointF(frame.right() - 2, frame.center().y()));
+    const QRectF frame(rect());
+    paintStepperHalf(painter, this, frame, true, StepperHalfState{up_ && isEnabled(), false});
+    paintStepperHalf(painter, this, frame, false, StepperHalfState{down_ && isEnabled(), false});
     if (hasFocus()) {
-        painter.setPen(QPen(Theme::color(IceSilver::ink, this), 1.2));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Theme::color(IceSilver::action, this), 1.5));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(frame, 4, 4);
+        painter.drawRoundedRect(frame.adjusted(1, 1, -1, -1), StepperMetrics::cornerRadius - 1,
+                                StepperMetrics::cornerRadius - 1);
     }
-    const auto chevron = [&](bool up, bool available) {
-        const double x = frame.center().x();
-        const double y = up ? frame.top() + frame.height() * 0.27 : frame.top() + frame.height() * 0.73;
-        const double d = up ? -1.6 : 1.6;
-        QColor ink = Theme::color(IceSilver::ink, this);
-        if (!available || !isEnabled())
-            ink = Theme::color(IceSilver::outline, this);
-        painter.setPen(QPen(ink, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPolyline(QPolygonF({QPointF(x - 3, y - d), QPointF(x, y + d), QPointF(x + 3, y - d)}));
-    };
-    chevron(true, up_);
-    chevron(false, down_);
 }
 
 void SessionStepper::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
-    const bool upper = event->position().y() < height() / 2.0;
+    const bool upper = stepperHalfRect(QRectF(rect()), true).contains(event->position());
     if (upper && up_)
         emit stepped(1);
     else if (!upper && down_)

@@ -19,7 +19,7 @@ public:
     void setAvailable(bool up, bool down);
     bool canStepUp() const noexcept { return up_; }
     bool canStepDown() const noexcept { return down_; }
-    QSize sizeHint() const override { return QSize(15, 22); }
+    QSize sizeHint() const override;
 
 signals:
     void stepped(int step);

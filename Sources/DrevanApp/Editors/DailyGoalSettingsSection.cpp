@@ -7,6 +7,7 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/Linux/TimerScheduler.h"
 #include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemeLooks.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QHBoxLayout>
@@ -50,9 +51,10 @@ void LabelledSwitch::paintEvent(QPaintEvent*) {
 
     const QRectF track(width() - kTrackWidth - 1, (height() - kTrackHeight) / 2.0, kTrackWidth, kTrackHeight);
     const double radius = kTrackHeight / 2.0;
-    painter.setPen(isChecked() ? Qt::NoPen : QPen(Theme::color(IceSilver::outline, this), 1));
+    // Off, the track is told from the card by its edge alone: the control edge, as fields have.
+    painter.setPen(isChecked() ? Qt::NoPen : QPen(Theme::color(ControlLooks::edge, this), 1));
     painter.setBrush(Theme::color(isChecked() ? IceSilver::action : IceSilver::elevated, this));
-    painter.drawRoundedRect(track, radius, radius);
+    painter.drawRoundedRect(isChecked() ? track : track.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     if (hasFocus()) {
         painter.setPen(QPen(Theme::color(IceSilver::ink, this), 1.5));
         painter.setBrush(Qt::NoBrush);
@@ -60,7 +62,8 @@ void LabelledSwitch::paintEvent(QPaintEvent*) {
     }
     const double knob = kTrackHeight - 4;
     const double knobX = isChecked() ? track.right() - 2 - knob : track.left() + 2;
-    painter.setPen(QPen(Theme::color(IceSilver::outline, this), 0.5));
+    painter.setPen(isChecked() ? QPen(Theme::color(IceSilver::outline, this), 0.5)
+                               : QPen(Theme::color(ControlLooks::edge, this), 1));
     painter.setBrush(Theme::color(isChecked() ? IceSilver::actionInk : IceSilver::surface, this));
     painter.drawEllipse(QRectF(knobX, track.top() + 2, knob, knob));
 }

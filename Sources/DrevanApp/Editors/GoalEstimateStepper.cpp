@@ -1,26 +1,24 @@
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
 
 #include "DrevanApp/Editors/GoalInput.h"
-#include "DrevanApp/Theme/Symbols.h"
-#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/StepperButton.h"
+#include "DrevanApp/Theme/ThemeLooks.h"
 
 #include <QEvent>
 #include <QKeyEvent>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace drevan {
 
 GoalEstimateStepper::GoalEstimateStepper(QWidget* parent)
-    : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+    : QWidget(parent), up_(new StepperButton(true, this)), down_(new StepperButton(false, this)) {
     setAccessibleName(QStringLiteral("Estimated sessions"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The halves stay joined however tall the row around them is.
+    setFixedSize(StepperMetrics::width, 2 * StepperMetrics::halfHeight);
     for (QToolButton* button : {up_, down_}) {
-        button->setAutoRaise(true);
-        button->setFixedSize(16, 11);
-        button->setIconSize(QSize(8, 8));
         // Reached with Tab like every other control; Return steps as Space does.
         button->setFocusPolicy(Qt::TabFocus);
         button->installEventFilter(this);
@@ -54,9 +52,6 @@ void GoalEstimateStepper::refresh() {
     down_->setEnabled(GoalInput::steppedEstimate(text_, -1).has_value());
     const QString value = text_.trimmed();
     setAccessibleDescription(value.isEmpty() ? QStringLiteral("None") : value);
-    const QColor ink = Theme::color(IceSilver::secondaryInk, this);
-    up_->setIcon(Symbols::icon("chevron.up", ink, 8));
-    down_->setIcon(Symbols::icon("chevron.down", ink, 8));
 }
 
 bool GoalEstimateStepper::eventFilter(QObject* watched, QEvent* event) {
@@ -71,13 +66,6 @@ bool GoalEstimateStepper::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void GoalEstimateStepper::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        refresh();
-    }
 }
 
 } // namespace drevan

@@ -1,7 +1,9 @@
 #include "DrevanApp/Settings/SettingsRows.h"
 
 #include "DrevanApp/Theme/DevaruzCard.h"
+#include "DrevanApp/Theme/StepperButton.h"
 #include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemeLooks.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanApp/TimerPanel/EventMonitors.h"
 
@@ -177,17 +179,16 @@ SettingsStepperRow::SettingsStepperRow(const QString& title, SettingsRange range
     auto* buttons = new QVBoxLayout(stepper);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(0);
-    const auto makeStepButton = [stepper](Qt::ArrowType arrow, const QString& name) {
-        auto* button = new QToolButton(stepper);
-        button->setArrowType(arrow);
+    stepper->setFixedSize(StepperMetrics::width, 2 * StepperMetrics::halfHeight);
+    const auto makeStepButton = [stepper](bool upper, const QString& name) {
+        auto* button = new StepperButton(upper, stepper);
         button->setAccessibleName(name);
-        button->setFixedSize(18, 12);
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoRepeat(true);
         return button;
     };
-    increment_ = makeStepButton(Qt::UpArrow, QStringLiteral("Increment"));
-    decrement_ = makeStepButton(Qt::DownArrow, QStringLiteral("Decrement"));
+    increment_ = makeStepButton(true, QStringLiteral("Increment"));
+    decrement_ = makeStepButton(false, QStringLiteral("Decrement"));
     buttons->addWidget(increment_);
     buttons->addWidget(decrement_);
     row->addWidget(stepper);

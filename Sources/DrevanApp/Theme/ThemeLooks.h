@@ -87,6 +87,26 @@ struct SecondaryButtonLook final {
 
 SecondaryButtonLook secondaryButtonLook(bool enabled, bool pressed) noexcept;
 
+// The controls a user types in, steps or flips: text fields, steppers, check boxes, switches and push
+// buttons. The palette's `outline` is a hairline for cards; a control's bounds need 3:1 against whatever
+// they sit on (canvas, sidebar, cards, the selection and the secondary buttons' fill) in both schemes.
+namespace ControlLooks {
+inline constexpr AdaptiveColor edge = IceSilver::adaptive(0x737E89, 0x7F8891);
+// Text to border, on either side of every push button's label.
+inline constexpr int pushButtonSidePadding = 16;
+inline constexpr double fieldCornerRadius = 4;
+} // namespace ControlLooks
+
+// The up/down stepper beside a number field: one look wherever a number steps.
+namespace StepperMetrics {
+inline constexpr int width = 16;
+inline constexpr int halfHeight = 11;
+inline constexpr double cornerRadius = 4;
+inline constexpr double chevronHalfWidth = 3.5;
+inline constexpr double chevronHeight = 3.5;
+inline constexpr double chevronPen = 1.5;
+} // namespace StepperMetrics
+
 // The tinted background behind windows and the panel.
 struct GraphiteLook final {
     bool overlay = false;

@@ -1,8 +1,13 @@
 #include "DrevanApp/Theme/ThemeStyle.h"
 
 #include "DrevanApp/Theme/IceSilver.h"
+#include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemeLooks.h"
 
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 
@@ -10,11 +15,74 @@ namespace drevan {
 
 namespace {
 
-QColor indicatorFrame(ColorScheme scheme) {
-    const QColor outline = Theme::color(IceSilver::outline, scheme);
-    const QColor ink = Theme::color(IceSilver::secondaryInk, scheme);
-    return QColor((outline.red() + ink.red()) / 2, (outline.green() + ink.green()) / 2,
-                  (outline.blue() + ink.blue()) / 2);
+ColorScheme schemeOf(const QPalette& palette) {
+    return palette.color(QPalette::Window).lightness() < 128 ? ColorScheme::dark : ColorScheme::light;
+}
+
+void drawFieldFrame(const QStyleOption* option, QPainter* painter) {
+    const ColorScheme scheme = schemeOf(option->palette);
+    const bool focused = option->state & QStyle::State_HasFocus;
+    const QRectF frame = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = ControlLooks::fieldCornerRadius;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(Theme::color(focused ? IceSilver::action : ControlLooks::edge, scheme), 1));
+    painter->drawRoundedRect(frame, radius, radius);
+    if (focused) {
+        QColor soft = Theme::color(IceSilver::action, scheme);
+        soft.setAlphaF(0.3);
+        painter->setPen(QPen(soft, 1));
+        painter->drawRoundedRect(frame.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+    }
+    painter->restore();
+}
+
+// A checked menu item: the checkmark symbol in the item's text colour; an unchecked one shows nothing.
+void drawMenuCheck(const QStyleOption* option, QPainter* painter) {
+    if (!(option->state & QStyle::State_On))
+        return;
+    const bool highlighted = option->state & QStyle::State_Selected;
+    const QColor ink = option->palette.color(highlighted ? QPalette::HighlightedText : QPalette::Text);
+    const int size = std::min(option->rect.width(), option->rect.height());
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QPixmap check = Symbols::pixmap("checkmark", ink, size, ratio);
+    painter->drawPixmap(QPointF(option->rect.left() + (option->rect.width() - size) / 2.0,
+                                option->rect.top() + (option->rect.height() - size) / 2.0),
+                        check);
+}
+
+void drawCheckBox(const QStyleOptionButton* box, QPainter* painter) {
+    const ColorScheme scheme = schemeOf(box->palette);
+    const bool keyboardFocus =
+        (box->state & QStyle::State_HasFocus) && (box->state & QStyle::State_KeyboardFocusChange);
+    const QRectF frame = QRectF(box->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (!(box->state & QStyle::State_Enabled))
+        painter->setOpacity(0.45);
+    painter->setBrush(
+        Theme::color(box->state & QStyle::State_Sunken ? IceSilver::selection : IceSilver::surface, scheme));
+    painter->setPen(QPen(Theme::color(keyboardFocus ? IceSilver::action : ControlLooks::edge, scheme),
+                         keyboardFocus ? 1.5 : 1));
+    painter->drawRoundedRect(frame, 2, 2);
+    const QColor ink = Theme::color(IceSilver::ink, scheme);
+    const qreal side = frame.height();
+    const qreal inset = 1 + side * 0.13;
+    if (box->state & QStyle::State_NoChange) {
+        painter->setPen(QPen(ink, std::max(1.5, side * 0.13), Qt::SolidLine, Qt::RoundCap));
+        painter->drawLine(QPointF(frame.left() + inset + 1, frame.center().y()),
+                          QPointF(frame.right() - inset - 1, frame.center().y()));
+    } else if (box->state & QStyle::State_On) {
+        painter->setPen(
+            QPen(ink, std::clamp(side * 0.15, 1.5, side * 0.2), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPainterPath tick;
+        tick.moveTo(inset + side * 0.11, side * 0.5);
+        tick.lineTo(side * 0.45, side - inset);
+        tick.lineTo(side - inset, inset);
+        painter->drawPath(tick.translated(frame.topLeft()));
+    }
+    painter->restore();
 }
 
 } // namespace
@@ -23,18 +91,41 @@ ThemeStyle::ThemeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fus
 
 void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {
-    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-    if (!button || (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton)) {
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (element == PE_FrameLineEdit) {
+        drawFieldFrame(option, painter);
         return;
     }
-    // Fusion takes the frame as the window colour darkened by 140 %; the window colour handed to it is the
-    // wanted frame lightened by as much. Nothing else of the indicator reads the window colour.
-    QStyleOptionButton adjusted = *button;
-    const ColorScheme scheme =
-        button->palette.color(QPalette::Window).lightness() < 128 ? ColorScheme::dark : ColorScheme::light;
-    adjusted.palette.setColor(QPalette::Window, indicatorFrame(scheme).lighter(140));
-    QProxyStyle::drawPrimitive(element, &adjusted, painter, widget);
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (button && element == PE_IndicatorCheckBox) {
+        if (qobject_cast<const QMenu*>(widget))
+            drawMenuCheck(option, painter);
+        else
+            drawCheckBox(button, painter);
+        return;
+    }
+    if (button && element == PE_IndicatorRadioButton) {
+        // Fusion frames a radio button in the window colour darkened by 140 %: the window colour handed to
+        // it is the control edge lightened by as much. Nothing else of the indicator reads it.
+        QStyleOptionButton adjusted = *button;
+        adjusted.palette.setColor(QPalette::Window,
+                                  Theme::color(ControlLooks::edge, schemeOf(button->palette)).lighter(140));
+        QProxyStyle::drawPrimitive(element, &adjusted, painter, widget);
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+QSize ThemeStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                   const QWidget* widget) const {
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    // A flat button has no border to keep its label from; it stays as tight as its text.
+    if (type == CT_PushButton && button && !button->text.isEmpty() &&
+        !(button->features & QStyleOptionButton::Flat)) {
+        const int border = proxy()->pixelMetric(PM_DefaultFrameWidth, option, widget);
+        result.setWidth(size.width() + 2 * (ControlLooks::pushButtonSidePadding + border));
+    }
+    return result;
 }
 
 } // namespace drevan

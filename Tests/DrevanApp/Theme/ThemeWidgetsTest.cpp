@@ -1,3 +1,7 @@
+#include "DrevanApp/Editors/DailyGoalNumberField.h"
+#include "DrevanApp/Editors/DailyGoalSettingsSection.h"
+#include "DrevanApp/Editors/GoalEstimateStepper.h"
+#include "DrevanApp/Settings/SettingsRows.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/GraphiteBackground.h"
 #include "DrevanApp/Theme/PhaseRing.h"
@@ -7,9 +11,17 @@
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
 
+#include "Support/Contrast.h"
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QKeySequenceEdit>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +177,170 @@ TEST(ThemeTest, SchemeFollowsThePalette) {
     dark.setPalette(Theme::palette(ColorScheme::dark));
     EXPECT_EQ(Theme::scheme(&dark), ColorScheme::dark);
     EXPECT_EQ(Theme::color(IceSilver::ink, &dark), QColor(0xF3, 0xF5, 0xF7));
+}
+
+// ---- Controls: their bounds and marks against what they sit on ----
+
+using testing::contrastRatio;
+using testing::dominantColor;
+using testing::strongestContrast;
+
+// A piece of page or card in one scheme, with the control under test on it.
+class Backdrop final : public QWidget {
+public:
+    Backdrop(ColorScheme scheme, AdaptiveColor fill) : fill_(fill) {
+        setPalette(Theme::palette(scheme));
+        resize(360, 90);
+    }
+    QColor fill() const { return Theme::color(fill_, this); }
+    template <typename T> T* place(T* control) {
+        control->setParent(this);
+        control->move(20, 20);
+        control->resize(control->sizeHint());
+        control->show();
+        return control;
+    }
+    QImage image() { return grab().toImage(); }
+    QRect rectOf(const QWidget* control) const {
+        return QRect(control->mapTo(this, QPoint(0, 0)), control->size());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), fill()); }
+
+private:
+    AdaptiveColor fill_;
+};
+
+struct Surroundings final {
+    const char* name;
+    ColorScheme scheme;
+    AdaptiveColor fill;
+
+    friend void PrintTo(const Surroundings& around, std::ostream* out) { *out << around.name; }
+};
+
+class ControlContrastTest : public ::testing::TestWithParam<Surroundings> {};
+
+INSTANTIATE_TEST_SUITE_P(Schemes, ControlContrastTest,
+                         ::testing::Values(Surroundings{"LightPage", ColorScheme::light, IceSilver::canvas},
+                                           Surroundings{"LightCard", ColorScheme::light, IceSilver::surface},
+                                           Surroundings{"DarkPage", ColorScheme::dark, IceSilver::canvas},
+                                           Surroundings{"DarkCard", ColorScheme::dark, IceSilver::surface}),
+                         [](const ::testing::TestParamInfo<Surroundings>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The left edge of a field, a third of its height in the middle, away from its rounded corners.
+QRect leftEdge(const QRect& control) {
+    return QRect(control.left(), control.top() + control.height() / 3, 2, control.height() / 3);
+}
+
+TEST_P(ControlContrastTest, TextFieldsShowTheirEdge) {
+    const Surroundings& around = GetParam();
+    Backdrop plain(around.scheme, around.fill);
+    QLineEdit* field = plain.place(new QLineEdit(QStringLiteral("Draft the report")));
+    Backdrop number(around.scheme, around.fill);
+    DailyGoalNumberField* daily =
+        number.place(new DailyGoalNumberField(QStringLiteral("2"), QStringLiteral("Sessions per day")));
+    Backdrop shortcut(around.scheme, around.fill);
+    QKeySequenceEdit* recorder =
+        shortcut.place(new QKeySequenceEdit(QKeySequence(QStringLiteral("Meta+Alt+F"))));
+    const std::tuple<const char*, Backdrop*, QWidget*> fields[] = {
+        {"a text field", &plain, field},
+        {"the sessions-per-day field", &number, daily->lineEdit()},
+        {"the shortcut recorder", &shortcut, recorder->findChild<QLineEdit*>()},
+    };
+    for (const auto& [name, backdrop, control] : fields) {
+        ASSERT_TRUE(control) << name;
+        const double edge =
+            strongestContrast(backdrop->image(), leftEdge(backdrop->rectOf(control)), backdrop->fill());
+        EXPECT_GE(edge, 3) << name;
+    }
+}
+
+// The three places a number steps (the estimate beside a goal, the sessions per day, a settings number)
+// draw one stepper, whose halves and chevrons stand out.
+// The pixels of two images of one size that differ; every pixel when the sizes differ.
+int differingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return std::max(a.width() * a.height(), b.width() * b.height());
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += near(a.pixelColor(x, y), b.pixelColor(x, y), 2) ? 0 : 1;
+    return differing;
+}
+
+TEST_P(ControlContrastTest, EveryStepperLooksTheSameAndItsChevronsStandOut) {
+    const Surroundings& around = GetParam();
+    Backdrop estimate(around.scheme, around.fill);
+    auto* goal = estimate.place(new GoalEstimateStepper);
+    goal->setText(QStringLiteral("5"));
+    Backdrop daily(around.scheme, around.fill);
+    auto* field =
+        daily.place(new DailyGoalNumberField(QStringLiteral("5"), QStringLiteral("Sessions per day")));
+    Backdrop settings(around.scheme, around.fill);
+    auto* row = settings.place(new SettingsStepperRow(
+        QStringLiteral("Focus"), SettingsRange{1, 1440}, QStringLiteral("min"),
+        [] { return std::int64_t{25}; }, [](std::int64_t) {}));
+    settings.resize(560, 90);
+    row->resize(row->sizeHint());
+    const std::tuple<const char*, Backdrop*, QWidget*> steppers[] = {
+        {"estimate", &estimate, goal},
+        {"sessions per day", &daily, field->stepper()},
+        {"settings number", &settings, row->incrementButton()->parentWidget()},
+    };
+    std::optional<QImage> first;
+    for (const auto& [name, backdrop, stepper] : steppers) {
+        const QRect frame = backdrop->rectOf(stepper);
+        const QImage image = backdrop->image().copy(frame);
+        if (!first)
+            first = image;
+        EXPECT_EQ(differingPixels(image, *first), 0) << name << " differs from the estimate's stepper";
+
+        EXPECT_GE(strongestContrast(image, leftEdge(image.rect()), backdrop->fill()), 3)
+            << name << ": its edge";
+        const int middle = image.height() / 2;
+        for (const QRect half : {QRect(2, 1, image.width() - 4, middle - 2),
+                                 QRect(2, middle + 1, image.width() - 4, image.height() - middle - 2)}) {
+            const QColor fill = dominantColor(image, half);
+            EXPECT_GE(strongestContrast(image, half, fill), 3) << name << ": a chevron";
+        }
+    }
+}
+
+TEST_P(ControlContrastTest, AnOffSwitchAndAnEmptyCheckBoxShowTheirBounds) {
+    const Surroundings& around = GetParam();
+    Backdrop backdrop(around.scheme, around.fill);
+    auto* toggle = backdrop.place(new LabelledSwitch(QStringLiteral("Daily session goal")));
+    toggle->resize(300, toggle->sizeHint().height());
+    auto* box = new QCheckBox;
+    box->setAccessibleName(QStringLiteral("Stop after break"));
+    backdrop.place(box)->move(20, 60);
+    ASSERT_FALSE(toggle->isChecked());
+    const QImage image = backdrop.image();
+
+    // The track's far end, where the knob is not.
+    const QRect toggleRect = backdrop.rectOf(toggle);
+    const QRect trackEnd(toggleRect.right() - 3, toggleRect.center().y() - 3, 4, 6);
+    EXPECT_GE(strongestContrast(image, trackEnd, backdrop.fill()), 3) << "the switch, off";
+    EXPECT_GE(strongestContrast(image, backdrop.rectOf(box), backdrop.fill()), 3) << "the check box, empty";
+}
+
+TEST(PushButtonTest, EveryLabelGetsTheSameRoomInsideTheBorder) {
+    std::optional<int> room;
+    for (const char* text :
+         {"Save", "Done", "Add project", "New project", "Show in Files", "Copy configuration"}) {
+        QPushButton button(QString::fromUtf8(text));
+        // Measured as the button measures its label.
+        const int label = button.fontMetrics().size(Qt::TextShowMnemonic, button.text()).width();
+        const int around = button.sizeHint().width() - label;
+        if (!room)
+            room = around;
+        EXPECT_EQ(around, *room) << text;
+    }
+    EXPECT_GE(*room, 2 * 12);
 }
 
 } // namespace

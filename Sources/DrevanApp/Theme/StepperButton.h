@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QToolButton>
+
+namespace drevan {
+
+// One half of the app's stepper as a button of its own: each half keeps its own accessible name, enabled
+// state, press and auto-repeat. Two of them stacked with no space between make the whole stepper.
+class StepperButton final : public QToolButton {
+    Q_OBJECT
+public:
+    StepperButton(bool upper, QWidget* parent = nullptr);
+
+    bool upper() const noexcept { return upper_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool upper_;
+};
+
+} // namespace drevan
