@@ -556,15 +556,17 @@ QMenu* SessionsView::makeGoalMenu(int row, QWidget* parent) {
         return nullptr;
     const SessionRecord session = *shown;
     auto* menu = new QMenu(parent);
-    const QIcon check = Symbols::icon("checkmark", Theme::color(IceSilver::ink, this), 14);
     for (const auto& entry : goalMenuEntries(session, model_.goals(), model_.projects())) {
         if (entry.kind == GoalMenuEntry::Kind::separator) {
             menu->addSeparator();
             continue;
         }
         QAction* action = menu->addAction(entry.text);
-        if (entry.checked)
-            action->setIcon(check);
+        // Checked as the project picker's choice is: the style draws the mark, and a screen reader hears it.
+        if (entry.checked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
         connect(action, &QAction::triggered, this,
                 [this, session, goalID = entry.goalID] { assignGoal(goalID, session); });
     }

@@ -1,4 +1,5 @@
 #include "DrevanApp/Sessions/SessionsView.h"
+#include "DrevanApp/Editors/ProjectPickerControl.h"
 #include "DrevanApp/Insights/RankDetailSheet.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Sessions/HistoryFilter.h"
@@ -10,6 +11,7 @@
 #include "History/HistoryTestSupport.h"
 #include "Sessions/SessionsTestSupport.h"
 #include "Support/AppTestEnvironment.h"
+#include "Support/Contrast.h"
 #include "Support/LocalInstant.h"
 #include "Support/SessionRecordRow.h"
 
@@ -336,6 +338,43 @@ TEST_F(SessionsViewTest, RankSheetOfANewcomerAndEscapeClosesIt) {
     QTest::keyClick(&sheet, Qt::Key_Escape);
     EXPECT_EQ(rejected.count(), 1);
     EXPECT_FALSE(sheet.isVisible());
+}
+
+// Every menu marks its choice with the same plain checkmark: a session's goal menu as the project picker.
+TEST_F(SessionsViewTest, TheGoalMenuMarksItsChoiceAsTheProjectPickerDoes) {
+    completeFocus(at(9, 1, 9));
+    model = &makeModel();
+    const auto writing = model->createProject("Writing", ProjectColor::mint);
+    ASSERT_TRUE(writing);
+    show();
+    QMenu* goals = view->openGoalMenu(0, QRect(100, 100, 10, 10)); // "No goal" is the choice
+    ASSERT_TRUE(goals);
+    ProjectPickerControl picker(*model, QStringLiteral("Project"));
+    picker.setSelection(*writing);
+    QMenu* projects = picker.projectMenu();
+    projects->popup(QPoint(300, 100));
+    QCoreApplication::processEvents();
+
+    // The mark: what is drawn in the item before its label, cut out of the item's fill.
+    const auto mark = [](QMenu* menu, const QString& text) {
+        for (QAction* action : menu->actions())
+            if (action->text() == text) {
+                const QRect item = menu->actionGeometry(action);
+                const QImage image = menu->grab().toImage();
+                const QRect before(item.left() + 2, item.top() + 2, 24, item.height() - 4);
+                return testing::inkCrop(image, before, testing::dominantColor(image, item));
+            }
+        ADD_FAILURE() << "no item " << text.toStdString();
+        return QImage();
+    };
+    const QImage goalMark = mark(goals, QStringLiteral("No goal"));
+    const QImage projectMark = mark(projects, QStringLiteral("Writing"));
+    ASSERT_FALSE(goalMark.isNull());
+    ASSERT_FALSE(projectMark.isNull());
+    EXPECT_EQ(testing::differingPixels(goalMark, projectMark), 0)
+        << goalMark.width() << "x" << goalMark.height() << " against " << projectMark.width() << "x"
+        << projectMark.height();
+    projects->close();
 }
 
 } // namespace

@@ -182,6 +182,7 @@ TEST(ThemeTest, SchemeFollowsThePalette) {
 // ---- Controls: their bounds and marks against what they sit on ----
 
 using testing::contrastRatio;
+using testing::differingPixels;
 using testing::dominantColor;
 using testing::strongestContrast;
 
@@ -261,17 +262,6 @@ TEST_P(ControlContrastTest, TextFieldsShowTheirEdge) {
 
 // The three places a number steps (the estimate beside a goal, the sessions per day, a settings number)
 // draw one stepper, whose halves and chevrons stand out.
-// The pixels of two images of one size that differ; every pixel when the sizes differ.
-int differingPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size())
-        return std::max(a.width() * a.height(), b.width() * b.height());
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += near(a.pixelColor(x, y), b.pixelColor(x, y), 2) ? 0 : 1;
-    return differing;
-}
-
 TEST_P(ControlContrastTest, EveryStepperLooksTheSameAndItsChevronsStandOut) {
     const Surroundings& around = GetParam();
     Backdrop estimate(around.scheme, around.fill);
