@@ -9,6 +9,7 @@
 #include "DrevanApp/FocusPage/GoalRow.h"
 #include "DrevanApp/FocusPage/GoalRowPresentation.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanApp/TimerPanel/EventMonitors.h"
@@ -124,7 +125,7 @@ void GoalsColumn::buildAddRow(QVBoxLayout* column) {
     estimateBox->contentLayout()->addWidget(
         new ThemedLabel(QStringLiteral("Est."), IceSilver::secondaryInk, TypeScale::caption));
     estimateField_ = plainField(QStringLiteral("\u2014"), estimateBox);
-    estimateField_->setFixedWidth(23);
+    fitWidthToText(estimateField_, 23, 44);
     estimateField_->setAlignment(Qt::AlignCenter);
     estimateField_->setAccessibleName(QStringLiteral("Estimated sessions, optional"));
     estimateField_->setText(draft_.estimate);

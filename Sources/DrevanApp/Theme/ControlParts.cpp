@@ -86,10 +86,10 @@ protected:
 private:
     void fit() {
         // What the field keeps around its text: its text margins, 2 px a side of its own, the frame when
-        // it has one, and a pixel for the cursor after the last letter.
+        // it has one, and 2 px a side so the text never meets the edge (the cursor takes one of them).
         const QMargins margins = field_->textMargins();
         const int frame = field_->hasFrame() ? 2 * 2 : 0;
-        const int chrome = margins.left() + margins.right() + 2 * 2 + frame + 2;
+        const int chrome = margins.left() + margins.right() + 2 * 2 + frame + 2 * 2;
         const QString shown = field_->text().isEmpty() ? field_->placeholderText() : field_->text();
         const int wanted = field_->fontMetrics().horizontalAdvance(shown) + chrome;
         field_->setFixedWidth(std::clamp(wanted, minimum_, maximum_));

@@ -1,6 +1,7 @@
 #include "DrevanApp/TimerPanel/PanelWidgets.h"
 
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/PhaseRing.h"
 #include "DrevanApp/Theme/ShownText.h"
 #include "DrevanApp/Theme/Symbols.h"
@@ -259,9 +260,9 @@ EstimateGroup::EstimateGroup(QWidget* parent)
     layout->setSpacing(5);
     layout->addWidget(
         new ThemedLabel(QStringLiteral("Est."), IceSilver::secondaryInk, kCaption, QFont::Normal, this));
-    field_->setFixedWidth(22);
     field_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field_->setPlaceholderText(QStringLiteral("—"));
+    fitWidthToText(field_, 22, 40);
     field_->setAccessibleName(QStringLiteral("Estimated sessions, optional"));
     layout->addWidget(field_);
     layout->addWidget(stepper_);

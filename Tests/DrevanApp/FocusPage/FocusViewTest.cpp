@@ -3,18 +3,21 @@
 // the one timer pane across the wide and narrow arrangements.
 #include "DrevanApp/FocusPage/FocusView.h"
 #include "DrevanApp/Editors/GoalEditorSheet.h"
+#include "DrevanApp/Editors/GoalEstimateStepper.h"
 #include "DrevanApp/Editors/ProjectPickerControl.h"
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
 #include "DrevanApp/FocusPage/GoalGroup.h"
 #include "DrevanApp/FocusPage/GoalRow.h"
 #include "DrevanApp/FocusPage/GoalsColumn.h"
 #include "DrevanApp/FocusPage/SecondaryGoalsSheet.h"
+#include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/TimerPanel/FocusPageTimer.h"
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
 #include "DrevanApp/Updates/ScriptedUpdateEngine.h"
 #include "DrevanApp/Updates/UpdateService.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "Support/AppTestEnvironment.h"
+#include "Support/Contrast.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -720,6 +723,28 @@ TEST_F(FocusViewTest, AnUpdateInstallDisablesOnlyTheTitles) {
     script->delegate->didFinishUpdateCycle(UpdateError{UpdateError::failed, QStringLiteral("offline")});
     EXPECT_FALSE(model->updates().holdsGate());
     EXPECT_TRUE(alpha->titleButton()->isEnabled());
+}
+
+// A refused estimate stays readable: letters typed into the narrow field show whole, not scrolled past the
+// first one.
+TEST_F(FocusViewTest, TypedLettersShowWholeInTheEstimateField) {
+    show();
+    QLineEdit* estimate = column().estimateField();
+    estimate->clear();
+    QTest::keyClicks(estimate, QStringLiteral("abc"));
+    column().titleField()->setFocus();
+    // The row lays itself out again around a field that changed its width.
+    QWidget* box = estimate->parentWidget();
+    auto* stepper = box->findChild<GoalEstimateStepper*>();
+    ASSERT_TRUE(stepper);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !stepper->geometry().intersects(estimate->geometry()); }, 1000));
+
+    const QImage image = box->grab().toImage();
+    const QRect field(estimate->pos(), estimate->size());
+    const auto [first, last] = inkColumns(image, field, Theme::color(IceSilver::surface, box));
+    EXPECT_GT(first, field.left()) << "the first letter reaches the field's edge";
+    EXPECT_LT(last, field.right());
+    EXPECT_GE(last - first + 1, estimate->fontMetrics().horizontalAdvance(QStringLiteral("abc")) - 2);
 }
 
 } // namespace
