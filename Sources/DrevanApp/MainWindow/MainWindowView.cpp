@@ -5,6 +5,7 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/Bundle.h"
 #include "DrevanApp/Platform/Desktop.h"
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/GraphiteBackground.h"
 #include "DrevanApp/Theme/LoadErrorPanel.h"
@@ -84,7 +85,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         if (isChecked())
-            fillRoundedRect(painter, rect(), 9, Theme::color(IceSilver::selection, this));
+            paintSelection(painter, this, rect(), 9);
         if (hasFocus()) {
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(QPen(Theme::color(IceSilver::action, this), 1.5));

@@ -1,6 +1,7 @@
 #include "DrevanApp/TimerPanel/OptionChooser.h"
 
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/ShownText.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -122,9 +123,7 @@ void OptionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& style,
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF row(style.rect.left(), style.rect.top(), style.rect.width(), kRowHeight);
     if (index.row() == composer_.highlighted()) {
-        QPainterPath path;
-        path.addRoundedRect(row, kRowCornerRadius, kRowCornerRadius);
-        painter->fillPath(path, Theme::color(IceSilver::selection, context));
+        paintSelection(*painter, context, row, kRowCornerRadius);
     }
     const QRectF content = row.adjusted(kPadding, 0, -kPadding, 0);
     const QFont callout = Theme::font(TypeScale::callout);

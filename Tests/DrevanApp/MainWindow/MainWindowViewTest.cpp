@@ -7,6 +7,7 @@
 
 #include "Support/AppModelAccess.h"
 #include "Support/AppTestEnvironment.h"
+#include "Support/Contrast.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -149,6 +150,24 @@ TEST_F(MainWindowViewTest, TheRunningCardsLinesStartOnOneEdge) {
     open->setFocus(Qt::TabFocusReason);
     QTest::keyClick(open, Qt::Key_Space);
     EXPECT_EQ(model->destination(), MainDestination::focus);
+}
+
+// The selected page's row stands out from the sidebar in both schemes, not by its bold title alone: the
+// selection fill is within a shade of the sidebar in the dark scheme.
+TEST_F(MainWindowViewTest, TheSelectedRowStandsOutFromTheSidebarInBothSchemes) {
+    auto view = makeView();
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        view->setPalette(Theme::palette(scheme));
+        QAbstractButton* row = byText(*view, QStringLiteral("Focus"));
+        ASSERT_TRUE(row && row->isChecked());
+        const QImage image = view->grab().toImage();
+        const QRect shown(row->mapTo(view.get(), QPoint(0, 0)), row->size());
+        const QColor sidebar = image.pixelColor(shown.center().x(), shown.top() - 2);
+        // The row's upper rim, clear of its symbol and title.
+        const QRect rim(shown.left() + shown.width() / 3, shown.top(), shown.width() / 3, 2);
+        EXPECT_GE(testing::strongestContrast(image, rim, sidebar), 3)
+            << (scheme == ColorScheme::dark ? "dark" : "light");
+    }
 }
 
 TEST_F(MainWindowViewTest, RunningCardShowsOffTheFocusPageAndOpenFocusHidesIt) {

@@ -2,6 +2,7 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Theme/PhaseRing.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
+#include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/TimerPanel/FocusPageTimer.h"
 #include "DrevanApp/TimerPanel/FocusTimerControls.h"
 #include "DrevanApp/TimerPanel/MinutesField.h"
@@ -12,6 +13,7 @@
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
 #include "Support/AccessibleAction.h"
 #include "Support/AppTestEnvironment.h"
+#include "Support/Contrast.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -433,6 +435,28 @@ TEST_F(TimerPanelViewTest, TheChooserScrollsToTheHighlightOnlyWhenItMoves) {
     model->createProject(QStringLiteral("Elsewhere"), ProjectColor::rose);
     settle();
     EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+}
+
+// The chooser's highlighted row stands out from the drop-down in both schemes.
+TEST_F(TimerPanelViewTest, TheHighlightedChoiceStandsOutInBothSchemes) {
+    click(named(QStringLiteral("Goal, optional")));
+    settle();
+    key(Qt::Key_Down);
+    OptionChooser* chooser = ready()->chooser();
+    ASSERT_TRUE(chooser);
+    QListView* list = chooser->list();
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        panel->setPalette(Theme::palette(scheme));
+        QApplication::processEvents();
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect row = list->visualRect(chooser->model()->index(composer().highlighted()));
+        const QRect other = list->visualRect(chooser->model()->index(composer().highlighted() + 1));
+        // The drop-down behind the rows: an unhighlighted row's fill.
+        const QColor behind = drevan::testing::dominantColor(image, other);
+        const QRect rim(row.left() + row.width() / 3, row.top(), row.width() / 3, 2);
+        EXPECT_GE(drevan::testing::strongestContrast(image, rim, behind), 3)
+            << (scheme == ColorScheme::dark ? "dark" : "light");
+    }
 }
 
 TEST_F(TimerPanelViewTest, LeavingTheAppCancelsOnlyAChooser) {
