@@ -68,17 +68,18 @@ void drawCheckBox(const QStyleOptionButton* box, QPainter* painter) {
     painter->drawRoundedRect(frame, 2, 2);
     const QColor ink = Theme::color(IceSilver::ink, scheme);
     const qreal side = frame.height();
-    const qreal inset = 1 + side * 0.13;
+    // The mark keeps clear of the edge by its own pen's width.
+    const qreal pen = std::clamp(side * 0.13, 1.5, 2.0);
+    const qreal inset = 2 + pen;
     if (box->state & QStyle::State_NoChange) {
-        painter->setPen(QPen(ink, std::max(1.5, side * 0.13), Qt::SolidLine, Qt::RoundCap));
-        painter->drawLine(QPointF(frame.left() + inset + 1, frame.center().y()),
-                          QPointF(frame.right() - inset - 1, frame.center().y()));
+        painter->setPen(QPen(ink, pen, Qt::SolidLine, Qt::RoundCap));
+        painter->drawLine(QPointF(frame.left() + inset, frame.center().y()),
+                          QPointF(frame.right() - inset, frame.center().y()));
     } else if (box->state & QStyle::State_On) {
-        painter->setPen(
-            QPen(ink, std::clamp(side * 0.15, 1.5, side * 0.2), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setPen(QPen(ink, pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         QPainterPath tick;
-        tick.moveTo(inset + side * 0.11, side * 0.5);
-        tick.lineTo(side * 0.45, side - inset);
+        tick.moveTo(inset - 0.5, side * 0.52);
+        tick.lineTo(side * 0.42, side - inset);
         tick.lineTo(side - inset, inset);
         painter->drawPath(tick.translated(frame.topLeft()));
     }
