@@ -1,10 +1,13 @@
 cmake_minimum_required(VERSION 3.25)
-# Runs DrevanGallery into a fresh folder, then checks that every view it lists wrote its picture and its
-# texts in both schemes, and that every view named in EXPECTED (one name a line) is among them.
+# Runs DrevanGallery into a fresh folder, checking every view it renders against the exceptions in
+# EXCEPTIONS (its figures and findings are printed), then checks that every view it lists wrote its picture
+# and its texts in both schemes, and that every view named in EXPECTED (one name a line) is among them.
 file(REMOVE_RECURSE "${OUT}")
-execute_process(COMMAND "${GALLERY}" --out "${OUT}" RESULT_VARIABLE status)
+execute_process(COMMAND "${GALLERY}" --out "${OUT}" --check "${EXCEPTIONS}" RESULT_VARIABLE status
+                OUTPUT_VARIABLE report)
+message("${report}")
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "DrevanGallery failed: ${status}")
+  message(FATAL_ERROR "DrevanGallery failed or found faults: ${status}")
 endif()
 execute_process(COMMAND "${GALLERY}" --list OUTPUT_VARIABLE listed RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

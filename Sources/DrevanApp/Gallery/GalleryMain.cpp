@@ -1,8 +1,12 @@
-// DrevanGallery --out DIR [--only NAME] | --list: renders every registered view offscreen at a device pixel
-// ratio of 1, in the light and the dark scheme, into DIR/<name>-<light|dark>.png with the view's texts beside
-// each in DIR/<name>-<light|dark>.txt.
+// DrevanGallery --out DIR [--only NAME] [--check EXCEPTIONS] | --list: renders every registered view
+// offscreen at a device pixel ratio of 1, in the light and the dark scheme, into DIR/<name>-<light|dark>.png
+// with the view's texts beside each in DIR/<name>-<light|dark>.txt. With --check it also walks each rendered
+// view over its picture (GalleryCheck.h), prints the lowest contrasts and the clipped texts it found, and
+// fails on any finding the exceptions table (view | scheme | widget | rule | reason, a line each) does not
+// list, and, over all views, on any exception that no longer excuses anything.
 
 #include "DrevanApp/Gallery/Gallery.h"
+#include "DrevanApp/Gallery/GalleryCheck.h"
 #include "DrevanApp/Gallery/GalleryFixture.h"
 #include "DrevanApp/Platform/ShortcutKeyNames.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -23,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 using namespace drevan;
 
@@ -53,7 +58,8 @@ void drawSheets(QPixmap& image, const QList<const QDialog*>& sheets) {
     }
 }
 
-bool render(const GalleryEntry& entry, GalleryFixture& fixture, ColorScheme scheme, const QDir& out) {
+bool render(const GalleryEntry& entry, GalleryFixture& fixture, ColorScheme scheme, const QDir& out,
+            GalleryChecker* checker) {
     const QString suffix = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
     QApplication::setPalette(Theme::palette(scheme));
     std::unique_ptr<QWidget> view = entry.make(fixture);
@@ -74,6 +80,11 @@ bool render(const GalleryEntry& entry, GalleryFixture& fixture, ColorScheme sche
     QApplication::processEvents();
     QPixmap image = view->grab();
     const QList<const QDialog*> sheets = openSheets(*view);
+    if (checker) {
+        checker->check(entry.name, suffix, *view, image.toImage());
+        for (const QDialog* sheet : sheets)
+            checker->check(entry.name, suffix, *sheet, const_cast<QDialog*>(sheet)->grab().toImage());
+    }
     drawSheets(image, sheets);
     const QString base = out.filePath(entry.name + QLatin1Char('-') + suffix);
     if (!image.save(base + QStringLiteral(".png"))) {
@@ -92,6 +103,33 @@ bool render(const GalleryEntry& entry, GalleryFixture& fixture, ColorScheme sche
         for (const QString& line : galleryTexts(sheet))
             stream << line << '\n';
     return true;
+}
+
+// Prints the figures and every finding; returns how many of them fail the check.
+int report(const GalleryChecker& checker, bool everyView) {
+    const auto line = [](const char* prefix, const GalleryFinding& finding) {
+        std::printf("%s%s | %s | %s | %s | %s\n", prefix, qPrintable(finding.view),
+                    qPrintable(finding.scheme), qPrintable(finding.widget), qPrintable(finding.rule),
+                    qPrintable(finding.detail));
+    };
+    std::printf("lowest text contrast: %.2f:1 (%s)\n", checker.lowestTextContrast(),
+                qPrintable(checker.lowestTextWhere()));
+    std::printf("lowest control contrast: %.2f:1 (%s)\n", checker.lowestControlContrast(),
+                qPrintable(checker.lowestControlWhere()));
+    std::printf("clipped texts: %d\n", checker.clippedTexts());
+    for (const GalleryFinding& finding : checker.excused())
+        line("excused: ", finding);
+    for (const GalleryFinding& finding : checker.findings())
+        line("FAULT: ", finding);
+    int failures = static_cast<int>(checker.findings().size());
+    if (everyView)
+        for (const GalleryException& unused : checker.unusedExceptions()) {
+            std::printf("STALE EXCEPTION: %s | %s | %s | %s\n", qPrintable(unused.view),
+                        qPrintable(unused.scheme), qPrintable(unused.widget), qPrintable(unused.rule));
+            ++failures;
+        }
+    std::printf("findings: %zu, excused: %zu\n", checker.findings().size(), checker.excused().size());
+    return failures;
 }
 
 } // namespace
@@ -134,6 +172,9 @@ int main(int argc, char** argv) {
                       QStringLiteral("Render only the views whose name starts with this."),
                       QStringLiteral("NAME")});
     parser.addOption({QStringLiteral("list"), QStringLiteral("Print the names of the views and stop.")});
+    parser.addOption({QStringLiteral("check"),
+                      QStringLiteral("Check every rendered view, excusing the findings this table lists."),
+                      QStringLiteral("EXCEPTIONS")});
     parser.process(app);
     if (parser.isSet(QStringLiteral("list"))) {
         for (const GalleryEntry& entry : GalleryRegistry::program().entries())
@@ -141,7 +182,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!parser.isSet(QStringLiteral("out"))) {
-        std::fprintf(stderr, "usage: DrevanGallery --out DIR [--only NAME] | --list\n");
+        std::fprintf(stderr, "usage: DrevanGallery --out DIR [--only NAME] [--check EXCEPTIONS] | --list\n");
         return 64;
     }
     QDir out(parser.value(QStringLiteral("out")));
@@ -160,15 +201,34 @@ int main(int argc, char** argv) {
         }
         names.insert(entry.name);
     }
+    std::unique_ptr<GalleryChecker> checker;
+    if (parser.isSet(QStringLiteral("check"))) {
+        QFile table(parser.value(QStringLiteral("check")));
+        if (!table.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            std::fprintf(stderr, "DrevanGallery: could not read %s\n", qPrintable(table.fileName()));
+            return 1;
+        }
+        QStringList errors;
+        checker = std::make_unique<GalleryChecker>(
+            parseGalleryExceptions(QString::fromUtf8(table.readAll()), &errors));
+        for (const QString& error : errors)
+            std::fprintf(stderr,
+                         "DrevanGallery: not an exception (view | scheme | widget | rule | reason): %s\n",
+                         qPrintable(error));
+        if (!errors.isEmpty())
+            return 1;
+    }
     int failures = 0;
     int rendered = 0;
     for (const GalleryEntry& entry : GalleryRegistry::program().entries()) {
         if (!only.isEmpty() && !entry.name.startsWith(only))
             continue;
         for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark})
-            failures += render(entry, fixture, scheme, out) ? 0 : 1;
+            failures += render(entry, fixture, scheme, out, checker.get()) ? 0 : 1;
         ++rendered;
     }
     std::fprintf(stderr, "DrevanGallery: %d views rendered into %s\n", rendered, qPrintable(out.path()));
+    if (checker)
+        failures += report(*checker, only.isEmpty());
     return failures == 0 ? 0 : 1;
 }

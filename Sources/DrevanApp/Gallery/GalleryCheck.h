@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class QImage;
+class QWidget;
+
+namespace drevan {
+
+// One fault the gallery's self-check found in a rendered view. `widget` names the widget as the exception
+// table does: its accessible name, else its text, else its class.
+struct GalleryFinding final {
+    QString view;
+    QString scheme;
+    QString widget;
+    QString rule; // blank, clipped, padding, text-contrast, control-contrast, columns
+    QString detail;
+};
+
+// A finding the design accepts, with why. "*" in the view, scheme or widget matches any.
+struct GalleryException final {
+    QString view;
+    QString scheme;
+    QString widget;
+    QString rule;
+    QString reason;
+
+    bool matches(const GalleryFinding& finding) const;
+};
+
+// The table's lines: view, scheme, widget, rule and reason separated by " | "; blank lines and lines
+// starting with "#" are left out. Lines that do not have five fields are returned in `errors`.
+std::vector<GalleryException> parseGalleryExceptions(const QString& table, QStringList* errors);
+
+// Walks a rendered view's widgets over the picture the gallery grabbed of it and records what breaks the
+// rules below, together with the lowest contrasts it measured.
+//
+// - blank: a shown widget with a text (its own or listed in `Theme::kPaintedTextsProperty`) whose box is one
+//   flat colour in the picture, or that lies outside it or under other widgets, drew nothing. Widgets
+//   scrolled out of a scroll area's sight are not shown and are left out.
+// - padding: a push button keeps less than 6 px between its text and its edge.
+// - clipped: a label's, button's or field's text is wider than the room its box leaves for it (wrapped
+//   labels: taller), or is shown cut with "…" where its accessible name or tooltip holds the whole text.
+// - text-contrast: the strongest pixel of the text's box against that box's most common colour, 4.5:1, or
+//   3:1 for large text. Disabled controls are exempt, as WCAG exempts them.
+// - control-contrast, 3:1 against what the control sits on: a field's (line edit, spin box, combo box) edge;
+//   a check box's or radio button's indicator; the track of a switch (a checkable button drawing its own
+//   mark beside its text); a button without text (its symbol or chevron); a selected item's fill against
+//   an unselected one of its kind.
+// - columns: the views make a column of cells of one fixed width; two such cells in different rows (a
+//   heading over list rows, the rows of a list) that share most of a column but whose left and right edges
+//   both lie more than 2 px apart are out of line. (Rows of a layout with as many items as each other are
+//   too often different kinds of rows to be held to one another.)
+//
+// The lowest contrasts count every measurement except those the exception table excuses.
+class GalleryChecker final {
+public:
+    explicit GalleryChecker(std::vector<GalleryException> exceptions = {});
+
+    void check(const QString& view, const QString& scheme, const QWidget& root, const QImage& image);
+
+    // Findings the exception table does not excuse, and those it does.
+    const std::vector<GalleryFinding>& findings() const noexcept { return findings_; }
+    const std::vector<GalleryFinding>& excused() const noexcept { return excused_; }
+    // Exceptions that excused nothing in the views checked.
+    std::vector<GalleryException> unusedExceptions() const;
+
+    double lowestTextContrast() const noexcept { return lowestText_; }
+    QString lowestTextWhere() const { return lowestTextWhere_; }
+    double lowestControlContrast() const noexcept { return lowestControl_; }
+    QString lowestControlWhere() const { return lowestControlWhere_; }
+    int clippedTexts() const noexcept { return clipped_; }
+
+private:
+    friend struct GalleryWalk;
+    bool isExcused(const GalleryFinding& finding);
+    void add(GalleryFinding finding);
+    void noteText(const GalleryFinding& finding, double contrast);
+    void noteControl(const GalleryFinding& finding, double contrast);
+
+    std::vector<GalleryException> exceptions_;
+    std::vector<bool> used_;
+    std::vector<GalleryFinding> findings_;
+    std::vector<GalleryFinding> excused_;
+    double lowestText_ = 21.0;
+    QString lowestTextWhere_;
+    double lowestControl_ = 21.0;
+    QString lowestControlWhere_;
+    int clipped_ = 0;
+};
+
+} // namespace drevan

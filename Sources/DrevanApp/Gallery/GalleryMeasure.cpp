@@ -1,0 +1,175 @@
+#include "DrevanApp/Gallery/GalleryMeasure.h"
+
+#include <QFontMetrics>
+#include <QHash>
+#include <QImage>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace drevan {
+
+namespace {
+
+double channel(int value) {
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+QRgb opaque(QRgb pixel) {
+    return pixel | 0xFF000000u;
+}
+
+QColor mostCommon(const QHash<QRgb, int>& counts) {
+    QRgb best = 0;
+    int bestCount = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > bestCount || (it.value() == bestCount && it.key() < best)) {
+            best = it.key();
+            bestCount = it.value();
+        }
+    return bestCount == 0 ? QColor() : QColor::fromRgb(best);
+}
+
+double median(std::vector<double> values) {
+    if (values.empty())
+        return 1.0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+} // namespace
+
+double relativeLuminance(const QColor& color) {
+    const QColor rgb = color.toRgb();
+    return 0.2126 * channel(rgb.red()) + 0.7152 * channel(rgb.green()) + 0.0722 * channel(rgb.blue());
+}
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool isLargeText(double pixelSize, bool bold) {
+    return pixelSize >= 24.0 || (bold && pixelSize >= 18.66);
+}
+
+double requiredTextContrast(double pixelSize, bool bold) {
+    return isLargeText(pixelSize, bold) ? 3.0 : 4.5;
+}
+
+QColor dominantColor(const QImage& image, const QRect& box) {
+    const QRect area = box.intersected(image.rect());
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[opaque(image.pixel(x, y))];
+    return mostCommon(counts);
+}
+
+QColor surroundingColor(const QImage& image, const QRect& box, int width) {
+    const QRect outer = box.adjusted(-width, -width, width, width).intersected(image.rect());
+    QHash<QRgb, int> counts;
+    for (int y = outer.top(); y <= outer.bottom(); ++y)
+        for (int x = outer.left(); x <= outer.right(); ++x)
+            if (!box.contains(x, y))
+                ++counts[opaque(image.pixel(x, y))];
+    return mostCommon(counts);
+}
+
+bool isFlat(const QImage& image, const QRect& box) {
+    const QRect area = box.intersected(image.rect());
+    if (area.isEmpty())
+        return true;
+    const QRgb first = opaque(image.pixel(area.topLeft()));
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (opaque(image.pixel(x, y)) != first)
+                return false;
+    return true;
+}
+
+InkMeasure strongestInk(const QImage& image, const QRect& box, const QColor& background) {
+    InkMeasure measure{background, 1.0};
+    const QRect area = box.intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = QColor::fromRgb(opaque(image.pixel(x, y)));
+            const double contrast = contrastRatio(pixel, background);
+            if (contrast > measure.contrast) {
+                measure.ink = pixel;
+                measure.contrast = contrast;
+            }
+        }
+    return measure;
+}
+
+double edgeContrast(const QImage& image, const QRect& box, const QColor& outside, int depth, int corner) {
+    const auto strongest = [&](int x, int y, int dx, int dy) {
+        double best = 1.0;
+        for (int step = 0; step < depth; ++step) {
+            const QPoint point(x + dx * step, y + dy * step);
+            if (image.rect().contains(point) && box.contains(point))
+                best = std::max(best, contrastRatio(QColor::fromRgb(opaque(image.pixel(point))), outside));
+        }
+        return best;
+    };
+    std::vector<double> top, bottom, left, right;
+    for (int x = box.left() + corner; x <= box.right() - corner; ++x) {
+        top.push_back(strongest(x, box.top(), 0, 1));
+        bottom.push_back(strongest(x, box.bottom(), 0, -1));
+    }
+    for (int y = box.top() + corner; y <= box.bottom() - corner; ++y) {
+        left.push_back(strongest(box.left(), y, 1, 0));
+        right.push_back(strongest(box.right(), y, -1, 0));
+    }
+    return std::max({median(top), median(bottom), median(left), median(right)});
+}
+
+TextOverflow textOverflow(const QFontMetrics& metrics, const QString& text, int width, int height,
+                          bool wrapped) {
+    TextOverflow overflow;
+    if (wrapped) {
+        const QRect needed = metrics.boundingRect(QRect(0, 0, width, 100000),
+                                                  Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+        overflow.horizontal = needed.width() - width;
+        overflow.vertical = needed.height() - height;
+        return overflow;
+    }
+    int widest = 0;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    overflow.horizontal = widest - width;
+    overflow.vertical = static_cast<int>(lines.size()) * metrics.height() - height;
+    return overflow;
+}
+
+bool isElided(const QString& shown, const QString& full) {
+    static const QString ellipsis(QChar(0x2026));
+    if (!shown.endsWith(ellipsis) || full.endsWith(ellipsis) || full.size() < shown.size())
+        return false;
+    return full.startsWith(shown.left(shown.size() - 1).trimmed());
+}
+
+std::vector<ColumnOffset> misalignedColumns(const std::vector<std::vector<QRect>>& rows, int tolerance) {
+    std::vector<ColumnOffset> offsets;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const std::size_t columns = std::min(rows[r].size(), rows.front().size());
+        for (std::size_t c = 0; c < columns; ++c) {
+            const QRect& first = rows.front()[c];
+            const QRect& cell = rows[r][c];
+            const int offset =
+                std::min(std::abs(cell.left() - first.left()), std::abs(cell.right() - first.right()));
+            if (offset > tolerance)
+                offsets.push_back({static_cast<int>(r), static_cast<int>(c), offset});
+        }
+    }
+    return offsets;
+}
+
+} // namespace drevan

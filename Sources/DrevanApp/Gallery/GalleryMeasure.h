@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+#include <vector>
+
+class QFontMetrics;
+class QImage;
+
+namespace drevan {
+
+// What the gallery's self-check measures on a rendered view, as small functions of pixels and boxes so
+// that each rule can be tried on a made-up picture. The walk over a view's widgets (GalleryCheck.cpp)
+// decides which box to measure and which rule applies.
+
+// WCAG's relative luminance (sRGB, 0 for black, 1 for white) and the contrast ratio of two colours
+// (1 to 21, the lighter over the darker, each plus 0.05).
+double relativeLuminance(const QColor& color);
+double contrastRatio(const QColor& a, const QColor& b);
+
+// Text of at least 24 px, or 18.66 px in bold, is large: it needs 3:1 instead of 4.5:1.
+bool isLargeText(double pixelSize, bool bold);
+double requiredTextContrast(double pixelSize, bool bold);
+
+// The colour most pixels of `box` (clipped to the image) have: the background a text or a mark sits on.
+// Invalid when the box lies outside the image.
+QColor dominantColor(const QImage& image, const QRect& box);
+
+// The same over the band of `width` pixels just outside `box`: what a control sits on.
+QColor surroundingColor(const QImage& image, const QRect& box, int width = 3);
+
+// True when every pixel of `box` (clipped to the image) has one colour, or the box lies outside it: a
+// widget with something to show that left its box like this drew nothing.
+bool isFlat(const QImage& image, const QRect& box);
+
+// The pixel of `box` with the highest contrast to `background`, and that contrast. Text is antialiased,
+// but a glyph's stems cover whole pixels at the sizes the app uses, so the strongest pixel is the ink the
+// text is drawn in; anything weaker is the edge of a stroke.
+struct InkMeasure final {
+    QColor ink;
+    double contrast = 1.0;
+};
+InkMeasure strongestInk(const QImage& image, const QRect& box, const QColor& background);
+
+// How well a control's edge stands out from `outside`: along each side of `box`, every position takes the
+// strongest pixel of the `depth` pixels inward (the frame, or the fill where there is no frame), and the
+// side counts its median position, so a text or icon touching one spot of a side does not lift it. The
+// edge is the best side: a field may show itself by an underline alone. Corners (`corner` pixels of each
+// end) are left out, being rounded.
+double edgeContrast(const QImage& image, const QRect& box, const QColor& outside, int depth = 3,
+                    int corner = 4);
+
+// How many pixels a text sticks out of its box: its widest line against `width`, and for wrapped text its
+// lines' height against `height` (0 when it fits). Wrapped text is laid out as QLabel lays it out.
+struct TextOverflow final {
+    int horizontal = 0;
+    int vertical = 0;
+    bool fits() const noexcept { return horizontal <= 0 && vertical <= 0; }
+};
+TextOverflow textOverflow(const QFontMetrics& metrics, const QString& text, int width, int height,
+                          bool wrapped);
+
+// True when `shown` is `full` cut short with an ellipsis.
+bool isElided(const QString& shown, const QString& full);
+
+// Sibling rows laid out as columns: `rows[r][c]` is the box of cell c of row r in one coordinate system.
+// A cell lines up when its left or its right edge is within `tolerance` pixels of the same cell's in the
+// first row (a column may hold texts of different widths aligned to either side); otherwise it is out of
+// line by the nearer of the two.
+struct ColumnOffset final {
+    int row = 0;
+    int column = 0;
+    int offset = 0; // in pixels
+};
+std::vector<ColumnOffset> misalignedColumns(const std::vector<std::vector<QRect>>& rows, int tolerance = 2);
+
+} // namespace drevan
