@@ -314,7 +314,10 @@ struct GalleryWalk final {
         } else {
             // A button that paints itself may draw in a font of its own: the room it asks for is the
             // measure of its text, padding and symbol.
-            const QSize wanted = button->sizeHint();
+            // One that wraps its label asks for its longest word across and its lines' height down.
+            const QSize wanted = button->hasHeightForWidth() ? QSize(button->minimumSizeHint().width(),
+                                                                     button->heightForWidth(whole.width()))
+                                                             : button->sizeHint();
             fits(button, {wanted.width() - whole.width(), wanted.height() - whole.height()},
                  QStringLiteral("narrower than the text it paints asks for"));
         }

@@ -1,6 +1,7 @@
 #include "DrevanApp/Gallery/GalleryCheck.h"
 #include "DrevanApp/Gallery/GalleryMeasure.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -213,12 +214,41 @@ TEST(GalleryExceptionsTest, TableLinesBecomeExceptionsAndMalformedLinesAreReport
             c.finding.view + " " + c.finding.scheme + " " + c.finding.widget + " " + c.finding.rule);
 }
 
+// A button that paints its label and a track in colours of its own, in a font of its own, as the app's
+// painted buttons do.
+class PaintedButton final : public QAbstractButton {
+public:
+    PaintedButton(const QString& text, QColor track) : track_(track) {
+        setText(text);
+        font_.setPixelSize(18);
+    }
+    QSize sizeHint() const override {
+        return {QFontMetrics(font_).horizontalAdvance(text()) + 50, QFontMetrics(font_).height() + 8};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(font_);
+        painter.setPen(Qt::black);
+        painter.drawText(rect().adjusted(0, 0, -40, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+        if (isCheckable()) {
+            painter.setPen(track_);
+            painter.drawRoundedRect(QRect(width() - 36, height() / 2 - 8, 32, 16), 8, 8);
+        }
+    }
+
+private:
+    QFont font_{QStringLiteral("DejaVu Sans")};
+    QColor track_;
+};
+
 // A small view with one of each fault beside widgets that are fine, checked as the gallery checks a view.
 class GalleryCheckerTest : public testing::Test {
 protected:
     GalleryCheckerTest() {
         view.setAttribute(Qt::WA_DontShowOnScreen);
-        view.resize(320, 260);
+        view.resize(400, 260);
         view.setAutoFillBackground(true);
         QPalette palette = view.palette();
         palette.setColor(QPalette::Window, Qt::white);
@@ -246,10 +276,18 @@ protected:
         view.findChildren<QPushButton*>().front()->setFixedWidth(
             QFontMetrics(view.font()).horizontalAdvance(QStringLiteral("Cramped")) + 8);
         place(new QPushButton(QStringLiteral("Roomy")), QRect(150, 140, 120, 30));
+        auto* faintSwitch = new PaintedButton(QStringLiteral("Faint switch"), QColor(0xEE, 0xEE, 0xEE));
+        faintSwitch->setCheckable(true);
+        place(faintSwitch, QRect(10, 210, faintSwitch->sizeHint().width(), 30));
+        auto* clearSwitch = new PaintedButton(QStringLiteral("Clear"), QColor(0x70, 0x70, 0x70));
+        clearSwitch->setCheckable(true);
+        place(clearSwitch, QRect(200, 210, clearSwitch->sizeHint().width(), 30));
+        auto* squeezed = new PaintedButton(QStringLiteral("Squeezed"), Qt::white);
+        place(squeezed, QRect(200, 180, squeezed->sizeHint().width() - 30, 30));
         auto* disabled = new QLabel(QStringLiteral("Disabled and faint"));
         disabled->setStyleSheet(QStringLiteral("color: #eeeeee"));
         disabled->setEnabled(false);
-        place(disabled, QRect(10, 180, 200, 20));
+        place(disabled, QRect(10, 180, 180, 20));
         view.show();
     }
 
@@ -277,7 +315,9 @@ TEST_F(GalleryCheckerTest, FindsEachFaultAndNothingElse) {
     const QStringList expected{
         QStringLiteral("blank: Nowhere to be seen"),
         QStringLiteral("clipped: Far too long for its box"),
+        QStringLiteral("clipped: Squeezed"),
         QStringLiteral("control-contrast: Faint field"),
+        QStringLiteral("control-contrast: Faint switch"),
         QStringLiteral("control-contrast: Increment"),
         QStringLiteral("padding: Cramped"),
         QStringLiteral("text-contrast: Too faint"),
@@ -286,7 +326,7 @@ TEST_F(GalleryCheckerTest, FindsEachFaultAndNothingElse) {
     EXPECT_EQ(withoutDetails(found).join(QLatin1Char('\n')).toStdString(),
               expected.join(QLatin1Char('\n')).toStdString())
         << qPrintable(found.join(QLatin1Char('\n')));
-    EXPECT_EQ(checker.clippedTexts(), 1);
+    EXPECT_EQ(checker.clippedTexts(), 2);
     EXPECT_NEAR(checker.lowestTextContrast(), contrastRatio(QColor(0xC8, 0xC8, 0xC8), Qt::white), 0.05);
     EXPECT_LT(checker.lowestControlContrast(), 1.2);
 }
