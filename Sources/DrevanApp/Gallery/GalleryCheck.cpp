@@ -25,6 +25,7 @@
 #include <QToolButton>
 
 #include <map>
+#include <typeinfo>
 
 namespace drevan {
 
@@ -278,10 +279,12 @@ struct GalleryWalk final {
     }
 
     void button(const QAbstractButton* button) {
-        if (const auto* box = qobject_cast<const QCheckBox*>(button))
-            return checkable(box, QStyle::SE_CheckBoxContents, QStyle::SE_CheckBoxIndicator);
-        if (const auto* radio = qobject_cast<const QRadioButton*>(button))
-            return checkable(radio, QStyle::SE_RadioButtonContents, QStyle::SE_RadioButtonIndicator);
+        // The style draws these two, where it says; a subclass that paints itself (a segment of a
+        // segmented control) is measured as any painted button.
+        if (typeid(*button) == typeid(QCheckBox))
+            return checkable(button, QStyle::SE_CheckBoxContents, QStyle::SE_CheckBoxIndicator);
+        if (typeid(*button) == typeid(QRadioButton))
+            return checkable(button, QStyle::SE_RadioButtonContents, QStyle::SE_RadioButtonIndicator);
         const QString shown = button->text();
         const QRect whole = button->rect();
         if (shown.trimmed().isEmpty()) {
@@ -410,9 +413,14 @@ struct GalleryWalk final {
                 }
         if (!peer)
             return;
-        control(widget,
-                contrastRatio(dominantColor(image, shownBox(widget)), dominantColor(image, shownBox(peer))),
-                QStringLiteral("selection against an unselected item"));
+        const QColor unselected = dominantColor(image, shownBox(peer));
+        double contrast = contrastRatio(dominantColor(image, shownBox(widget)), unselected);
+        // A button that paints its own text keeps it clear of its edges, so a ring or a bar along them is
+        // its selection mark too; other items (and buttons made of labels) may hold text right up to them.
+        if (qobject_cast<const QAbstractButton*>(widget) &&
+            widget->findChildren<const QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+            contrast = std::max(contrast, edgeContrast(image, shownBox(widget), unselected));
+        control(widget, contrast, QStringLiteral("selection against an unselected item"));
     }
 
     void widget(const QWidget* widget) {

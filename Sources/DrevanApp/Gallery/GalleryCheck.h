@@ -48,8 +48,8 @@ std::vector<GalleryException> parseGalleryExceptions(const QString& table, QStri
 //   3:1 for large text. Disabled controls are exempt, as WCAG exempts them.
 // - control-contrast, 3:1 against what the control sits on: a field's (line edit, spin box, combo box) edge;
 //   a check box's or radio button's indicator; the track of a switch (a checkable button drawing its own
-//   mark beside its text); a button without text (its symbol or chevron); a selected item's fill against
-//   an unselected one of its kind.
+//   mark beside its text); a button without text (its symbol or chevron); a selected item's fill (and for
+//   a button that paints its text, a ring or bar along its edges) against the fill of an unselected one of its kind.
 // - columns: the views make a column of cells of one fixed width; two such cells in different rows (a
 //   heading over list rows, the rows of a list) that share most of a column but whose left and right edges
 //   both lie more than 2 px apart are out of line. (Rows of a layout with as many items as each other are
