@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QToolButton>
@@ -309,9 +310,11 @@ struct GalleryWalk final {
             const TextOverflow overflow =
                 textOverflow(metrics, shown, room.width() - iconWidth, room.height(), false);
             fits(button, overflow, QStringLiteral("button"));
-            // A label pressed against its button's frame reads as cut off even where it fits.
+            // A label pressed against its button's frame reads as cut off even where it fits; a flat button
+            // has no frame to press against.
             const int padding = (button->width() - iconWidth - metrics.horizontalAdvance(shown)) / 2;
-            if (overflow.fits() && padding < kButtonPadding)
+            const auto* push = qobject_cast<const QPushButton*>(button);
+            if (overflow.fits() && padding < kButtonPadding && !(push && push->isFlat()))
                 report(button, QStringLiteral("padding"),
                        QStringLiteral("%1 px between its text and its edge").arg(padding));
         } else {
@@ -362,11 +365,36 @@ struct GalleryWalk final {
         return strongestInk(mark, mark.rect(), background).contrast;
     }
 
-    void field(const QWidget* widget) {
-        const QRect box = shownBox(widget);
+    // `boxed` is the widget that draws the field's box: the field itself, or the box around a frameless one.
+    void field(const QWidget* widget, const QWidget* boxed = nullptr) {
+        const QRect box = shownBox(boxed ? boxed : widget);
         if (box.isEmpty())
             return;
         control(widget, edgeContrast(image, box, surroundingColor(image, box)), QStringLiteral("field edge"));
+    }
+
+    // A combo box that cannot be typed in is a button: its text names it and its arrow marks it.
+    void comboBox(const QComboBox* combo) {
+        if (combo->isEditable())
+            return field(combo);
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = false;
+        option.currentText = combo->currentText();
+        const QRect arrow = boxOf(combo, combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                        QStyle::SC_ComboBoxArrow, combo)) &
+                            shownBox(combo);
+        if (!arrow.isEmpty())
+            control(combo, strongestInk(image, arrow, dominantColor(image, arrow)).contrast,
+                    QStringLiteral("arrow"));
+    }
+
+    // A frameless line edit sits in a box its parent draws when the parent is barely larger than it.
+    static const QWidget* fieldBox(const QLineEdit* edit) {
+        const QWidget* parent = edit->parentWidget();
+        if (parent && parent->height() <= edit->height() + 24 && parent->width() <= edit->width() + 80)
+            return parent;
+        return nullptr;
     }
 
     void lineEdit(const QLineEdit* edit) {
@@ -392,6 +420,9 @@ struct GalleryWalk final {
         }
         if (edit->hasFrame() && !inner)
             field(edit);
+        else if (!inner)
+            if (const QWidget* box = fieldBox(edit))
+                field(edit, box);
     }
 
     void selection(const QWidget* widget) {
@@ -416,10 +447,12 @@ struct GalleryWalk final {
         const QColor unselected = dominantColor(image, shownBox(peer));
         double contrast = contrastRatio(dominantColor(image, shownBox(widget)), unselected);
         // A button that paints its own text keeps it clear of its edges, so a ring or a bar along them is
-        // its selection mark too; other items (and buttons made of labels) may hold text right up to them.
-        if (qobject_cast<const QAbstractButton*>(widget) &&
-            widget->findChildren<const QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
-            contrast = std::max(contrast, edgeContrast(image, shownBox(widget), unselected));
+        // its selection mark too. An item made of labels may hold text right up to its edges: the row that
+        // holds it draws its ring.
+        const bool composite = !widget->findChildren<const QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
+        const QWidget* ringed = composite ? widget->parentWidget() : widget;
+        if ((composite || qobject_cast<const QAbstractButton*>(widget)) && ringed && ringed != &root)
+            contrast = std::max(contrast, edgeContrast(image, shownBox(ringed), unselected));
         control(widget, contrast, QStringLiteral("selection against an unselected item"));
     }
 
@@ -437,7 +470,9 @@ struct GalleryWalk final {
             this->button(button);
         else if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
             lineEdit(edit);
-        else if (qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QComboBox*>(widget))
+        else if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+            comboBox(combo);
+        else if (qobject_cast<const QAbstractSpinBox*>(widget))
             field(widget);
         selection(widget);
     }

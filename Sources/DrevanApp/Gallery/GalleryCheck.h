@@ -41,15 +41,17 @@ std::vector<GalleryException> parseGalleryExceptions(const QString& table, QStri
 // - blank: a shown widget with a text (its own or listed in `Theme::kPaintedTextsProperty`) whose box is one
 //   flat colour in the picture, or that lies outside it or under other widgets, drew nothing. Widgets
 //   scrolled out of a scroll area's sight are not shown and are left out.
-// - padding: a push button keeps less than 6 px between its text and its edge.
+// - padding: a push button (not a flat one) keeps less than 6 px between its text and its edge.
 // - clipped: a label's, button's or field's text is wider than the room its box leaves for it (wrapped
 //   labels: taller), or is shown cut with "…" where its accessible name or tooltip holds the whole text.
 // - text-contrast: the strongest pixel of the text's box against that box's most common colour, 4.5:1, or
 //   3:1 for large text. Disabled controls are exempt, as WCAG exempts them.
-// - control-contrast, 3:1 against what the control sits on: a field's (line edit, spin box, combo box) edge;
+// - control-contrast, 3:1 against what the control sits on: a field's (line edit, spin box, editable combo
+//   box) edge, or that of the box a frameless line edit sits in; a non-editable combo box's arrow;
 //   a check box's or radio button's indicator; the track of a switch (a checkable button drawing its own
-//   mark beside its text); a button without text (its symbol or chevron); a selected item's fill (and for
-//   a button that paints its text, a ring or bar along its edges) against the fill of an unselected one of its kind.
+//   mark beside its text); a button without text (its symbol or chevron); a selected item's fill, or its
+//   ring or bar (along the edges of a button that paints its text, or of the row holding an item made of
+//   labels), against the fill of an unselected item of its kind.
 // - columns: the views make a column of cells of one fixed width; two such cells in different rows (a
 //   heading over list rows, the rows of a list) that share most of a column but whose left and right edges
 //   both lie more than 2 px apart are out of line. (Rows of a layout with as many items as each other are
