@@ -62,6 +62,7 @@ namespace {
 constexpr int kColumnTolerance = 2;
 constexpr double kControlContrast = 3.0;
 constexpr int kButtonPadding = 6;
+constexpr double kSameBackground = 1.1;
 
 QString plainLabelText(const QLabel* label) {
     if (label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text()))
@@ -429,8 +430,8 @@ struct GalleryWalk final {
         QAccessibleInterface* element = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget));
         if (!element || !element->state().selected || widget == &root)
             return;
-        // An unselected item of the same kind that lies flat on its background (not a colour swatch) shows
-        // what the selection's fill must stand out from.
+        // An unselected item of the same kind that shows its background (not a colour swatch; a gradient
+        // behind it shifts a shade across its box) shows what the selection must stand out from.
         const QWidget* peer = nullptr;
         for (const QWidget* other : root.findChildren<const QWidget*>())
             if (other != widget && other->isVisible() && other->metaObject() == widget->metaObject() &&
@@ -438,7 +439,8 @@ struct GalleryWalk final {
                 if (QAccessibleInterface* otherElement =
                         QAccessible::queryAccessibleInterface(const_cast<QWidget*>(other));
                     otherElement && !otherElement->state().selected &&
-                    dominantColor(image, shownBox(other)) == surroundingColor(image, shownBox(other))) {
+                    contrastRatio(dominantColor(image, shownBox(other)),
+                                  surroundingColor(image, shownBox(other))) < kSameBackground) {
                     peer = other;
                     break;
                 }

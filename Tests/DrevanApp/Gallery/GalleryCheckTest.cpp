@@ -2,6 +2,7 @@
 #include "DrevanApp/Gallery/GalleryMeasure.h"
 
 #include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -344,6 +345,69 @@ TEST_F(GalleryCheckerTest, ExceptionsExcuseTheirFindingsAndLeaveTheFiguresToTheR
     EXPECT_EQ(checker.excused().front().widget, QStringLiteral("Too faint"));
     EXPECT_GE(checker.lowestTextContrast(), 4.5);
     EXPECT_EQ(checker.unusedExceptions().size(), 2u);
+}
+
+// A list item painted in a fill of its own, selected to screen readers as the app's rows and tabs are.
+class SelectableItem final : public QWidget {
+public:
+    SelectableItem(bool selected, QColor fill) : selected_(selected), fill_(fill) {}
+    bool selected() const { return selected_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), fill_); }
+
+private:
+    bool selected_;
+    QColor fill_;
+};
+
+class SelectableItemAccessible final : public QAccessibleWidget {
+public:
+    explicit SelectableItemAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::ListItem) {}
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = static_cast<SelectableItem*>(widget())->selected();
+        return state;
+    }
+};
+
+QAccessibleInterface* selectableItemAccessible(const QString&, QObject* object) {
+    if (auto* item = dynamic_cast<SelectableItem*>(object))
+        return new SelectableItemAccessible(item);
+    return nullptr;
+}
+
+TEST(GallerySelectionTest, ASelectionStandsOutFromAnUnselectedItemByThreeToOne) {
+    QAccessible::installFactory(selectableItemAccessible);
+    struct Case {
+        const char* name;
+        QColor selectedFill;
+        bool finding;
+    };
+    for (const Case& c : {Case{"a shade darker", QColor(0xEE, 0xEE, 0xEE), true},
+                          Case{"a clear fill", QColor(0x70, 0x70, 0x70), false}}) {
+        QWidget view;
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.resize(200, 100);
+        QPalette palette = view.palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        view.setPalette(palette);
+        view.setAutoFillBackground(true);
+        auto* selected = new SelectableItem(true, c.selectedFill);
+        auto* unselected = new SelectableItem(false, Qt::white);
+        selected->setParent(&view);
+        unselected->setParent(&view);
+        selected->setGeometry(10, 10, 180, 30);
+        unselected->setGeometry(10, 50, 180, 30);
+        view.show();
+        GalleryChecker checker;
+        checker.check(QStringLiteral("sample"), QStringLiteral("light"), view, view.grab().toImage());
+        EXPECT_EQ(checker.findings().size(), c.finding ? 1u : 0u) << c.name;
+        EXPECT_NEAR(checker.lowestControlContrast(), contrastRatio(c.selectedFill, Qt::white), 0.01)
+            << c.name;
+    }
+    QAccessible::removeFactory(selectableItemAccessible);
 }
 
 } // namespace
