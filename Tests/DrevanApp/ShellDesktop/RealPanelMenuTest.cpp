@@ -2,13 +2,15 @@
 // its clicks as event groups, and lxqt-panel's Qt menu, which sends single events. Each entry is chosen
 // with the pointer and with the keyboard, and its outcome read off the running app: the main window mapped,
 // the Settings page showing (through the accessibility registry, as a screen reader finds it), the process
-// ended.
+// ended. A left click on the item shows the timer panel under it, and the same click or Escape hides it.
 
 #include "AccessibleControls.h"
 #include "RealPanel.h"
 #include "Support/ChildProcess.h"
 
 #include <gtest/gtest.h>
+
+#include <QDBusMessage>
 
 #include <memory>
 #include <ostream>
@@ -30,6 +32,68 @@ struct MenuDrive final {
 
 void PrintTo(const MenuDrive& drive, std::ostream* out) {
     *out << drive.name;
+}
+
+// The Activate calls the host sends the item, as dbus-monitor on the test's bus sees them.
+class ActivateCalls final {
+public:
+    ActivateCalls() {
+        monitor_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        monitor_.start(
+            QStringLiteral("dbus-monitor"),
+            {QStringLiteral("--address"), QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS")),
+             QStringLiteral("type='method_call',interface='org.kde.StatusNotifierItem',member='Activate'")});
+    }
+    ~ActivateCalls() {
+        monitor_.kill();
+        monitor_.waitForFinished(5000);
+    }
+    ActivateCalls(const ActivateCalls&) = delete;
+    ActivateCalls& operator=(const ActivateCalls&) = delete;
+
+    // Whether the monitor watches the bus: it tells so by losing the name it had.
+    bool ready() {
+        read();
+        return output_.contains("member=NameLost");
+    }
+
+    int count() {
+        read();
+        return int(output_.count("member=Activate"));
+    }
+
+    // Waits until the host has sent more than `before` calls and the app has handled them and drawn what
+    // came of them: a call of the test's made after them is answered after them, and a second one only
+    // after the app's event loop came round again, which hands the windows it showed to the X server.
+    bool waitUntilHandled(int before) {
+        if (!runUntil([&] { return count() > before; }))
+            return false;
+        const qsizetype at = output_.lastIndexOf("destination=") + 12;
+        const QString destination = QString::fromUtf8(output_.mid(at, output_.indexOf(' ', at) - at));
+        for (int call = 0; call < 2; ++call) {
+            QDBusMessage get = QDBusMessage::createMethodCall(
+                destination, QStringLiteral("/StatusNotifierItem"),
+                QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+            get << QStringLiteral("org.kde.StatusNotifierItem") << QStringLiteral("Id");
+            if (QDBusConnection::sessionBus().call(get, QDBus::Block, 5000).type() !=
+                QDBusMessage::ReplyMessage)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    void read() { output_ += monitor_.readAllStandardOutput(); }
+
+    QProcess monitor_;
+    QByteArray output_;
+};
+
+// Whether the host activates the item on a button release alone. The press of a click that closes the
+// panel goes to the panel (its pointer grab), the release to the host: xfce4-panel's button activates on
+// it, lxqt-panel's only on a release after a press of its own.
+bool hostActivatesOnRelease(PanelHost host) {
+    return host == PanelHost::xfce;
 }
 
 class RealPanelMenuTest : public testing::RealPanelTest, public ::testing::WithParamInterface<MenuDrive> {
@@ -107,6 +171,59 @@ TEST_P(RealPanelMenuTest, EachEntryActs) {
         << "\"Quit tarnwick\" did not end the app";
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.exitCode(), 0);
+}
+
+// A left click on the item shows the timer panel just under the pointer on the item. The pointer drive
+// closes it with a click on the item again, which must not open it anew when the host passes that click on
+// as an Activate; the keys drive closes it with Escape. Either way the next click shows it again: a click
+// that lands in the moment after the panel closed counts as the one that closed it, so it is made again
+// until the panel shows.
+TEST_P(RealPanelMenuTest, ALeftClickShowsTheTimerPanelAndTheSameClickOrEscapeHidesIt) {
+    startPanel(GetParam().host);
+    testing::markOnboardingDone();
+    launch();
+    const testing::PanelReading idle = waitForItem();
+    ASSERT_TRUE(idle.showsItem()) << "the item never showed on the panel";
+    const QPoint item = idle.ink.center();
+    ActivateCalls activates;
+    ASSERT_TRUE(runUntil([&] { return activates.ready(); })) << "dbus-monitor did not start";
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::optional<QRect> panel;
+        const int sent = activates.count();
+        int wait = 1000;
+        for (int tries = 0; tries < 5 && !panel; ++tries, wait *= 2) {
+            testing::click(item);
+            runUntil([&] { return (panel = testing::panelWindow()).has_value(); }, wait);
+        }
+        ASSERT_TRUE(panel.has_value()) << "a left click on the item did not show the timer panel";
+        ASSERT_TRUE(runUntil([&] { return activates.count() > sent; })) << "the host sent no Activate";
+        EXPECT_TRUE(runUntil([&] { return controls.find(QStringLiteral("Start focus")).has_value(); }))
+            << "the panel shows no \"Start focus\"";
+        EXPECT_GE(item.x(), panel->left());
+        EXPECT_LE(item.x(), panel->right());
+        EXPECT_GT(panel->top(), item.y());
+        EXPECT_LE(panel->top(), item.y() + 8);
+
+        if (GetParam().keyboard) {
+            xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+            ASSERT_TRUE(runUntil([] { return !testing::panelWindow().has_value(); }))
+                << "Escape left the timer panel open";
+            continue;
+        }
+        // The press closes the panel; the release then reaches the host, which may take it for a click.
+        xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        ASSERT_TRUE(runUntil([] { return !testing::panelWindow().has_value(); }))
+            << "a click on the item left the timer panel open";
+        const int before = activates.count();
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        if (hostActivatesOnRelease(GetParam().host)) {
+            ASSERT_TRUE(activates.waitUntilHandled(before)) << "the host sent no Activate for the release";
+            EXPECT_FALSE(testing::panelWindow().has_value())
+                << "the click that closed the panel opened it again";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, RealPanelMenuTest,
