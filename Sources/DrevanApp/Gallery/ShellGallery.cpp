@@ -59,7 +59,7 @@ protected:
                 x += 16;
             };
             draw(row.ink);
-            draw({row.ink.panel == ColorScheme::dark ? ColorScheme::light : ColorScheme::dark, false});
+            draw({row.ink.panel == ColorScheme::dark ? ColorScheme::light : ColorScheme::dark});
             if (countdown_) {
                 painter.drawImage(x, band.center().y() - 10, MenuBarArtwork::trayFace(face, row.ink, 22));
                 painter.setPen(Theme::color(IceSilver::ink, row.ink.panel));
@@ -79,10 +79,10 @@ private:
 
     std::vector<Row> rows() const {
         const ColorScheme scheme = Theme::scheme(this);
-        return {{QStringLiteral("canvas"), Theme::color(IceSilver::canvas, scheme), {scheme, false}},
-                {QStringLiteral("light panel"), QColor(0xF6F5F4), {ColorScheme::light, false}},
-                {QStringLiteral("dark panel"), QColor(0x2B2B2B), {ColorScheme::dark, false}},
-                {QStringLiteral("mid-tone panel"), QColor(0x2980B9), {ColorScheme::light, false}}};
+        return {{QStringLiteral("canvas"), Theme::color(IceSilver::canvas, scheme), {scheme}},
+                {QStringLiteral("light panel"), QColor(0xF6F5F4), {ColorScheme::light}},
+                {QStringLiteral("dark panel"), QColor(0x2B2B2B), {ColorScheme::dark}},
+                {QStringLiteral("mid-tone panel"), QColor(0x2980B9), {ColorScheme::light}}};
     }
 
     static constexpr int kPadding = 12;
@@ -128,7 +128,7 @@ protected:
                         const std::optional<QString> minutes =
                             *face ? std::optional(QString::fromLatin1(face)) : std::nullopt;
                         painter.drawImage(x, band.center().y() - side / 2 + 1,
-                                          MenuBarArtwork::trayFace(minutes, {ink, false}, side));
+                                          MenuBarArtwork::trayFace(minutes, {ink}, side));
                         x += side + 6;
                     }
                 x += 16;

@@ -16,14 +16,13 @@ ColorScheme windowScheme(AppearancePreference preference, const DesktopSettings&
 
 TrayInk trayInk(const DesktopSettings& desktop, const std::optional<QString>& themeName) {
     if (desktop.colorScheme == 1u)
-        return {ColorScheme::dark, false};
+        return {ColorScheme::dark};
     if (desktop.colorScheme == 2u)
-        return {ColorScheme::light, false};
+        return {ColorScheme::light};
     if (themeName && !themeName->isEmpty())
         return {themeName->endsWith(QLatin1String("-dark"), Qt::CaseInsensitive) ? ColorScheme::dark
-                                                                                 : ColorScheme::light,
-                false};
-    return {ColorScheme::light, true};
+                                                                                 : ColorScheme::light};
+    return {ColorScheme::light};
 }
 
 AccessibilitySettings accessibilitySettings(const DesktopSettings& desktop) noexcept {

@@ -27,18 +27,16 @@ struct DesktopSettings final {
 ColorScheme windowScheme(AppearancePreference preference, const DesktopSettings& desktop) noexcept;
 
 // How the tray item is inked on a panel the app cannot see: in the ink for the panel shade the best signal
-// points to (the tray faces carry a halo of the other ink on every shade); `outlined` where no signal says
-// and the shade is a guess.
+// points to (the tray faces carry a halo of the other ink on every shade, so a wrong guess still reads).
 struct TrayInk final {
     ColorScheme panel = ColorScheme::light;
-    bool outlined = false;
 
     friend bool operator==(const TrayInk&, const TrayInk&) = default;
 };
 
 // The portal's colour scheme when it says light or dark; otherwise the desktop's theme name (`themeName`,
 // from XSettings or the GTK settings file), a name ending in "-dark" meaning a dark panel; otherwise a light
-// panel, the stock one of most desktops, outlined.
+// panel, the stock one of most desktops.
 TrayInk trayInk(const DesktopSettings& desktop, const std::optional<QString>& themeName);
 
 // Reduce Motion when animations are off; increased contrast from the portal's contrast or, where it is

@@ -100,11 +100,10 @@ TEST(MenuBarArtworkTest, TrayFacesKeepThreeToOneOnThePanelsTheyAreInkedFor) {
         QRgb panel;
     };
     const Row rows[] = {
-        {{ColorScheme::light, false}, kLightPanel},
-        {{ColorScheme::dark, false}, kDarkPanel},
-        // Where nothing says which panel, the halo carries the shape on the other one.
-        {{ColorScheme::light, true}, kLightPanel},
-        {{ColorScheme::light, true}, kDarkPanel},
+        {{ColorScheme::light}, kLightPanel},
+        {{ColorScheme::dark}, kDarkPanel},
+        // Where the guess is wrong, the halo carries the shape on the other one.
+        {{ColorScheme::light}, kDarkPanel},
     };
     for (const Row& row : rows)
         for (const auto& minutes : {std::optional<QString>{}, std::optional(QStringLiteral("25")),
@@ -113,7 +112,7 @@ TEST(MenuBarArtworkTest, TrayFacesKeepThreeToOneOnThePanelsTheyAreInkedFor) {
                 const QImage face = MenuBarArtwork::trayFace(minutes, row.ink, side);
                 EXPECT_GE(legiblePixels(face, row.panel), 20)
                     << minutes.value_or(QStringLiteral("glyph")).toStdString() << " " << side << " on "
-                    << std::hex << row.panel << " outlined " << row.ink.outlined;
+                    << std::hex << row.panel;
             }
 }
 
@@ -121,9 +120,9 @@ TEST(MenuBarArtworkTest, TrayFacesKeepThreeToOneOnThePanelsTheyAreInkedFor) {
 // and waybar's mid blue, on which neither a light nor a dark ink alone keeps 3:1 with every other.
 constexpr QRgb kStockPanels[] = {0xFFF6F5F4, 0xFFEDECEB, 0xFF2B2B2B, 0xFF353535, 0xFF000000, 0xFF2980B9};
 
-// What the desktop may say about its panel: light, dark, or nothing; the panel may be any of the above.
-const TrayInk kSignals[] = {
-    {ColorScheme::light, false}, {ColorScheme::dark, false}, {ColorScheme::light, true}};
+// What the desktop may say about its panel, light or dark (light also where it says nothing); the panel
+// may be any of the above.
+const TrayInk kSignals[] = {{ColorScheme::light}, {ColorScheme::dark}};
 
 // The face drawn over `panel`, as a host that shows it untinted does.
 QImage onPanel(const QImage& face, QRgb panel) {
@@ -198,8 +197,7 @@ TEST(MenuBarArtworkTest, TrayFacesReadOnEveryStockPanelWhateverTheDesktopSays) {
                     const double figure = figureContrast(face, panel, 2);
                     EXPECT_GE(figure, 3) << minutes.value_or(QStringLiteral("glyph")).toStdString() << " at "
                                          << side << " on " << std::hex << panel << " for a "
-                                         << (ink.panel == ColorScheme::dark ? "dark" : "light") << " panel"
-                                         << (ink.outlined ? " (a guess)" : "");
+                                         << (ink.panel == ColorScheme::dark ? "dark" : "light") << " panel";
                 }
 }
 
@@ -222,8 +220,7 @@ TEST(MenuBarArtworkTest, CountdownDigitsReadTallOnEveryPanel) {
 
 TEST(MenuBarArtworkTest, CountdownDigitsFillTheSquareFace) {
     for (const char* minutes : {"25", "9", "1", "99", "24h"}) {
-        const QImage face =
-            MenuBarArtwork::trayFace(QString::fromLatin1(minutes), {ColorScheme::dark, false}, 22);
+        const QImage face = MenuBarArtwork::trayFace(QString::fromLatin1(minutes), {ColorScheme::dark}, 22);
         ASSERT_EQ(face.size(), QSize(22, 22));
         const QRect box = inkBox(face);
         // 13 px figures in a halo of a pixel and a half.
@@ -234,13 +231,13 @@ TEST(MenuBarArtworkTest, CountdownDigitsFillTheSquareFace) {
         EXPECT_LE(box.right(), 20) << minutes;
     }
     // No glyph beside the figures: their ink is one band across the middle.
-    const QRect box = inkBox(MenuBarArtwork::trayFace(QStringLiteral("25"), {ColorScheme::dark, false}, 22));
+    const QRect box = inkBox(MenuBarArtwork::trayFace(QStringLiteral("25"), {ColorScheme::dark}, 22));
     EXPECT_GE(box.top(), 3);
     EXPECT_LE(box.bottom(), 19);
 }
 
 TEST(MenuBarArtworkTest, TrayFacesComeInEveryHostSize) {
-    const QList<QImage> faces = MenuBarArtwork::trayFaces(std::nullopt, {ColorScheme::light, false});
+    const QList<QImage> faces = MenuBarArtwork::trayFaces(std::nullopt, {ColorScheme::light});
     ASSERT_EQ(faces.size(), qsizetype(TrayFaceMetrics::sides.size()));
     for (qsizetype i = 0; i < faces.size(); ++i) {
         const int side = TrayFaceMetrics::sides[std::size_t(i)];

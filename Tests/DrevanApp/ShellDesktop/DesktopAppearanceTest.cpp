@@ -38,14 +38,14 @@ TEST(DesktopAppearanceTest, ReadsThePortalAndFollowsItsChanges) {
     QWidget window;
     EXPECT_EQ(Theme::scheme(&window), ColorScheme::dark);
     EXPECT_TRUE(Theme::accessibility(&window).reduceMotion);
-    EXPECT_EQ(appearance.trayInk(), (TrayInk{ColorScheme::dark, false}));
+    EXPECT_EQ(appearance.trayInk(), (TrayInk{ColorScheme::dark}));
 
     QSignalSpy repainted(&appearance, &DesktopAppearance::windowSchemeChanged);
     portal.change(kAppearance, QStringLiteral("color-scheme"), QVariant::fromValue(2u));
     ASSERT_TRUE(runUntil([&] { return appearance.windowScheme() == ColorScheme::light; }));
     EXPECT_EQ(repainted.count(), 1);
     EXPECT_EQ(Theme::scheme(&window), ColorScheme::light);
-    EXPECT_EQ(appearance.trayInk(), (TrayInk{ColorScheme::light, false}));
+    EXPECT_EQ(appearance.trayInk(), (TrayInk{ColorScheme::light}));
 
     portal.change(kAppearance, QStringLiteral("contrast"), QVariant::fromValue(1u));
     ASSERT_TRUE(runUntil([&] { return appearance.accessibility().increasedContrast; }));
@@ -59,14 +59,14 @@ TEST(DesktopAppearanceTest, ReadsThePortalAndFollowsItsChanges) {
     portal.unpublish();
 }
 
-TEST(DesktopAppearanceTest, WithoutAPortalSystemIsLightAndTheTrayInkOutlinedForALightPanel) {
+TEST(DesktopAppearanceTest, WithoutAPortalSystemIsLightAndTheTrayInkForALightPanel) {
     PortalSettings settings(QDBusConnection::sessionBus());
     DesktopAppearance appearance(settings);
     appearance.install();
     settings.start();
     QCoreApplication::processEvents();
     EXPECT_EQ(appearance.windowScheme(), ColorScheme::light);
-    EXPECT_EQ(appearance.trayInk(), (TrayInk{ColorScheme::light, true}));
+    EXPECT_EQ(appearance.trayInk(), (TrayInk{ColorScheme::light}));
     EXPECT_EQ(appearance.accessibility(), AccessibilitySettings{});
 }
 
@@ -83,20 +83,20 @@ TEST(DesktopAppearanceTest, WithNoPreferenceTheTrayInkFollowsTheThemeName) {
     PortalSettings settings(QDBusConnection::sessionBus());
     DesktopAppearance appearance(settings, &theme);
     appearance.install();
-    EXPECT_EQ(appearance.trayInk(), (TrayInk{ColorScheme::dark, false}));
+    EXPECT_EQ(appearance.trayInk(), (TrayInk{ColorScheme::dark}));
     settings.start();
     ASSERT_TRUE(runUntil([&] { return settings.settings().colorScheme.has_value(); }));
-    EXPECT_EQ(appearance.trayInk(), (TrayInk{ColorScheme::dark, false}));
+    EXPECT_EQ(appearance.trayInk(), (TrayInk{ColorScheme::dark}));
 
     QSignalSpy inkChanged(&appearance, &DesktopAppearance::trayInkChanged);
     theme.name = QStringLiteral("Adwaita");
     portal.change(kAppearance, QStringLiteral("contrast"), QVariant::fromValue(1u));
-    ASSERT_TRUE(runUntil([&] { return appearance.trayInk() == TrayInk{ColorScheme::light, false}; }));
+    ASSERT_TRUE(runUntil([&] { return appearance.trayInk() == TrayInk{ColorScheme::light}; }));
     EXPECT_EQ(inkChanged.count(), 1);
 
     // A portal that says dark wins over the theme name.
     portal.change(kAppearance, QStringLiteral("color-scheme"), QVariant::fromValue(1u));
-    ASSERT_TRUE(runUntil([&] { return appearance.trayInk() == TrayInk{ColorScheme::dark, false}; }));
+    ASSERT_TRUE(runUntil([&] { return appearance.trayInk() == TrayInk{ColorScheme::dark}; }));
     portal.unpublish();
 }
 

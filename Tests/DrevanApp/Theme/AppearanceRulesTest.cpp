@@ -29,7 +29,7 @@ TEST(AppearanceRulesTest, WindowSchemeFollowsTheChoiceOrTheDesktop) {
     }
 }
 
-TEST(AppearanceRulesTest, TrayInkFollowsTheBestSignalAndIsOutlinedWhereNoneSays) {
+TEST(AppearanceRulesTest, TrayInkFollowsTheBestSignalAndIsLightWhereNoneSays) {
     struct Row {
         std::optional<std::uint32_t> portal;
         std::optional<QString> theme;
@@ -37,18 +37,18 @@ TEST(AppearanceRulesTest, TrayInkFollowsTheBestSignalAndIsOutlinedWhereNoneSays)
     };
     const Row rows[] = {
         // The portal's light or dark wins over any theme name.
-        {1u, QStringLiteral("Adwaita"), {ColorScheme::dark, false}},
-        {2u, QStringLiteral("Adwaita-dark"), {ColorScheme::light, false}},
+        {1u, QStringLiteral("Adwaita"), {ColorScheme::dark}},
+        {2u, QStringLiteral("Adwaita-dark"), {ColorScheme::light}},
         // "No preference", or no portal: the theme name, "-dark" meaning a dark panel.
-        {0u, QStringLiteral("Adwaita-dark"), {ColorScheme::dark, false}},
-        {std::nullopt, QStringLiteral("Arc-Dark"), {ColorScheme::dark, false}},
-        {0u, QStringLiteral("Greybird"), {ColorScheme::light, false}},
-        {std::nullopt, QStringLiteral("Darkness"), {ColorScheme::light, false}},
-        {7u, QStringLiteral("Breeze"), {ColorScheme::light, false}},
-        // Nothing known: ink for the light panels most desktops ship, outlined to read on a dark one too.
-        {0u, std::nullopt, {ColorScheme::light, true}},
-        {std::nullopt, std::nullopt, {ColorScheme::light, true}},
-        {std::nullopt, QString(), {ColorScheme::light, true}},
+        {0u, QStringLiteral("Adwaita-dark"), {ColorScheme::dark}},
+        {std::nullopt, QStringLiteral("Arc-Dark"), {ColorScheme::dark}},
+        {0u, QStringLiteral("Greybird"), {ColorScheme::light}},
+        {std::nullopt, QStringLiteral("Darkness"), {ColorScheme::light}},
+        {7u, QStringLiteral("Breeze"), {ColorScheme::light}},
+        // Nothing known: ink for the light panels most desktops ship.
+        {0u, std::nullopt, {ColorScheme::light}},
+        {std::nullopt, std::nullopt, {ColorScheme::light}},
+        {std::nullopt, QString(), {ColorScheme::light}},
     };
     for (const Row& row : rows) {
         DesktopSettings desktop;
