@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -71,6 +72,7 @@ void PanelHost::showEvent(QShowEvent* event) {
 
 void PanelHost::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    pressedOutside_ = false;
     sinceHidden_.start();
     emit panelClosed();
 }
@@ -85,6 +87,29 @@ void PanelHost::resizeEvent(QResizeEvent* event) {
         popupGeometry(event->size(), placement_.anchor, placement_.pointer, placement_.available);
     if (placed.topLeft() != pos())
         move(placed.topLeft());
+}
+
+void PanelHost::mousePressEvent(QMouseEvent* event) {
+    // A press outside closes the panel, but only once its button comes up: the panel's pointer grab then
+    // still holds, so the release stays here too. Closed on the press, the release would go to whatever lies
+    // under the pointer; on the tray item, the host takes it for a click and activates the item, which
+    // opens the panel again as soon as that comes later than the same-click window.
+    if (!rect().contains(event->position().toPoint())) {
+        pressedOutside_ = true;
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void PanelHost::mouseReleaseEvent(QMouseEvent* event) {
+    if (pressedOutside_ && event->buttons() == Qt::NoButton) {
+        pressedOutside_ = false;
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 void PanelHost::keyPressEvent(QKeyEvent* event) {

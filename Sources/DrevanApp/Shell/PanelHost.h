@@ -34,6 +34,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -46,6 +48,7 @@ private:
 
     QWidget* content_ = nullptr;
     Placement placement_;
+    bool pressedOutside_ = false;
     QElapsedTimer sinceHidden_;
 };
 

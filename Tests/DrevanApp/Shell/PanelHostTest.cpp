@@ -70,5 +70,26 @@ INSTANTIATE_TEST_SUITE_P(
         Growth{"NoRoomEitherSideGrows", 0.5, 500, 528}),
     [](const ::testing::TestParamInfo<Growth>& info) { return std::string(info.param.name); });
 
+// A press outside keeps the panel, and its grab, until the button comes up, so that the release never
+// reaches the tray item under the pointer; a press inside is the content's.
+TEST(PanelHostTest, APressOutsideClosesThePanelWhenItsButtonComesUp) {
+    PanelHost panel;
+    auto* content = new QWidget;
+    content->setFixedSize(PanelHost::kWidth, 200);
+    panel.setContent(content);
+    panel.showAt(QRect(400, 0, 24, 24));
+    ASSERT_TRUE(panel.isVisible());
+
+    QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(panel.isVisible()) << "a click inside closed the panel";
+
+    const QPoint outside(-30, -10);
+    QTest::mousePress(&panel, Qt::LeftButton, {}, outside);
+    EXPECT_TRUE(panel.isVisible()) << "the press closed the panel before its release";
+    QTest::mouseRelease(&panel, Qt::LeftButton, {}, outside);
+    EXPECT_FALSE(panel.isVisible());
+}
+
 } // namespace
 } // namespace drevan

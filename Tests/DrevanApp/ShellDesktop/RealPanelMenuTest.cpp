@@ -8,9 +8,9 @@
 #include "RealPanel.h"
 #include "Support/ChildProcess.h"
 
-#include <gtest/gtest.h>
-
 #include <QDBusMessage>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
@@ -34,22 +34,23 @@ void PrintTo(const MenuDrive& drive, std::ostream* out) {
     *out << drive.name;
 }
 
-// The Activate calls the host sends the item, as dbus-monitor on the test's bus sees them.
-class ActivateCalls final {
+// The calls the host makes on the item (org.kde.StatusNotifierItem), as dbus-monitor on the test's bus sees
+// them, in the order the host made them.
+class ItemCalls final {
 public:
-    ActivateCalls() {
+    ItemCalls() {
         monitor_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        monitor_.start(
-            QStringLiteral("dbus-monitor"),
-            {QStringLiteral("--address"), QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS")),
-             QStringLiteral("type='method_call',interface='org.kde.StatusNotifierItem',member='Activate'")});
+        monitor_.start(QStringLiteral("dbus-monitor"),
+                       {QStringLiteral("--address"),
+                        QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS")),
+                        QStringLiteral("type='method_call',interface='org.kde.StatusNotifierItem'")});
     }
-    ~ActivateCalls() {
+    ~ItemCalls() {
         monitor_.kill();
         monitor_.waitForFinished(5000);
     }
-    ActivateCalls(const ActivateCalls&) = delete;
-    ActivateCalls& operator=(const ActivateCalls&) = delete;
+    ItemCalls(const ItemCalls&) = delete;
+    ItemCalls& operator=(const ItemCalls&) = delete;
 
     // Whether the monitor watches the bus: it tells so by losing the name it had.
     bool ready() {
@@ -57,23 +58,22 @@ public:
         return output_.contains("member=NameLost");
     }
 
-    int count() {
+    // How many calls of `member` ("Activate", "Scroll") the host made.
+    int count(const char* member) {
         read();
-        return int(output_.count("member=Activate"));
+        return int(output_.count(QByteArray("member=") + member + '\n'));
     }
 
-    // Waits until the host has sent more than `before` calls and the app has handled them and drawn what
-    // came of them: a call of the test's made after them is answered after them, and a second one only
-    // after the app's event loop came round again, which hands the windows it showed to the X server.
-    bool waitUntilHandled(int before) {
-        if (!runUntil([&] { return count() > before; }))
-            return false;
+    // Returns once the app that owns the item has come round its event loop twice after this call was made,
+    // so that it has taken in whatever the X server had sent it by then.
+    bool appCameRound() {
+        read();
         const qsizetype at = output_.lastIndexOf("destination=") + 12;
-        const QString destination = QString::fromUtf8(output_.mid(at, output_.indexOf(' ', at) - at));
+        const QString app = QString::fromUtf8(output_.mid(at, output_.indexOf(' ', at) - at));
         for (int call = 0; call < 2; ++call) {
             QDBusMessage get = QDBusMessage::createMethodCall(
-                destination, QStringLiteral("/StatusNotifierItem"),
-                QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+                app, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.freedesktop.DBus.Properties"),
+                QStringLiteral("Get"));
             get << QStringLiteral("org.kde.StatusNotifierItem") << QStringLiteral("Id");
             if (QDBusConnection::sessionBus().call(get, QDBus::Block, 5000).type() !=
                 QDBusMessage::ReplyMessage)
@@ -88,13 +88,6 @@ private:
     QProcess monitor_;
     QByteArray output_;
 };
-
-// Whether the host activates the item on a button release alone. The press of a click that closes the
-// panel goes to the panel (its pointer grab), the release to the host: xfce4-panel's button activates on
-// it, lxqt-panel's only on a release after a press of its own.
-bool hostActivatesOnRelease(PanelHost host) {
-    return host == PanelHost::xfce;
-}
 
 class RealPanelMenuTest : public testing::RealPanelTest, public ::testing::WithParamInterface<MenuDrive> {
 protected:
@@ -174,10 +167,9 @@ TEST_P(RealPanelMenuTest, EachEntryActs) {
 }
 
 // A left click on the item shows the timer panel just under the pointer on the item. The pointer drive
-// closes it with a click on the item again, which must not open it anew when the host passes that click on
-// as an Activate; the keys drive closes it with Escape. Either way the next click shows it again: a click
-// that lands in the moment after the panel closed counts as the one that closed it, so it is made again
-// until the panel shows.
+// closes it with a click on the item again, the keys drive with Escape. Either way the next click shows it
+// again: a click that lands in the moment after the panel closed counts as the one that closed it, so it is
+// made again until the panel shows.
 TEST_P(RealPanelMenuTest, ALeftClickShowsTheTimerPanelAndTheSameClickOrEscapeHidesIt) {
     startPanel(GetParam().host);
     testing::markOnboardingDone();
@@ -185,20 +177,22 @@ TEST_P(RealPanelMenuTest, ALeftClickShowsTheTimerPanelAndTheSameClickOrEscapeHid
     const testing::PanelReading idle = waitForItem();
     ASSERT_TRUE(idle.showsItem()) << "the item never showed on the panel";
     const QPoint item = idle.ink.center();
-    ActivateCalls activates;
-    ASSERT_TRUE(runUntil([&] { return activates.ready(); })) << "dbus-monitor did not start";
+    ItemCalls calls;
+    ASSERT_TRUE(runUntil([&] { return calls.ready(); })) << "dbus-monitor did not start";
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         std::optional<QRect> panel;
-        const int sent = activates.count();
-        int wait = 1000;
-        for (int tries = 0; tries < 5 && !panel; ++tries, wait *= 2) {
+        const int sent = calls.count("Activate");
+        int clicks = 0;
+        for (int wait = 1000; clicks < 5 && !panel; ++clicks, wait *= 2) {
             testing::click(item);
             runUntil([&] { return (panel = testing::panelWindow()).has_value(); }, wait);
         }
         ASSERT_TRUE(panel.has_value()) << "a left click on the item did not show the timer panel";
-        ASSERT_TRUE(runUntil([&] { return activates.count() > sent; })) << "the host sent no Activate";
+        // One Activate for each click, the refused ones too.
+        ASSERT_TRUE(runUntil([&] { return calls.count("Activate") >= sent + clicks; }))
+            << "the host sent no Activate for a click";
         EXPECT_TRUE(runUntil([&] { return controls.find(QStringLiteral("Start focus")).has_value(); }))
             << "the panel shows no \"Start focus\"";
         EXPECT_GE(item.x(), panel->left());
@@ -212,17 +206,21 @@ TEST_P(RealPanelMenuTest, ALeftClickShowsTheTimerPanelAndTheSameClickOrEscapeHid
                 << "Escape left the timer panel open";
             continue;
         }
-        // The press closes the panel; the release then reaches the host, which may take it for a click.
+        const int activated = calls.count("Activate");
+        const int scrolled = calls.count("Scroll");
+        // A user's button stays down for a moment: the app has taken the press in before the release comes.
         xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        ASSERT_TRUE(calls.appCameRound());
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
         ASSERT_TRUE(runUntil([] { return !testing::panelWindow().has_value(); }))
             << "a click on the item left the timer panel open";
-        const int before = activates.count();
-        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-        if (hostActivatesOnRelease(GetParam().host)) {
-            ASSERT_TRUE(activates.waitUntilHandled(before)) << "the host sent no Activate for the release";
-            EXPECT_FALSE(testing::panelWindow().has_value())
-                << "the click that closed the panel opened it again";
-        }
+        // The click that closed the panel is the panel's alone: a host that saw any of it would pass it on
+        // as an Activate, which opens the panel again once it comes late. The host passes the pointer's
+        // events on in order, so once it passed on a wheel turn over the item, it passed on the click too.
+        xdotool({QStringLiteral("click"), QStringLiteral("4")});
+        ASSERT_TRUE(runUntil([&] { return calls.count("Scroll") > scrolled; })) << "the host sent no Scroll";
+        EXPECT_EQ(calls.count("Activate"), activated) << "the host saw the click that closed the panel";
+        EXPECT_FALSE(testing::panelWindow().has_value());
     }
 }
 
