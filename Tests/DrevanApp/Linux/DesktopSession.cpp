@@ -77,14 +77,8 @@ DesktopSession* DesktopSession::current() {
 
 DesktopSession::DesktopSession() : root_(folder_.path().string()) {
     currentSession = this;
-    for (const char* sub : {"home", "config", "data", "cache", "runtime", "services"})
-        std::filesystem::create_directories(root_ + "/" + sub);
-    ::chmod((root_ + "/runtime").c_str(), 0700);
-    ::setenv("HOME", home().c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", configHome().c_str(), 1);
-    ::setenv("XDG_DATA_HOME", dataHome().c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (root_ + "/cache").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (root_ + "/runtime").c_str(), 1);
+    std::filesystem::create_directories(serviceFolder());
+    beginTest();
     ::setenv("XDG_SESSION_TYPE", "x11", 1);
     ::unsetenv("WAYLAND_DISPLAY");
     ::unsetenv("XDG_CONFIG_DIRS");
@@ -101,6 +95,18 @@ DesktopSession::DesktopSession() : root_(folder_.path().string()) {
     const std::string display = startAndReadLine(
         {"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"}, processes_);
     ::setenv("DISPLAY", (":" + display).c_str(), 1);
+}
+
+void DesktopSession::beginTest() {
+    current_ = root_ + "/test" + std::to_string(++tests_);
+    for (const char* sub : {"home", "config", "data", "cache", "runtime"})
+        std::filesystem::create_directories(current_ + "/" + sub);
+    ::chmod(runtimeFolder().c_str(), 0700);
+    ::setenv("HOME", home().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", configHome().c_str(), 1);
+    ::setenv("XDG_DATA_HOME", dataHome().c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (current_ + "/cache").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", runtimeFolder().c_str(), 1);
 }
 
 DesktopSession::~DesktopSession() {

@@ -9,11 +9,28 @@
 #include <cstdlib>
 #include <memory>
 
+namespace {
+
+// Renews the desktop's folders before each test, so a test run with the others in one process finds them
+// as fresh as one run alone.
+class FreshFolders final : public ::testing::EmptyTestEventListener {
+public:
+    explicit FreshFolders(drevan::testing::DesktopSession& desktop) : desktop_(desktop) {}
+    void OnTestStart(const ::testing::TestInfo&) override { desktop_.beginTest(); }
+
+private:
+    drevan::testing::DesktopSession& desktop_;
+};
+
+} // namespace
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     std::unique_ptr<drevan::testing::DesktopSession> desktop;
-    if (!GTEST_FLAG_GET(list_tests))
+    if (!GTEST_FLAG_GET(list_tests)) {
         desktop = std::make_unique<drevan::testing::DesktopSession>();
+        ::testing::UnitTest::GetInstance()->listeners().Append(new FreshFolders(*desktop));
+    }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();

@@ -10,6 +10,7 @@ add_executable(DrevanLinuxDesktopTests
   ${CMAKE_CURRENT_LIST_DIR}/CanberraSoundPlayerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DBusNotifierTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DesktopSession.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DesktopSessionTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DesktopTestMain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LinuxSystemEventsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/X11GlobalShortcutTest.cpp

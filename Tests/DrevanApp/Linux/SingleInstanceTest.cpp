@@ -42,6 +42,12 @@ QString sessionPath(const char* sub) {
     return QString::fromStdString(DesktopSession::current()->root()) + QLatin1Char('/') + QLatin1String(sub);
 }
 
+// A file of the current test's runtime folder.
+QString runtimePath(const char* sub) {
+    return QString::fromStdString(DesktopSession::current()->runtimeFolder()) + QLatin1Char('/') +
+           QLatin1String(sub);
+}
+
 QString launcherEntry() {
     return QString::fromStdString(DesktopSession::current()->dataHome()) +
            QStringLiteral("/applications/dev.tarnwick.app.launch.desktop");
@@ -149,7 +155,7 @@ void PrintTo(const Leftover& leftover, std::ostream* out) {
 class LeftoverLockTest : public SingleInstanceTest, public ::testing::WithParamInterface<Leftover> {};
 
 TEST_P(LeftoverLockTest, IsTakenOverByTheNextLaunch) {
-    const QString lock = sessionPath("runtime/tarnwick/instance.lock");
+    const QString lock = runtimePath("tarnwick/instance.lock");
     leaveLock(lock, GetParam().content());
     QProcess& app = launch();
     ASSERT_TRUE(startedUp(app)) << "the launch gave up over the leftover lock";
@@ -180,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Launches at the same moment, over a clean folder and over a leftover lock: exactly one runs, every other
 // hands over to it.
 TEST_F(SingleInstanceTest, SimultaneousLaunchesEndWithOneInstance) {
-    const QString lock = sessionPath("runtime/tarnwick/instance.lock");
+    const QString lock = runtimePath("tarnwick/instance.lock");
     for (const bool leftover : {false, true}) {
         SCOPED_TRACE(leftover ? "over a leftover lock" : "over a clean folder");
         if (leftover)
@@ -215,10 +221,10 @@ TEST_F(SingleInstanceTest, SimultaneousLaunchesEndWithOneInstance) {
 // A running instance that cannot be reached (its socket is gone) keeps its lock; the launch says why it
 // does not start where the user sees it.
 TEST_F(SingleInstanceTest, ALaunchThatCannotReachTheRunningInstanceTellsTheUser) {
-    const QString lock = sessionPath("runtime/tarnwick/instance.lock");
+    const QString lock = runtimePath("tarnwick/instance.lock");
     QProcess& first = launch();
     ASSERT_TRUE(startedUp(first));
-    ASSERT_TRUE(QFile::remove(sessionPath("runtime/tarnwick/instance.socket")));
+    ASSERT_TRUE(QFile::remove(runtimePath("tarnwick/instance.socket")));
 
     QProcess& second = launch();
     ASSERT_TRUE(ended(second));

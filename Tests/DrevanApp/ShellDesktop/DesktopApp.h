@@ -133,7 +133,7 @@ protected:
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
-                           QString::fromStdString(DesktopSession::current()->root()));
+                           QString::fromStdString(DesktopSession::current()->runtimeFolder()));
     }
     void TearDown() override {
         for (auto& process : apps)
