@@ -92,8 +92,11 @@ DesktopSession::DesktopSession() : root_(folder_.path().string()) {
     ::setenv("DBUS_SESSION_BUS_ADDRESS", bus(root_ + "/session.conf").c_str(), 1);
     writeBusConfig(root_ + "/system.conf", "system", root_ + "/system_bus", "");
     ::setenv("DBUS_SYSTEM_BUS_ADDRESS", bus(root_ + "/system.conf").c_str(), 1);
+    // -noreset: by default the server starts over whenever its last client leaves, as between two tests,
+    // and refuses connections while it does.
     const std::string display = startAndReadLine(
-        {"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"}, processes_);
+        {"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", "1280x800x24"},
+        processes_);
     ::setenv("DISPLAY", (":" + display).c_str(), 1);
 }
 

@@ -1,9 +1,11 @@
 // Tests run all in one process share its desktop's buses and display, but each finds the HOME, XDG and
-// runtime folders as fresh as a test run alone: what one test leaves there never reaches the next.
+// runtime folders as fresh as a test run alone: what one test leaves there never reaches the next; and the
+// display stays up between them.
 
 #include "DesktopSession.h"
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,5 +49,18 @@ TEST_P(DesktopSessionTest, EachTestFindsItsFoldersEmptyAndTheEnvironmentOnThem) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Twice, DesktopSessionTest, ::testing::Values(1, 2));
+
+// A test's last X client going must not make the display start over: one that did would refuse or drop
+// the next test's first connection while it reset.
+TEST(DesktopDisplayTest, ConnectsRightAfterTheLastClientLeft) {
+    for (int n = 0; n < 20; ++n) {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        const int error = xcb_connection_has_error(connection);
+        if (error == 0)
+            std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        xcb_disconnect(connection);
+        ASSERT_EQ(error, 0) << "connection " << n << " refused";
+    }
+}
 
 } // namespace
