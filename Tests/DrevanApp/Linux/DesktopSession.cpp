@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include <cstdlib>
@@ -65,6 +66,23 @@ std::string startAndReadLine(const std::vector<std::string>& arguments, std::vec
     return line;
 }
 
+// Runs `arguments` to its end; false unless it exits with 0.
+bool runToEnd(const std::vector<std::string>& arguments) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::vector<char*> argv;
+        for (const auto& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
 
 namespace {
@@ -90,6 +108,7 @@ DesktopSession::DesktopSession() : root_(folder_.path().string()) {
     };
     writeBusConfig(root_ + "/session.conf", "session", root_ + "/session_bus", serviceFolder());
     ::setenv("DBUS_SESSION_BUS_ADDRESS", bus(root_ + "/session.conf").c_str(), 1);
+    sessionBusUp_ = true;
     writeBusConfig(root_ + "/system.conf", "system", root_ + "/system_bus", "");
     ::setenv("DBUS_SYSTEM_BUS_ADDRESS", bus(root_ + "/system.conf").c_str(), 1);
     // -noreset: by default the server starts over whenever its last client leaves, as between two tests,
@@ -108,8 +127,12 @@ void DesktopSession::beginTest() {
     ::setenv("HOME", home().c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", configHome().c_str(), 1);
     ::setenv("XDG_DATA_HOME", dataHome().c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (current_ + "/cache").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", cacheHome().c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", runtimeFolder().c_str(), 1);
+    // Services the session bus starts on demand take the bus's environment, not the test's.
+    if (sessionBusUp_ && !runToEnd({"/usr/bin/dbus-update-activation-environment", "HOME", "XDG_CONFIG_HOME",
+                                    "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}))
+        throw std::runtime_error("the session bus kept its environment");
 }
 
 DesktopSession::~DesktopSession() {

@@ -30,6 +30,7 @@ public:
     std::string home() const { return current_ + "/home"; }
     std::string configHome() const { return current_ + "/config"; }
     std::string dataHome() const { return current_ + "/data"; }
+    std::string cacheHome() const { return current_ + "/cache"; }
     std::string runtimeFolder() const { return current_ + "/runtime"; }
     // The folder of D-Bus service files for the session bus (empty at start).
     std::string serviceFolder() const { return root_ + "/services"; }
@@ -40,6 +41,7 @@ private:
     // The current test's folders, below root_.
     std::string current_;
     int tests_ = 0;
+    bool sessionBusUp_ = false;
     // The desktop's own processes; they die with the test process, however it ends.
     std::vector<int> processes_;
 };

@@ -27,6 +27,7 @@ const std::vector<Folder>& folders() {
         {"HOME", [](const DesktopSession& desktop) { return desktop.home(); }},
         {"XDG_CONFIG_HOME", [](const DesktopSession& desktop) { return desktop.configHome(); }},
         {"XDG_DATA_HOME", [](const DesktopSession& desktop) { return desktop.dataHome(); }},
+        {"XDG_CACHE_HOME", [](const DesktopSession& desktop) { return desktop.cacheHome(); }},
         {"XDG_RUNTIME_DIR", [](const DesktopSession& desktop) { return desktop.runtimeFolder(); }},
     };
     return all;

@@ -33,7 +33,7 @@ const char* const notifyd = XFCE4_NOTIFYD;
 const char* const xfconfd = XFCONFD;
 
 QString cacheHome() {
-    return QString::fromStdString(DesktopSession::current()->root()) + QStringLiteral("/cache");
+    return QString::fromStdString(DesktopSession::current()->cacheHome());
 }
 
 // The server's own record of what it was sent: one group per notification, with its texts.
