@@ -328,7 +328,8 @@ void DisclosureButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor ink = Theme::color(IceSilver::secondaryInk, this);
-    const int size = 11;
+    // Smaller, the symbol's strokes thin to a grey that no longer stands out from the canvas.
+    const int size = 14;
     const QPixmap chevron = Symbols::pixmap(isChecked() ? "chevron.down" : "chevron.right", ink, size,
                                             painter.device()->devicePixelRatioF());
     painter.drawPixmap(QPointF(2, (height() - size) / 2.0), chevron);
