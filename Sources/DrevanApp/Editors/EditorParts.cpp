@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Editors/ProjectManagerState.h"
 #include "DrevanApp/Editors/ProjectPickerControl.h"
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 
@@ -84,6 +85,11 @@ void FlatRowButton::paintEvent(QPaintEvent*) {
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Focus gets the ring as well: the fill alone is within a shade of a card in the dark scheme.
+    if (hasFocus()) {
+        paintSelection(painter, this, QRectF(rect()), 6);
+        return;
+    }
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::color(IceSilver::selection, this));
     painter.drawRoundedRect(QRectF(rect()), 6, 6);

@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Editors/EditorParts.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/ProjectLabelView.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
@@ -43,7 +44,10 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (underMouse() || isDown() || hasFocus()) {
+        // Focus gets the ring as well: the fill alone is within a shade of a card in the dark scheme.
+        if (hasFocus()) {
+            paintSelection(painter, this, QRectF(rect()), 5);
+        } else if (underMouse() || isDown()) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(Theme::color(IceSilver::selection, this));
             painter.drawRoundedRect(QRectF(rect()), 5, 5);

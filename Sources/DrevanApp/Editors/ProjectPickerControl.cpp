@@ -3,6 +3,7 @@
 #include "DrevanApp/Editors/EditorParts.h"
 #include "DrevanApp/Editors/ProjectManagerSheet.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/ProjectLabelView.h"
 #include "DrevanApp/Theme/ShownText.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -104,7 +105,10 @@ QSize ProjectPickerControl::minimumSizeHint() const {
 void ProjectPickerControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (underMouse() || isDown() || hasFocus()) {
+    // Focus gets the ring as well: the fill alone is within a shade of the page in the dark scheme.
+    if (hasFocus()) {
+        paintSelection(painter, this, QRectF(rect()), 5);
+    } else if (underMouse() || isDown()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::color(IceSilver::selection, this));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);

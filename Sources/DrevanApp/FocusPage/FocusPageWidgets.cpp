@@ -1,5 +1,6 @@
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
 
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
@@ -255,7 +256,10 @@ EllipsisMenuButton::EllipsisMenuButton(QWidget* parent) : QToolButton(parent) {
 void EllipsisMenuButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (underMouse() || isDown() || hasFocus()) {
+    // Focus gets the ring as well: the fill alone is within a shade of a card in the dark scheme.
+    if (hasFocus()) {
+        paintSelection(painter, this, QRectF(rect()), 5);
+    } else if (underMouse() || isDown()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::color(IceSilver::selection, this));
         painter.drawRoundedRect(QRectF(rect()), 5, 5);

@@ -9,6 +9,7 @@
 #include "DrevanApp/Insights/RankDetailSheet.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/PlatformTexts.h"
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
@@ -61,6 +62,11 @@ protected:
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        // Focus gets the ring as well: the fill alone is within a shade of a card in the dark scheme.
+        if (hasFocus()) {
+            paintSelection(painter, this, QRectF(rect()), 6);
+            return;
+        }
         QColor fill = Theme::color(IceSilver::selection, this);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);

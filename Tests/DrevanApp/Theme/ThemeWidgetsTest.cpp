@@ -1,6 +1,9 @@
 #include "DrevanApp/Editors/DailyGoalNumberField.h"
 #include "DrevanApp/Editors/DailyGoalSettingsSection.h"
+#include "DrevanApp/Editors/EditorParts.h"
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
+#include "DrevanApp/Editors/ProjectPickerControl.h"
+#include "DrevanApp/FocusPage/FocusPageWidgets.h"
 #include "DrevanApp/Settings/SettingsRows.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/GraphiteBackground.h"
@@ -11,19 +14,24 @@
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
 
+#include "Support/AppTestEnvironment.h"
 #include "Support/Contrast.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeySequenceEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace drevan {
 namespace {
@@ -181,6 +189,7 @@ TEST(ThemeTest, SchemeFollowsThePalette) {
 
 // ---- Controls: their bounds and marks against what they sit on ----
 
+using testing::AppTestEnvironment;
 using testing::contrastRatio;
 using testing::differingPixels;
 using testing::dominantColor;
@@ -316,6 +325,41 @@ TEST_P(ControlContrastTest, AnOffSwitchAndAnEmptyCheckBoxShowTheirBounds) {
     const QRect trackEnd(toggleRect.right() - 3, toggleRect.center().y() - 3, 4, 6);
     EXPECT_GE(strongestContrast(image, trackEnd, backdrop.fill()), 3) << "the switch, off";
     EXPECT_GE(strongestContrast(image, backdrop.rectOf(box), backdrop.fill()), 3) << "the check box, empty";
+}
+
+// Keyboard focus on a flat control shows as a ring that stands out from what the control sits on, not by
+// the selection fill alone, which is within a shade of the page and of cards in the dark scheme.
+TEST_P(ControlContrastTest, KeyboardFocusOnFlatControlsShowsARing) {
+    const Surroundings& around = GetParam();
+    // The desktop's scheme reaches the whole application, as it does in the app: a control with a style
+    // sheet of its own takes the application's palette, not its parent's.
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(Theme::palette(around.scheme));
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    AppTestEnvironment environment;
+    AppModel& model = environment.makeModel();
+    const std::function<QWidget*()> makers[] = {
+        [&] { return new ProjectPickerControl(model, QStringLiteral("None")); },
+        [] { return new EllipsisMenuButton; },
+        [] { return new FlatRowButton(new QLabel(QStringLiteral("Reading")), 6); },
+    };
+    for (const auto& make : makers) {
+        Backdrop backdrop(around.scheme, around.fill);
+        QWidget* control = backdrop.place(make());
+        control->setFocusPolicy(Qt::StrongFocus);
+        const QString name = control->metaObject()->className();
+        backdrop.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&backdrop)) << name.toStdString();
+        // The window hands focus to its first control as it becomes active.
+        control->clearFocus();
+        const QRect edge = leftEdge(backdrop.rectOf(control));
+        EXPECT_LT(strongestContrast(backdrop.image(), edge, backdrop.fill()), 3)
+            << name.toStdString() << ", unfocused";
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(control->hasFocus()) << name.toStdString();
+        EXPECT_GE(strongestContrast(backdrop.image(), edge, backdrop.fill()), 3)
+            << name.toStdString() << ", focused";
+    }
 }
 
 TEST(PushButtonTest, EveryLabelGetsTheSameRoomInsideTheBorder) {
