@@ -58,14 +58,16 @@ public:
     ThemedLabel* plannedDay;
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        if (!hasFocus()) {
-            return;
-        }
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Theme::color(IceSilver::outline, this), 1.5));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
+    // The row draws the focus ring around the block, in the spacing beside it, so the ring never crosses
+    // the title's first letter.
+    void paintEvent(QPaintEvent*) override {}
+    void focusInEvent(QFocusEvent* event) override {
+        QAbstractButton::focusInEvent(event);
+        parentWidget()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QAbstractButton::focusOutEvent(event);
+        parentWidget()->update();
     }
 };
 
@@ -253,6 +255,11 @@ void GoalRow::paintEvent(QPaintEvent*) {
     painter.setPen(
         QPen(Theme::color(presentation_.selected ? IceSilver::secondaryInk : IceSilver::outline, this), 1));
     painter.drawRoundedRect(card, 10, 10);
+    if (title_->hasFocus()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Theme::color(IceSilver::secondaryInk, this), 1.5));
+        painter.drawRoundedRect(QRectF(title_->geometry()).adjusted(-5, -3, 5, 3), 4, 4);
+    }
     if (dropTarget_) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(Theme::color(IceSilver::ink, this), 2));

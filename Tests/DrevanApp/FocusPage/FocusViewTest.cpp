@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -36,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace drevan::testing {
@@ -609,6 +611,42 @@ TEST_F(FocusViewTest, HeadingsLineUpWithTheCountsAndTitlesSitOnTheRowsCentre) {
             EXPECT_NEAR(shown.center().y(),
                         QRect(r->checkbox()->mapTo(r, QPoint(0, 0)), r->checkbox()->size()).center().y(), 1);
         }
+    }
+}
+
+// A row's title block, reached with Tab, shows a ring that stands out from the row in both schemes: what
+// focus adds to the picture reaches 3:1 against the row's fill, and leaves the title's letters alone.
+TEST_F(FocusViewTest, TheFocusedTitleBlockShowsARing) {
+    plan({"Alpha", "Beta"});
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
+        QApplication::setPalette(Theme::palette(scheme));
+        show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        GoalRow* beta = row("Beta");
+        QWidget* block = beta->titleButton();
+        // The block and the spacing around it, where its ring may go.
+        const QRect box = QRect(block->mapTo(beta, QPoint(0, 0)), block->size()).adjusted(-8, -6, 8, 6);
+        block->clearFocus();
+        const QImage unfocused = beta->grab().toImage();
+        block->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(block->hasFocus());
+        const QImage focused = beta->grab().toImage();
+        const QColor fill = dominantColor(unfocused, box);
+        double ring = 0;
+        int lettersChanged = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (focused.pixel(x, y) != unfocused.pixel(x, y)) {
+                    if (unfocused.pixelColor(x, y) != fill)
+                        ++lettersChanged;
+                    else
+                        ring = std::max(ring, contrastRatio(focused.pixelColor(x, y), fill));
+                }
+        EXPECT_GE(ring, 3);
+        EXPECT_EQ(lettersChanged, 0);
     }
 }
 
