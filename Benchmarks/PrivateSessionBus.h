@@ -22,6 +22,19 @@
 
 namespace drevan::benchmarks {
 
+// The children of every thread of this program.
+inline std::vector<pid_t> childProcesses() {
+    std::vector<pid_t> found;
+    std::error_code ignored;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ignored)) {
+        std::ifstream list(task.path() / "children");
+        pid_t child = 0;
+        while (list >> child)
+            found.push_back(child);
+    }
+    return found;
+}
+
 class PrivateSessionBus final {
 public:
     PrivateSessionBus() {
@@ -78,7 +91,7 @@ public:
             pid_ = -1;
         }
         for (int round = 0; round < 50; ++round) {
-            const std::vector<pid_t> left = children();
+            const std::vector<pid_t> left = childProcesses();
             if (left.empty())
                 break;
             for (const pid_t child : left)
@@ -92,19 +105,6 @@ public:
     }
 
 private:
-    // The children of every thread of this program.
-    static std::vector<pid_t> children() {
-        std::vector<pid_t> found;
-        std::error_code ignored;
-        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ignored)) {
-            std::ifstream list(task.path() / "children");
-            pid_t child = 0;
-            while (list >> child)
-                found.push_back(child);
-        }
-        return found;
-    }
-
     pid_t pid_ = -1;
     std::string address_;
 };

@@ -2,6 +2,8 @@
 // one pipe: the pipe must reach its end once the program has exited, and no process the program started
 // may still be alive. This test adopts every orphan of the run (it is a child subreaper), so whatever the
 // program left behind becomes its child and is seen, then ended.
+#include "PrivateSessionBus.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,18 +23,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::vector<pid_t> children() {
-    std::vector<pid_t> found;
-    std::error_code ignored;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ignored)) {
-        std::ifstream list(task.path() / "children");
-        pid_t child = 0;
-        while (list >> child)
-            found.push_back(child);
-    }
-    return found;
-}
 
 std::string commandLine(pid_t pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline");
@@ -101,7 +91,7 @@ Finished runAndCollect(const std::vector<std::string>& arguments,
         ::kill(pid, SIGKILL);
     ::waitpid(pid, &run.status, 0);
 
-    for (const pid_t child : children()) {
+    for (const pid_t child : drevan::benchmarks::childProcesses()) {
         if (!ended(child))
             run.leftBehind.push_back(std::to_string(child) + ": " + commandLine(child));
         ::kill(child, SIGKILL);
