@@ -32,6 +32,16 @@ void writeBusConfig(const std::string& path, const std::string& type, const std:
            "  </policy>\n</busconfig>\n";
 }
 
+// In a forked child: becomes the program `arguments` names, or ends with 127.
+[[noreturn]] void execArguments(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const auto& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+}
+
 // Starts `arguments` with its standard output on a pipe and returns the first line it prints. The child
 // is told to end when this process ends, so a crashed or killed test leaves no bus or display behind.
 std::string startAndReadLine(const std::vector<std::string>& arguments, std::vector<int>& processes) {
@@ -45,12 +55,7 @@ std::string startAndReadLine(const std::vector<std::string>& arguments, std::vec
         if (::getppid() != parent)
             ::_exit(127);
         ::dup2(out[1], STDOUT_FILENO);
-        std::vector<char*> argv;
-        for (const auto& a : arguments)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
+        execArguments(arguments);
     }
     ::close(out[1]);
     if (pid < 0)
@@ -70,12 +75,7 @@ std::string startAndReadLine(const std::vector<std::string>& arguments, std::vec
 bool runToEnd(const std::vector<std::string>& arguments) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        std::vector<char*> argv;
-        for (const auto& a : arguments)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
+        execArguments(arguments);
     }
     int status = 0;
     while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
