@@ -10,6 +10,10 @@
 #include <QPainterPath>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionProgressBar>
+#include <QStyleOptionSlider>
+
+#include <algorithm>
 
 namespace drevan {
 
@@ -86,6 +90,41 @@ void drawCheckBox(const QStyleOptionButton* box, QPainter* painter) {
     painter->restore();
 }
 
+// A slider's track, as thick as the update download's bar.
+constexpr int kSliderTrackHeight = 6;
+
+// A track that shows how much of something is done: its whole length in the resting fill of secondary
+// controls inside the control edge, as an off switch is drawn, and the part done, `done` pixels from its
+// start (its trailing end when `reversed`), in the action colour, as a switch that is on.
+void drawTrack(QPainter* painter, const QRectF& track, qreal done, bool reversed, ColorScheme scheme) {
+    const qreal radius = track.height() / 2;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(Theme::color(ControlLooks::edge, scheme), 1));
+    painter->setBrush(Theme::color(IceSilver::elevated, scheme));
+    painter->drawRoundedRect(track.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    if (done > 0) {
+        // Never shorter than its own rounded ends.
+        QRectF part(track.topLeft(), QSizeF(std::clamp(done, track.height(), track.width()), track.height()));
+        if (reversed)
+            part.moveRight(track.right());
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Theme::color(IceSilver::action, scheme));
+        painter->drawRoundedRect(part, radius, radius);
+    }
+    painter->restore();
+}
+
+// A menu's edge, 1 px inside its rectangle.
+void drawMenuEdge(const QStyleOption* option, QPainter* painter) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(Theme::color(ControlLooks::edge, schemeOf(option->palette)), 1));
+    painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
 } // namespace
 
 ThemeStyle::ThemeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -94,6 +133,12 @@ void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
                                const QWidget* widget) const {
     if (element == PE_FrameLineEdit) {
         drawFieldFrame(option, painter);
+        return;
+    }
+    if (element == PE_PanelMenu || element == PE_FrameMenu) {
+        if (element == PE_PanelMenu)
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+        drawMenuEdge(option, painter);
         return;
     }
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
@@ -114,6 +159,45 @@ void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void ThemeStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const {
+    const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option);
+    // A bar that shows no amount (busy) keeps Fusion's moving stripes.
+    if (element == CE_ProgressBar && bar && (bar->state & State_Horizontal) && bar->maximum > bar->minimum) {
+        const double share =
+            std::clamp(double(bar->progress - bar->minimum) / double(bar->maximum - bar->minimum), 0.0, 1.0);
+        const bool reversed = bar->invertedAppearance != (bar->direction == Qt::RightToLeft);
+        drawTrack(painter, QRectF(bar->rect), share * bar->rect.width(), reversed, schemeOf(bar->palette));
+        if (bar->textVisible)
+            proxy()->drawControl(CE_ProgressBarLabel, bar, painter, widget);
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void ThemeStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                    QPainter* painter, const QWidget* widget) const {
+    const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control == CC_Slider && slider && slider->orientation == Qt::Horizontal &&
+        (slider->subControls & SC_SliderGroove)) {
+        const QRect groove = proxy()->subControlRect(control, slider, SC_SliderGroove, widget);
+        const QRectF handle = proxy()->subControlRect(control, slider, SC_SliderHandle, widget);
+        // On whole pixels, so that its edge is one crisp line.
+        const QRectF track(groove.left(), groove.top() + (groove.height() - kSliderTrackHeight) / 2,
+                           groove.width(), kSliderTrackHeight);
+        // The part done reaches the knob's middle; a horizontal slider's `upsideDown` already says whether
+        // it runs from the right, in a right-to-left layout too.
+        const qreal done =
+            slider->upsideDown ? track.right() - handle.center().x() : handle.center().x() - track.left();
+        drawTrack(painter, track, done, slider->upsideDown, schemeOf(slider->palette));
+        QStyleOptionSlider knob = *slider;
+        knob.subControls &= ~SC_SliderGroove;
+        QProxyStyle::drawComplexControl(control, &knob, painter, widget);
+        return;
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
 QSize ThemeStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,

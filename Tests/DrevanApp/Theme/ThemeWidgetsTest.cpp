@@ -22,10 +22,13 @@
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTest>
 #include <QToolButton>
 
@@ -325,6 +328,50 @@ TEST_P(ControlContrastTest, AnOffSwitchAndAnEmptyCheckBoxShowTheirBounds) {
     const QRect trackEnd(toggleRect.right() - 3, toggleRect.center().y() - 3, 4, 6);
     EXPECT_GE(strongestContrast(image, trackEnd, backdrop.fill()), 3) << "the switch, off";
     EXPECT_GE(strongestContrast(image, backdrop.rectOf(box), backdrop.fill()), 3) << "the check box, empty";
+}
+
+// A track shows all of its length, not only the part done: the empty part stands out from what the control
+// sits on, and the part done from the empty part.
+TEST_P(ControlContrastTest, ProgressBarsAndSlidersShowTheirWholeTrack) {
+    const Surroundings& around = GetParam();
+    Backdrop backdrop(around.scheme, around.fill);
+    auto* bar = backdrop.place(new QProgressBar);
+    bar->setRange(0, 1000);
+    bar->setValue(400);
+    bar->setTextVisible(false);
+    bar->setFixedSize(120, 6);
+    auto* slider = backdrop.place(new QSlider(Qt::Horizontal));
+    slider->setRange(0, 100);
+    slider->setValue(30);
+    slider->resize(200, slider->sizeHint().height());
+    slider->move(20, 40);
+    const QImage image = backdrop.image();
+    const std::tuple<const char*, QWidget*> tracks[] = {{"the progress bar", bar}, {"the slider", slider}};
+    for (const auto& [name, track] : tracks) {
+        const QRect whole = backdrop.rectOf(track);
+        // Well past the bar's 40 % and the slider's knob at 30 %, short of the rounded end.
+        const QRect empty(whole.left() + whole.width() * 6 / 10, whole.top(), whole.width() * 3 / 10,
+                          whole.height());
+        EXPECT_GE(strongestContrast(image, empty, backdrop.fill()), 3) << name << ": its empty part";
+        const QRect done(whole.left() + whole.width() / 10, whole.center().y(), whole.width() / 10, 1);
+        const QRect rest(empty.left(), whole.center().y(), empty.width(), 1);
+        EXPECT_GE(contrastRatio(dominantColor(image, done), dominantColor(image, rest)), 3)
+            << name << ": the part done against the rest";
+    }
+}
+
+// A menu pops up over pages, cards and tables: its edge shows where it ends.
+TEST_P(ControlContrastTest, AMenuShowsItsEdge) {
+    const Surroundings& around = GetParam();
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(Theme::palette(around.scheme));
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    QMenu menu;
+    menu.addAction(QStringLiteral("No goal"))->setCheckable(true);
+    menu.addAction(QStringLiteral("Draft chapter · Writing"));
+    menu.adjustSize();
+    const QImage image = menu.grab().toImage();
+    EXPECT_GE(strongestContrast(image, leftEdge(image.rect()), Theme::color(around.fill, around.scheme)), 3);
 }
 
 // Keyboard focus on a flat control shows as a ring that stands out from what the control sits on, not by
