@@ -69,9 +69,10 @@ protected:
     }
 };
 
-// One half of the All / Discovered control: the chosen half filled in the selection colour. The halves are
-// radio buttons of their parent, one always on: screen readers hear radio buttons, and the arrow keys move
-// between them. The whole half takes a click, not only a radio button's indicator and label.
+// One half of the All / Discovered control: the chosen half filled in the action colour, as a switch that is
+// on (the selection colour is within a shade of the other half), the control's edge in the control edge. The
+// halves are radio buttons of their parent, one always on: screen readers hear radio buttons, and the arrow
+// keys move between them. The whole half takes a click, not only a radio button's indicator and label.
 class Segment final : public QRadioButton {
 public:
     Segment(const QString& title, bool leading) : leading_(leading) {
@@ -97,13 +98,12 @@ protected:
         QPainterPath shape;
         shape.addRoundedRect(box.adjusted(leading_ ? 0 : -8, 0, leading_ ? 8 : 0, 0), 6, 6);
         painter.setClipRect(rect());
-        painter.setPen(QPen(Theme::color(IceSilver::outline, this), 1));
-        painter.setBrush(isChecked() ? Theme::color(IceSilver::selection, this)
-                                     : Theme::color(IceSilver::surface, this));
+        painter.setPen(QPen(Theme::color(ControlLooks::edge, this), 1));
+        painter.setBrush(Theme::color(isChecked() ? IceSilver::action : IceSilver::surface, this));
         painter.drawPath(shape);
         QFont font = Theme::font(TypeScale::body, isChecked() ? QFont::DemiBold : QFont::Normal);
         painter.setFont(font);
-        painter.setPen(Theme::color(isChecked() ? IceSilver::ink : IceSilver::secondaryInk, this));
+        painter.setPen(Theme::color(isChecked() ? IceSilver::actionInk : IceSilver::secondaryInk, this));
         painter.drawText(rect(), Qt::AlignCenter, text());
         if (hasFocus()) {
             painter.setPen(QPen(Theme::color(IceSilver::secondaryInk, this), 1, Qt::DotLine));

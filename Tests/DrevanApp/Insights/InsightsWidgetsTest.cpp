@@ -7,6 +7,7 @@
 #include "DrevanApp/Insights/FocusTimeChart.h"
 #include "DrevanApp/Insights/RankBadgeView.h"
 #include "DrevanApp/Theme/Theme.h"
+#include "Support/Contrast.h"
 #include "Support/LocalInstant.h"
 
 #include <QAccessible>
@@ -229,6 +230,42 @@ TEST(AchievementsSectionTest, UnearnedTitlesAreInTheSecondaryInk) {
                 }
             const QColor wanted = Theme::color(i == 0 ? IceSilver::ink : IceSilver::secondaryInk, scheme);
             EXPECT_NEAR(strongest.lightness(), wanted.lightness(), 12) << title->text().toStdString();
+        }
+    }
+}
+
+// The All / Discovered switch, on the page it sits on: the chosen half stands out from the other one by its
+// fill, not by its bolder title alone, and the switch's far end from the page, in both schemes and both ways.
+TEST(AchievementsSectionTest, TheChosenHalfStandsOutFromTheOtherAndTheSwitchFromThePage) {
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
+        AchievementsSection section;
+        section.setPalette(Theme::palette(scheme));
+        section.setAchievements(catalogue(2, 1));
+        section.resize(600, section.heightForWidth(600));
+        QAbstractButton* all = nullptr;
+        QAbstractButton* discovered = nullptr;
+        for (auto* candidate : section.findChildren<QAbstractButton*>()) {
+            if (candidate->text() == QStringLiteral("All"))
+                all = candidate;
+            if (candidate->text() == QStringLiteral("Discovered"))
+                discovered = candidate;
+        }
+        ASSERT_TRUE(all && discovered);
+        QWidget* filter = all->parentWidget();
+        const QColor page = Theme::color(IceSilver::canvas, scheme);
+        for (const bool discoveredOnly : {false, true}) {
+            section.setDiscoveredOnly(discoveredOnly);
+            const QImage image = filter->grab().toImage();
+            const auto inside = [filter](const QWidget* half) {
+                return QRect(half->mapTo(filter, QPoint(0, 0)), half->size()).adjusted(4, 4, -4, -4);
+            };
+            const QColor allFill = dominantColor(image, inside(all));
+            const QColor discoveredFill = dominantColor(image, inside(discovered));
+            EXPECT_GE(contrastRatio(allFill, discoveredFill), 3)
+                << (discoveredOnly ? "Discovered" : "All") << " chosen";
+            const QRect farEnd(image.width() - 2, image.height() / 3, 2, image.height() / 3);
+            EXPECT_GE(strongestContrast(image, farEnd, page), 3) << "the switch's far end";
         }
     }
 }
