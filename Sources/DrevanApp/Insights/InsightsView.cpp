@@ -4,6 +4,7 @@
 #include "DrevanApp/Insights/AchievementsSection.h"
 #include "DrevanApp/Insights/FocusActivityCard.h"
 #include "DrevanApp/Insights/FocusChartsSection.h"
+#include "DrevanApp/Insights/InsightsFilterPicker.h"
 #include "DrevanApp/Insights/PageTabs.h"
 #include "DrevanApp/Insights/RankBadgeView.h"
 #include "DrevanApp/Insights/RankDetailSheet.h"
@@ -268,18 +269,15 @@ QWidget* InsightsView::buildOverview() {
 
     auto* filters = new QHBoxLayout;
     auto* dateLabel = new ThemedLabel(QStringLiteral("Date"), IceSilver::ink, TypeScale::body);
-    rangePicker_ = new QComboBox;
+    rangePicker_ = new InsightsFilterPicker(210);
     rangePicker_->setAccessibleName(QStringLiteral("Date"));
     for (const auto value : ReportRange::allCases())
         rangePicker_->addItem(ReportRange(value).title());
     rangePicker_->setCurrentIndex(static_cast<int>(ReportRange::week));
-    rangePicker_->setMaximumWidth(210);
     dateLabel->setBuddy(rangePicker_);
     auto* projectLabel = new ThemedLabel(QStringLiteral("Project"), IceSilver::ink, TypeScale::body);
-    projectPicker_ = new QComboBox;
+    projectPicker_ = new InsightsFilterPicker(250);
     projectPicker_->setAccessibleName(QStringLiteral("Project"));
-    projectPicker_->setMaximumWidth(250);
-    projectPicker_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     projectLabel->setBuddy(projectPicker_);
     filters->addWidget(dateLabel);
     filters->addWidget(rangePicker_);

@@ -65,12 +65,8 @@ void HistoryDateField::paintEvent(QPaintEvent*) {
         painter.setOpacity(0.45);
     paintHistoryFieldChrome(painter, rect(), this);
     paintHistoryFieldChevron(painter, rect(), this);
-    if (hasFocus()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Theme::color(IceSilver::secondaryInk, this), 1.5));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-    }
+    if (hasFocus())
+        paintHistoryFieldFocus(painter, rect(), this);
 }
 
 } // namespace drevan

@@ -14,6 +14,8 @@ namespace {
 constexpr int kInset = kHistoryFieldInset;
 constexpr double kRadius = 7;
 constexpr int kChevron = 9;
+// Between the text and the chevron.
+constexpr int kChevronGap = 6;
 
 } // namespace
 
@@ -33,6 +35,34 @@ QRect paintHistoryFieldChevron(QPainter& painter, const QRect& rect, const QWidg
     painter.drawPixmap(chevron, Symbols::pixmap("chevron.down", Theme::color(IceSilver::secondaryInk, widget),
                                                 kChevron, widget->devicePixelRatioF()));
     return chevron;
+}
+
+void paintHistoryFilterFace(QPainter& painter, const QWidget* widget, const QString& text) {
+    const QRect rect = widget->rect();
+    painter.save();
+    if (!widget->isEnabled())
+        painter.setOpacity(0.45);
+    paintHistoryFieldChrome(painter, rect, widget);
+    paintHistoryFieldChevron(painter, rect, widget);
+    const QRect textRect = rect.adjusted(kInset, 0, -(kInset + kChevron + kChevronGap), 0);
+    painter.setPen(Theme::color(IceSilver::ink, widget));
+    painter.setFont(widget->font());
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                     widget->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+    painter.restore();
+}
+
+QSize historyFilterFaceSize(const QFontMetrics& metrics, int textWidth) {
+    return {2 * kInset + textWidth + kChevronGap + kChevron, metrics.height() + 2 * kInset};
+}
+
+void paintHistoryFieldFocus(QPainter& painter, const QRect& rect, const QWidget* widget) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Theme::color(IceSilver::secondaryInk, widget), 1.5));
+    painter.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), kRadius - 1, kRadius - 1);
+    painter.restore();
 }
 
 HistoryFilter::HistoryFilter(HistoryFilterMenu menu, QWidget* parent)
@@ -79,21 +109,12 @@ void HistoryFilter::rebuildMenu() {
 }
 
 QSize HistoryFilter::sizeHint() const {
-    return QSize(menu_.width, fontMetrics().height() + 2 * kInset);
+    return {menu_.width, historyFilterFaceSize(fontMetrics(), 0).height()};
 }
 
 void HistoryFilter::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (!isEnabled())
-        painter.setOpacity(0.45);
-    paintHistoryFieldChrome(painter, rect(), this);
-    const QRect inner = rect().adjusted(kInset, 0, -kInset, 0);
-    paintHistoryFieldChevron(painter, rect(), this);
-    QRect textRect = inner.adjusted(0, 0, -(kChevron + 6), 0);
-    painter.setPen(Theme::color(IceSilver::ink, this));
-    painter.setFont(font());
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
+    paintHistoryFilterFace(painter, this, text());
 }
 
 } // namespace drevan

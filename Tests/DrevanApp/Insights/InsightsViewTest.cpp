@@ -4,12 +4,16 @@
 #include "DrevanApp/Insights/FocusActivityCard.h"
 #include "DrevanApp/Insights/RankDetailSheet.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Sessions/HistoryFilter.h"
+#include "DrevanApp/Theme/Theme.h"
 #include "Support/AccessibleAction.h"
 #include "Support/AppTestEnvironment.h"
+#include "Support/Contrast.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QScrollArea>
@@ -145,6 +149,36 @@ template <class W> W* named(QWidget* root, const char* name) {
         if (QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name) == QString::fromUtf8(name))
             return widget;
     return nullptr;
+}
+
+// The Date and Project filters look as the Sessions page's filter menus do: a filter menu of their size
+// showing their choice draws the very same pixels, in both schemes.
+TEST_F(InsightsViewTest, TheFiltersLookAsTheSessionsFiltersDo) {
+    model->createProject(QStringLiteral("Writing"), ProjectColor::mint);
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
+        auto view = std::make_unique<InsightsView>(*model, QLocale(QLocale::English, QLocale::UnitedStates));
+        view->setPalette(Theme::palette(scheme));
+        view->setAttribute(Qt::WA_DontShowOnScreen);
+        view->resize(820, 720);
+        view->show();
+        QApplication::processEvents();
+        for (const char* name : {"Date", "Project"}) {
+            QComboBox* picker = nullptr;
+            for (auto* candidate : view->findChildren<QComboBox*>())
+                if (candidate->accessibleName() == QString::fromLatin1(name))
+                    picker = candidate;
+            ASSERT_TRUE(picker) << name;
+            HistoryFilter menu(HistoryFilterMenu{QString::fromLatin1(name),
+                                                 picker->width(),
+                                                 {{QStringLiteral("shown"), picker->currentText()}}});
+            menu.setPalette(Theme::palette(scheme));
+            menu.setSelection(QStringLiteral("shown"));
+            menu.resize(picker->size());
+            EXPECT_EQ(testing::differingPixels(picker->grab().toImage(), menu.grab().toImage()), 0)
+                << name << ", " << picker->width() << " by " << picker->height();
+        }
+    }
 }
 
 // The tabs act on a screen reader's Press and the collection filter on its Toggle, and both on Space, as on a
