@@ -15,6 +15,9 @@ namespace drevan {
 namespace {
 
 constexpr int kProgressWidth = 120;
+// Where the row is short of room (the panel's 300 pixels hold the bar, "Downloading update…" and "Cancel"
+// only just), the bar gives up its width first, down to this, and the words and the button stay whole.
+constexpr int kProgressLeastWidth = 40;
 
 } // namespace
 
@@ -63,6 +66,7 @@ UpdateControls::UpdateControls(UpdateService& updates, bool settings, bool compa
     bar_->setRange(0, 1000);
     bar_->setTextVisible(false);
     bar_->setMaximumWidth(kProgressWidth);
+    bar_->setMinimumWidth(kProgressLeastWidth);
     bar_->setFixedHeight(6);
     stageLine_ = new ThemedLabel(QString(), IceSilver::ink, captionSize, QFont::Normal, row_);
     cancel_ = new SecondaryButton(Text::cancel, buttonPadding, row_);

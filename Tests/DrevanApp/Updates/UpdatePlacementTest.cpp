@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -164,6 +165,32 @@ TEST_F(UpdatePlacementTest, TheWaitingLabelIsReadWholeInBothPlaces) {
     }
     EXPECT_LE(window->updateControls()->width(), MainWindowView::kSidebarFooterWidth);
     EXPECT_EQ(panel->width(), TimerPopoverView::kWidth);
+}
+
+// While an update downloads, the panel's row holds the bar, "Downloading update…" and "Cancel" inside the
+// panel's padding, the label read whole.
+TEST_F(UpdatePlacementTest, TheDownloadRowFitsInThePanel) {
+    offerUpdate();
+    driver().showDownloadInitiated([] {});
+    driver().showDownloadExpectedContentLength(50'000'000);
+    driver().showDownloadReceivedData(20'000'000);
+    ASSERT_EQ(model->updates().stage(), Stage::downloading);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->width(), TimerPopoverView::kWidth);
+    const QRect content = panel->rect().adjusted(20, 20, -20, -20);
+    QWidget* cancel = button(*panel, QStringLiteral("Cancel"));
+    QLabel* stage = nullptr;
+    for (auto* label : panel->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Downloading update…") && label->isVisibleTo(panel.get()))
+            stage = label;
+    QWidget* bar = panel->findChild<QProgressBar*>();
+    ASSERT_TRUE(cancel && stage && bar);
+    for (QWidget* item : {bar, static_cast<QWidget*>(stage), cancel}) {
+        const QRect shown(item->mapTo(panel.get(), QPoint(0, 0)), item->size());
+        EXPECT_TRUE(content.contains(shown))
+            << item->metaObject()->className() << " at " << shown.x() << ", " << shown.width() << " wide";
+    }
+    EXPECT_GE(stage->width(), stage->fontMetrics().horizontalAdvance(stage->text()));
 }
 
 TEST_F(UpdatePlacementTest, ThePanelCannotStartFocusWhileTheUpdateHoldsTheGate) {
