@@ -53,8 +53,9 @@ private:
 
 // ---- ChooserMeasurementView ----
 
-ChooserMeasurementView::ChooserMeasurementView(QWidget* row, std::function<void(ChooserRoom)> update)
-    : QWidget(row), update_(std::move(update)) {
+ChooserMeasurementView::ChooserMeasurementView(QWidget* row, const QWidget* ceiling,
+                                               std::function<void(ChooserRoom)> update)
+    : QWidget(row), ceiling_(ceiling), update_(std::move(update)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(row->rect());
     row->installEventFilter(this);
@@ -65,7 +66,11 @@ void ChooserMeasurementView::measureOnNextTurn() {
         if (!view || !view->isVisible()) {
             return;
         }
-        view->update_(measuredRoom(QRectF(rectInWindow(view)), QRectF(view->window()->rect())));
+        // Above, the room reaches the panel's top edge itself: the margin kept from the window's edges is
+        // not kept from it.
+        QRectF content(view->window()->rect());
+        content.setTop(rectInWindow(view->ceiling_).top() - ChooserMetrics::kScreenMargin);
+        view->update_(measuredRoom(QRectF(rectInWindow(view)), content));
     });
 }
 
@@ -148,10 +153,10 @@ PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, Q
       projectRow_(new InputRowView(InputRow::project, this)), colorsBox_(new QWidget(this)),
       colors_(new ColorSwatchRow(true, colorsBox_)), error_(new QLabel(this)),
       start_(new PrimaryButton(QStringLiteral("Start focus"), this)),
-      goalRoom_(
-          new ChooserMeasurementView(goalRow_, [this](ChooserRoom room) { roomMeasured(goalRow_, room); })),
+      goalRoom_(new ChooserMeasurementView(goalRow_, this,
+                                           [this](ChooserRoom room) { roomMeasured(goalRow_, room); })),
       projectRoom_(new ChooserMeasurementView(
-          projectRow_, [this](ChooserRoom room) { roomMeasured(projectRow_, room); })) {
+          projectRow_, this, [this](ChooserRoom room) { roomMeasured(projectRow_, room); })) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);

@@ -28,17 +28,20 @@ class SymbolButton;
 class ThemedLabel;
 
 // Measures the room above and below the row it lies over, on the next turn of the event loop, and reports
-// it. It takes no clicks: they pass to the row's controls.
+// it: below, down to the window's bottom; above, up to the top of `ceiling`, the quick-start panel, so that a
+// list opening upward never covers part of the state line over the panel and leaves the rest showing. It
+// takes no clicks: they pass to the row's controls.
 class ChooserMeasurementView final : public QWidget {
     Q_OBJECT
 public:
-    ChooserMeasurementView(QWidget* row, std::function<void(ChooserRoom)> update);
+    ChooserMeasurementView(QWidget* row, const QWidget* ceiling, std::function<void(ChooserRoom)> update);
     void measureOnNextTurn();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    const QWidget* ceiling_;
     std::function<void(ChooserRoom)> update_;
 };
 

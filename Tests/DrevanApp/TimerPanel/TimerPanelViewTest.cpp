@@ -510,13 +510,18 @@ TEST_F(TimerPanelViewTest, FocusPageTimerKeepsItsOwnDraftAndHousekeeping) {
     EXPECT_FALSE(page.composer().editor());
 }
 
+// The room below the row reaches the window's bottom margin; the room above, the top of the quick-start
+// panel, under the "Ready" line: a list opening upward never covers part of that line and leaves the rest
+// showing above it.
 TEST_F(TimerPanelViewTest, TheChooserIsPlacedByTheRoomMeasuredAroundItsRow) {
     click(named(QStringLiteral("Goal, optional")));
     settle();
     InputRowView* row = ready()->goalRow();
     const QRect rowRect(row->mapTo(panel.get(), QPoint(0, 0)), row->size());
-    const ChooserRoom room = measuredRoom(QRectF(rowRect), QRectF(panel->rect()));
-    EXPECT_EQ(ready()->chooserSpace(), room);
+    const int readyTop = ready()->mapTo(panel.get(), QPoint(0, 0)).y();
+    const ChooserRoom room = ready()->chooserSpace();
+    EXPECT_EQ(room.below, measuredRoom(QRectF(rowRect), QRectF(panel->rect())).below);
+    EXPECT_EQ(room.above, rowRect.top() - readyTop);
     // Six rows need 220 pixels: more than the room below the Goal row, less than above it.
     ASSERT_LT(room.below, 220);
     EXPECT_TRUE(ready()->chooserPlacement().upward);
@@ -524,6 +529,12 @@ TEST_F(TimerPanelViewTest, TheChooserIsPlacedByTheRoomMeasuredAroundItsRow) {
     ASSERT_TRUE(chooser);
     EXPECT_EQ(chooser->geometry().bottom() + 1, rowRect.top());
     EXPECT_EQ(chooser->geometry().left(), rowRect.left() + 52);
+    QLabel* state = nullptr;
+    for (auto* label : panel->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Ready") && label->isVisible())
+            state = label;
+    ASSERT_TRUE(state);
+    EXPECT_GT(chooser->geometry().top(), state->mapTo(panel.get(), QPoint(0, state->height())).y());
 }
 
 namespace {
