@@ -30,7 +30,10 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 16, 16, 16);
         column->setSpacing(14);
-        column->setAlignment(Qt::AlignCenter);
+        // Centred by the stretches above and below, not by the layout's alignment, which would give the title
+        // its own preferred width: a wrapping label prefers a narrow one, so a title that fits the card
+        // wraps.
+        column->addStretch(1);
         QWidget* badge = presentation.badgeID
                              ? static_cast<QWidget*>(new AchievementBadgeView(*presentation.badgeID, 48))
                              : new UnknownBadgeView(48);
@@ -42,6 +45,7 @@ public:
         title->setMinimumHeight(36);
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(title);
+        column->addStretch(1);
         setMinimumHeight(112 + 32);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
         setAccessibleName(achievementCardAccessibleName(achievement));

@@ -270,6 +270,27 @@ TEST(AchievementsSectionTest, TheChosenHalfStandsOutFromTheOtherAndTheSwitchFrom
     }
 }
 
+// Every card's title takes the card's width: an unknown achievement's title, longer than some earned ones,
+// is on one line where it fits, as theirs are.
+TEST(AchievementsSectionTest, EveryTitleTakesTheCardsWidth) {
+    AchievementsSection section;
+    section.setAttribute(Qt::WA_DontShowOnScreen);
+    std::vector<AchievementProgress> list = catalogue(3, 1);
+    list[0].title = "A working rhythm";
+    section.setAchievements(list);
+    section.resize(800, section.heightForWidth(800));
+    section.show();
+    QApplication::processEvents();
+    ASSERT_EQ(section.cards().size(), 3U);
+    for (QWidget* card : section.cards()) {
+        auto* title = card->findChild<QLabel*>();
+        ASSERT_NE(title, nullptr);
+        SCOPED_TRACE(title->text().toStdString());
+        EXPECT_EQ(title->width(), card->width() - 2 * CardMetrics::padding);
+        EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()));
+    }
+}
+
 // The "Minutes" title over the trailing axis stands clear of the top tick number under it: in the axis column
 // the title's ink and the number's ink are apart by a few blank pixel rows, in both schemes.
 TEST(FocusChartsSectionTest, TheAxisTitleClearsTheTopTickNumber) {
