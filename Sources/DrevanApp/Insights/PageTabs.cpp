@@ -85,7 +85,9 @@ void PageTab::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(Theme::font(TypeScale::body, isChecked() ? QFont::DemiBold : QFont::Normal));
     painter.setPen(Theme::color(isChecked() ? IceSilver::ink : IceSilver::secondaryInk, this));
-    painter.drawText(rect().adjusted(0, 0, 0, -2), Qt::AlignCenter, text());
+    // The tab is as wide as its semibold title; the regular one starts where that does, rather than centred
+    // in the room, so no title moves when another tab is chosen.
+    painter.drawText(rect().adjusted(1, 0, -1, -2), Qt::AlignLeft | Qt::AlignVCenter, text());
     if (isChecked())
         painter.fillRect(QRect(0, height() - 2, width(), 2), Theme::color(IceSilver::ink, this));
     if (hasFocus()) {

@@ -5,6 +5,7 @@
 #include "DrevanApp/Insights/FocusActivityCard.h"
 #include "DrevanApp/Insights/FocusChartsSection.h"
 #include "DrevanApp/Insights/FocusTimeChart.h"
+#include "DrevanApp/Insights/PageTabs.h"
 #include "DrevanApp/Insights/RankBadgeView.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "Support/Contrast.h"
@@ -12,6 +13,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QImage>
 #include <QLabel>
 #include <QPainterPathStroker>
@@ -289,6 +291,33 @@ TEST(AchievementsSectionTest, EveryTitleTakesTheCardsWidth) {
         EXPECT_EQ(title->width(), card->width() - 2 * CardMetrics::padding);
         EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()));
     }
+}
+
+// Choosing a tab makes its title semibold and the other's regular; neither title moves.
+TEST(PageTabsTest, TitlesStayInPlaceWhicheverTabIsChosen) {
+    PageTabStrip strip(24);
+    strip.setPalette(Theme::palette(ColorScheme::light));
+    QButtonGroup group;
+    PageTab* tabs[] = {new PageTab(QStringLiteral("Overview")), new PageTab(QStringLiteral("Achievements"))};
+    for (PageTab* tab : tabs) {
+        group.addButton(tab);
+        strip.addTab(tab);
+    }
+    strip.resize(400, strip.sizeHint().height());
+    const QColor page = Theme::color(IceSilver::canvas, ColorScheme::light);
+    std::vector<std::pair<int, int>> shown[2];
+    for (PageTab* chosen : tabs) {
+        chosen->setChecked(true);
+        const QImage image = strip.grab().toImage();
+        for (int i = 0; i < 2; ++i) {
+            // The title's rows, above the bar a chosen tab carries.
+            const QRect title(tabs[i]->x(), 0, tabs[i]->width(), tabs[i]->height() - 3);
+            shown[i].push_back(inkColumns(image, title, page));
+        }
+    }
+    // A semibold letter's ink may start a pixel from the regular one's.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_LE(std::abs(shown[i][0].first - shown[i][1].first), 1) << tabs[i]->text().toStdString();
 }
 
 // The "Minutes" title over the trailing axis stands clear of the top tick number under it: in the axis column
