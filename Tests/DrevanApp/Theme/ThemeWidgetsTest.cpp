@@ -26,7 +26,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -244,6 +243,21 @@ INSTANTIATE_TEST_SUITE_P(Schemes, ControlContrastTest,
                              return std::string(info.param.name);
                          });
 
+// The desktop's scheme for the whole application while it lives, as in the app: a window of its own (a menu)
+// and a control with a style sheet of its own take the application's palette, not a parent's.
+class ApplicationScheme final {
+public:
+    explicit ApplicationScheme(ColorScheme scheme) : before_(QApplication::palette()) {
+        QApplication::setPalette(Theme::palette(scheme));
+    }
+    ~ApplicationScheme() { QApplication::setPalette(before_); }
+    ApplicationScheme(const ApplicationScheme&) = delete;
+    ApplicationScheme& operator=(const ApplicationScheme&) = delete;
+
+private:
+    QPalette before_;
+};
+
 // The left edge of a field, a third of its height in the middle, away from its rounded corners.
 QRect leftEdge(const QRect& control) {
     return QRect(control.left(), control.top() + control.height() / 3, 2, control.height() / 3);
@@ -363,9 +377,7 @@ TEST_P(ControlContrastTest, ProgressBarsAndSlidersShowTheirWholeTrack) {
 // A menu pops up over pages, cards and tables: its edge shows where it ends.
 TEST_P(ControlContrastTest, AMenuShowsItsEdge) {
     const Surroundings& around = GetParam();
-    const QPalette before = QApplication::palette();
-    QApplication::setPalette(Theme::palette(around.scheme));
-    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    const ApplicationScheme scheme(around.scheme);
     QMenu menu;
     menu.addAction(QStringLiteral("No goal"))->setCheckable(true);
     menu.addAction(QStringLiteral("Draft chapter · Writing"));
@@ -378,11 +390,7 @@ TEST_P(ControlContrastTest, AMenuShowsItsEdge) {
 // the selection fill alone, which is within a shade of the page and of cards in the dark scheme.
 TEST_P(ControlContrastTest, KeyboardFocusOnFlatControlsShowsARing) {
     const Surroundings& around = GetParam();
-    // The desktop's scheme reaches the whole application, as it does in the app: a control with a style
-    // sheet of its own takes the application's palette, not its parent's.
-    const QPalette before = QApplication::palette();
-    QApplication::setPalette(Theme::palette(around.scheme));
-    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    const ApplicationScheme scheme(around.scheme);
     AppTestEnvironment environment;
     AppModel& model = environment.makeModel();
     const std::function<QWidget*()> makers[] = {
