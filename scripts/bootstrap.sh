@@ -15,6 +15,8 @@ packages=(
   # tests and benchmarks; the desktop tests run the app on their own X display and D-Bus
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool dbus dbus-x11
+  # xrandr, with which a desktop test splits its X screen into two monitors of different scales
+  x11-xserver-utils
   # a real notification server for the desktop tests
   xfce4-notifyd
   # a real desktop panel whose status tray hosts the app's item, light and in a dark GTK theme

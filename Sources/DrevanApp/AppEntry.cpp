@@ -25,6 +25,7 @@
 #include "DrevanApp/Platform/Linux/UpdateInstallLayout.h"
 #include "DrevanApp/Platform/Linux/UpdateSetup.h"
 #include "DrevanApp/Platform/Linux/X11GlobalShortcut.h"
+#include "DrevanApp/Platform/Linux/X11PanelStruts.h"
 #include "DrevanApp/Platform/Linux/XdgLauncherEntry.h"
 #include "DrevanApp/Platform/Linux/XdgLoginItem.h"
 #include "DrevanApp/Platform/LoginItem.h"
@@ -193,7 +194,8 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
                    [](AppModel& flowModel) -> QWidget* { return new FirstRunFlowView(flowModel); });
     windows.setWindowDecorator([&delegate](QWidget* window) { addCommandShortcuts(window, delegate); });
 
-    PanelHost panel;
+    X11PanelStruts panelStruts;
+    PanelHost panel(panelStruts);
     // One panel and one quick-start composer for the process; the panel ends its draft each time it closes.
     auto* panelView = new TimerPopoverView(model, windows);
     panel.setContent(panelView);

@@ -1,6 +1,7 @@
 #include "DrevanApp/Shell/PanelHost.h"
 
 #include "DrevanApp/Shell/PopupPlacement.h"
+#include "DrevanApp/Shell/ScreenAreas.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -18,7 +19,8 @@ namespace {
 constexpr qint64 kSameClickMs = 250;
 } // namespace
 
-PanelHost::PanelHost(QWidget* parent) : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint) {
+PanelHost::PanelHost(PanelStruts& panels)
+    : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), panels_(panels) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFixedWidth(kWidth);
     setWindowTitle(QStringLiteral("tarnwick"));
@@ -56,7 +58,14 @@ void PanelHost::showAt(std::optional<QRect> anchor) {
         anchor ? QGuiApplication::screenAt(anchor->center()) : QGuiApplication::screenAt(pointer);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    placement_ = {anchor, pointer, screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768)};
+    QRect available(0, 0, 1024, 768);
+    if (screen) {
+        // Clear of the panel the click came from, on whichever monitor: with several, Qt's available area
+        // is the whole screen.
+        const std::optional<PanelStruts::Reading> panels = panels_.read();
+        available = panels ? clearOfPanels(screenArea(*screen), *panels) : screen->availableGeometry();
+    }
+    placement_ = {anchor, pointer, available};
     setGeometry(popupGeometry(QSize(kWidth, sizeHint().height()), placement_.anchor, placement_.pointer,
                               placement_.available));
     // Laid out and placed first, shown last.

@@ -7,16 +7,18 @@
 
 namespace drevan {
 
+class PanelStruts;
+
 // The tray panel's window: one frameless popup for the process, 340 wide, as high as its content, opened
-// under the tray icon (or the pointer) inside the screen's available area, and placed again there whenever
-// its content makes it grow or shrink while it is open. It tells its content each time it is shown and
-// closed; the content is replaced, never duplicated.
+// under the tray icon (or the pointer) inside the screen's available area clear of the desktop's panels,
+// and placed again there whenever its content makes it grow or shrink while it is open. It tells its
+// content each time it is shown and closed; the content is replaced, never duplicated.
 class PanelHost final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kWidth = 340;
 
-    explicit PanelHost(QWidget* parent = nullptr);
+    explicit PanelHost(PanelStruts& panels);
 
     // Takes the content over, replacing (and deleting) the earlier one.
     void setContent(QWidget* content);
@@ -39,13 +41,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // What the panel was last placed by: the icon or the pointer, and the screen's available area.
+    // What the panel was last placed by: the icon or the pointer, and the part of the screen it may cover.
     struct Placement final {
         std::optional<QRect> anchor;
         QPoint pointer;
         QRect available;
     };
 
+    PanelStruts& panels_;
     QWidget* content_ = nullptr;
     Placement placement_;
     bool pressedOutside_ = false;

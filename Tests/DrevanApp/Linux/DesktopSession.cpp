@@ -93,7 +93,7 @@ DesktopSession* DesktopSession::current() {
     return currentSession;
 }
 
-DesktopSession::DesktopSession() : root_(folder_.path().string()) {
+DesktopSession::DesktopSession(const std::string& screen) : root_(folder_.path().string()) {
     currentSession = this;
     std::filesystem::create_directories(serviceFolder());
     beginTest();
@@ -114,7 +114,7 @@ DesktopSession::DesktopSession() : root_(folder_.path().string()) {
     // -noreset: by default the server starts over whenever its last client leaves, as between two tests,
     // and refuses connections while it does.
     const std::string display = startAndReadLine(
-        {"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", "1280x800x24"},
+        {"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", screen},
         processes_);
     ::setenv("DISPLAY", (":" + display).c_str(), 1);
 }

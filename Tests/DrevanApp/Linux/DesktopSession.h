@@ -16,7 +16,9 @@ namespace drevan::testing {
 // behind never reaches the next, whether the tests run each in a process of its own or all in one.
 class DesktopSession final {
 public:
-    DesktopSession();
+    // `screen`: the X screen's size and depth as Xvfb takes them; one 1280x800 monitor unless a test asks
+    // for a larger screen to split into monitors of its own.
+    explicit DesktopSession(const std::string& screen = "1280x800x24");
     ~DesktopSession();
 
     // The session the current test process runs in (made by its main), or null while tests are listed.

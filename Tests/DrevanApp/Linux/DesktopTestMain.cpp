@@ -28,7 +28,11 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     std::unique_ptr<drevan::testing::DesktopSession> desktop;
     if (!GTEST_FLAG_GET(list_tests)) {
+#ifdef DESKTOP_SCREEN
+        desktop = std::make_unique<drevan::testing::DesktopSession>(DESKTOP_SCREEN);
+#else
         desktop = std::make_unique<drevan::testing::DesktopSession>();
+#endif
         ::testing::UnitTest::GetInstance()->listeners().Append(new FreshFolders(*desktop));
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);

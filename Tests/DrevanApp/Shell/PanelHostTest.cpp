@@ -1,5 +1,7 @@
 #include "DrevanApp/Shell/PanelHost.h"
 
+#include "Fakes/FakePanelStruts.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -35,7 +37,8 @@ TEST_P(PanelHostGrowthTest, StaysInsideTheAvailableArea) {
     const int iconTop = available.top() + int(growth.iconAt * available.height());
     const QRect icon(available.left() + 200, iconTop, 24, 24);
 
-    PanelHost panel;
+    testing::FakePanelStruts panels;
+    PanelHost panel(panels);
     auto* content = new QWidget;
     content->setFixedSize(PanelHost::kWidth, growth.openHeight);
     panel.setContent(content);
@@ -70,10 +73,39 @@ INSTANTIATE_TEST_SUITE_P(
         Growth{"NoRoomEitherSideGrows", 0.5, 500, 528}),
     [](const ::testing::TestParamInfo<Growth>& info) { return std::string(info.param.name); });
 
+// Where the desktop's panels are is read from their struts each time the panel opens: it opens clear of
+// the one the click came from, though Qt's available area (the whole monitor where there are several)
+// takes no panel off; where none can be read (Wayland) Qt's area is all there is.
+TEST(PanelHostTest, OpensClearOfTheDesktopsPanels) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen->availableGeometry();
+    ASSERT_EQ(available, screen->geometry());
+    // A click at the very top of the screen, in a panel 27 px tall.
+    const QRect click(available.left() + 300, available.top() + 2, 1, 1);
+
+    testing::FakePanelStruts panels;
+    PanelHost panel(panels);
+    auto* content = new QWidget;
+    content->setFixedSize(PanelHost::kWidth, 200);
+    panel.setContent(content);
+
+    panel.showAt(click);
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.geometry().top(), click.top() + 5) << "without struts, under the click";
+    panel.close();
+
+    const QSize xScreen(available.right() + 1, available.bottom() + 1);
+    panels.reading = PanelStruts::Reading{xScreen, {{PanelStrut::Edge::top, 27, 0, xScreen.width() - 1}}};
+    panel.showAt(click);
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.geometry().top(), 27);
+}
+
 // A press outside keeps the panel, and its grab, until the button comes up, so that the release never
 // reaches the tray item under the pointer; a press inside is the content's.
 TEST(PanelHostTest, APressOutsideClosesThePanelWhenItsButtonComesUp) {
-    PanelHost panel;
+    testing::FakePanelStruts panels;
+    PanelHost panel(panels);
     auto* content = new QWidget;
     content->setFixedSize(PanelHost::kWidth, 200);
     panel.setContent(content);

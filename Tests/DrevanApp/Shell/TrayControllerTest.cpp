@@ -6,6 +6,7 @@
 #include "DrevanApp/Shell/PanelHost.h"
 #include "DrevanApp/Shell/TrayIcon.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
+#include "Fakes/FakePanelStruts.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,8 @@ protected:
     PortalSettings portal;
     DesktopAppearance appearance;
     TrayIcon tray;
-    PanelHost panel;
+    testing::FakePanelStruts panels;
+    PanelHost panel{panels};
     std::unique_ptr<TrayController> controller;
 };
 

@@ -176,6 +176,36 @@ inline std::optional<std::size_t> highlightedEntry(const QRect& menu, const std:
     return std::nullopt;
 }
 
+// The deepest top strut any window on the X screen reserves over the column `x`.
+inline int topStrutOver(int x) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> guard(connection, xcb_disconnect);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const char name[] = "_NET_WM_STRUT_PARTIAL";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+    const xcb_atom_t strut = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(atom);
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, screen->root), nullptr);
+    int deepest = 0;
+    for (int i = 0; tree && i < xcb_query_tree_children_length(tree); ++i) {
+        xcb_get_property_reply_t* property =
+            xcb_get_property_reply(connection,
+                                   xcb_get_property(connection, 0, xcb_query_tree_children(tree)[i], strut,
+                                                    XCB_ATOM_CARDINAL, 0, 12),
+                                   nullptr);
+        if (property && property->format == 32 && property->value_len >= 12) {
+            const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(property));
+            if (int(values[8]) <= x && x <= int(values[9]))
+                deepest = std::max(deepest, int(values[2]));
+        }
+        std::free(property);
+    }
+    std::free(tree);
+    return deepest;
+}
+
 enum class PanelHost { xfce, lxqt };
 
 class RealPanelTest : public DesktopAppTest {

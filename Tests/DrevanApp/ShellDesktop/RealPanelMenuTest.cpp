@@ -166,10 +166,10 @@ TEST_P(RealPanelMenuTest, EachEntryActs) {
     EXPECT_EQ(app.exitCode(), 0);
 }
 
-// A left click on the item shows the timer panel just under the pointer on the item. The pointer drive
-// closes it with a click on the item again, the keys drive with Escape. Either way the next click shows it
-// again: a click that lands in the moment after the panel closed counts as the one that closed it, so it is
-// made again until the panel shows.
+// A left click on the item shows the timer panel under the item, just clear of the host's panel. The pointer
+// drive closes it with a click on the item again, the keys drive with Escape. Either way the next click shows
+// it again: a click that lands in the moment after the panel closed counts as the one that closed it, so it
+// is made again until the panel shows.
 TEST_P(RealPanelMenuTest, ALeftClickShowsTheTimerPanelAndTheSameClickOrEscapeHidesIt) {
     startPanel(GetParam().host);
     testing::markOnboardingDone();
@@ -197,8 +197,11 @@ TEST_P(RealPanelMenuTest, ALeftClickShowsTheTimerPanelAndTheSameClickOrEscapeHid
             << "the panel shows no \"Start focus\"";
         EXPECT_GE(item.x(), panel->left());
         EXPECT_LE(item.x(), panel->right());
-        EXPECT_GT(panel->top(), item.y());
-        EXPECT_LE(panel->top(), item.y() + 8);
+        // Just under the host's panel, which reserves the room it takes: never over the panel or the item.
+        const int strut = testing::topStrutOver(item.x());
+        ASSERT_GT(strut, item.y()) << "the host's panel reserves no room over the item";
+        EXPECT_GE(panel->top(), strut);
+        EXPECT_LE(panel->top(), strut + 8);
 
         if (GetParam().keyboard) {
             xdotool({QStringLiteral("key"), QStringLiteral("Escape")});

@@ -60,3 +60,22 @@ target_compile_definitions(DrevanAppPanelTests PRIVATE
   FAKE_ACCESSIBILITY_REGISTRY="$<TARGET_FILE:FakeAccessibilityRegistry>")
 add_dependencies(DrevanAppPanelTests DrevanApp FakeAccessibilityRegistry)
 gtest_discover_tests(DrevanAppPanelTests DISCOVERY_TIMEOUT 60)
+
+# The built app on one X screen split into two monitors of different scales (xrandr's RandR 1.5 monitors),
+# with a fake tray host and with xfce4-panel on either monitor.
+add_executable(DrevanAppTwoScreensTests
+  ${CMAKE_CURRENT_LIST_DIR}/DesktopApp.h
+  ${CMAKE_CURRENT_LIST_DIR}/FakeStatusNotifierWatcher.h
+  ${CMAKE_CURRENT_LIST_DIR}/RealPanel.h
+  ${CMAKE_CURRENT_LIST_DIR}/TwoScreensDesktopTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopSession.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopTestMain.cpp
+)
+target_include_directories(DrevanAppTwoScreensTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests ${PROJECT_SOURCE_DIR}/Tests/DrevanApp)
+target_link_libraries(DrevanAppTwoScreensTests PRIVATE DrevanCore PkgConfig::XCB Qt6::Widgets Qt6::DBus GTest::gtest)
+target_compile_definitions(DrevanAppTwoScreensTests PRIVATE
+  DESKTOP_SCREEN="3840x1600x24"
+  DREVAN_APP_BINARY="$<TARGET_FILE:DrevanApp>"
+  FAKE_ACCESSIBILITY_REGISTRY="$<TARGET_FILE:FakeAccessibilityRegistry>")
+add_dependencies(DrevanAppTwoScreensTests DrevanApp FakeAccessibilityRegistry)
+gtest_discover_tests(DrevanAppTwoScreensTests DISCOVERY_TIMEOUT 60)

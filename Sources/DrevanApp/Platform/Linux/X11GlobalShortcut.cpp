@@ -23,10 +23,7 @@ namespace drevan {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+using X11Session::Reply;
 
 constexpr std::uint32_t noKeysym = 0;
 

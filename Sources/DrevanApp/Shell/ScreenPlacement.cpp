@@ -1,0 +1,83 @@
+#include "DrevanApp/Shell/ScreenPlacement.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace drevan {
+
+namespace {
+
+// The screen in the X server's pixels.
+QRect deviceRect(const ScreenArea& screen) {
+    return QRect(screen.geometry.topLeft(), QSize(int(std::lround(screen.geometry.width() * screen.scale)),
+                                                  int(std::lround(screen.geometry.height() * screen.scale))));
+}
+
+// A device pixel's offset from the screen's corner, in the app's units: rounded down, or up for the first
+// unit clear of something that ends at `device`.
+int toUnits(int device, int origin, double scale, bool up) {
+    const double units = (device - origin) / scale;
+    return origin + int(up ? std::ceil(units) : std::floor(units));
+}
+
+// What a strut covers of the whole X screen.
+QRect coveredBy(const PanelStrut& strut, QSize screen) {
+    switch (strut.edge) {
+    case PanelStrut::Edge::left:
+        return QRect(QPoint(0, strut.start), QPoint(strut.depth - 1, strut.end));
+    case PanelStrut::Edge::right:
+        return QRect(QPoint(screen.width() - strut.depth, strut.start),
+                     QPoint(screen.width() - 1, strut.end));
+    case PanelStrut::Edge::top:
+        return QRect(QPoint(strut.start, 0), QPoint(strut.end, strut.depth - 1));
+    case PanelStrut::Edge::bottom:
+        return QRect(QPoint(strut.start, screen.height() - strut.depth),
+                     QPoint(strut.end, screen.height() - 1));
+    }
+    return {};
+}
+
+} // namespace
+
+QRect clearOfPanels(const ScreenArea& screen, const PanelStruts::Reading& panels) {
+    const QRect device = deviceRect(screen);
+    // The part no strut covers, in device pixels: each strut pushes in the edge it stands on.
+    int left = device.left();
+    int top = device.top();
+    int right = device.right();
+    int bottom = device.bottom();
+    for (const PanelStrut& strut : panels.struts) {
+        if (strut.depth <= 0 || strut.end < strut.start)
+            continue;
+        const QRect covered = coveredBy(strut, panels.screen) & device;
+        if (covered.isEmpty())
+            continue;
+        switch (strut.edge) {
+        case PanelStrut::Edge::left:
+            if (covered.right() < device.right())
+                left = std::max(left, covered.right() + 1);
+            break;
+        case PanelStrut::Edge::right:
+            if (covered.left() > device.left())
+                right = std::min(right, covered.left() - 1);
+            break;
+        case PanelStrut::Edge::top:
+            if (covered.bottom() < device.bottom())
+                top = std::max(top, covered.bottom() + 1);
+            break;
+        case PanelStrut::Edge::bottom:
+            if (covered.top() > device.top())
+                bottom = std::min(bottom, covered.top() - 1);
+            break;
+        }
+    }
+    const QPoint origin = screen.geometry.topLeft();
+    const QRect clear(
+        QPoint(toUnits(left, origin.x(), screen.scale, true), toUnits(top, origin.y(), screen.scale, true)),
+        QPoint(toUnits(right + 1, origin.x(), screen.scale, false) - 1,
+               toUnits(bottom + 1, origin.y(), screen.scale, false) - 1));
+    const QRect result = screen.available & clear;
+    return result.isEmpty() ? screen.available : result;
+}
+
+} // namespace drevan

@@ -1,0 +1,117 @@
+// The built DrevanApp on one X screen split into two monitors of different scales, as a laptop beside a 4K
+// screen: the left 1280x800 at scale 1, the right 2560x1600 at scale 2 (QT_SCREEN_SCALE_FACTORS "1;2").
+// The timer panel opened from an item on a top panel of either monitor (the real xfce4-panel) clears that
+// panel.
+
+#include "RealPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace drevan {
+namespace {
+
+using testing::runUntil;
+
+// The two monitors, in the X server's pixels.
+const QRect kLeft(0, 0, 1280, 800);
+const QRect kRight(1280, 0, 2560, 1600);
+
+enum class Monitor { left, right };
+
+QRect monitorRect(Monitor monitor) {
+    return monitor == Monitor::left ? kLeft : kRight;
+}
+
+int scaleOf(Monitor monitor) {
+    return monitor == Monitor::left ? 1 : 2;
+}
+
+bool runs(const QStringList& command) {
+    QProcess process;
+    process.start(command.front(), command.mid(1));
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+// Splits the X screen into the two monitors (RandR 1.5), in this order, so that Qt takes the left one as
+// its first screen. The X screen's one output goes to `withOutput`: GTK programs (xfce4-panel) know only
+// a monitor that has an output, Qt knows both.
+void splitScreen(Monitor withOutput) {
+    for (const char* name : {"LEFT", "RIGHT"})
+        runs({QStringLiteral("xrandr"), QStringLiteral("--delmonitor"), QString::fromLatin1(name)});
+    const auto output = [withOutput](Monitor monitor) {
+        return monitor == withOutput ? QStringLiteral("screen") : QStringLiteral("none");
+    };
+    ASSERT_TRUE(runs({QStringLiteral("xrandr"), QStringLiteral("--setmonitor"), QStringLiteral("LEFT"),
+                      QStringLiteral("1280/338x800/211+0+0"), output(Monitor::left)}))
+        << "xrandr (x11-xserver-utils) is not installed";
+    ASSERT_TRUE(runs({QStringLiteral("xrandr"), QStringLiteral("--setmonitor"), QStringLiteral("RIGHT"),
+                      QStringLiteral("2560/677x1600/423+1280+0"), output(Monitor::right)}));
+}
+
+struct PanelOn final {
+    const char* name;
+    Monitor monitor;
+};
+
+void PrintTo(const PanelOn& panel, std::ostream* out) {
+    *out << panel.name;
+}
+
+class TwoScreensPanelTest : public testing::RealPanelTest, public ::testing::WithParamInterface<PanelOn> {
+protected:
+    void SetUp() override {
+        RealPanelTest::SetUp();
+        splitScreen(GetParam().monitor);
+        environment.insert(QStringLiteral("QT_SCREEN_SCALE_FACTORS"), QStringLiteral("1;2"));
+    }
+};
+
+// Xfce's panel at the top of one monitor, the item in its status tray: a click on the item opens the timer
+// panel below the strut the panel reserves, on that monitor, never over the panel or the item.
+TEST_P(TwoScreensPanelTest, TheTimerPanelClearsTheTopPanelItWasOpenedFrom) {
+    const QRect monitor = monitorRect(GetParam().monitor);
+    const int scale = scaleOf(GetParam().monitor);
+    startXfcePanel(std::nullopt);
+    testing::markOnboardingDone();
+    launch();
+    // The item, read off the panel's strip on its own monitor.
+    testing::PanelReading reading;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            reading = testing::readPanel(
+                testing::grabScreen(QRect(monitor.x(), 0, monitor.width(), testing::kPanelHeight)));
+            return reading.showsItem();
+        },
+        30000))
+        << "the item never showed on the panel";
+    const QPoint item = reading.ink.center() + QPoint(monitor.x(), 0);
+    const int strut = testing::topStrutOver(item.x());
+    ASSERT_GT(strut, item.y()) << "the panel reserves no room over the item";
+
+    // The timer panel is 340 units wide.
+    const auto timerPanel = [scale]() { return testing::windowOfWidth(340 * scale); };
+    std::optional<QRect> panel;
+    for (int clicks = 0, wait = 1000; clicks < 5 && !panel; ++clicks, wait *= 2) {
+        testing::click(item);
+        runUntil([&] { return (panel = timerPanel()).has_value(); }, wait);
+    }
+    ASSERT_TRUE(panel.has_value()) << "a click on the item did not show the timer panel";
+    EXPECT_GE(panel->top(), strut) << "the timer panel's top is at " << panel->top() << ", the panel's strut "
+                                   << strut << " (the click at " << item.y() << ")";
+    EXPECT_TRUE(monitor.contains(*panel));
+    EXPECT_GE(item.x(), panel->left());
+    EXPECT_LE(item.x(), panel->right());
+}
+
+INSTANTIATE_TEST_SUITE_P(Monitors, TwoScreensPanelTest,
+                         ::testing::Values(PanelOn{"LeftMonitor", Monitor::left},
+                                           PanelOn{"ScaledRightMonitor", Monitor::right}),
+                         [](const ::testing::TestParamInfo<PanelOn>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
+} // namespace drevan
