@@ -5,7 +5,7 @@
 namespace drevan {
 
 // A top-level window of the app (the main window, the first-run window): deleted when closed, and says so
-// first, so that whoever holds it forgets it.
+// first, so that whoever holds it forgets it. Moved onto another screen, it is laid out whole there.
 class AppWindow final : public QWidget {
     Q_OBJECT
 public:
@@ -18,9 +18,13 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void fitScreen();
+
     QWidget* content_;
+    bool watchingScreen_ = false;
 };
 
 } // namespace drevan

@@ -80,4 +80,16 @@ QRect clearOfPanels(const ScreenArea& screen, const PanelStruts::Reading& panels
     return result.isEmpty() ? screen.available : result;
 }
 
+QRect windowGeometryOnScreen(QRect window, QSize minimum, QRect available) noexcept {
+    const QSize size(std::max(minimum.width(), std::min(window.width(), available.width())),
+                     std::max(minimum.height(), std::min(window.height(), available.height())));
+    if (size == window.size())
+        return window;
+    const int x = std::clamp(window.x(), available.left(),
+                             std::max(available.left(), available.right() + 1 - size.width()));
+    const int y = std::clamp(window.y(), available.top(),
+                             std::max(available.top(), available.bottom() + 1 - size.height()));
+    return QRect(QPoint(x, y), size);
+}
+
 } // namespace drevan

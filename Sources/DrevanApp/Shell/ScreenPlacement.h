@@ -3,6 +3,7 @@
 #include "DrevanApp/Platform/PanelStruts.h"
 
 #include <QRect>
+#include <QSize>
 
 namespace drevan {
 
@@ -17,5 +18,10 @@ struct ScreenArea final {
 // The part of a screen's available area that no panel's strut covers. Struts that miss the screen, or
 // would cover all of it, leave it as it is.
 QRect clearOfPanels(const ScreenArea& screen, const PanelStruts::Reading& panels);
+
+// Where a window goes on the screen it has just come onto: resized to at least its minimum size and at
+// most the screen's available area (the minimum wins on a screen too small for it, which the content could
+// not be laid out below anyway), and, when resized, moved only as far as it must to lie inside that area.
+QRect windowGeometryOnScreen(QRect window, QSize minimum, QRect available) noexcept;
 
 } // namespace drevan

@@ -69,5 +69,46 @@ INSTANTIATE_TEST_SUITE_P(
         PanelCase{"EmptyStrutIsIgnored", kLeft, {{Edge::top, 0, 0, 1279}}, kLeft.available}),
     [](const ::testing::TestParamInfo<PanelCase>& info) { return std::string(info.param.name); });
 
+struct WindowCase final {
+    const char* name;
+    QRect window;
+    QSize minimum;
+    QRect available;
+    QRect expected;
+};
+
+void PrintTo(const WindowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WindowOnScreenTest : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(WindowOnScreenTest, AtLeastItsMinimumAtMostTheScreen) {
+    const WindowCase& c = GetParam();
+    EXPECT_EQ(windowGeometryOnScreen(c.window, c.minimum, c.available), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowOnScreenTest,
+    ::testing::Values(
+        // The main window's 1040x720 pixels dragged onto the scale-2 monitor are 520x360 units there.
+        WindowCase{"GrowsToItsMinimumInTheNewScale", QRect(1340, 50, 520, 360), QSize(820, 600),
+                   kRight.available, QRect(1340, 50, 820, 600)},
+        WindowCase{"GrownNearTheEdgesMovesBackInside", QRect(2200, 500, 520, 360), QSize(820, 600),
+                   kRight.available, QRect(1740, 200, 820, 600)},
+        WindowCase{"ThatFitsStaysWhereItIs", QRect(100, 40, 1040, 720), QSize(820, 600), kLeft.available,
+                   QRect(100, 40, 1040, 720)},
+        WindowCase{"PartlyOffTheScreenButFittingIsLeftAlone", QRect(900, 300, 1040, 720), QSize(820, 600),
+                   kLeft.available, QRect(900, 300, 1040, 720)},
+        WindowCase{"LargerThanTheScreenShrinksToIt", QRect(10, 10, 1040, 720), QSize(820, 600),
+                   QRect(0, 24, 1000, 676), QRect(0, 24, 1000, 676)},
+        // A screen below the minimum cannot hold the layout at all: the minimum, from the area's corner.
+        WindowCase{"ScreenSmallerThanTheMinimum", QRect(100, 100, 520, 360), QSize(820, 600),
+                   QRect(0, 0, 640, 400), QRect(0, 0, 820, 600)},
+        // The first-run window is of a fixed size: the same size in the new scale.
+        WindowCase{"FixedSizeWindow", QRect(1300, 20, 270, 310), QSize(540, 620), kRight.available,
+                   QRect(1300, 20, 540, 620)}),
+    [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace drevan

@@ -64,6 +64,7 @@ gtest_discover_tests(DrevanAppPanelTests DISCOVERY_TIMEOUT 60)
 # The built app on one X screen split into two monitors of different scales (xrandr's RandR 1.5 monitors),
 # with a fake tray host and with xfce4-panel on either monitor.
 add_executable(DrevanAppTwoScreensTests
+  ${CMAKE_CURRENT_LIST_DIR}/AccessibleControls.h
   ${CMAKE_CURRENT_LIST_DIR}/DesktopApp.h
   ${CMAKE_CURRENT_LIST_DIR}/FakeStatusNotifierWatcher.h
   ${CMAKE_CURRENT_LIST_DIR}/RealPanel.h

@@ -1,9 +1,11 @@
 // The built DrevanApp on one X screen split into two monitors of different scales, as a laptop beside a 4K
 // screen: the left 1280x800 at scale 1, the right 2560x1600 at scale 2 (QT_SCREEN_SCALE_FACTORS "1;2").
 // The timer panel opened from an item on a top panel of either monitor (the real xfce4-panel) clears that
-// panel.
+// panel; the main window dragged onto the right monitor is whole there.
 
+#include "AccessibleControls.h"
 #include "RealPanel.h"
+#include "Support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,10 @@
 namespace drevan {
 namespace {
 
+using testing::AccessibleControls;
+using testing::ChildProcess;
 using testing::runUntil;
+using testing::xdotool;
 
 // The two monitors, in the X server's pixels.
 const QRect kLeft(0, 0, 1280, 800);
@@ -112,6 +117,81 @@ INSTANTIATE_TEST_SUITE_P(Monitors, TwoScreensPanelTest,
                          [](const ::testing::TestParamInfo<PanelOn>& info) {
                              return std::string(info.param.name);
                          });
+
+// A rectangle in the X server's pixels on `monitor`, in the units Qt lays that monitor out in: its top-left
+// corner stays, the rest is divided by its scale.
+QRect inUnits(const QRect& device, Monitor monitor) {
+    const QPoint origin = monitorRect(monitor).topLeft();
+    const int scale = scaleOf(monitor);
+    return QRect(origin + (device.topLeft() - origin) / scale, device.size() / scale);
+}
+
+// The app's window with the X id `id` as the X server has it, if it is still mapped.
+std::optional<QRect> windowGeometry(quint32 id) {
+    for (const testing::DesktopWindow& window : testing::visibleWindows())
+        if (window.id == id)
+            return window.geometry;
+    return std::nullopt;
+}
+
+class TwoScreensAppTest : public testing::DesktopAppTest {
+protected:
+    void SetUp() override {
+        DesktopAppTest::SetUp();
+        splitScreen(Monitor::left);
+        environment.insert(QStringLiteral("QT_SCREEN_SCALE_FACTORS"), QStringLiteral("1;2"));
+    }
+};
+
+// Dragged without a window manager (the window moved by the X server alone, as xdotool does), the main
+// window keeps its 1040x720 pixels, which are 520x360 units on the scale-2 monitor. It must grow to its
+// minimum there, 820x600 units, so that its layout is whole and "Start focus" lies inside it; and no larger
+// than the monitor once it comes back.
+TEST_F(TwoScreensAppTest, TheMainWindowMovedOntoTheScaledMonitorIsWholeThere) {
+    ChildProcess registry(std::vector<std::string>{FAKE_ACCESSIBILITY_REGISTRY});
+    ASSERT_EQ(registry.readLine(), "ready");
+    AccessibleControls controls;
+    testing::markOnboardingDone();
+    launch();
+    std::optional<testing::DesktopWindow> window;
+    ASSERT_TRUE(runUntil([&] { return (window = testing::mainWindow()).has_value(); }, 20000));
+    ASSERT_TRUE(kLeft.contains(window->geometry)) << "the main window did not open on the left monitor";
+    ASSERT_TRUE(runUntil([&] { return controls.find(QStringLiteral("Start focus")).has_value(); }))
+        << "the main window shows no \"Start focus\"";
+
+    xdotool({QStringLiteral("windowmove"), QString::number(window->id), QStringLiteral("1400"),
+             QStringLiteral("100")});
+    std::optional<QRect> moved;
+    runUntil([&] {
+        moved = windowGeometry(window->id);
+        return moved && moved->width() >= 1640 && moved->height() >= 1200;
+    });
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_GE(moved->width(), 1640) << "the window is " << moved->width() << "x" << moved->height()
+                                    << " pixels on the scale-2 monitor";
+    EXPECT_GE(moved->height(), 1200);
+    EXPECT_TRUE(kRight.contains(*moved)) << "the window runs off the monitor";
+
+    // Debian 12's Qt tells the accessibility bus where a control is in units, not pixels.
+    const QRect windowUnits = inUnits(*moved, Monitor::right);
+    std::optional<QRect> start;
+    EXPECT_TRUE(runUntil([&] {
+        start = controls.find(QStringLiteral("Start focus"));
+        return start && windowUnits.contains(*start);
+    })) << "\"Start focus\" at "
+        << (start ? start->x() : -1) << "," << (start ? start->y() : -1) << " lies outside the window's "
+        << windowUnits.width() << "x" << windowUnits.height() << " units";
+    EXPECT_TRUE(start && inUnits(kRight, Monitor::right).contains(*start));
+
+    // Back on the scale-1 monitor its 1640x1200 pixels are as many units, more than the monitor holds: it
+    // shrinks to the monitor.
+    xdotool({QStringLiteral("windowmove"), QString::number(window->id), QStringLiteral("100"),
+             QStringLiteral("50")});
+    std::optional<QRect> back;
+    EXPECT_TRUE(runUntil([&] { return (back = windowGeometry(window->id)) && kLeft.contains(*back); }))
+        << "the window is " << (back ? back->width() : -1) << "x" << (back ? back->height() : -1)
+        << " pixels on the 1280x800 monitor";
+}
 
 } // namespace
 } // namespace drevan
