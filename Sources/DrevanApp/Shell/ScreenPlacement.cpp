@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace drevan {
 
@@ -90,6 +91,31 @@ QRect windowGeometryOnScreen(QRect window, QSize minimum, QRect available) noexc
     const int y = std::clamp(window.y(), available.top(),
                              std::max(available.top(), available.bottom() + 1 - size.height()));
     return QRect(QPoint(x, y), size);
+}
+
+QPoint pointOnScreens(QPoint device, const std::vector<ScreenArea>& screens) {
+    const ScreenArea* nearest = nullptr;
+    QPoint onNearest = device;
+    long long nearestDistance = std::numeric_limits<long long>::max();
+    for (const ScreenArea& screen : screens) {
+        const QRect rect = deviceRect(screen);
+        if (rect.isEmpty())
+            continue;
+        const QPoint on(std::clamp(device.x(), rect.left(), rect.right()),
+                        std::clamp(device.y(), rect.top(), rect.bottom()));
+        const long long dx = on.x() - device.x();
+        const long long dy = on.y() - device.y();
+        if (dx * dx + dy * dy < nearestDistance) {
+            nearestDistance = dx * dx + dy * dy;
+            nearest = &screen;
+            onNearest = on;
+        }
+    }
+    if (!nearest)
+        return device;
+    const QPoint origin = nearest->geometry.topLeft();
+    return QPoint(toUnits(onNearest.x(), origin.x(), nearest->scale, false),
+                  toUnits(onNearest.y(), origin.y(), nearest->scale, false));
 }
 
 } // namespace drevan

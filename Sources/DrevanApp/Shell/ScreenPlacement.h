@@ -2,8 +2,11 @@
 
 #include "DrevanApp/Platform/PanelStruts.h"
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
+
+#include <vector>
 
 namespace drevan {
 
@@ -23,5 +26,10 @@ QRect clearOfPanels(const ScreenArea& screen, const PanelStruts::Reading& panels
 // most the screen's available area (the minimum wins on a screen too small for it, which the content could
 // not be laid out below anyway), and, when resized, moved only as far as it must to lie inside that area.
 QRect windowGeometryOnScreen(QRect window, QSize minimum, QRect available) noexcept;
+
+// Where a point the desktop gives in the X server's pixels (a tray host's ContextMenu) lies in the app's
+// units: on the screen that holds it, else at the nearest point of the nearest screen. The point as it is
+// when there are no screens.
+QPoint pointOnScreens(QPoint device, const std::vector<ScreenArea>& screens);
 
 } // namespace drevan

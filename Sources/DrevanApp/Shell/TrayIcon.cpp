@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Platform/Linux/StatusNotifierItem.h"
 #include "DrevanApp/Shell/MenuBarArtwork.h"
+#include "DrevanApp/Shell/ScreenAreas.h"
 #include "DrevanApp/Shell/TrayFace.h"
 
 #include <QAction>
@@ -37,7 +38,9 @@ TrayIcon::TrayIcon(QDBusConnection bus, QObject* parent)
             actions.at(index)->trigger();
     });
     connect(item_, &StatusNotifierItem::activated, this, &TrayIcon::activated);
-    connect(item_, &StatusNotifierItem::contextMenuRequested, this, [this](QPoint at) { menu_->popup(at); });
+    // The host gives the point in the X server's pixels, and may give one off every screen.
+    connect(item_, &StatusNotifierItem::contextMenuRequested, this,
+            [this](QPoint at) { menu_->popup(pointOnScreens(at, screenAreas())); });
     // No host took the item when the app started: Qt's tray icon stands in, and gives way once one does.
     connect(item_, &StatusNotifierItem::registrationAnswered, this, [this](bool registered) {
         if (!registered && shown_ && !standIn_)

@@ -110,5 +110,36 @@ INSTANTIATE_TEST_SUITE_P(
                    QRect(1300, 20, 540, 620)}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
+struct PointCase final {
+    const char* name;
+    QPoint device;
+    QPoint expected;
+};
+
+void PrintTo(const PointCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PointOnScreensTest : public ::testing::TestWithParam<PointCase> {};
+
+TEST_P(PointOnScreensTest, OnTheNearestScreenInUnits) {
+    const PointCase& c = GetParam();
+    EXPECT_EQ(pointOnScreens(c.device, {kLeft, kRight}), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, PointOnScreensTest,
+    ::testing::Values(PointCase{"OnTheUnscaledMonitor", QPoint(600, 10), QPoint(600, 10)},
+                      PointCase{"OnTheScaledMonitor", QPoint(3800, 16), QPoint(2540, 8)},
+                      PointCase{"LeftOfEveryScreen", QPoint(-5000, 300), QPoint(0, 300)},
+                      PointCase{"RightOfEveryScreen", QPoint(9000, 300), QPoint(2559, 150)},
+                      PointCase{"BelowTheShorterMonitor", QPoint(200, 1200), QPoint(200, 799)},
+                      PointCase{"FarAboveAndLeft", QPoint(-100000, -100000), QPoint(0, 0)}),
+    [](const ::testing::TestParamInfo<PointCase>& info) { return std::string(info.param.name); });
+
+TEST(PointOnScreensTest, WithoutScreensThePointAsItIs) {
+    EXPECT_EQ(pointOnScreens(QPoint(-7, 9), {}), QPoint(-7, 9));
+}
+
 } // namespace
 } // namespace drevan

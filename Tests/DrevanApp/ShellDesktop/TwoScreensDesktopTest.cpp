@@ -1,11 +1,14 @@
 // The built DrevanApp on one X screen split into two monitors of different scales, as a laptop beside a 4K
 // screen: the left 1280x800 at scale 1, the right 2560x1600 at scale 2 (QT_SCREEN_SCALE_FACTORS "1;2").
-// The timer panel opened from an item on a top panel of either monitor (the real xfce4-panel) clears that
-// panel; the main window dragged onto the right monitor is whole there.
+// The main window dragged onto the right monitor is whole there; the timer panel opened from an item on a
+// top panel of either monitor (the real xfce4-panel) clears that panel; the tray menu asked for at a point
+// off every screen opens on the nearest one.
 
 #include "AccessibleControls.h"
 #include "RealPanel.h"
 #include "Support/ChildProcess.h"
+
+#include <QDBusMessage>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +195,46 @@ TEST_F(TwoScreensAppTest, TheMainWindowMovedOntoTheScaledMonitorIsWholeThere) {
         << "the window is " << (back ? back->width() : -1) << "x" << (back ? back->height() : -1)
         << " pixels on the 1280x800 monitor";
 }
+
+struct OffScreenPoint final {
+    const char* name;
+    QPoint at;
+    Monitor nearest;
+};
+
+void PrintTo(const OffScreenPoint& point, std::ostream* out) {
+    *out << point.name;
+}
+
+class ContextMenuOffScreenTest : public TwoScreensAppTest,
+                                 public ::testing::WithParamInterface<OffScreenPoint> {};
+
+// A host may ask for the menu at a point off every screen (a panel that is hidden, a host that sends its
+// own coordinates): the menu opens on the nearest screen, whole, and not on the first screen, where Qt
+// puts a menu asked for off every screen.
+TEST_P(ContextMenuOffScreenTest, OpensOnTheNearestScreen) {
+    launch();
+    ASSERT_TRUE(waitForTrayItem());
+    const auto& item = watcher.items.front();
+    QDBusMessage contextMenu = QDBusMessage::createMethodCall(
+        item.service, item.path, QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("ContextMenu"));
+    contextMenu << GetParam().at.x() << GetParam().at.y();
+    ASSERT_EQ(watcher.bus().call(contextMenu, QDBus::Block, 5000).type(), QDBusMessage::ReplyMessage);
+
+    std::vector<QRect> menus;
+    ASSERT_TRUE(runUntil([&] { return !(menus = testing::popupWindows()).empty(); })) << "no menu showed";
+    const QRect& menu = menus.front();
+    EXPECT_TRUE(monitorRect(GetParam().nearest).contains(menu))
+        << "the menu is at " << menu.x() << "," << menu.y() << " (" << menu.width() << "x" << menu.height()
+        << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, ContextMenuOffScreenTest,
+    ::testing::Values(OffScreenPoint{"RightOfEveryScreen", QPoint(9000, 300), Monitor::right},
+                      OffScreenPoint{"BelowTheRightMonitor", QPoint(3000, 5000), Monitor::right},
+                      OffScreenPoint{"AboveTheRightMonitor", QPoint(2600, -3000), Monitor::right}),
+    [](const ::testing::TestParamInfo<OffScreenPoint>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace drevan
