@@ -4,6 +4,7 @@
 #include "DrevanApp/Insights/AchievementListing.h"
 #include "DrevanApp/Insights/ProgressionPresentation.h"
 #include "DrevanApp/Insights/UnknownBadgeView.h"
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 
@@ -109,11 +110,9 @@ protected:
         painter.setFont(font);
         painter.setPen(Theme::color(isChecked() ? IceSilver::actionInk : IceSilver::secondaryInk, this));
         painter.drawText(rect(), Qt::AlignCenter, text());
-        if (hasFocus()) {
-            painter.setPen(QPen(Theme::color(IceSilver::secondaryInk, this), 1, Qt::DotLine));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(box.adjusted(2, 2, -2, -2), 4, 4);
-        }
+        if (hasFocus())
+            paintFocusRing(painter, this, QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 4,
+                           isChecked() ? IceSilver::actionInk : IceSilver::action);
     }
 
 private:

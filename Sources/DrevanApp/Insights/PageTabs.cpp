@@ -1,5 +1,6 @@
 #include "DrevanApp/Insights/PageTabs.h"
 
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Theme.h"
 
 #include <QAccessible>
@@ -7,9 +8,15 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace drevan {
 
 namespace {
+
+// Room on either side of a tab's title for the focus ring, which would otherwise run over its first and last
+// letters.
+constexpr int kRingRoom = 6;
 
 // A page tab for assistive technologies: selectable and selected rather than checkable and checked, and
 // chosen by Press, as the tabs of a tab bar are.
@@ -78,7 +85,7 @@ PageTab::PageTab(const QString& title, QWidget* parent) : QAbstractButton(parent
 
 QSize PageTab::sizeHint() const {
     const QFontMetrics metrics(Theme::font(TypeScale::body, QFont::DemiBold));
-    return {metrics.horizontalAdvance(text()) + 2, metrics.height() + 20};
+    return {metrics.horizontalAdvance(text()) + 2 + 2 * kRingRoom, metrics.height() + 20};
 }
 
 void PageTab::paintEvent(QPaintEvent*) {
@@ -87,19 +94,20 @@ void PageTab::paintEvent(QPaintEvent*) {
     painter.setPen(Theme::color(isChecked() ? IceSilver::ink : IceSilver::secondaryInk, this));
     // The tab is as wide as its semibold title; the regular one starts where that does, rather than centred
     // in the room, so no title moves when another tab is chosen.
-    painter.drawText(rect().adjusted(1, 0, -1, -2), Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.drawText(rect().adjusted(1 + kRingRoom, 0, -1 - kRingRoom, -2), Qt::AlignLeft | Qt::AlignVCenter,
+                     text());
     if (isChecked())
-        painter.fillRect(QRect(0, height() - 2, width(), 2), Theme::color(IceSilver::ink, this));
-    if (hasFocus()) {
-        painter.setPen(QPen(Theme::color(IceSilver::secondaryInk, this), 1, Qt::DotLine));
-        painter.drawRect(rect().adjusted(0, 2, -1, -4));
-    }
+        painter.fillRect(QRect(kRingRoom, height() - 2, width() - 2 * kRingRoom, 2),
+                         Theme::color(IceSilver::ink, this));
+    if (hasFocus())
+        paintFocusRing(painter, this, QRectF(rect()).adjusted(0, 2, 0, -4), 5);
 }
 
 PageTabStrip::PageTabStrip(int spacing, QWidget* parent) : QWidget(parent), row_(new QHBoxLayout(this)) {
     installFactory();
     row_->setContentsMargins(0, 0, 0, 0);
-    row_->setSpacing(spacing);
+    // The titles stay `spacing` apart; each tab's ring room is part of it.
+    row_->setSpacing(std::max(0, spacing - 2 * kRingRoom));
     row_->addStretch(1);
 }
 

@@ -86,11 +86,8 @@ protected:
         QPainter painter(this);
         if (isChecked())
             paintSelection(painter, this, rect(), 9);
-        if (hasFocus()) {
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QPen(Theme::color(IceSilver::action, this), 1.5));
-            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 9, 9);
-        }
+        if (hasFocus())
+            paintFocusRing(painter, this, QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 9);
         const QColor ink = Theme::color(IceSilver::ink, this);
         const int symbolTop = (height() - kSymbolSize) / 2;
         painter.drawPixmap(kPadding, symbolTop,
@@ -159,6 +156,9 @@ public:
         setCheckable(true);
         // The model decides which row is checked; a click only asks for the page.
         setAutoExclusive(false);
+        // A click moves the keyboard focus here too: left on the row of the page shown before, its ring
+        // would make that row look as current as the one now selected.
+        setFocusPolicy(Qt::StrongFocus);
     }
     MainDestination destination() const { return destination_; }
 

@@ -5,6 +5,7 @@
 #include "DrevanApp/Platform/PlatformTexts.h"
 #include "DrevanApp/Settings/GeneralSettingsPresentation.h"
 #include "DrevanApp/Settings/SettingsRows.h"
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/DevaruzCard.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
@@ -46,12 +47,13 @@ protected:
         const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         const bool chosen = isChecked();
         painter.setBrush(chosen ? Theme::color(IceSilver::elevated, this) : QColor(Qt::transparent));
-        painter.setPen(QPen(Theme::color(chosen ? IceSilver::focusStart : IceSilver::outline, this),
-                            hasFocus() ? 1.5 : 1));
+        painter.setPen(QPen(Theme::color(chosen ? IceSilver::focusStart : IceSilver::outline, this), 1));
         painter.drawRoundedRect(shape, 7, 7);
         painter.setPen(Theme::color(chosen ? IceSilver::focusStart : IceSilver::secondaryInk, this));
         painter.setFont(font());
         painter.drawText(rect(), Qt::AlignCenter, text());
+        if (hasFocus())
+            paintFocusRing(painter, this, QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 5.5);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "DrevanApp/Settings/LinkButton.h"
 
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Theme.h"
 
 #include <QPainter>
@@ -36,11 +37,8 @@ void LinkButton::paintEvent(QPaintEvent*) {
     painter.setFont(drawn);
     painter.setPen(ink);
     painter.drawText(rect(), Qt::AlignCenter, text());
-    if (hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(ink, 1, Qt::DotLine));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    }
+    if (hasFocus())
+        paintFocusRing(painter, this, QRectF(rect()), 3);
 }
 
 } // namespace drevan

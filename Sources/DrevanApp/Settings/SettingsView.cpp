@@ -1,6 +1,7 @@
 #include "DrevanApp/Settings/SettingsView.h"
 
 #include "DrevanApp/Settings/SettingsRows.h"
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 
@@ -75,7 +76,9 @@ SettingsTabButton::SettingsTabButton(SettingsTab tab, QWidget* parent) : QAbstra
     setAutoExclusive(false);
     setFont(Theme::font(TypeScale::caption, QFont::Medium));
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    // A click moves the keyboard focus here too: left on the tab shown before, its ring would make that
+    // one look as current as the tab now chosen.
+    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -109,10 +112,8 @@ void SettingsTabButton::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(Theme::color(IceSilver::focusStart, this), 1));
         painter.drawPath(path);
     }
-    if (hasFocus()) {
-        painter.setPen(QPen(Theme::color(IceSilver::ink, this), 1.5, Qt::DotLine));
-        painter.drawRoundedRect(shape.adjusted(2, 2, -2, -2), kTabRadius - 2, kTabRadius - 2);
-    }
+    if (hasFocus())
+        paintFocusRing(painter, this, QRectF(rect()).adjusted(2, 2, -2, -2), kTabRadius - 2);
     painter.setFont(font());
     painter.setPen(Theme::color(isChecked() ? IceSilver::focusStart : IceSilver::secondaryInk, this));
     painter.drawText(rect(), Qt::AlignCenter, text());

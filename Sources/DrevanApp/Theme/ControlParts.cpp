@@ -64,6 +64,21 @@ void paintSelection(QPainter& painter, const QWidget* widget, const QRectF& shap
     painter.restore();
 }
 
+void paintFocusRing(QPainter& painter, const QWidget* widget, const QRectF& shape, qreal radius,
+                    const AdaptiveColor& ink) {
+    paintFocusRing(painter, Theme::scheme(widget), shape, radius, ink);
+}
+
+void paintFocusRing(QPainter& painter, ColorScheme scheme, const QRectF& shape, qreal radius,
+                    const AdaptiveColor& ink) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Theme::color(ink, scheme), 1.5));
+    painter.drawRoundedRect(shape.adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
+    painter.restore();
+}
+
 namespace {
 
 // Resizes its field whenever the text or the font changes.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DrevanApp/Theme/IceSilver.h"
+
 #include <QRectF>
 
 class QLineEdit;
@@ -26,6 +28,15 @@ QRectF stepperHalfRect(const QRectF& frame, bool upper);
 // A selected row or item: the selection fill, and around it a ring in the secondary ink. The fill alone is
 // within a shade of the sidebar and of cards in the dark scheme; the ring is the cue that shows.
 void paintSelection(QPainter& painter, const QWidget* widget, const QRectF& shape, qreal radius);
+
+// The app's focus ring: a 1.5 px line in the action colour just inside `shape`, drawn on whatever the control
+// painted. Every control that shows the keyboard focus by a ring draws this one, stock controls included
+// (through the style), so the focus looks the same wherever it is. A control filled in the action colour
+// itself takes the ring in the action ink (`ink`), as its text is.
+void paintFocusRing(QPainter& painter, const QWidget* widget, const QRectF& shape, qreal radius,
+                    const AdaptiveColor& ink = IceSilver::action);
+void paintFocusRing(QPainter& painter, ColorScheme scheme, const QRectF& shape, qreal radius,
+                    const AdaptiveColor& ink = IceSilver::action);
 
 // Keeps a narrow field as wide as its text, from `minimum` up to `maximum`, so a few characters typed into
 // a field sized for two digits show whole instead of scrolled past their first letter.

@@ -1,5 +1,6 @@
 #include "DrevanApp/Theme/ThemeStyle.h"
 
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/IceSilver.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -139,6 +140,13 @@ void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
         if (element == PE_PanelMenu)
             QProxyStyle::drawPrimitive(element, option, painter, widget);
         drawMenuEdge(option, painter);
+        return;
+    }
+    // Stock controls (tool buttons, check box labels, list items) show the keyboard focus in the app's ring
+    // rather than Qt's focus rectangle; as Fusion does, only once keys have moved the focus in the window.
+    if (element == PE_FrameFocusRect) {
+        if (option->state & State_KeyboardFocusChange)
+            paintFocusRing(*painter, schemeOf(option->palette), QRectF(option->rect), 3);
         return;
     }
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);

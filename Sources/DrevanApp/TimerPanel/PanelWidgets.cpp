@@ -24,15 +24,6 @@ constexpr int kCaption = TypeScale::caption;
 
 } // namespace
 
-void paintFocusRing(QPainter& painter, const QWidget* widget, const QRectF& shape, qreal radius) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Theme::color(IceSilver::action, widget), 1.5));
-    painter.drawRoundedRect(shape.adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
-    painter.restore();
-}
-
 bool clickOnReturn(QAbstractButton* button, QKeyEvent* event) {
     const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!isReturn || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {

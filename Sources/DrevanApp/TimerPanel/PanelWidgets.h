@@ -141,9 +141,6 @@ void invalidateLayoutUpwards(QWidget* widget);
 // Return or Enter on a focused panel button clicks it, as Space does; answers whether the key was taken.
 bool clickOnReturn(QAbstractButton* button, QKeyEvent* event);
 
-// The ring drawn inside `shape` while a panel control has the keyboard focus.
-void paintFocusRing(QPainter& painter, const QWidget* widget, const QRectF& shape, qreal radius);
-
 // The display name of a project colour: its stored name with a capital first letter.
 QString colorName(ProjectColor color);
 

@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/WindowCoordinator.h"
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/GraphiteBackground.h"
 #include "DrevanApp/Theme/PrimaryButton.h"

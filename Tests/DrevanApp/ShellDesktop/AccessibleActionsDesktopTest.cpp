@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -171,6 +172,72 @@ INSTANTIATE_TEST_SUITE_P(
                        return goals.size() == 1 && goals.front().isDone();
                    }}),
     [](const ::testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.name); });
+
+// Whether a sidebar row looks current on the screen: its edge shows a ring or a selection's outline, which
+// a row of no page shown has not. Sampled just inside the row's left edge, against the sidebar beside it.
+bool looksCurrent(const QImage& screen, const QRect& row) {
+    for (int y = row.top() + row.height() / 4; y <= row.bottom() - row.height() / 4; ++y) {
+        const QColor beside = screen.pixelColor(row.left() - 3, y);
+        for (int x = row.left(); x <= row.left() + 2; ++x) {
+            const QColor edge = screen.pixelColor(x, y);
+            if (std::abs(edge.red() - beside.red()) + std::abs(edge.green() - beside.green()) +
+                    std::abs(edge.blue() - beside.blue()) >
+                24)
+                return true;
+        }
+    }
+    return false;
+}
+
+class SidebarClickTest : public AccessibleDesktopTest, public ::testing::WithParamInterface<const char*> {};
+
+// A mouse click on a sidebar row while the keyboard focus is on the row of the page shown: the clicked row
+// is the selected one and has the focus, and it alone looks current; the row left keeps no ring.
+TEST_P(SidebarClickTest, OnlyTheClickedRowLooksCurrent) {
+    const QString clicked = QString::fromUtf8(GetParam());
+    const QStringList rows{QStringLiteral("Focus"), QStringLiteral("Sessions"), QStringLiteral("Insights"),
+                           QStringLiteral("Settings")};
+    std::map<QString, QRect> extents;
+    for (const QString& row : rows) {
+        std::optional<QRect> found;
+        ASSERT_TRUE(runUntil([&] { return (found = controls.find(row, true)).has_value(); }))
+            << row.toStdString();
+        extents[row] = *found;
+    }
+    const QString first = rows.front();
+    ASSERT_TRUE(controls.act(first, QStringLiteral("SetFocus")));
+    ASSERT_TRUE(runUntil([&] { return controls.inState(first, AccessibleControls::focused) == true; }));
+
+    testing::click(extents[clicked].center());
+    ASSERT_TRUE(runUntil([&] { return controls.inState(clicked, AccessibleControls::selected) == true; }));
+    for (const QString& row : rows) {
+        const bool current = row == clicked;
+        EXPECT_TRUE(runUntil([&] {
+            return controls.inState(row, AccessibleControls::focused) == current &&
+                   controls.inState(row, AccessibleControls::selected) == current;
+        })) << row.toStdString()
+            << (current ? " is not" : " is still") << " focused or selected";
+    }
+    QRect sidebar;
+    for (const auto& [row, rect] : extents)
+        sidebar |= rect;
+    sidebar.adjust(-4, 0, 0, 0);
+    QStringList shown;
+    EXPECT_TRUE(runUntil([&] {
+        const QImage screen = testing::screenImage(sidebar);
+        shown.clear();
+        for (const QString& row : rows)
+            if (looksCurrent(screen, extents[row].translated(-sidebar.topLeft())))
+                shown << row;
+        return shown == QStringList{clicked};
+    })) << "rows that look current: "
+        << shown.join(QStringLiteral(", ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SidebarClickTest, ::testing::Values("Insights", "Settings"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 // Screen readers hear the Insights tabs as page tabs in a tab list and the filter's halves as radio buttons.
 TEST_F(AccessibleDesktopTest, InsightsTabsArePageTabsAndTheFilterRadioButtons) {

@@ -36,9 +36,16 @@ public:
         QDBusConnection::disconnectFromBus(QStringLiteral("accessible-controls"));
     }
 
-    // The screen rectangle of a showing control called `name`, if there is one.
-    std::optional<QRect> find(const QString& name) {
-        for (const auto& [service, path] : shown_) {
+    // The screen rectangle of a showing element called `name`, if there is one; with `controlsOnly`, a text
+    // label of that name is passed over.
+    std::optional<QRect> find(const QString& name, bool controlsOnly = false) {
+        std::vector<std::pair<QString, QString>> candidates(shown_.begin(), shown_.end());
+        if (controlsOnly) {
+            candidates.clear();
+            if (const auto object = showingObject(name))
+                candidates.push_back(*object);
+        }
+        for (const auto& [service, path] : candidates) {
             if (!showing(service, path) || this->name(service, path) != name)
                 continue;
             QDBusMessage extents = call(service, path, QStringLiteral("org.a11y.atspi.Component"),

@@ -9,6 +9,7 @@
 
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QSettings>
@@ -104,6 +105,33 @@ inline void closeWindow(quint32 window) {
 // The tray panel is the only 340-wide window of the app.
 inline std::optional<QRect> panelWindow() {
     return windowOfWidth(340);
+}
+
+// The size of the test's screen.
+inline QSize screenSize() {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const QSize size(screen->width_in_pixels, screen->height_in_pixels);
+    xcb_disconnect(connection);
+    return size;
+}
+
+// A part of the screen as the X server holds it: what a user sees there.
+inline QImage screenImage(QRect area) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> guard(connection, xcb_disconnect);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(
+        connection,
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, std::int16_t(area.x()),
+                      std::int16_t(area.y()), std::uint16_t(area.width()), std::uint16_t(area.height()), ~0u),
+        nullptr);
+    if (!reply)
+        return {};
+    const QImage image(xcb_get_image_data(reply), area.width(), area.height(), QImage::Format_RGB32);
+    QImage copy = image.copy();
+    std::free(reply);
+    return copy;
 }
 
 inline void click(QPoint at) {

@@ -50,21 +50,7 @@ inline double contrast(QRgb a, QRgb b) {
 
 // A part of the screen as the X server holds it (the panel strip when none is named).
 inline QImage grabScreen(std::optional<QRect> area = std::nullopt) {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> guard(connection, xcb_disconnect);
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const QRect rect = area.value_or(QRect(0, 0, screen->width_in_pixels, kPanelHeight));
-    xcb_get_image_reply_t* reply = xcb_get_image_reply(
-        connection,
-        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, std::int16_t(rect.x()),
-                      std::int16_t(rect.y()), std::uint16_t(rect.width()), std::uint16_t(rect.height()), ~0u),
-        nullptr);
-    if (!reply)
-        return {};
-    const QImage image(xcb_get_image_data(reply), rect.width(), rect.height(), QImage::Format_RGB32);
-    QImage copy = image.copy();
-    std::free(reply);
-    return copy;
+    return screenImage(area.value_or(QRect(0, 0, screenSize().width(), kPanelHeight)));
 }
 
 // The colour most of `image` has, its outermost `margin` pixels left out (borders).
