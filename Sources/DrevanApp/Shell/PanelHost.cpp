@@ -68,10 +68,24 @@ void PanelHost::showAt(std::optional<QRect> anchor) {
     placement_ = {anchor, pointer, available};
     setGeometry(popupGeometry(QSize(kWidth, sizeHint().height()), placement_.anchor, placement_.pointer,
                               placement_.available));
+    focusFirstControl();
     // Laid out and placed first, shown last.
     show();
     raise();
     activateWindow();
+}
+
+void PanelHost::focusFirstControl() {
+    // A popup that opens gives the keyboard focus to the control that last had it, or to none: with none, a
+    // screen reader announces nothing until Tab is pressed. The panel opens on its first control every time,
+    // as a dialog does. Set while the window is hidden, the focus is the window's to hand over as it shows.
+    for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(this) &&
+            isAncestorOf(widget)) {
+            widget->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void PanelHost::showEvent(QShowEvent* event) {

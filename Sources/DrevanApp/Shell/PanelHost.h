@@ -12,7 +12,8 @@ class PanelStruts;
 // The tray panel's window: one frameless popup for the process, 340 wide, as high as its content, opened
 // under the tray icon (or the pointer) inside the screen's available area clear of the desktop's panels,
 // and placed again there whenever its content makes it grow or shrink while it is open. It tells its
-// content each time it is shown and closed; the content is replaced, never duplicated.
+// content each time it is shown and closed; the content is replaced, never duplicated. It opens with the
+// keyboard focus on the content's first control.
 class PanelHost final : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +42,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void focusFirstControl();
+
     // What the panel was last placed by: the icon or the pointer, and the part of the screen it may cover.
     struct Placement final {
         std::optional<QRect> anchor;

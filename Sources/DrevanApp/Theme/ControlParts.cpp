@@ -79,6 +79,11 @@ void paintFocusRing(QPainter& painter, ColorScheme scheme, const QRectF& shape, 
     painter.restore();
 }
 
+void setAccessibleNameOnChange(QWidget* widget, const QString& name) {
+    if (widget->accessibleName() != name)
+        widget->setAccessibleName(name);
+}
+
 namespace {
 
 // Resizes its field whenever the text or the font changes.

@@ -5,6 +5,7 @@
 #include <QRectF>
 
 class QLineEdit;
+class QString;
 class QPainter;
 class QWidget;
 
@@ -37,6 +38,10 @@ void paintFocusRing(QPainter& painter, const QWidget* widget, const QRectF& shap
                     const AdaptiveColor& ink = IceSilver::action);
 void paintFocusRing(QPainter& painter, ColorScheme scheme, const QRectF& shape, qreal radius,
                     const AdaptiveColor& ink = IceSilver::action);
+
+// Gives `widget` the accessible name `name` unless it has it already: Qt tells assistive technologies of
+// every name set, changed or not, and a name set at every tick would be news to them every second.
+void setAccessibleNameOnChange(QWidget* widget, const QString& name);
 
 // Keeps a narrow field as wide as its text, from `minimum` up to `maximum`, so a few characters typed into
 // a field sized for two digits show whole instead of scrolled past their first letter.

@@ -1,8 +1,11 @@
 #include "DrevanApp/Theme/PhaseRing.h"
 
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 
 #include <cmath>
@@ -11,7 +14,36 @@ namespace drevan {
 
 namespace M = PhaseRingMetrics;
 
+namespace {
+
+// The ring's element reads the time at the moment it is asked. Set on the widget, the text would change
+// with every tick of a run, and each change is an event a screen reader may speak: once a second, for as
+// long as the ring is shown.
+class PhaseRingAccessible final : public QAccessibleWidget {
+public:
+    explicit PhaseRingAccessible(PhaseRing* ring) : QAccessibleWidget(ring) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description || t == QAccessible::Value)
+            return static_cast<const PhaseRing*>(widget())->time();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* phaseRingAccessibleFactory(const QString&, QObject* object) {
+    if (auto* ring = qobject_cast<PhaseRing*>(object))
+        return new PhaseRingAccessible(ring);
+    return nullptr;
+}
+
+} // namespace
+
 PhaseRing::PhaseRing(double size, QWidget* parent) : QWidget(parent), size_(size) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&phaseRingAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     const int side = static_cast<int>(std::ceil(size));
     setFixedSize(side, side);
     animation_.setEasingCurve(QEasingCurve::Linear);
@@ -30,8 +62,7 @@ void PhaseRing::setState(double progress, std::optional<TimerPhase> phase, const
     time_ = time;
     idle_ = idle;
     const PhaseRingPresentation presentation = phaseRingPresentation(progress, phase, idle, size_);
-    setAccessibleName(presentation.accessibleName);
-    setAccessibleDescription(time);
+    setAccessibleNameOnChange(this, presentation.accessibleName);
     setProperty(Theme::kPaintedTextsProperty, QStringList{time});
     animation_.stop();
     if (animated && !Theme::accessibility(this).reduceMotion && presentation.fraction != shownFraction_ &&
@@ -90,6 +121,8 @@ void PhaseRing::paintEvent(QPaintEvent*) {
     const double padding = M::outerPadding + M::textPadding;
     painter.drawText(QRectF(padding, padding, size_ - 2 * padding, size_ - 2 * padding), Qt::AlignCenter,
                      time_);
+    if (hasFocus())
+        paintFocusRing(painter, this, QRectF(rect()), width() / 2.0);
 }
 
 } // namespace drevan

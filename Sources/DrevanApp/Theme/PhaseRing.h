@@ -10,7 +10,9 @@
 namespace drevan {
 
 // The progress ring with the time in its centre, `size` by `size`. `progress` is the share of the ring to
-// fill; an idle ring stands for a duration not yet started and is full.
+// fill; an idle ring stands for a duration not yet started and is full. To assistive technologies it is one
+// element named for its phase whose description is the time, read when asked, so that ticks tell them
+// nothing. A ring given the keyboard focus shows the focus ring around its circle.
 class PhaseRing final : public QWidget {
     Q_OBJECT
 public:

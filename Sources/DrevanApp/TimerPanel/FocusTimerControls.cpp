@@ -16,7 +16,24 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace drevan {
+
+namespace {
+
+// Hides `leaving`, first handing the keyboard focus to `successor` when `leaving` holds it: the control that
+// now stands where the pressed one stood. Hidden with the focus, it would pass the focus on down the tab
+// chain (to "Open app" in the panel), and a screen reader would announce that control first.
+void hideHandingFocusTo(QWidget* leaving, QWidget* successor) {
+    const QWidget* focused = leaving->window()->focusWidget();
+    if (focused && (focused == leaving || leaving->isAncestorOf(focused)) &&
+        successor->isVisibleTo(successor->window()) && successor->isEnabled())
+        successor->setFocus(Qt::OtherFocusReason);
+    leaving->hide();
+}
+
+} // namespace
 
 FocusTimerControls::FocusTimerControls(AppModel& model, PopoverComposer& composer, QWidget* parent)
     : QWidget(parent), model_(model), composer_(composer),
@@ -57,6 +74,8 @@ FocusTimerControls::FocusTimerControls(AppModel& model, PopoverComposer& compose
     running->addWidget(caption_, 0, Qt::AlignHCenter);
     running->addWidget(ring_, 0, Qt::AlignHCenter);
     ring_->setAccessibleName(QStringLiteral("Time remaining"));
+    // Tab reaches the ring, so the phase and the time left can be read without waiting for them to change.
+    ring_->setFocusPolicy(Qt::TabFocus);
 
     auto* context = new QHBoxLayout;
     context->setContentsMargins(0, 8, 0, 8);
@@ -149,13 +168,16 @@ void FocusTimerControls::refreshTimer() {
         return;
     }
     const bool running = model_.timerStatus().isRunning();
-    idle_->setVisible(!running);
-    running_->setVisible(running);
+    // The new content shows before the old one goes, so that a control of it can take the keyboard focus.
     if (!running) {
+        idle_->show();
+        hideHandingFocusTo(running_, ready_->startButton());
         return;
     }
+    running_->show();
     if (isDormant(this)) {
         stale_ = true;
+        idle_->hide();
         return;
     }
     stale_ = false;
@@ -165,6 +187,11 @@ void FocusTimerControls::refreshTimer() {
     }
     ring_->setState(model_.progress(), model_.timerStatus().phase, timerText(model_.remainingSeconds()),
                     false);
+    hideHandingFocusTo(idle_, primaryRunButton(model_.phase() == PresentedTimerPhase::focus));
+}
+
+QWidget* FocusTimerControls::primaryRunButton(bool focus) const {
+    return focus ? static_cast<QWidget*>(stop_) : skipBreak_;
 }
 
 FocusTimerControls::RunningLook FocusTimerControls::runningLook() const {
@@ -220,10 +247,18 @@ void FocusTimerControls::applyRunningLook(const RunningLook& look) {
         return false;
     };
     const bool focus = look.caption == phaseCaption(true);
-    markDone_->setVisible(has(RunButton::markDone, false));
-    stop_->setVisible(focus && has(RunButton::stop, true));
-    breakStop_->setVisible(!focus && has(RunButton::stop, false));
-    skipBreak_->setVisible(has(RunButton::skipBreak, true));
+    const std::pair<QWidget*, bool> shown[] = {{markDone_, has(RunButton::markDone, false)},
+                                               {stop_, focus && has(RunButton::stop, true)},
+                                               {breakStop_, !focus && has(RunButton::stop, false)},
+                                               {skipBreak_, has(RunButton::skipBreak, true)}};
+    for (const auto& [button, visible] : shown) {
+        if (visible)
+            button->show();
+    }
+    for (const auto& [button, visible] : shown) {
+        if (!visible)
+            hideHandingFocusTo(button, primaryRunButton(focus));
+    }
     note_->setVisible(look.note.has_value());
     if (look.note) {
         note_->setText(*look.note);

@@ -25,7 +25,8 @@ class ThemedLabel;
 // The timer pane of the tray panel and the Focus page: the load-error panel while the data store is not
 // open; otherwise the daily momentum header (while the daily goal is on) above either "Ready" and the
 // quick-start panel, or the running timer with its buttons and, in a break, the note on what comes next.
-// A tick of a running timer repaints the ring and nothing else.
+// A tick of a running timer repaints the ring and nothing else. When a change of state takes away the control
+// holding the keyboard focus, the main button of what shows instead takes it.
 class FocusTimerControls final : public QWidget {
     Q_OBJECT
 public:
@@ -58,6 +59,9 @@ private:
     void refreshTimer();
     RunningLook runningLook() const;
     void applyRunningLook(const RunningLook& look);
+    // The run's main button: "Stop" in focus, "Skip break" in a break. It takes the keyboard focus from a
+    // control that the run's start or change of phase takes away.
+    QWidget* primaryRunButton(bool focus) const;
 
     AppModel& model_;
     PopoverComposer& composer_;

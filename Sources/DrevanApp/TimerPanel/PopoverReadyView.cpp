@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/PhaseRing.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -304,12 +305,14 @@ void PopoverReadyView::applicationDeactivated() {
 }
 
 void PopoverReadyView::refreshRing() {
-    if (isDormant(this)) {
+    // Hidden while a run goes, the ring would follow the run's time: a new name every second, each one told
+    // to assistive technologies.
+    if (isDormant(this) || !isVisibleTo(window())) {
         stale_ = true;
         return;
     }
     ring_->setTime(timerText(model_.remainingSeconds()));
-    ring_->setAccessibleName(ringAccessibleName(ring_->ring()->time()));
+    setAccessibleNameOnChange(ring_, ringAccessibleName(ring_->ring()->time()));
 }
 
 void PopoverReadyView::refresh() {

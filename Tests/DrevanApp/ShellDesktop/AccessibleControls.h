@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
                                              QStringLiteral("accessible-controls"))) {
         bus_.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
                      QStringLiteral("StateChanged"), this, SLOT(stateChanged(QDBusMessage)));
+        bus_.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
+                     QStringLiteral("PropertyChange"), this, SLOT(propertyChanged(QDBusMessage)));
     }
     ~AccessibleControls() override {
         QDBusConnection::disconnectFromBus(QStringLiteral("accessible-controls"));
@@ -193,8 +196,33 @@ public:
     // The name of the element the app last announced as taking the focus (the event a screen reader follows);
     // empty before any.
     QString lastAnnouncedFocus() {
-        return lastFocused_ ? name(lastFocused_->first, lastFocused_->second) : QString();
+        return focusAnnouncements_.empty()
+                   ? QString()
+                   : name(focusAnnouncements_.back().first, focusAnnouncements_.back().second);
     }
+
+    // The names of the elements the app announced as taking the focus, in order, from the `from`th
+    // announcement on; announcementCount() marks where the next one will be.
+    QStringList announcedFocus(std::size_t from = 0) {
+        QStringList names;
+        for (std::size_t i = from; i < focusAnnouncements_.size(); ++i)
+            names << name(focusAnnouncements_[i].first, focusAnnouncements_[i].second);
+        return names;
+    }
+    std::size_t announcementCount() const { return focusAnnouncements_.size(); }
+
+    // The changes of properties ("accessible-name", "accessible-description", "accessible-value"...) the
+    // apps announced, in order, from the `from`th on, each as the property, " of " and the element's name;
+    // propertyChangeCount() marks where the next one will be.
+    QStringList changedProperties(std::size_t from = 0) {
+        QStringList changes;
+        for (std::size_t i = from; i < propertyChanges_.size(); ++i) {
+            const auto& [service, path, property] = propertyChanges_[i];
+            changes << property + QStringLiteral(" of ") + name(service, path);
+        }
+        return changes;
+    }
+    std::size_t propertyChangeCount() const { return propertyChanges_.size(); }
 
     static constexpr uint checkBoxRole = 7;
     static constexpr uint pageTabRole = 37;
@@ -213,7 +241,13 @@ private slots:
             shown_.emplace(message.service(), message.path());
         if (arguments.size() >= 2 && arguments.at(0).toString() == QLatin1String("focused") &&
             arguments.at(1).toInt() == 1)
-            lastFocused_.emplace(message.service(), message.path());
+            focusAnnouncements_.emplace_back(message.service(), message.path());
+    }
+
+    void propertyChanged(const QDBusMessage& message) {
+        if (!message.arguments().isEmpty())
+            propertyChanges_.push_back(
+                {message.service(), message.path(), message.arguments().constFirst().toString()});
     }
 
 private:
@@ -334,7 +368,8 @@ private:
 
     QDBusConnection bus_;
     std::set<std::pair<QString, QString>> shown_;
-    std::optional<std::pair<QString, QString>> lastFocused_;
+    std::vector<std::pair<QString, QString>> focusAnnouncements_;
+    std::vector<std::tuple<QString, QString, QString>> propertyChanges_;
 };
 
 } // namespace drevan::testing

@@ -7,13 +7,16 @@
 #include "Support/ChildProcess.h"
 
 #include "DrevanCore/Store/SQLiteStore.h"
+#include "DrevanCore/Timer/TimerService.h"
 
 #include <QDBusArgument>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -59,11 +62,127 @@ protected:
         return found ? found->center() : QPoint();
     }
 
+    // Leaves a run in the database through `start`, as another program does, and waits for the app to
+    // show it (its tray item counts down).
+    void startElsewhere(const std::function<void()>& start) {
+        start();
+        EXPECT_TRUE(runUntil([&] { return !itemProperty("XAyatanaLabel").toString().isEmpty(); }));
+    }
+
     AccessibleControls controls;
 
 private:
     std::unique_ptr<ChildProcess> registry_;
 };
+
+// A focus run.
+void startFocus() {
+    SQLiteStore store(SQLiteAccessMode::readWrite);
+    TimerService(store).startFocus();
+}
+
+// A short break after a focus run on a goal, which skipping the break continues.
+void startBreakAfterAGoalsFocus() {
+    SQLiteStore store(SQLiteAccessMode::readWrite);
+    const FocusGoal goal =
+        store.createGoal("Outline chapter", std::nullopt, std::nullopt, systemNow(), false);
+    // The run ended a few seconds ago; finishing it starts the break.
+    const Instant started = systemNow() - 25 * 60 - 5;
+    TimerService(store, [started] { return started; }).startFocus(std::nullopt, std::nullopt, goal.id);
+    TimerService(store).reconcile();
+}
+
+// Opened from the tray, the panel holds the keyboard focus on its first control and announces it, each time
+// it opens.
+TEST_F(TimerPanelDesktopTest, ThePanelOpensWithTheFocusOnItsFirstControl) {
+    const QString ring = QStringLiteral("Edit focus duration, 25:00");
+    for (int opening = 0; opening < 2; ++opening) {
+        ASSERT_TRUE(openPanel().has_value());
+        EXPECT_TRUE(runUntil([&] { return controls.inState(ring, AccessibleControls::focused) == true; }))
+            << "opening " << opening;
+        EXPECT_TRUE(runUntil([&] { return controls.lastAnnouncedFocus() == ring; }))
+            << controls.lastAnnouncedFocus().toStdString();
+        // Moved on before the panel closes, the focus is back on the first control at the next opening.
+        xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+        ASSERT_TRUE(runUntil([&] { return controls.inState(ring, AccessibleControls::focused) == false; }));
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        ASSERT_TRUE(runUntil([] { return !panelWindow().has_value(); }));
+    }
+}
+
+// While a run goes, the first control is the ring: Tab reaches it, and it reads as the phase and the time
+// left, which the panel does not announce again at every tick.
+TEST_F(TimerPanelDesktopTest, TheStateAndTheTimeLeftAreReachedByTab) {
+    startElsewhere(startFocus);
+    ASSERT_TRUE(openPanel().has_value());
+    const QString ring = QStringLiteral("Focus time remaining");
+    control(QStringLiteral("Stop"));
+    ASSERT_TRUE(runUntil([&] { return controls.inState(ring, AccessibleControls::focused) == true; }));
+    xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+    ASSERT_TRUE(runUntil([&] { return controls.inState(ring, AccessibleControls::focused) == false; }));
+    xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab")});
+    ASSERT_TRUE(runUntil([&] { return controls.inState(ring, AccessibleControls::focused) == true; }));
+    const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d$"));
+    const std::size_t mark = controls.propertyChangeCount();
+    QString first = controls.descriptionOf(ring);
+    EXPECT_TRUE(time.match(first).hasMatch()) << first.toStdString();
+    // Two ticks later the ring reads the new time, and nothing was announced meanwhile.
+    QString later;
+    for (int tick = 0; tick < 2; ++tick) {
+        EXPECT_TRUE(runUntil([&] { return (later = controls.descriptionOf(ring)) != first; }));
+        first = later;
+    }
+    EXPECT_TRUE(time.match(later).hasMatch()) << later.toStdString();
+    EXPECT_EQ(controls.changedProperties(mark).join(QStringLiteral(", ")).toStdString(), "");
+}
+
+// A timer action pressed with the keyboard: the control that takes the pressed one's place has the focus, and
+// it is the only control announced as taking it.
+struct KeyedAction final {
+    const char* name;
+    // What runs when the panel opens; nothing for none.
+    std::function<void()> start;
+    const char* pressed;
+    const char* successor;
+};
+
+void PrintTo(const KeyedAction& action, std::ostream* out) {
+    *out << action.name;
+}
+
+class KeyedActionTest : public TimerPanelDesktopTest, public ::testing::WithParamInterface<KeyedAction> {};
+
+TEST_P(KeyedActionTest, TheFocusLandsOnTheControlInThePressedOnesPlace) {
+    const KeyedAction& action = GetParam();
+    if (action.start)
+        startElsewhere(action.start);
+    ASSERT_TRUE(openPanel().has_value());
+    const QString pressed = QString::fromUtf8(action.pressed);
+    const QString successor = QString::fromUtf8(action.successor);
+    control(pressed);
+    bool reached = false;
+    for (int i = 0; i < 12 && !reached; ++i) {
+        xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+        reached =
+            runUntil([&] { return controls.inState(pressed, AccessibleControls::focused) == true; }, 2000);
+    }
+    ASSERT_TRUE(reached) << "Tab never reached " << action.pressed;
+    ASSERT_TRUE(runUntil([&] { return controls.lastAnnouncedFocus() == pressed; }));
+    const std::size_t mark = controls.announcementCount();
+    xdotool({QStringLiteral("key"), QStringLiteral("space")});
+    EXPECT_TRUE(runUntil([&] { return controls.inState(successor, AccessibleControls::focused) == true; }))
+        << "the focus is on " << controls.focusedName().toStdString();
+    EXPECT_TRUE(runUntil([&] { return controls.announcedFocus(mark) == QStringList{successor}; }))
+        << "announced: " << controls.announcedFocus(mark).join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(panelWindow().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, KeyedActionTest,
+    ::testing::Values(KeyedAction{"StartFocus", nullptr, "Start focus", "Stop"},
+                      KeyedAction{"Stop", startFocus, "Stop", "Start focus"},
+                      KeyedAction{"SkipBreak", startBreakAfterAGoalsFocus, "Skip break", "Stop"}),
+    [](const ::testing::TestParamInfo<KeyedAction>& info) { return std::string(info.param.name); });
 
 TEST_F(TimerPanelDesktopTest, TheRingTakesNewMinutesAndEscapeClosesThePanel) {
     ASSERT_TRUE(openPanel().has_value());

@@ -8,6 +8,7 @@
 #include "DrevanApp/Settings/GeneralSettingsPage.h"
 #include "DrevanApp/Settings/LinkButton.h"
 #include "DrevanApp/Settings/SettingsView.h"
+#include "DrevanApp/Theme/PhaseRing.h"
 #include "DrevanApp/Theme/Theme.h"
 
 #include "Support/AppTestEnvironment.h"
@@ -240,11 +241,19 @@ const RingCase kOtherControls[] = {
             return {add<LinkButton>(host, QStringLiteral("Open System Settings"), std::nullopt, 13), nullptr};
         }},
     // A stock control, through the app's style.
-    RingCase{"ToolButton", [](AppModel&, QWidget& host) -> std::pair<QWidget*, QWidget*> {
+    RingCase{"ToolButton",
+             [](AppModel&, QWidget& host) -> std::pair<QWidget*, QWidget*> {
                  auto* button = add<QToolButton>(host);
                  button->setText(QStringLiteral("Open Focus"));
                  button->setAutoRaise(true);
                  return {button, nullptr};
+             }},
+    // The running timer's ring, which Tab reaches so its time can be read.
+    RingCase{"RunningRing", [](AppModel&, QWidget& host) -> std::pair<QWidget*, QWidget*> {
+                 auto* ring = add<PhaseRing>(host, 180);
+                 ring->setState(0.5, TimerPhase::focus, QStringLiteral("12:30"), false, false);
+                 ring->setFocusPolicy(Qt::TabFocus);
+                 return {ring, nullptr};
              }}};
 
 std::string caseName(const ::testing::TestParamInfo<RingCase>& info) {

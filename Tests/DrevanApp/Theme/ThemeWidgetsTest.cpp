@@ -17,6 +17,7 @@
 #include "Support/AppTestEnvironment.h"
 #include "Support/Contrast.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeySequenceEdit>
@@ -132,7 +133,8 @@ TEST(PhaseRingTest, ArcFollowsProgress) {
     EXPECT_TRUE(near(at(ring, left.x(), left.y()), active));
     EXPECT_TRUE(near(at(ring, top.x(), top.y()), active));
     EXPECT_EQ(ring.accessibleName(), QStringLiteral("Focus duration"));
-    EXPECT_EQ(ring.accessibleDescription(), QStringLiteral("25:00"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&ring)->text(QAccessible::Description),
+              QStringLiteral("25:00"));
 }
 
 TEST(PhaseRingTest, TimeFontShrinksToFitButNotBelowSixTenths) {

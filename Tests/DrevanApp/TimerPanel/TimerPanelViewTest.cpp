@@ -16,6 +16,7 @@
 #include "Support/Contrast.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -580,6 +581,21 @@ QStringList startingAt(QStringList cycle, const QString& name) {
 }
 
 } // namespace
+
+// While a run goes, Tab reaches the ring, whose element reads the phase and the time left as they are when
+// asked. (That the ticks are not announced is seen on the desktop's accessibility bus.)
+TEST_F(TimerPanelViewTest, TabReachesTheRunningRingWhichReadsTheTimeLeft) {
+    model->startFocus();
+    settle();
+    for (int i = 0; i < 60; ++i) {
+        env.tick();
+        QApplication::processEvents();
+    }
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(panel->controls()->runningRing());
+    EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Focus time remaining"));
+    EXPECT_EQ(element->text(QAccessible::Description), QStringLiteral("24:00"));
+    EXPECT_TRUE(tabTo(window(), QStringLiteral("Focus time remaining")));
+}
 
 TEST_F(TimerPanelViewTest, TabReachesEveryControlInVisualOrder) {
     model->selectGoal(goal("Read paper"));
