@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -76,12 +75,16 @@ protected:
 
 // One half of the All / Discovered control: the chosen half filled in the action colour, as a switch that is
 // on (the selection colour is within a shade of the other half), the control's edge in the control edge. The
-// halves are radio buttons of their parent, one always on: screen readers hear radio buttons, and the arrow
-// keys move between them. The whole half takes a click, not only a radio button's indicator and label.
-class Segment final : public QRadioButton {
+// halves are exclusive checkable buttons of their parent, one always on: screen readers hear radio buttons,
+// and the arrow keys move between them. Not QRadioButtons: those tell assistive technologies they are only
+// as large as a radio button's indicator and label, at the left end of the half, while each half is drawn,
+// and takes a click, over its whole rectangle.
+class Segment final : public QAbstractButton {
 public:
     Segment(const QString& title, bool leading) : leading_(leading) {
         setText(title);
+        setCheckable(true);
+        setAutoExclusive(true);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setFixedHeight(24);
         setCursor(Qt::PointingHandCursor);
@@ -94,8 +97,6 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
