@@ -1,6 +1,7 @@
-// Where the keyboard focus is shows by one ring, the app's own: an unbroken line in the action colour. A
-// mouse click on a control that selects something (a sidebar row, a tab, a segment) takes the focus along,
-// so the control chosen before keeps no ring and only the new one looks current.
+// Where the keyboard focus is shows by one ring, the app's own: an unbroken line in the action colour (in the
+// action ink on a control filled in the action colour). A mouse click on a control that selects something (a
+// sidebar row, a tab, a segment) takes the focus along, so the control chosen before keeps no ring and only
+// the new one looks current.
 
 #include "DrevanApp/Insights/AchievementsSection.h"
 #include "DrevanApp/Insights/PageTabs.h"
