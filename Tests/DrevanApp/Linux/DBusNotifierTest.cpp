@@ -135,33 +135,83 @@ TEST(DBusNotifierTest, AServerTheBusCanStartCountsAsAvailable) {
     EXPECT_EQ(*status, NotificationAuthorization::authorized);
 }
 
-TEST(DBusNotifierTest, OpensTheFirstNotificationSettingsProgramOnThePath) {
+TEST(DBusNotifierTest, OpensTheRunningDesktopsNotificationSettingsElseTheFirstOnThePath) {
     struct Case {
         const char* name;
+        const char* desktop; // XDG_CURRENT_DESKTOP; null: not set
         std::vector<std::string> installed;
         const char* opened; // the command line the fake program records; empty: nothing can open
     };
     const Case cases[] = {
-        {"GNOME", {"gnome-control-center"}, "gnome-control-center notifications"},
-        {"KDE Plasma", {"systemsettings"}, "systemsettings kcm_notifications"},
-        {"Xfce", {"xfce4-notifyd-config"}, "xfce4-notifyd-config "},
-        {"LXQt", {"lxqt-config-notificationd"}, "lxqt-config-notificationd "},
-        {"MATE", {"mate-notification-properties"}, "mate-notification-properties "},
+        {"GNOME", nullptr, {"gnome-control-center"}, "gnome-control-center notifications"},
+        {"KDE Plasma", nullptr, {"systemsettings"}, "systemsettings kcm_notifications"},
+        {"Xfce", nullptr, {"xfce4-notifyd-config"}, "xfce4-notifyd-config "},
+        {"LXQt", nullptr, {"lxqt-config-notificationd"}, "lxqt-config-notificationd "},
+        {"MATE", nullptr, {"mate-notification-properties"}, "mate-notification-properties "},
         {"GNOME before KDE",
+         nullptr,
          {"systemsettings", "gnome-control-center"},
          "gnome-control-center notifications"},
         {"KDE before the rest",
+         nullptr,
          {"mate-notification-properties", "xfce4-notifyd-config", "systemsettings"},
          "systemsettings kcm_notifications"},
         {"Xfce before LXQt and MATE",
+         nullptr,
          {"mate-notification-properties", "lxqt-config-notificationd", "xfce4-notifyd-config"},
          "xfce4-notifyd-config "},
         {"LXQt before MATE",
+         nullptr,
          {"mate-notification-properties", "lxqt-config-notificationd"},
          "lxqt-config-notificationd "},
-        {"none", {}, ""},
+        {"none", nullptr, {}, ""},
         // A file of the right name that cannot be run is not installed.
-        {"not executable", {"-xfce4-notifyd-config"}, ""},
+        {"not executable", nullptr, {"-xfce4-notifyd-config"}, ""},
+        // The running desktop's own settings, whatever else is installed.
+        {"on LXQt with Xfce's also installed",
+         "LXQt",
+         {"xfce4-notifyd-config", "lxqt-config-notificationd"},
+         "lxqt-config-notificationd "},
+        {"on MATE with every other installed",
+         "MATE",
+         {"gnome-control-center", "systemsettings", "xfce4-notifyd-config", "lxqt-config-notificationd",
+          "mate-notification-properties"},
+         "mate-notification-properties "},
+        {"on Xfce with GNOME's also installed",
+         "XFCE",
+         {"gnome-control-center", "xfce4-notifyd-config"},
+         "xfce4-notifyd-config "},
+        {"on KDE with GNOME's also installed",
+         "KDE",
+         {"gnome-control-center", "systemsettings"},
+         "systemsettings kcm_notifications"},
+        {"on Ubuntu's GNOME, a name derived from GNOME's",
+         "ubuntu:GNOME",
+         {"systemsettings", "gnome-control-center"},
+         "gnome-control-center notifications"},
+        {"names in any case",
+         "lxqt",
+         {"xfce4-notifyd-config", "lxqt-config-notificationd"},
+         "lxqt-config-notificationd "},
+        {"several names, the first listed first",
+         "LXQt:XFCE",
+         {"xfce4-notifyd-config", "lxqt-config-notificationd"},
+         "lxqt-config-notificationd "},
+        {"several names, the next listed when the first has none installed",
+         "MATE:XFCE",
+         {"systemsettings", "xfce4-notifyd-config"},
+         "xfce4-notifyd-config "},
+        // A desktop with no program of its own, or whose program is missing: the first installed.
+        {"on Cinnamon",
+         "X-Cinnamon",
+         {"mate-notification-properties", "xfce4-notifyd-config"},
+         "xfce4-notifyd-config "},
+        {"on LXQt without its own",
+         "LXQt",
+         {"mate-notification-properties", "systemsettings"},
+         "systemsettings kcm_notifications"},
+        {"on LXQt with none", "LXQt", {}, ""},
+        {"an empty name", ":", {"mate-notification-properties"}, "mate-notification-properties "},
     };
     const std::string oldPath = ::getenv("PATH");
     int n = 0;
@@ -183,6 +233,10 @@ TEST(DBusNotifierTest, OpensTheFirstNotificationSettingsProgramOnThePath) {
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         };
         ::setenv("PATH", bin.c_str(), 1);
+        if (c.desktop)
+            ::setenv("XDG_CURRENT_DESKTOP", c.desktop, 1);
+        else
+            ::unsetenv("XDG_CURRENT_DESKTOP");
         DBusNotifier notifier;
         const bool expectOpen = *c.opened != '\0';
         EXPECT_EQ(notifier.canOpenSettings(), expectOpen);
@@ -195,6 +249,7 @@ TEST(DBusNotifierTest, OpensTheFirstNotificationSettingsProgramOnThePath) {
         }
     }
     ::setenv("PATH", oldPath.c_str(), 1);
+    ::unsetenv("XDG_CURRENT_DESKTOP");
 }
 
 } // namespace

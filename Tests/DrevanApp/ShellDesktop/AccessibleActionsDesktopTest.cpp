@@ -61,6 +61,8 @@ protected:
         DesktopAppTest::SetUp();
         if (!programPath.isEmpty())
             environment.insert(QStringLiteral("PATH"), programPath);
+        if (!currentDesktop.isEmpty())
+            environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), currentDesktop);
         registry_ = std::make_unique<ChildProcess>(std::vector<std::string>{FAKE_ACCESSIBILITY_REGISTRY});
         ASSERT_EQ(registry_->readLine(), "ready");
         testing::markOnboardingDone();
@@ -89,8 +91,9 @@ protected:
     }
 
     AccessibleControls controls;
-    // The app's PATH when set (before SetUp); otherwise the test's own.
+    // The app's PATH and XDG_CURRENT_DESKTOP when set (before SetUp); otherwise the test's own.
     QString programPath;
+    QString currentDesktop;
 
 private:
     std::unique_ptr<ChildProcess> registry_;
@@ -317,15 +320,18 @@ TEST_F(AccessibleDesktopTest, TheMenuKeyAndShiftF10OpenAGoalRowsMenu) {
 
 struct SettingsProgramCase final {
     const char* name;
-    const char* program; // installed alone on the app's PATH; empty for none
+    const char* desktop;                // the running desktop, as XDG_CURRENT_DESKTOP names it
+    std::vector<const char*> installed; // the programs on the app's PATH
+    const char* opened;                 // the one the link starts; empty where there is no link
 };
 
 void PrintTo(const SettingsProgramCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-// With notifications off, the Alerts page links to the desktop's own notification settings where a program
-// for them is installed, and a screen reader's Press starts it; where none is, there is no link to press.
+// With notifications off, the Alerts page links to the running desktop's own notification settings where a
+// program for them is installed, and a screen reader's Press starts it; where none is, there is no link to
+// press.
 class NotificationSettingsDesktopTest : public AccessibleDesktopTest,
                                         public ::testing::WithParamInterface<SettingsProgramCase> {
 protected:
@@ -336,21 +342,22 @@ protected:
         QDir(bin).removeRecursively();
         QFile::remove(record);
         ASSERT_TRUE(QDir().mkpath(bin));
-        if (*GetParam().program) {
-            QFile script(bin + QLatin1Char('/') + QString::fromUtf8(GetParam().program));
+        for (const char* program : GetParam().installed) {
+            QFile script(bin + QLatin1Char('/') + QString::fromUtf8(program));
             ASSERT_TRUE(script.open(QIODevice::WriteOnly));
             script.write("#!/bin/sh\necho \"$0 $*\" > " + record.toUtf8() + "\n");
             script.close();
             script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
         programPath = bin;
+        currentDesktop = QString::fromUtf8(GetParam().desktop);
         AccessibleDesktopTest::SetUp();
     }
 
     QString record;
 };
 
-TEST_P(NotificationSettingsDesktopTest, TheLinkOpensTheInstalledSettingsOrIsNotThere) {
+TEST_P(NotificationSettingsDesktopTest, TheLinkOpensTheDesktopsSettingsOrIsNotThere) {
     const SettingsProgramCase& c = GetParam();
     ASSERT_TRUE(runUntil([&] { return controls.find(QStringLiteral("Settings")).has_value(); }));
     ASSERT_TRUE(controls.act(QStringLiteral("Settings"), QStringLiteral("Press")));
@@ -359,7 +366,7 @@ TEST_P(NotificationSettingsDesktopTest, TheLinkOpensTheInstalledSettingsOrIsNotT
     // No notification server runs on this desktop.
     ASSERT_TRUE(runUntil([&] { return controls.shows(QStringLiteral("Notifications are off in Linux.")); }));
     const QString link = QStringLiteral("Open System Settings");
-    if (!*c.program) {
+    if (!*c.opened) {
         EXPECT_FALSE(controls.find(link).has_value());
         EXPECT_FALSE(controls.act(link, QStringLiteral("Press")));
         return;
@@ -370,17 +377,22 @@ TEST_P(NotificationSettingsDesktopTest, TheLinkOpensTheInstalledSettingsOrIsNotT
         QFile file(record);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
     };
-    EXPECT_TRUE(runUntil([&] { return opened().endsWith(QLatin1Char('/') + QString::fromUtf8(c.program)); }))
+    EXPECT_TRUE(runUntil([&] { return opened().endsWith(QLatin1Char('/') + QString::fromUtf8(c.opened)); }))
         << opened().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, NotificationSettingsDesktopTest,
-                         ::testing::Values(SettingsProgramCase{"Xfce", "xfce4-notifyd-config"},
-                                           SettingsProgramCase{"LXQt", "lxqt-config-notificationd"},
-                                           SettingsProgramCase{"None", ""}),
-                         [](const ::testing::TestParamInfo<SettingsProgramCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, NotificationSettingsDesktopTest,
+    ::testing::Values(
+        SettingsProgramCase{"Xfce", "XFCE", {"xfce4-notifyd-config"}, "xfce4-notifyd-config"},
+        SettingsProgramCase{"LXQt", "LXQt", {"lxqt-config-notificationd"}, "lxqt-config-notificationd"},
+        // A machine with two desktops: the running one's settings, not the other's.
+        SettingsProgramCase{"LXQtWithXfcesAlsoInstalled",
+                            "LXQt",
+                            {"xfce4-notifyd-config", "lxqt-config-notificationd"},
+                            "lxqt-config-notificationd"},
+        SettingsProgramCase{"None", "LXQt", {}, ""}),
+    [](const ::testing::TestParamInfo<SettingsProgramCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace drevan

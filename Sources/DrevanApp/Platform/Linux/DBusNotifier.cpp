@@ -32,31 +32,48 @@ QDBusMessage notifyCall(const NotificationRequest& request, uint replacesID) {
     return call;
 }
 
-// The notification settings of the desktops that have a program for them, the more common first; on a
-// machine with several desktops installed the first found opens.
-const struct {
+// The notification settings program of each desktop that has one, under the name the desktop gives itself
+// in XDG_CURRENT_DESKTOP; in this order, the more common first, where the running desktop's is not installed.
+const struct SettingsCandidate {
+    const char* desktop;
     const char* program;
     const char* page; // the first argument, if the program needs one
 } kSettingsPrograms[] = {
-    {"gnome-control-center", "notifications"}, // GNOME
-    {"systemsettings", "kcm_notifications"},   // KDE Plasma
-    {"xfce4-notifyd-config", nullptr},         // Xfce
-    {"lxqt-config-notificationd", nullptr},    // LXQt
-    {"mate-notification-properties", nullptr}, // MATE
+    // clang-format off
+    {"GNOME", "gnome-control-center",         "notifications"},
+    {"KDE",   "systemsettings",               "kcm_notifications"},
+    {"XFCE",  "xfce4-notifyd-config",         nullptr},
+    {"LXQt",  "lxqt-config-notificationd",    nullptr},
+    {"MATE",  "mate-notification-properties", nullptr},
+    // clang-format on
 };
+
+std::optional<SettingsProgram> installed(const SettingsCandidate& candidate) {
+    const QString path = QStandardPaths::findExecutable(QString::fromLatin1(candidate.program));
+    if (path.isEmpty())
+        return std::nullopt;
+    QStringList arguments;
+    if (candidate.page)
+        arguments << QString::fromLatin1(candidate.page);
+    return SettingsProgram{path, arguments};
+}
 
 } // namespace
 
 std::optional<SettingsProgram> notificationSettingsProgram() {
-    for (const auto& candidate : kSettingsPrograms) {
-        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(candidate.program));
-        if (path.isEmpty())
-            continue;
-        QStringList arguments;
-        if (candidate.page)
-            arguments << QString::fromLatin1(candidate.page);
-        return SettingsProgram{path, arguments};
-    }
+    // On a machine with several desktops installed, another desktop's dialog speaks of a notification
+    // service that is not the one running, so the running desktop's own comes first. The variable names the
+    // desktop and those it derives from, most specific first ("ubuntu:GNOME").
+    const QStringList desktops =
+        qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString& desktop : desktops)
+        for (const SettingsCandidate& candidate : kSettingsPrograms)
+            if (desktop.compare(QLatin1String(candidate.desktop), Qt::CaseInsensitive) == 0)
+                if (auto program = installed(candidate))
+                    return program;
+    for (const SettingsCandidate& candidate : kSettingsPrograms)
+        if (auto program = installed(candidate))
+            return program;
     return std::nullopt;
 }
 

@@ -19,8 +19,9 @@ struct SettingsProgram final {
     QStringList arguments;
 };
 
-// The first installed of the notification settings programs of GNOME, KDE Plasma, Xfce, LXQt and MATE,
-// searched on PATH; none when no such program is installed.
+// The notification settings program of the running desktop (XDG_CURRENT_DESKTOP) when it is installed,
+// else the first installed of those of GNOME, KDE Plasma, Xfce, LXQt and MATE, searched on PATH; none when
+// no such program is installed.
 std::optional<SettingsProgram> notificationSettingsProgram();
 
 // Desktop notifications through the freedesktop notification server (org.freedesktop.Notifications on
@@ -45,7 +46,7 @@ public:
 
     // Whether one of the known notification settings programs is installed.
     bool canOpenSettings() override;
-    // Starts the first installed notification settings program, detached; nothing when none is.
+    // Starts `notificationSettingsProgram()`, detached; nothing when none is installed.
     void openSettings() override;
 
 private:
