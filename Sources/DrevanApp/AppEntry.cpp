@@ -136,7 +136,7 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
     CanberraSoundPlayer sounds(CanberraSoundPlayer::installedSoundFolder());
     // The launcher and autostart entries start the app through a path that survives updates.
     const QString launchPath = DesktopEntryFile::stableLaunchPath(QCoreApplication::applicationFilePath());
-    const QString iconName = QStringLiteral("dev.tarnwick.app");
+    const QString iconName = XdgLauncherEntry::iconName();
     DesktopEntryFile::installIcon(iconName, appIcon);
     DesktopEntryFile::installSymbolicIcon(TrayIcon::symbolicIconName(), traySymbolicGlyphSvg());
     XdgLoginItem loginItem(launchPath, iconName);

@@ -66,6 +66,8 @@ TEST(DBusNotifierTest, PostsOneSilentNotificationWithTheAppsHints) {
     ASSERT_TRUE(runUntil([&] { return server.calls().size() == 1; }));
     const QJsonObject call = server.calls().at(0).toObject();
     EXPECT_EQ(call["app_name"].toString(), "tarnwick");
+    // The icon the app installs and its launcher entry names, so servers show whose the notification is.
+    EXPECT_EQ(call["app_icon"].toString(), "dev.tarnwick.app");
     EXPECT_EQ(call["replaces_id"].toInteger(), 0);
     EXPECT_EQ(call["summary"].toString(), "Session complete.");
     EXPECT_EQ(call["body"].toString(), "Take a break.");

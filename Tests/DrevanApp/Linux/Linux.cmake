@@ -47,6 +47,7 @@ endif()
 # process of its own so that the fake and the real server never share a bus.
 if(TARGET DrevanApp)
   add_executable(DrevanAppNotifydTests
+    ${CMAKE_CURRENT_LIST_DIR}/BusMonitor.h
     ${CMAKE_CURRENT_LIST_DIR}/RealNotificationServerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DesktopSession.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DesktopTestMain.cpp

@@ -1,6 +1,7 @@
 // The built app on the test's own desktop with the desktop's real notification server (Debian's
 // xfce4-notifyd) instead of a fake: a run that ended while the app was closed reaches that server, which
 // shows it on the display and writes it to its own log.
+#include "BusMonitor.h"
 #include "DesktopSession.h"
 #include "EventLoopWait.h"
 #include "Support/ChildProcess.h"
@@ -23,6 +24,7 @@
 #include <memory>
 
 using namespace drevan;
+using drevan::testing::BusMonitor;
 using drevan::testing::ChildProcess;
 using drevan::testing::DesktopSession;
 using drevan::testing::runUntil;
@@ -69,6 +71,16 @@ bool serverOwnsItsName() {
         QStringLiteral("org.freedesktop.Notifications"));
 }
 
+// The icon argument (the third) of each Notify call in what dbus-monitor printed, as it prints it.
+QStringList notifiedIcons(const QByteArray& monitored) {
+    QStringList icons;
+    const QList<QByteArray> lines = monitored.split('\n');
+    for (qsizetype n = 0; n + 3 < lines.size(); ++n)
+        if (lines[n].endsWith("member=Notify"))
+            icons << QString::fromUtf8(lines[n + 3].trimmed());
+    return icons;
+}
+
 // Windows of the notification server mapped on the display.
 QStringList shownNotifications() {
     QProcess xdotool;
@@ -89,6 +101,9 @@ TEST(RealNotificationServerTest, ARunThatEndedWhileTheAppWasClosedReachesXfceNot
         TimerService(store, [] { return systemNow() - 1520; }).startFocus();
     }
 
+    BusMonitor notifyCalls(QStringLiteral("type='method_call',interface='org.freedesktop.Notifications',"
+                                          "member='Notify'"));
+    ASSERT_TRUE(runUntil([&] { return notifyCalls.ready(); })) << "dbus-monitor did not start";
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     ChildProcess app({DREVAN_APP_BINARY});
     ASSERT_TRUE(runUntil([] { return serverLog().contains(QStringLiteral("summary=")); }, 30000));
@@ -99,6 +114,12 @@ TEST(RealNotificationServerTest, ARunThatEndedWhileTheAppWasClosedReachesXfceNot
     EXPECT_TRUE(log.contains(QStringLiteral("summary=Session complete.\n"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("body=Take a break.\n"))) << log.toStdString();
     EXPECT_EQ(log.count(QStringLiteral("summary=")), 1) << log.toStdString();
+    // The server got the icon's name with the notification, and not only the launcher entry that names it:
+    // servers that do not read the entry (lxqt-notificationd, mako) show the icon from there.
+    EXPECT_TRUE(runUntil([&] { return !notifiedIcons(notifyCalls.output()).isEmpty(); }));
+    EXPECT_EQ(notifiedIcons(notifyCalls.output()).join(QLatin1Char('\n')).toStdString(),
+              "string \"dev.tarnwick.app\"")
+        << notifyCalls.output().toStdString();
     // And it put the notification on the screen.
     EXPECT_TRUE(runUntil([] { return !shownNotifications().isEmpty(); }, 10000));
     app.kill(SIGTERM);

@@ -5,6 +5,7 @@
 // ended. A left click on the item shows the timer panel under it, and the same click or Escape hides it.
 
 #include "AccessibleControls.h"
+#include "Linux/BusMonitor.h"
 #include "RealPanel.h"
 #include "Support/ChildProcess.h"
 
@@ -38,38 +39,20 @@ void PrintTo(const MenuDrive& drive, std::ostream* out) {
 // them, in the order the host made them.
 class ItemCalls final {
 public:
-    ItemCalls() {
-        monitor_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        monitor_.start(QStringLiteral("dbus-monitor"),
-                       {QStringLiteral("--address"),
-                        QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS")),
-                        QStringLiteral("type='method_call',interface='org.kde.StatusNotifierItem'")});
-    }
-    ~ItemCalls() {
-        monitor_.kill();
-        monitor_.waitForFinished(5000);
-    }
-    ItemCalls(const ItemCalls&) = delete;
-    ItemCalls& operator=(const ItemCalls&) = delete;
-
-    // Whether the monitor watches the bus: it tells so by losing the name it had.
-    bool ready() {
-        read();
-        return output_.contains("member=NameLost");
-    }
+    // Whether the monitor watches the bus.
+    bool ready() { return monitor_.ready(); }
 
     // How many calls of `member` ("Activate", "Scroll") the host made.
     int count(const char* member) {
-        read();
-        return int(output_.count(QByteArray("member=") + member + '\n'));
+        return int(monitor_.output().count(QByteArray("member=") + member + '\n'));
     }
 
     // Returns once the app that owns the item has come round its event loop twice after this call was made,
     // so that it has taken in whatever the X server had sent it by then.
     bool appCameRound() {
-        read();
-        const qsizetype at = output_.lastIndexOf("destination=") + 12;
-        const QString app = QString::fromUtf8(output_.mid(at, output_.indexOf(' ', at) - at));
+        const QByteArray& output = monitor_.output();
+        const qsizetype at = output.lastIndexOf("destination=") + 12;
+        const QString app = QString::fromUtf8(output.mid(at, output.indexOf(' ', at) - at));
         for (int call = 0; call < 2; ++call) {
             QDBusMessage get = QDBusMessage::createMethodCall(
                 app, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.freedesktop.DBus.Properties"),
@@ -83,10 +66,7 @@ public:
     }
 
 private:
-    void read() { output_ += monitor_.readAllStandardOutput(); }
-
-    QProcess monitor_;
-    QByteArray output_;
+    testing::BusMonitor monitor_{QStringLiteral("type='method_call',interface='org.kde.StatusNotifierItem'")};
 };
 
 class RealPanelMenuTest : public testing::RealPanelTest, public ::testing::WithParamInterface<MenuDrive> {

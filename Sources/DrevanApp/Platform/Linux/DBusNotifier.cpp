@@ -1,5 +1,7 @@
 #include "DrevanApp/Platform/Linux/DBusNotifier.h"
 
+#include "DrevanApp/Platform/Linux/XdgLauncherEntry.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -18,17 +20,19 @@ const QString interface = QStringLiteral("org.freedesktop.Notifications");
 // Servers hand out ids per session; a long-running app keeps only the recent ones.
 constexpr qsizetype rememberedIDs = 64;
 
+// Servers show whose a notification is by its icon, and some find the icon only here, not through the
+// launcher entry the hint names (lxqt-notificationd, mako).
 QDBusMessage notifyCall(const NotificationRequest& request, uint replacesID) {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
     QVariantMap hints{
-        {QStringLiteral("desktop-entry"), QStringLiteral("dev.tarnwick.app.launch")},
+        {QStringLiteral("desktop-entry"), XdgLauncherEntry::desktopFileName()},
         {QStringLiteral("urgency"), QVariant::fromValue(uchar(1))},
         {QStringLiteral("x-tarnwick-id"), request.identifier},
     };
     if (request.silent)
         hints.insert(QStringLiteral("suppress-sound"), true);
-    call << QStringLiteral("tarnwick") << replacesID << QString() << request.title << request.body
-         << QStringList() << hints << qint32(-1);
+    call << QStringLiteral("tarnwick") << replacesID << XdgLauncherEntry::iconName() << request.title
+         << request.body << QStringList() << hints << qint32(-1);
     return call;
 }
 

@@ -34,6 +34,10 @@ QString XdgLauncherEntry::desktopFileName() {
     return QStringLiteral("dev.tarnwick.app.launch");
 }
 
+QString XdgLauncherEntry::iconName() {
+    return QStringLiteral("dev.tarnwick.app");
+}
+
 QString XdgLauncherEntry::windowClass() {
     return QStringLiteral("tarnwick");
 }

@@ -23,6 +23,9 @@ public:
     // The entry's name without ".desktop". The app takes it as its desktop file name, which is also its
     // Wayland app id, so that docks match its windows to the entry.
     static QString desktopFileName();
+    // The name of the app's icon, which the app installs in the user's icon theme and the entry names as
+    // its Icon; notifications name it too.
+    static QString iconName();
     // The X11 class of the app's windows, which Qt takes from the application name; the entry names it as
     // StartupWMClass, the key docks match X11 windows by.
     static QString windowClass();
