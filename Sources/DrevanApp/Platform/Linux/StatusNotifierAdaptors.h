@@ -5,6 +5,7 @@
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QList>
@@ -152,18 +153,21 @@ public:
     QString status() const { return QStringLiteral("normal"); }
     QStringList iconThemePath() const { return {}; }
 
-    // The menu as entries: the root (id 0) and one entry per command, with ids from 1.
-    DBusMenuLayout layout() const;
-
 public slots:
+    // An id that names no entry, or a property the entry does not have, is answered with the error
+    // libdbusmenu's menus answer it with, which hosts built on libdbusmenu read as that library's own. The
+    // group calls answer with the ids they do not know, and with the error only when they know none.
     uint GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames,
-                   drevan::DBusMenuLayout& layout);
-    drevan::DBusMenuItemPropertiesList GetGroupProperties(const QList<int>& ids, const QStringList& names);
-    QDBusVariant GetProperty(int id, const QString& name);
-    void Event(int id, const QString& eventId, const QDBusVariant& data, uint timestamp);
-    QList<int> EventGroup(const drevan::DBusMenuEvents& events);
-    bool AboutToShow(int id);
-    QList<int> AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors);
+                   const QDBusMessage& message, drevan::DBusMenuLayout& layout);
+    // No ids: every entry. Ids it does not know are left out, as libdbusmenu does.
+    drevan::DBusMenuItemPropertiesList GetGroupProperties(const QList<int>& ids,
+                                                          const QStringList& propertyNames);
+    QDBusVariant GetProperty(int id, const QString& name, const QDBusMessage& message);
+    void Event(int id, const QString& eventId, const QDBusVariant& data, uint timestamp,
+               const QDBusMessage& message);
+    QList<int> EventGroup(const drevan::DBusMenuEvents& events, const QDBusMessage& message);
+    bool AboutToShow(int id, const QDBusMessage& message);
+    QList<int> AboutToShowGroup(const QList<int>& ids, const QDBusMessage& message, QList<int>& idErrors);
 
 signals:
     void ItemsPropertiesUpdated(const drevan::DBusMenuItemPropertiesList& updated,
@@ -172,8 +176,16 @@ signals:
     void ItemActivationRequested(int id, uint timestamp);
 
 private:
-    QVariantMap properties(int id) const;
-    bool trigger(int id, const QString& eventId);
+    // The root (id 0) and one entry per command, with ids from 1.
+    bool knows(int id) const;
+    // The entry's properties, only those named in `names` when it names any.
+    QVariantMap properties(int id, const QStringList& names = {}) const;
+    // The entry with its children up to `depth` levels down (all of them when negative).
+    DBusMenuLayout layout(int id, int depth, const QStringList& names) const;
+    // Acts on a host's event on a known entry.
+    void handle(int id, const QString& eventId);
+    // Answers the call with libdbusmenu's error for an id that names no entry.
+    void refuseUnknown(const QDBusMessage& message, const QList<int>& ids) const;
 
     StatusNotifierItem& item_;
 };

@@ -33,6 +33,18 @@ StatusNotifierPixmap toPixmap(const QImage& image) {
     return pixmap;
 }
 
+// libdbusmenu registers no D-Bus names for its errors, so GLib sends them under the names it makes for any
+// unregistered error: the library's error domain ("LIBDBUSMENU-GLIB") and the error's number.
+const QString kInvalidIdError =
+    QStringLiteral("org.gtk.GDBus.UnmappedGError.Quark._LIBDBUSMENU_2dGLIB.Code0");
+const QString kInvalidPropertyError =
+    QStringLiteral("org.gtk.GDBus.UnmappedGError.Quark._LIBDBUSMENU_2dGLIB.Code1");
+
+void refuse(QDBusConnection& bus, const QDBusMessage& message, const QString& name, const QString& text) {
+    message.setDelayedReply(true);
+    bus.send(message.createErrorReply(name, text));
+}
+
 } // namespace
 
 // ---- structures on the wire
@@ -224,100 +236,130 @@ void StatusNotifierItemAdaptor::ProvideXdgActivationToken(const QString&) {}
 DBusMenuAdaptor::DBusMenuAdaptor(QObject* object, StatusNotifierItem& item)
     : QDBusAbstractAdaptor(object), item_(item) {}
 
-QVariantMap DBusMenuAdaptor::properties(int id) const {
-    if (id == 0)
-        return {{QStringLiteral("children-display"), QStringLiteral("submenu")}};
-    const StatusNotifierCommand& command = item_.commands_.at(id - 1);
-    if (command.separator)
-        return {{QStringLiteral("type"), QStringLiteral("separator")}};
-    QVariantMap properties{{QStringLiteral("label"), command.label},
-                           {QStringLiteral("enabled"), true},
-                           {QStringLiteral("visible"), true}};
-    if (!command.shortcut.isEmpty())
-        properties.insert(QStringLiteral("shortcut"),
-                          QVariant::fromValue(DBusMenuShortcut{command.shortcut}));
+bool DBusMenuAdaptor::knows(int id) const {
+    return id >= 0 && id <= item_.commands_.size();
+}
+
+QVariantMap DBusMenuAdaptor::properties(int id, const QStringList& names) const {
+    QVariantMap properties;
+    if (id == 0) {
+        properties = {{QStringLiteral("children-display"), QStringLiteral("submenu")}};
+    } else if (const StatusNotifierCommand& command = item_.commands_.at(id - 1); command.separator) {
+        properties = {{QStringLiteral("type"), QStringLiteral("separator")}};
+    } else {
+        properties = {{QStringLiteral("label"), command.label},
+                      {QStringLiteral("enabled"), true},
+                      {QStringLiteral("visible"), true}};
+        if (!command.shortcut.isEmpty())
+            properties.insert(QStringLiteral("shortcut"),
+                              QVariant::fromValue(DBusMenuShortcut{command.shortcut}));
+    }
+    if (!names.isEmpty())
+        for (auto it = properties.begin(); it != properties.end();)
+            it = names.contains(it.key()) ? std::next(it) : properties.erase(it);
     return properties;
 }
 
-DBusMenuLayout DBusMenuAdaptor::layout() const {
-    DBusMenuLayout root{0, properties(0), {}};
-    for (int id = 1; id <= item_.commands_.size(); ++id)
-        root.children.append({id, properties(id), {}});
-    return root;
+DBusMenuLayout DBusMenuAdaptor::layout(int id, int depth, const QStringList& names) const {
+    DBusMenuLayout entry{id, properties(id, names), {}};
+    // Only the root has children: the commands.
+    if (id == 0 && depth != 0)
+        for (int child = 1; child <= item_.commands_.size(); ++child)
+            entry.children.append(layout(child, depth - 1, names));
+    return entry;
 }
 
-bool DBusMenuAdaptor::trigger(int id, const QString& eventId) {
-    if (id < 1 || id > item_.commands_.size())
-        return false;
-    if (eventId == QLatin1String("clicked") && !item_.commands_.at(id - 1).separator)
+void DBusMenuAdaptor::handle(int id, const QString& eventId) {
+    // Hosts also tell the root when they open and close the menu ("opened", "closed"); nothing to do then.
+    if (id > 0 && eventId == QLatin1String("clicked") && !item_.commands_.at(id - 1).separator)
         emit item_.commandTriggered(id - 1);
-    return true;
 }
 
-uint DBusMenuAdaptor::GetLayout(int parentId, int recursionDepth, const QStringList&,
-                                DBusMenuLayout& result) {
-    const DBusMenuLayout root = layout();
-    if (parentId == 0) {
-        result = root;
-        if (recursionDepth == 0)
-            result.children.clear();
-    } else if (parentId > 0 && parentId <= root.children.size()) {
-        result = root.children.at(parentId - 1);
-    } else {
-        result = DBusMenuLayout{parentId, {}, {}};
+void DBusMenuAdaptor::refuseUnknown(const QDBusMessage& message, const QList<int>& ids) const {
+    QStringList named;
+    for (int id : ids)
+        named.append(QString::number(id));
+    refuse(item_.bus_, message, kInvalidIdError,
+           named.isEmpty()
+               ? QStringLiteral("The call names no menu item.")
+               : QStringLiteral("No menu item has the id %1.").arg(named.join(QStringLiteral(", "))));
+}
+
+uint DBusMenuAdaptor::GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames,
+                                const QDBusMessage& message, DBusMenuLayout& result) {
+    if (!knows(parentId)) {
+        refuseUnknown(message, {parentId});
+        return 0;
     }
+    result = layout(parentId, recursionDepth, propertyNames);
     return item_.menuRevision_;
 }
 
 DBusMenuItemPropertiesList DBusMenuAdaptor::GetGroupProperties(const QList<int>& ids,
-                                                               const QStringList& names) {
+                                                               const QStringList& propertyNames) {
+    QList<int> wanted = ids;
+    if (wanted.isEmpty())
+        for (int id = 0; id <= item_.commands_.size(); ++id)
+            wanted.append(id);
     DBusMenuItemPropertiesList list;
-    const QList<int> all = [this, &ids] {
-        if (!ids.isEmpty())
-            return ids;
-        QList<int> every{0};
-        for (int id = 1; id <= item_.commands_.size(); ++id)
-            every.append(id);
-        return every;
-    }();
-    for (int id : all) {
-        if (id < 0 || id > item_.commands_.size())
-            continue;
-        QVariantMap properties = this->properties(id);
-        if (!names.isEmpty())
-            for (auto it = properties.begin(); it != properties.end();)
-                it = names.contains(it.key()) ? std::next(it) : properties.erase(it);
-        list.append({id, properties});
-    }
+    for (int id : wanted)
+        if (knows(id))
+            list.append({id, properties(id, propertyNames)});
     return list;
 }
 
-QDBusVariant DBusMenuAdaptor::GetProperty(int id, const QString& name) {
-    if (id < 0 || id > item_.commands_.size())
-        return QDBusVariant(QVariant(QString()));
-    return QDBusVariant(properties(id).value(name, QString()));
+QDBusVariant DBusMenuAdaptor::GetProperty(int id, const QString& name, const QDBusMessage& message) {
+    if (!knows(id)) {
+        refuseUnknown(message, {id});
+        return {};
+    }
+    const QVariantMap found = properties(id, {name});
+    if (found.isEmpty()) {
+        refuse(item_.bus_, message, kInvalidPropertyError,
+               QStringLiteral("The menu item %1 has no property \"%2\".").arg(id).arg(name));
+        return {};
+    }
+    return QDBusVariant(found.first());
 }
 
-void DBusMenuAdaptor::Event(int id, const QString& eventId, const QDBusVariant&, uint) {
-    trigger(id, eventId);
+void DBusMenuAdaptor::Event(int id, const QString& eventId, const QDBusVariant&, uint,
+                            const QDBusMessage& message) {
+    if (!knows(id)) {
+        refuseUnknown(message, {id});
+        return;
+    }
+    handle(id, eventId);
 }
 
-QList<int> DBusMenuAdaptor::EventGroup(const DBusMenuEvents& events) {
-    QList<int> errors;
+QList<int> DBusMenuAdaptor::EventGroup(const DBusMenuEvents& events, const QDBusMessage& message) {
+    QList<int> unknown;
     for (const DBusMenuEvent& event : events)
-        if (!trigger(event.id, event.eventId))
-            errors.append(event.id);
-    return errors;
+        if (!knows(event.id))
+            unknown.append(event.id);
+    if (unknown.size() == events.size()) {
+        refuseUnknown(message, unknown);
+        return {};
+    }
+    for (const DBusMenuEvent& event : events)
+        if (knows(event.id))
+            handle(event.id, event.eventId);
+    return unknown;
 }
 
-bool DBusMenuAdaptor::AboutToShow(int) {
+bool DBusMenuAdaptor::AboutToShow(int id, const QDBusMessage& message) {
+    if (!knows(id))
+        refuseUnknown(message, {id});
+    // The menu never changes on being shown.
     return false;
 }
 
-QList<int> DBusMenuAdaptor::AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors) {
+QList<int> DBusMenuAdaptor::AboutToShowGroup(const QList<int>& ids, const QDBusMessage& message,
+                                             QList<int>& idErrors) {
     for (int id : ids)
-        if (id < 0 || id > item_.commands_.size())
+        if (!knows(id))
             idErrors.append(id);
+    if (idErrors.size() == ids.size())
+        refuseUnknown(message, idErrors);
     return {};
 }
 
