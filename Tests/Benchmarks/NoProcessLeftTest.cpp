@@ -1,11 +1,13 @@
 // A benchmark program run briefly as a caller would run it, with its standard output and error read through
-// one pipe: the pipe must reach its end once the program has exited, and no process the program started
-// may still be alive. This test adopts every orphan of the run (it is a child subreaper), so whatever the
-// program left behind becomes its child and is seen, then ended.
+// one pipe: the benchmark asked for must have run, the pipe must reach its end once the program has exited,
+// and no process the program started may still be alive. This test adopts every orphan of the run (it is a
+// child subreaper), so whatever the program left behind becomes its child and is seen, then ended.
 #include "PrivateSessionBus.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -45,15 +47,43 @@ struct Finished final {
     int status = -1;
     bool outputEnded = false;
     std::string output;
+    // The name of each benchmark run the program reported.
+    std::vector<std::string> ran;
     std::vector<std::string> leftBehind;
 };
 
-// Runs `arguments` with `environment` added, reads its output until the pipe ends (at most `bound`), and
-// then lists and ends the processes still alive under this one.
-Finished runAndCollect(const std::vector<std::string>& arguments,
+// The names of the runs a benchmark program's JSON report lists; none when it wrote no report.
+std::vector<std::string> reportedRuns(const std::filesystem::path& report) {
+    std::ifstream file(report);
+    const nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
+    std::vector<std::string> names;
+    if (json.is_object() && json.contains("benchmarks") && json["benchmarks"].is_array())
+        for (const nlohmann::json& benchmark : json["benchmarks"])
+            if (benchmark.contains("run_name") && benchmark["run_name"].is_string())
+                names.push_back(benchmark["run_name"].get<std::string>());
+    return names;
+}
+
+// Whether the run reported a run of `benchmark`, whose name may go on with its arguments and options
+// ("BM_IdleApp/iterations:1/manual_time"). A filter that matches nothing runs nothing, and the program
+// exits with 0 all the same.
+bool ran(const Finished& run, const std::string& benchmark) {
+    return std::any_of(run.ran.begin(), run.ran.end(), [&benchmark](const std::string& name) {
+        return name == benchmark || name.rfind(benchmark + "/", 0) == 0;
+    });
+}
+
+// Runs `arguments` with `environment` added, reads its output until the pipe ends (at most `bound`), reads
+// the runs it reports, and then lists and ends the processes still alive under this one.
+Finished runAndCollect(std::vector<std::string> arguments,
                        const std::vector<std::pair<std::string, std::string>>& environment,
                        std::chrono::seconds bound) {
     Finished run;
+    const std::filesystem::path report =
+        std::filesystem::temp_directory_path() / ("no-process-left-" + std::to_string(::getpid()) + ".json");
+    std::filesystem::remove(report);
+    arguments.push_back("--benchmark_out=" + report.string());
+    arguments.push_back("--benchmark_out_format=json");
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0)
         return run;
@@ -90,6 +120,8 @@ Finished runAndCollect(const std::vector<std::string>& arguments,
     if (!run.outputEnded)
         ::kill(pid, SIGKILL);
     ::waitpid(pid, &run.status, 0);
+    run.ran = reportedRuns(report);
+    std::filesystem::remove(report);
 
     for (const pid_t child : drevan::benchmarks::childProcesses()) {
         if (!ended(child))
@@ -108,22 +140,37 @@ protected:
 // Each program briefly: the launch benchmark on the empty store, the idle benchmark over a one-second window.
 TEST_F(NoProcessLeftTest, ABenchmarkRunEndsEverythingItStarted) {
     struct Case {
-        std::vector<std::string> arguments;
+        const char* program;
+        std::string benchmark;
         std::vector<std::pair<std::string, std::string>> environment;
     };
     const Case cases[] = {
-        {{LAUNCH_BENCHMARK_BINARY, "--benchmark_filter=BM_LaunchToFirstWindow/empty"}, {}},
-        {{APP_IDLE_BENCHMARK_BINARY, "--benchmark_filter=BM_IdleApp"}, {{"TARNWICK_IDLE_SECONDS", "1"}}},
+        {LAUNCH_BENCHMARK_BINARY, "BM_LaunchToFirstWindow/empty", {}},
+        {APP_IDLE_BENCHMARK_BINARY, "BM_IdleApp", {{"TARNWICK_IDLE_SECONDS", "1"}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.front());
-        const Finished run = runAndCollect(c.arguments, c.environment, std::chrono::seconds(60));
+        SCOPED_TRACE(c.program);
+        const Finished run = runAndCollect({c.program, "--benchmark_filter=" + c.benchmark}, c.environment,
+                                           std::chrono::seconds(60));
+        EXPECT_TRUE(ran(run, c.benchmark)) << "it ran no " << c.benchmark << ":\n" << run.output;
         EXPECT_TRUE(run.outputEnded) << "its output was still held open:\n" << run.output;
         ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
         EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
         EXPECT_EQ(run.output.find("ERROR OCCURRED"), std::string::npos) << run.output;
         EXPECT_TRUE(run.leftBehind.empty()) << ::testing::PrintToString(run.leftBehind);
     }
+}
+
+// The check above tells a run of the benchmark from a run that did nothing, as a renamed benchmark would
+// leave the filter: the program ends with 0 either way.
+TEST_F(NoProcessLeftTest, AFilterThatMatchesNoBenchmarkRunsNothing) {
+    const Finished run = runAndCollect({LAUNCH_BENCHMARK_BINARY, "--benchmark_filter=BM_NoSuchThing"}, {},
+                                       std::chrono::seconds(60));
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
+    EXPECT_FALSE(ran(run, "BM_NoSuchThing")) << run.output;
+    EXPECT_TRUE(run.ran.empty()) << ::testing::PrintToString(run.ran);
+    EXPECT_TRUE(run.leftBehind.empty()) << ::testing::PrintToString(run.leftBehind);
 }
 
 } // namespace
