@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -34,13 +35,22 @@ std::string commandLine(pid_t pid) {
     return text;
 }
 
-// A process that has ended but is not reaped yet is no longer running.
+// A process that has ended but is not reaped yet is no longer running, nor is one the kernel has marked as
+// exiting: a bus daemon the program ended as it exited may still be letting go of its memory.
 bool ended(pid_t pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
     std::getline(file, line);
     const auto close = line.rfind(')');
-    return close == std::string::npos || (close + 2 < line.size() && line[close + 2] == 'Z');
+    if (close == std::string::npos)
+        return true;
+    // After the name: state, parent, group, session, terminal, terminal group, flags.
+    std::istringstream fields(line.substr(close + 1));
+    std::string state, skipped;
+    unsigned long flags = 0;
+    fields >> state >> skipped >> skipped >> skipped >> skipped >> skipped >> flags;
+    constexpr unsigned long exiting = 0x4; // PF_EXITING
+    return state == "Z" || state == "X" || (flags & exiting) != 0;
 }
 
 struct Finished final {
