@@ -3,7 +3,7 @@
 // with the view's texts beside each in DIR/<name>-<light|dark>.txt. With --check it also walks each rendered
 // view over its picture (GalleryCheck.h), prints the lowest contrasts and the clipped texts it found, and
 // fails on any finding the exceptions table (view | scheme | widget | rule | reason, a line each) does not
-// list, and, over all views, on any exception that no longer excuses anything.
+// list, and on any exception that no longer excuses anything (over all views, or naming a view rendered).
 
 #include "DrevanApp/Gallery/Gallery.h"
 #include "DrevanApp/Gallery/GalleryCheck.h"
@@ -78,6 +78,17 @@ bool render(const GalleryEntry& entry, GalleryFixture& fixture, ColorScheme sche
     }
     view->show();
     QApplication::processEvents();
+    // The place a view stands for (the panel's width, a sheet's, a window's size) does not grow with what it
+    // holds: a view whose content widened it is held to its entry's size, and what does not fit is squeezed
+    // or reaches past its edge, as it is there.
+    if (const QSize asked = entry.size.isEmpty() && entry.size.width() > 0
+                                ? QSize(entry.size.width(), view->height())
+                                : entry.size;
+        asked.isValid() && !asked.isEmpty() && view->size() != asked) {
+        view->setMinimumSize(asked);
+        view->resize(asked);
+        QApplication::processEvents();
+    }
     QPixmap image = view->grab();
     const QList<const QDialog*> sheets = openSheets(*view);
     if (checker) {
@@ -105,8 +116,9 @@ bool render(const GalleryEntry& entry, GalleryFixture& fixture, ColorScheme sche
     return true;
 }
 
-// Prints the figures and every finding; returns how many of them fail the check.
-int report(const GalleryChecker& checker, bool everyView) {
+// Prints the figures and every finding; returns how many of them fail the check. An exception that excused
+// nothing fails it when every view was rendered, or when it names one of the views rendered.
+int report(const GalleryChecker& checker, bool everyView, const QSet<QString>& rendered) {
     const auto line = [](const char* prefix, const GalleryFinding& finding) {
         std::printf("%s%s | %s | %s | %s | %s\n", prefix, qPrintable(finding.view),
                     qPrintable(finding.scheme), qPrintable(finding.widget), qPrintable(finding.rule),
@@ -122,8 +134,8 @@ int report(const GalleryChecker& checker, bool everyView) {
     for (const GalleryFinding& finding : checker.findings())
         line("FAULT: ", finding);
     int failures = static_cast<int>(checker.findings().size());
-    if (everyView)
-        for (const GalleryException& unused : checker.unusedExceptions()) {
+    for (const GalleryException& unused : checker.unusedExceptions())
+        if (everyView || rendered.contains(unused.view)) {
             std::printf("STALE EXCEPTION: %s | %s | %s | %s\n", qPrintable(unused.view),
                         qPrintable(unused.scheme), qPrintable(unused.widget), qPrintable(unused.rule));
             ++failures;
@@ -219,16 +231,17 @@ int main(int argc, char** argv) {
             return 1;
     }
     int failures = 0;
-    int rendered = 0;
+    QSet<QString> rendered;
     for (const GalleryEntry& entry : GalleryRegistry::program().entries()) {
         if (!only.isEmpty() && !entry.name.startsWith(only))
             continue;
         for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark})
             failures += render(entry, fixture, scheme, out, checker.get()) ? 0 : 1;
-        ++rendered;
+        rendered.insert(entry.name);
     }
-    std::fprintf(stderr, "DrevanGallery: %d views rendered into %s\n", rendered, qPrintable(out.path()));
+    std::fprintf(stderr, "DrevanGallery: %lld views rendered into %s\n",
+                 static_cast<long long>(rendered.size()), qPrintable(out.path()));
     if (checker)
-        failures += report(*checker, only.isEmpty());
+        failures += report(*checker, only.isEmpty(), rendered);
     return failures == 0 ? 0 : 1;
 }

@@ -130,6 +130,62 @@ double edgeContrast(const QImage& image, const QRect& box, const QColor& outside
     return std::max({median(top), median(bottom), median(left), median(right)});
 }
 
+double trackContrast(const QImage& image, const QRect& track, Qt::Orientation orientation,
+                     const QColor& outside) {
+    const QRect area = track.intersected(image.rect());
+    const bool horizontal = orientation == Qt::Horizontal;
+    std::vector<double> across;
+    for (int along = horizontal ? area.left() : area.top();
+         along <= (horizontal ? area.right() : area.bottom()); ++along) {
+        double best = 1.0;
+        for (int at = horizontal ? area.top() : area.left();
+             at <= (horizontal ? area.bottom() : area.right()); ++at) {
+            const QRgb pixel = horizontal ? image.pixel(along, at) : image.pixel(at, along);
+            best = std::max(best, contrastRatio(QColor::fromRgb(opaque(pixel)), outside));
+        }
+        across.push_back(best);
+    }
+    return median(std::move(across));
+}
+
+double strongestChange(const QImage& a, const QImage& b) {
+    double best = 1.0;
+    const QRect area = a.rect().intersected(b.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (opaque(a.pixel(x, y)) != opaque(b.pixel(x, y)))
+                best = std::max(best, contrastRatio(QColor::fromRgb(opaque(a.pixel(x, y))),
+                                                    QColor::fromRgb(opaque(b.pixel(x, y)))));
+    return best;
+}
+
+QRect changedArea(const QImage& a, const QImage& b) {
+    QRect changed;
+    const QRect area = a.rect().intersected(b.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (opaque(a.pixel(x, y)) != opaque(b.pixel(x, y)))
+                changed |= QRect(x, y, 1, 1);
+    return changed;
+}
+
+Overhang overhang(const QRect& box, const QRect& frame) {
+    return {std::max(frame.left() - box.left(), 0), std::max(frame.top() - box.top(), 0),
+            std::max(box.right() - frame.right(), 0), std::max(box.bottom() - frame.bottom(), 0)};
+}
+
+int cutThrough(const QRect& cover, const QRect& line, int tolerance) {
+    if (cover.right() < line.left() || cover.left() > line.right())
+        return 0;
+    const int coveredRows = std::min(cover.bottom(), line.bottom()) - std::max(cover.top(), line.top()) + 1;
+    if (coveredRows <= 0 || coveredRows >= line.height())
+        return 0;
+    const auto inside = [&](int y) { return y > line.top() + tolerance && y < line.bottom() - tolerance; };
+    if (!inside(cover.top()) && !inside(cover.bottom()))
+        return 0;
+    return line.height() - coveredRows;
+}
+
 TextOverflow textOverflow(const QFontMetrics& metrics, const QString& text, int width, int height,
                           bool wrapped) {
     TextOverflow overflow;

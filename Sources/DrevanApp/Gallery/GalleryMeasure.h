@@ -52,6 +52,34 @@ InkMeasure strongestInk(const QImage& image, const QRect& box, const QColor& bac
 double edgeContrast(const QImage& image, const QRect& box, const QColor& outside, int depth = 3,
                     int corner = 4);
 
+// How well the empty part of a track (a progress bar's unfilled part, a slider's groove beyond its handle)
+// shows on `outside`: across the track at each position along it, the strongest pixel (its edge or its fill);
+// the median of those along its length, so that a handle's or a chunk's rounded end does not lift it.
+double trackContrast(const QImage& image, const QRect& track, Qt::Orientation orientation,
+                     const QColor& outside);
+
+// The strongest change between two pictures of one thing (a segment painted chosen and not), pixel by
+// pixel: what alone tells the two apart.
+double strongestChange(const QImage& a, const QImage& b);
+
+// The box around every pixel that differs between two pictures of one size (empty where none does).
+QRect changedArea(const QImage& a, const QImage& b);
+
+// How many pixels `box` reaches past each side of `frame` (0 on a side where it keeps inside).
+struct Overhang final {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool any() const noexcept { return left > 0 || top > 0 || right > 0 || bottom > 0; }
+};
+Overhang overhang(const QRect& box, const QRect& frame);
+
+// Where the top or bottom edge of `cover` runs through a line of text (`line`, the text's box) more than
+// `tolerance` pixels inside it, over part of its width: how many pixels of the line's height are left
+// showing; 0 when `cover` hides the whole height, or none of it.
+int cutThrough(const QRect& cover, const QRect& line, int tolerance = 3);
+
 // How many pixels a text sticks out of its box: its widest line against `width`, and for wrapped text its
 // lines' height against `height` (0 when it fits). Wrapped text is laid out as QLabel lays it out.
 struct TextOverflow final {

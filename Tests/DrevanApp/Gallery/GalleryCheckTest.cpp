@@ -5,13 +5,18 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSlider>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +25,16 @@
 
 namespace drevan {
 namespace {
+
+// A white page of `size`, off screen, as the views below are built on.
+void whitePage(QWidget& view, QSize size) {
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(size);
+    view.setAutoFillBackground(true);
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view.setPalette(palette);
+}
 
 QImage canvas(const QColor& background, QSize size = {40, 30}) {
     QImage image(size, QImage::Format_RGB32);
@@ -188,6 +203,98 @@ TEST(GalleryMeasureTest, ColumnsLineUpByEitherEdgeWithinTwoPixels) {
     EXPECT_EQ(offsets[1].offset, 3);
 }
 
+// A track 6 px thick along a white page, as a progress bar's unfilled part or a slider's empty groove is.
+TEST(GalleryMeasureTest, TrackContrastIsTheStrongestPixelAcrossAtTheMedianAlong) {
+    const QColor faint(0xF0, 0xF0, 0xF0);
+    const QColor strong(0x70, 0x70, 0x70);
+    const QRect track(5, 12, 60, 6);
+    struct Case {
+        const char* name;
+        std::function<void(QPainter&)> paint;
+        Qt::Orientation orientation;
+        double ratio;
+    };
+    const std::vector<Case> cases{
+        {"nothing drawn", [](QPainter&) {}, Qt::Horizontal, 1.0},
+        {"a faint fill", [&](QPainter& p) { p.fillRect(track, faint); }, Qt::Horizontal,
+         contrastRatio(faint, Qt::white)},
+        {"a faint fill between strong edges",
+         [&](QPainter& p) {
+             p.fillRect(track, faint);
+             p.fillRect(QRect(track.left(), track.top(), track.width(), 1), strong);
+             p.fillRect(QRect(track.left(), track.bottom(), track.width(), 1), strong);
+         },
+         Qt::Horizontal, contrastRatio(strong, Qt::white)},
+        {"a faint fill a handle's end darkens at one end",
+         [&](QPainter& p) {
+             p.fillRect(track, faint);
+             p.fillRect(QRect(track.left(), track.top(), 8, track.height()), Qt::black);
+         },
+         Qt::Horizontal, contrastRatio(faint, Qt::white)},
+        {"a strong fill measured upright",
+         [&](QPainter& p) { p.fillRect(QRect(track.left(), track.top(), 6, 60), strong); }, Qt::Vertical,
+         contrastRatio(strong, Qt::white)},
+    };
+    for (const Case& c : cases) {
+        QImage image = canvas(Qt::white, {80, 80});
+        QPainter painter(&image);
+        c.paint(painter);
+        painter.end();
+        const QRect measured =
+            c.orientation == Qt::Horizontal ? track : QRect(track.left(), track.top(), 6, 60);
+        EXPECT_NEAR(trackContrast(image, measured, c.orientation, Qt::white), c.ratio, 0.01) << c.name;
+    }
+}
+
+TEST(GalleryMeasureTest, TheChangeBetweenTwoPicturesIsItsStrongestPixelAndTheBoxAroundThem) {
+    const QImage before = canvas(Qt::white);
+    EXPECT_DOUBLE_EQ(strongestChange(before, before), 1.0);
+    EXPECT_TRUE(changedArea(before, before).isEmpty());
+    QImage after = before;
+    after.setPixelColor(3, 4, QColor(0xF0, 0xF0, 0xF0));
+    after.setPixelColor(20, 9, QColor(0x70, 0x70, 0x70));
+    EXPECT_NEAR(strongestChange(before, after), contrastRatio(QColor(0x70, 0x70, 0x70), Qt::white), 0.01);
+    EXPECT_EQ(changedArea(before, after), QRect(QPoint(3, 4), QPoint(20, 9)));
+}
+
+TEST(GalleryMeasureTest, OverhangIsHowFarABoxReachesPastEachSideOfItsFrame) {
+    const QRect frame(0, 0, 340, 200);
+    struct Case {
+        QRect box;
+        int left, top, right, bottom;
+    };
+    for (const Case& c : {
+             Case{QRect(10, 10, 330, 20), 0, 0, 0, 0},
+             Case{QRect(10, 10, 342, 20), 0, 0, 12, 0},
+             Case{QRect(-3, 190, 20, 14), 3, 0, 0, 4},
+         }) {
+        const Overhang past = overhang(c.box, frame);
+        EXPECT_EQ(past.left, c.left);
+        EXPECT_EQ(past.top, c.top);
+        EXPECT_EQ(past.right, c.right);
+        EXPECT_EQ(past.bottom, c.bottom);
+        EXPECT_EQ(past.any(), c.left + c.top + c.right + c.bottom > 0);
+    }
+}
+
+TEST(GalleryMeasureTest, AWidgetCutsALineOfTextWhereItsEdgeRunsThroughIt) {
+    const QRect line(20, 60, 40, 14); // rows 60 to 73
+    struct Case {
+        const char* name;
+        QRect cover;
+        int showing;
+    };
+    for (const Case& c : {
+             Case{"over its lower half", QRect(0, 67, 100, 50), 7},
+             Case{"over its upper part", QRect(0, 0, 100, 66), 8},
+             Case{"over all of it", QRect(0, 50, 100, 50), 0},
+             Case{"over none of it", QRect(0, 80, 100, 50), 0},
+             Case{"over its top row or two only", QRect(0, 0, 100, 62), 0},
+             Case{"beside it", QRect(70, 67, 30, 50), 0},
+         })
+        EXPECT_EQ(cutThrough(c.cover, line), c.showing) << c.name;
+}
+
 TEST(GalleryExceptionsTest, TableLinesBecomeExceptionsAndMalformedLinesAreReported) {
     QStringList errors;
     const std::vector<GalleryException> exceptions = parseGalleryExceptions(
@@ -213,6 +320,20 @@ TEST(GalleryExceptionsTest, TableLinesBecomeExceptionsAndMalformedLinesAreReport
          })
         EXPECT_EQ(exception.matches(c.finding), c.excused) << qPrintable(
             c.finding.view + " " + c.finding.scheme + " " + c.finding.widget + " " + c.finding.rule);
+}
+
+TEST(GalleryExceptionsTest, AFieldEndingInAStarMatchesWhatStartsWithTheRest) {
+    const std::vector<GalleryException> exceptions = parseGalleryExceptions(
+        QStringLiteral("insights-* | * | Date | control-contrast | a stock combo box\n"), nullptr);
+    ASSERT_EQ(exceptions.size(), 1u);
+    struct Case {
+        const char* view;
+        bool excused;
+    };
+    for (const Case& c : {Case{"insights-overview-week", true}, Case{"insights-", true},
+                          Case{"main-window-insights", false}, Case{"insight", false}})
+        EXPECT_EQ(exceptions.front().matches({c.view, "dark", "Date", "control-contrast", ""}), c.excused)
+            << c.view;
 }
 
 // A button that paints its label and a track in colours of its own, in a font of its own, as the app's
@@ -248,12 +369,7 @@ private:
 class GalleryCheckerTest : public testing::Test {
 protected:
     GalleryCheckerTest() {
-        view.setAttribute(Qt::WA_DontShowOnScreen);
-        view.resize(400, 260);
-        view.setAutoFillBackground(true);
-        QPalette palette = view.palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        view.setPalette(palette);
+        whitePage(view, {400, 260});
         const auto place = [this](QWidget* widget, const QRect& geometry) {
             widget->setParent(&view);
             widget->setGeometry(geometry);
@@ -320,6 +436,7 @@ TEST_F(GalleryCheckerTest, FindsEachFaultAndNothingElse) {
         QStringLiteral("control-contrast: Faint field"),
         QStringLiteral("control-contrast: Faint switch"),
         QStringLiteral("control-contrast: Increment"),
+        QStringLiteral("overhang: Nowhere to be seen"),
         QStringLiteral("padding: Cramped"),
         QStringLiteral("text-contrast: Too faint"),
     };
@@ -345,6 +462,21 @@ TEST_F(GalleryCheckerTest, ExceptionsExcuseTheirFindingsAndLeaveTheFiguresToTheR
     EXPECT_EQ(checker.excused().front().widget, QStringLiteral("Too faint"));
     EXPECT_GE(checker.lowestTextContrast(), 4.5);
     EXPECT_EQ(checker.unusedExceptions().size(), 2u);
+}
+
+// A row is used by a fault it excuses, never by a measurement that passes: once its fault is mended it
+// goes stale, whatever its rule.
+TEST_F(GalleryCheckerTest, AnExceptionWhoseMeasurementPassesExcusesNothing) {
+    GalleryChecker checker(
+        parseGalleryExceptions(QStringLiteral("sample | light | Readable | text-contrast | mended long ago\n"
+                                              "sample | light | Roomy | padding | mended long ago\n"
+                                              "sample | light | Too faint | text-contrast | still faint\n"),
+                               nullptr));
+    findings(checker);
+    QStringList unused;
+    for (const GalleryException& exception : checker.unusedExceptions())
+        unused << exception.widget;
+    EXPECT_EQ(unused.join(QLatin1Char(',')).toStdString(), "Readable,Roomy");
 }
 
 // A list item painted in a fill of its own, selected to screen readers as the app's rows and tabs are.
@@ -388,12 +520,7 @@ TEST(GallerySelectionTest, ASelectionStandsOutFromAnUnselectedItemByThreeToOne) 
     for (const Case& c : {Case{"a shade darker", QColor(0xEE, 0xEE, 0xEE), true},
                           Case{"a clear fill", QColor(0x70, 0x70, 0x70), false}}) {
         QWidget view;
-        view.setAttribute(Qt::WA_DontShowOnScreen);
-        view.resize(200, 100);
-        QPalette palette = view.palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        view.setPalette(palette);
-        view.setAutoFillBackground(true);
+        whitePage(view, {200, 100});
         auto* selected = new SelectableItem(true, c.selectedFill);
         auto* unselected = new SelectableItem(false, Qt::white);
         selected->setParent(&view);
@@ -408,6 +535,272 @@ TEST(GallerySelectionTest, ASelectionStandsOutFromAnUnselectedItemByThreeToOne) 
             << c.name;
     }
     QAccessible::removeFactory(selectableItemAccessible);
+}
+
+// One half of a segmented switch, painting its fill chosen or not; the halves of one parent turn each other
+// off.
+class Segment final : public QAbstractButton {
+public:
+    Segment(const QString& text, QColor chosen) : chosen_(chosen) {
+        setText(text);
+        setCheckable(true);
+        setAutoExclusive(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), isChecked() ? chosen_ : QColor(Qt::white));
+        QFont font = painter.font();
+        font.setBold(isChecked());
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    QColor chosen_;
+};
+
+// A white page holding one of each control the check measures by its track, edge or chosen part: faint
+// ones and clear ones.
+class GalleryControlsTest : public testing::Test {
+protected:
+    GalleryControlsTest() {
+        whitePage(view, {440, 300});
+        const auto bar = [this](const char* name, const char* track, int y) {
+            auto* bar = new QProgressBar(&view);
+            bar->setAccessibleName(QString::fromLatin1(name));
+            bar->setTextVisible(false);
+            bar->setValue(40);
+            bar->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1 }"
+                                              "QProgressBar::chunk { background: #202020 }")
+                                   .arg(QLatin1String(track)));
+            bar->setGeometry(10, y, 200, 6);
+        };
+        bar("Faint bar", "#f0f0f0", 10);
+        bar("Clear bar", "#707070", 30);
+        const auto slider = [this](const char* name, const char* groove, int y) {
+            auto* slider = new QSlider(Qt::Horizontal, &view);
+            slider->setAccessibleName(QString::fromLatin1(name));
+            slider->setValue(30);
+            slider->setStyleSheet(
+                QStringLiteral("QSlider::groove:horizontal { background: %1; height: 6px }"
+                               "QSlider::sub-page:horizontal { background: #202020 }"
+                               "QSlider::handle:horizontal { background: #202020; width: 12px;"
+                               " margin: -4px 0 }")
+                    .arg(QLatin1String(groove)));
+            slider->setGeometry(10, y, 200, 20);
+        };
+        slider("Faint slider", "#f0f0f0", 50);
+        slider("Clear slider", "#707070", 80);
+        const auto menu = [this](const char* item, const char* edge, int x) {
+            auto* menu = new QMenu(&view);
+            menu->setWindowFlags(Qt::Widget);
+            menu->addAction(QString::fromLatin1(item));
+            menu->setStyleSheet(
+                QStringLiteral("QMenu { background: white; border: 1px solid %1 }").arg(QLatin1String(edge)));
+            menu->adjustSize();
+            menu->move(x, 110);
+            menu->show();
+        };
+        menu("Faint menu", "#f0f0f0", 10);
+        menu("Clear menu", "#606060", 220);
+        const auto segments = [this](const char* first, QColor chosen, int y) {
+            auto* row = new QWidget(&view);
+            row->setGeometry(10, y, 200, 24);
+            auto* a = new Segment(QString::fromLatin1(first), chosen);
+            auto* b = new Segment(QStringLiteral("Other"), chosen);
+            a->setParent(row);
+            b->setParent(row);
+            a->setGeometry(0, 0, 100, 24);
+            b->setGeometry(100, 0, 100, 24);
+            a->setChecked(true);
+        };
+        segments("Faint segment", QColor(0xEE, 0xEE, 0xEE), 200);
+        segments("Clear segment", QColor(0x90, 0x90, 0x90), 230);
+        // Fusion's own box, a shade darker than the page.
+        auto* combo = new QComboBox(&view);
+        combo->setAccessibleName(QStringLiteral("Faint combo box"));
+        combo->addItem(QStringLiteral("This week"));
+        combo->setGeometry(230, 200, 150, 26);
+        view.show();
+    }
+
+    QWidget view;
+};
+
+TEST_F(GalleryControlsTest, MeasuresTracksGroovesMenusSegmentsAndComboBoxes) {
+    GalleryChecker checker;
+    checker.check(QStringLiteral("sample"), QStringLiteral("light"), view, view.grab().toImage());
+    QStringList found;
+    for (const GalleryFinding& finding : checker.findings())
+        found << finding.widget + QStringLiteral(": ") + finding.detail.section(QLatin1Char(' '), 0, -2);
+    found.sort();
+    EXPECT_EQ(found.join(QLatin1Char('\n')).toStdString(),
+              QStringList({QStringLiteral("Faint bar: unfilled track"),
+                           QStringLiteral("Faint combo box: field edge"),
+                           QStringLiteral("Faint segment: chosen segment against unchosen"),
+                           QStringLiteral("Faint slider: empty groove"),
+                           QStringLiteral("QMenu: menu edge against what lies under it")})
+                  .join(QLatin1Char('\n'))
+                  .toStdString());
+    // The chosen segment keeps its text and its place among its own.
+    const auto* chosen = view.findChild<QAbstractButton*>();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->text(), QStringLiteral("Faint segment"));
+    EXPECT_TRUE(chosen->isChecked());
+    EXPECT_TRUE(chosen->autoExclusive());
+}
+
+// A white window holding each layout fault beside the same thing done right.
+class GalleryLayoutTest : public testing::Test {
+protected:
+    GalleryLayoutTest() {
+        whitePage(view, {400, 560});
+        const auto named = [](QWidget* widget, const char* name, QWidget* parent, const QRect& geometry) {
+            widget->setAccessibleName(QString::fromLatin1(name));
+            widget->setParent(parent);
+            widget->setGeometry(geometry);
+            return widget;
+        };
+        named(new QWidget, "Past the window", &view, QRect(340, 10, 80, 20));
+        named(new QWidget, "Inside the window", &view, QRect(10, 10, 80, 20));
+
+        // A page whose content keeps 30 px from its sides, with two toasts over it.
+        auto* frame = new QWidget(&view);
+        frame->setGeometry(0, 40, 400, 120);
+        auto* frameLayout = new QVBoxLayout(frame);
+        frameLayout->setContentsMargins(0, 0, 0, 0);
+        auto* page = new QWidget;
+        auto* pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(30, 10, 30, 10);
+        pageLayout->addWidget(new QLabel(QStringLiteral("Page content")), 0, Qt::AlignTop);
+        frameLayout->addWidget(page);
+        named(new QWidget, "Toast past the column", frame, QRect(200, 60, 180, 40));
+        named(new QWidget, "Toast in the column", frame, QRect(40, 60, 120, 40));
+
+        // Labels under a cover that runs through, over and beside their lines.
+        const auto label = [this](const char* text, int y) {
+            auto* label = new QLabel(QString::fromLatin1(text), &view);
+            label->setGeometry(10, y, 150, 20);
+            return label;
+        };
+        label("Half hidden", 180);
+        label("Wholly hidden", 220);
+        label("Beside the cover", 260);
+        const auto cover = [this](const QRect& geometry) {
+            auto* cover = new QWidget(&view);
+            cover->setAutoFillBackground(true);
+            cover->setGeometry(geometry);
+        };
+        cover(QRect(0, 190, 200, 20));
+        cover(QRect(0, 215, 200, 30));
+        cover(QRect(170, 255, 100, 30));
+
+        // Cards whose titles wrap at the width of their size hint, as a layout that centres its items holds
+        // them: a short title its column has room for, one whose column is too narrow for it, one too long
+        // to read on one line.
+        const auto card = [this](const QString& title, const QRect& geometry) {
+            auto* card = new QWidget(&view);
+            card->setGeometry(geometry);
+            auto* column = new QVBoxLayout(card);
+            column->setContentsMargins(10, 10, 10, 10);
+            column->setAlignment(Qt::AlignCenter);
+            auto* label = new QLabel(title);
+            label->setWordWrap(true);
+            label->setMinimumHeight(60);
+            column->addWidget(label, 0, Qt::AlignHCenter);
+        };
+        card(QStringLiteral("Unknown achievement"), QRect(10, 300, 200, 80));
+        card(QStringLiteral("Part of the routine"), QRect(220, 300, 110, 120));
+        card(QString(QStringLiteral("A message far too long to read on one line. ")).repeated(2).trimmed(),
+             QRect(0, 430, 400, 120));
+        view.show();
+    }
+
+    QWidget view;
+};
+
+TEST_F(GalleryLayoutTest, FindsWhatReachesPastItsPlaceCutTextsAndNeedlessWraps) {
+    GalleryChecker checker;
+    checker.check(QStringLiteral("sample"), QStringLiteral("light"), view, view.grab().toImage());
+    QStringList found;
+    for (const GalleryFinding& finding : checker.findings())
+        found << finding.rule + QStringLiteral(": ") + finding.widget + QStringLiteral(" (") +
+                     finding.detail + QLatin1Char(')');
+    found.sort();
+    ASSERT_EQ(found.size(), 4) << qPrintable(found.join(QLatin1Char('\n')));
+    EXPECT_EQ(found[0].toStdString(),
+              "covered: Half hidden (7 of its text's 15 px show beside the edge of \"QWidget\")");
+    EXPECT_EQ(found[1].toStdString(),
+              "overhang: Past the window (reaches 20 px past the right edge of the window)");
+    EXPECT_EQ(
+        found[2].toStdString(),
+        "overhang: Toast past the column (reaches 10 px past the right edge of the content column under it)");
+    EXPECT_TRUE(found[3].startsWith(QStringLiteral("wrapped: Unknown achievement (breaks its ")))
+        << qPrintable(found[3]);
+    EXPECT_TRUE(found[3].endsWith(QStringLiteral(" where its column has 180 px)"))) << qPrintable(found[3]);
+}
+
+// A tab that centres its text, bold and underlined while it is chosen, as a row of page tabs may.
+class CentredTab final : public QAbstractButton {
+public:
+    explicit CentredTab(const QString& text) {
+        setText(text);
+        setCheckable(true);
+        setAutoExclusive(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QFont font = painter.font();
+        font.setBold(isChecked());
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(rect(), Qt::AlignCenter, text());
+        if (isChecked())
+            painter.fillRect(QRect(0, height() - 2, width(), 2), Qt::black);
+    }
+};
+
+QAccessibleInterface* centredTabAccessible(const QString&, QObject* object) {
+    if (auto* tab = dynamic_cast<CentredTab*>(object))
+        return new QAccessibleWidget(tab, QAccessible::PageTab);
+    return nullptr;
+}
+
+TEST(GalleryTabRowTest, ATabsTextStartsWhereItStartedWhenAnotherTabIsChosen) {
+    QAccessible::installFactory(centredTabAccessible);
+    struct View {
+        const char* name;
+        int width;
+        int chosen;
+    };
+    GalleryChecker checker;
+    for (const View& v :
+         {View{"first-chosen", 300, 0}, View{"second-chosen", 300, 1}, View{"second-chosen-wider", 400, 1}}) {
+        QWidget view;
+        whitePage(view, {v.width, 60});
+        auto* row = new QWidget(&view);
+        row->setGeometry(10, 10, 280, 30);
+        const QStringList titles{QStringLiteral("Overview"), QStringLiteral("Achievements")};
+        for (int i = 0; i < 2; ++i) {
+            auto* tab = new CentredTab(titles[i]);
+            tab->setParent(row);
+            tab->setGeometry(i * 130, 0, 120, 30);
+            tab->setChecked(i == v.chosen);
+        }
+        view.show();
+        checker.check(QString::fromLatin1(v.name), QStringLiteral("light"), view, view.grab().toImage());
+    }
+    QAccessible::removeFactory(centredTabAccessible);
+    QStringList found;
+    for (const GalleryFinding& finding : checker.findings())
+        found << finding.view + QStringLiteral(" ") + finding.widget + QStringLiteral(": ") + finding.rule;
+    EXPECT_EQ(found.join(QLatin1Char('\n')).toStdString(),
+              "second-chosen Overview: moved\nsecond-chosen Achievements: moved");
 }
 
 } // namespace
