@@ -7,8 +7,11 @@
 #include "Support/AppModelAccess.h"
 #include "Support/AppTestEnvironment.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QVBoxLayout>
 
 namespace drevan {
@@ -17,8 +20,9 @@ namespace {
 // Owns the model and its services for as long as the window content it shows.
 class MainWindowGalleryHost final : public QWidget {
 public:
-    explicit MainWindowGalleryHost(const std::function<void(testing::AppTestEnvironment&)>& beforeModel = {},
-                                   const std::function<void(AppModel&, testing::AppTestEnvironment&)>& after = {}) {
+    explicit MainWindowGalleryHost(
+        const std::function<void(testing::AppTestEnvironment&)>& beforeModel = {},
+        const std::function<void(AppModel&, testing::AppTestEnvironment&)>& after = {}) {
         if (beforeModel)
             beforeModel(env);
         AppModel& model = env.makeModel();
@@ -28,8 +32,11 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         view = new MainWindowView(
             model,
-            [&model, this](MainDestination destination) { return makeMainPage(model, env.time, destination); },
-            MainWindowView::Links{QUrl(QStringLiteral("https://feedback.tarnwick.dev/")), [](const QUrl&) {}});
+            [&model, this](MainDestination destination) {
+                return makeMainPage(model, env.time, destination);
+            },
+            MainWindowView::Links{QUrl(QStringLiteral("https://feedback.tarnwick.dev/")),
+                                  [](const QUrl&) {}});
         layout->addWidget(view);
     }
     ~MainWindowGalleryHost() override { delete view; }
@@ -38,10 +45,60 @@ public:
     MainWindowView* view = nullptr;
 };
 
+// A user past the first run (welcome, daily goal, notifications left as they are) who has planned the day.
+void planDay(AppModel& model, testing::AppTestEnvironment& env) {
+    model.completeWelcome();
+    model.completeDailyGoalStep();
+    model.finishNotificationStep(false);
+    const auto writing = model.createProject(QStringLiteral("Writing"), ProjectColor::mint);
+    const auto add = [&](const char* title, std::optional<std::int64_t> estimate,
+                         std::optional<UUID> project) {
+        model.createGoal(QString::fromLatin1(title), estimate, project, false);
+        // A second apart, so that they list in this order.
+        env.advance(1);
+    };
+    add("Draft chapter", 3, writing);
+    add("Review notes", 1, writing);
+    add("Plan next week", std::nullopt, std::nullopt);
+}
+
+// The window as it opens on the desktop: laid out at its size, shown and made the active window, so the
+// keyboard focus lands where it does when the app opens it.
+std::unique_ptr<MainWindowGalleryHost> openedWindow(QSize size) {
+    auto host = std::make_unique<MainWindowGalleryHost>(nullptr, planDay);
+    host->setAttribute(Qt::WA_DontShowOnScreen);
+    host->resize(size);
+    host->show();
+    QApplication::setActiveWindow(host.get());
+    QApplication::processEvents();
+    return host;
+}
+
+// A real mouse click (press and release through the application, which moves the keyboard focus as the
+// button's focus policy says) on the sidebar row of a page.
+void clickPageRow(QWidget& window, const QString& title) {
+    for (QAbstractButton* row : window.findChildren<QAbstractButton*>())
+        if (row->text() == title && row->isVisible()) {
+            QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
+            QApplication::processEvents();
+            return;
+        }
+}
+
 void registerMainWindowViews(GalleryRegistry& gallery) {
     const QSize window(1040, 720);
     gallery.add({QStringLiteral("main-window-focus-idle"),
                  [](GalleryFixture&) { return std::make_unique<MainWindowGalleryHost>(); }, window});
+    gallery.add({QStringLiteral("main-window-first-seen"),
+                 [window](GalleryFixture&) -> std::unique_ptr<QWidget> { return openedWindow(window); },
+                 window});
+    gallery.add({QStringLiteral("main-window-insights-clicked"),
+                 [window](GalleryFixture&) -> std::unique_ptr<QWidget> {
+                     auto host = openedWindow(window);
+                     clickPageRow(*host, QStringLiteral("Insights"));
+                     return host;
+                 },
+                 window});
     gallery.add({QStringLiteral("main-window-sessions-running"),
                  [](GalleryFixture&) {
                      return std::make_unique<MainWindowGalleryHost>(

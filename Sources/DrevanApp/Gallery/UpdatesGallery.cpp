@@ -149,7 +149,7 @@ private:
 class PlacedUpdatesHost final : public QWidget {
 public:
     enum class Place { panel, mainWindow };
-    enum class Moment { available, installing };
+    enum class Moment { available, downloading, installing };
 
     PlacedUpdatesHost(Place place, Moment moment) {
         env.bundle.feedAddress = QStringLiteral("https://updates.tarnwick.dev/appcast.xml");
@@ -201,6 +201,12 @@ private:
         if (moment == Moment::available) {
             return;
         }
+        if (moment == Moment::downloading) {
+            driver.showDownloadInitiated([] {});
+            driver.showDownloadExpectedContentLength(50'000'000);
+            driver.showDownloadReceivedData(20'000'000);
+            return;
+        }
         // "Update & restart": the service takes the gate and the cycle runs to the restart, which did not
         // happen, so "Retry restart" is offered.
         updates.install();
@@ -224,6 +230,11 @@ const GalleryRegistration registration{[](GalleryRegistry& gallery) {
     gallery.add({QStringLiteral("panel-update-installing"),
                  [](GalleryFixture&) -> std::unique_ptr<QWidget> {
                      return std::make_unique<PlacedUpdatesHost>(Place::panel, Moment::installing);
+                 },
+                 {}});
+    gallery.add({QStringLiteral("panel-update-downloading-40"),
+                 [](GalleryFixture&) -> std::unique_ptr<QWidget> {
+                     return std::make_unique<PlacedUpdatesHost>(Place::panel, Moment::downloading);
                  },
                  {}});
     gallery.add({QStringLiteral("panel-update-available"),
