@@ -110,6 +110,10 @@ TEST_F(SettingsSheetsTest, ExportFirstIsDrawnInTheLinkColour) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
         QAbstractButton* link = button(&sheet, "Export first");
         ASSERT_NE(link, nullptr);
+        // First in the tab order, the link takes the focus as the sheet opens, and its focus ring would be
+        // the strongest ink measured: the colour of its text is what this is about.
+        button(&sheet, "Cancel")->setFocus(Qt::TabFocusReason);
+        ASSERT_FALSE(link->hasFocus());
         const QImage image = sheet.grab(QRect(link->mapTo(&sheet, QPoint(0, 0)), link->size())).toImage();
         const QColor background = Theme::color(IceSilver::surface, scheme);
         QColor strongest = background;
