@@ -4,6 +4,7 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/ProjectLabelView.h"
+#include "DrevanApp/Theme/SegmentButton.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 
@@ -130,13 +131,11 @@ ProjectManagerSheet::ProjectManagerSheet(AppModel& model, std::optional<UUID> se
     segmentRow->setSpacing(0);
     segments_ = new QButtonGroup(this);
     segments_->setExclusive(true);
-    activeSegment_ = plainButton(QString(), segmentBox);
-    archivedSegment_ = plainButton(QString(), segmentBox);
-    for (QPushButton* segment : {activeSegment_, archivedSegment_}) {
-        segment->setCheckable(true);
-        segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        segmentRow->addWidget(segment);
-    }
+    activeSegment_ = new SegmentButton(QString(), SegmentButton::End::leading, segmentBox);
+    archivedSegment_ = new SegmentButton(QString(), SegmentButton::End::trailing, segmentBox);
+    // Two equal halves, whatever their titles.
+    for (QAbstractButton* segment : {activeSegment_, archivedSegment_})
+        segmentRow->addWidget(segment, 1);
     segments_->addButton(activeSegment_, 0);
     segments_->addButton(archivedSegment_, 1);
     connect(segments_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
@@ -252,11 +251,6 @@ void ProjectManagerSheet::refresh() {
     {
         const QSignalBlocker blocker(segments_);
         (state_.showArchived ? archivedSegment_ : activeSegment_)->setChecked(true);
-    }
-    for (QPushButton* segment : {activeSegment_, archivedSegment_}) {
-        QFont font = segment->font();
-        font.setBold(segment->isChecked());
-        segment->setFont(font);
     }
     newProjectButton_->setVisible(state_.mode() == ProjectManagerState::Mode::edit);
 }

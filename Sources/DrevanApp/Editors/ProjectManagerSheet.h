@@ -65,8 +65,8 @@ private:
     QPushButton* submit_;
     ThemedLabel* errorLine_;
     QButtonGroup* segments_;
-    QPushButton* activeSegment_;
-    QPushButton* archivedSegment_;
+    QAbstractButton* activeSegment_;
+    QAbstractButton* archivedSegment_;
     QWidget* listContent_;
     QVBoxLayout* listLayout_;
     QPushButton* newProjectButton_;

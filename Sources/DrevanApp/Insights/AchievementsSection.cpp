@@ -4,7 +4,7 @@
 #include "DrevanApp/Insights/AchievementListing.h"
 #include "DrevanApp/Insights/ProgressionPresentation.h"
 #include "DrevanApp/Insights/UnknownBadgeView.h"
-#include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Theme/SegmentButton.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 
@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -73,57 +72,6 @@ protected:
     }
 };
 
-// One half of the All / Discovered control: the chosen half filled in the action colour, as a switch that is
-// on (the selection colour is within a shade of the other half), the control's edge in the control edge. The
-// halves are exclusive checkable buttons of their parent, one always on: screen readers hear radio buttons,
-// and the arrow keys move between them. Not QRadioButtons: those tell assistive technologies they are only
-// as large as a radio button's indicator and label, at the left end of the half, while each half is drawn,
-// and takes a click, over its whole rectangle.
-class Segment final : public QAbstractButton {
-public:
-    Segment(const QString& title, bool leading) : leading_(leading) {
-        setText(title);
-        setCheckable(true);
-        setAutoExclusive(true);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setFixedHeight(24);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-    QSize sizeHint() const override {
-        const QFontMetrics metrics(Theme::font(TypeScale::body, QFont::DemiBold));
-        return {metrics.horizontalAdvance(text()) + 12, 24};
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath shape;
-        shape.addRoundedRect(box.adjusted(leading_ ? 0 : -8, 0, leading_ ? 8 : 0, 0), 6, 6);
-        painter.setClipRect(rect());
-        painter.setPen(QPen(Theme::color(ControlLooks::edge, this), 1));
-        painter.setBrush(Theme::color(isChecked() ? IceSilver::action : IceSilver::surface, this));
-        painter.drawPath(shape);
-        QFont font = Theme::font(TypeScale::body, isChecked() ? QFont::DemiBold : QFont::Normal);
-        painter.setFont(font);
-        painter.setPen(Theme::color(isChecked() ? IceSilver::actionInk : IceSilver::secondaryInk, this));
-        painter.drawText(rect(), Qt::AlignCenter, text());
-        if (hasFocus())
-            paintFocusRing(painter, this, QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 4,
-                           isChecked() ? IceSilver::actionInk : IceSilver::action);
-    }
-
-private:
-    bool leading_;
-};
-
-QAbstractButton* segment(const QString& title, bool leading) {
-    return new Segment(title, leading);
-}
-
 } // namespace
 
 AchievementsSection::AchievementsSection(QWidget* parent) : QWidget(parent) {
@@ -141,8 +89,11 @@ AchievementsSection::AchievementsSection(QWidget* parent) : QWidget(parent) {
     auto* segments = new QHBoxLayout(filter);
     segments->setContentsMargins(0, 0, 0, 0);
     segments->setSpacing(0);
-    all_ = segment(QStringLiteral("All"), true);
-    discovered_ = segment(QStringLiteral("Discovered"), false);
+    all_ = new SegmentButton(QStringLiteral("All"), SegmentButton::End::leading);
+    discovered_ = new SegmentButton(QStringLiteral("Discovered"), SegmentButton::End::trailing);
+    // Auto-exclusive, one always on: screen readers hear radio buttons, and the arrow keys move between them.
+    for (QAbstractButton* half : {all_, discovered_})
+        half->setAutoExclusive(true);
     all_->setChecked(true);
     // Two equal halves, whatever their titles.
     segments->addWidget(all_, 1);

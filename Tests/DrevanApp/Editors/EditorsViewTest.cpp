@@ -8,7 +8,9 @@
 #include "DrevanApp/Editors/ProjectPickerControl.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/SecondaryButton.h"
+#include "DrevanApp/Theme/Theme.h"
 #include "Support/AccessibleAction.h"
+#include "Support/Contrast.h"
 #include "Support/EditorTestSupport.h"
 
 #include <QAccessible>
@@ -235,8 +237,8 @@ protected:
                 return action;
         return nullptr;
     }
-    static QPushButton* button(QWidget* sheet, const QString& text, const QString& description = {}) {
-        for (QPushButton* button : sheet->findChildren<QPushButton*>())
+    static QAbstractButton* button(QWidget* sheet, const QString& text, const QString& description = {}) {
+        for (QAbstractButton* button : sheet->findChildren<QAbstractButton*>())
             if (button->text() == text &&
                 (description.isEmpty() || button->accessibleDescription() == description))
                 return button;
@@ -317,6 +319,33 @@ TEST_F(ProjectManagerSheetTest, SwatchesAndListsFollowTheToggleAction) {
     EXPECT_TRUE(button(sheet.get(), QStringLiteral("Archived (1)"))->isChecked());
     EXPECT_TRUE(
         button(sheet.get(), QStringLiteral("Restore"), QStringLiteral("Old"))->isVisibleTo(sheet.get()));
+}
+
+// The Active / Archived switch: the chosen list's segment stands out from the other one by its fill, not by
+// its bolder title alone, in both schemes and whichever list is chosen.
+TEST_F(ProjectManagerSheetTest, TheChosenListStandsOutFromTheOther) {
+    model->archiveProject(project(addProject("Old")));
+    addProject("Deep");
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        auto sheet = openSheet(std::nullopt);
+        sheet->setPalette(Theme::palette(scheme));
+        QAbstractButton* active = button(sheet.get(), QStringLiteral("Active (1)"));
+        QAbstractButton* archived = button(sheet.get(), QStringLiteral("Archived (1)"));
+        ASSERT_TRUE(active && archived);
+        QWidget* box = active->parentWidget();
+        for (const bool archivedList : {false, true}) {
+            SCOPED_TRACE(std::string(scheme == ColorScheme::light ? "light, " : "dark, ") +
+                         (archivedList ? "Archived chosen" : "Active chosen"));
+            sheet->showArchivedList(archivedList);
+            const QImage image = box->grab().toImage();
+            const auto inside = [box](const QWidget* segment) {
+                return QRect(segment->mapTo(box, QPoint(0, 0)), segment->size()).adjusted(4, 4, -4, -4);
+            };
+            EXPECT_GE(
+                contrastRatio(dominantColor(image, inside(active)), dominantColor(image, inside(archived))),
+                3);
+        }
+    }
 }
 
 TEST_F(ProjectManagerSheetTest, ABlankNameStillSubmitsOnReturnAndTheStoreMessageShows) {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QAbstractButton>
+
+namespace drevan {
+
+// One segment of a two-segment switch (All / Discovered, Active / Archived): the chosen one filled in the
+// action colour, as a switch that is on (the selection colour is within a shade of the other segment), its
+// title in the action ink and demi-bold; the other on the surface with its title in the secondary ink; the
+// switch's edge, rounded at its two ends, in the control edge. Checkable; which segments exclude each other
+// (auto-exclusive siblings, a button group) is the caller's choice, and with it what screen readers hear.
+// The segment is drawn, takes a click and tells assistive technologies its extent over its whole rectangle
+// (a QRadioButton would tell them only its indicator and label, at its leading end).
+class SegmentButton final : public QAbstractButton {
+    Q_OBJECT
+public:
+    enum class End { leading, trailing };
+
+    SegmentButton(const QString& title, End end, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    static constexpr int kHeight = 24;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    End end_;
+};
+
+} // namespace drevan
