@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionProgressBar>
 #include <QStyleOptionSlider>
 
@@ -116,6 +117,23 @@ void drawTrack(QPainter* painter, const QRectF& track, qreal done, bool reversed
     painter->restore();
 }
 
+// A combo box that cannot be typed in, over Fusion's button face: its edge again in the control edge, on the
+// line where Fusion strokes it in a shade of the window colour (rounded as Fusion rounds it), and the app's
+// ring just inside it once keys have moved the focus in the window.
+void drawComboEdge(const QStyleOptionComboBox* combo, QPainter* painter) {
+    constexpr qreal fusionButtonRadius = 2;
+    const ColorScheme scheme = schemeOf(combo->palette);
+    const QRectF box(combo->rect);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(Theme::color(ControlLooks::edge, scheme), 1));
+    painter->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), fusionButtonRadius, fusionButtonRadius);
+    painter->restore();
+    if ((combo->state & QStyle::State_HasFocus) && (combo->state & QStyle::State_KeyboardFocusChange))
+        paintFocusRing(*painter, scheme, box.adjusted(1.5, 1.5, -1.5, -1.5), fusionButtonRadius);
+}
+
 // A menu's edge, 1 px inside its rectangle.
 void drawMenuEdge(const QStyleOption* option, QPainter* painter) {
     painter->save();
@@ -203,6 +221,12 @@ void ThemeStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
         QStyleOptionSlider knob = *slider;
         knob.subControls &= ~SC_SliderGroove;
         QProxyStyle::drawComplexControl(control, &knob, painter, widget);
+        return;
+    }
+    const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+    if (control == CC_ComboBox && combo && !combo->editable && combo->frame) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        drawComboEdge(combo, painter);
         return;
     }
     QProxyStyle::drawComplexControl(control, option, painter, widget);

@@ -7,11 +7,11 @@ namespace drevan {
 // The app's widget style: Fusion, whose look the theme's palette is made for, with the controls' bounds
 // redrawn. Fusion takes the edges of text fields, check boxes and radio buttons from a shade of the window
 // colour, which all but vanishes on the dark scheme's surfaces and stays faint on the light ones; here they
-// are drawn in the theme's control edge. So are the edges of menus, which Fusion draws in a shade of the
-// window colour too, and the tracks of progress bars and sliders, whose empty part Fusion fills within a
-// shade of the page. Push buttons get the same room on either side of every label (Fusion widens short labels
-// to 80 px and leaves long ones a few pixels), and a checked menu item shows the plain checkmark rather than
-// a ticked box, as every menu of the app does.
+// are drawn in the theme's control edge. So are the boxes of combo boxes and the edges of menus, which Fusion
+// draws in a shade of the window colour too, and the tracks of progress bars and sliders, whose empty part
+// Fusion fills within a shade of the page. Push buttons get the same room on either side of every label
+// (Fusion widens short labels to 80 px and leaves long ones a few pixels), and a checked menu item shows the
+// plain checkmark rather than a ticked box, as every menu of the app does.
 class ThemeStyle final : public QProxyStyle {
     Q_OBJECT
 public:

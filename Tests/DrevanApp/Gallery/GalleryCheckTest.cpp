@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyleFactory>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace drevan {
 namespace {
@@ -619,14 +621,16 @@ protected:
         };
         segments("Faint segment", QColor(0xEE, 0xEE, 0xEE), 200);
         segments("Clear segment", QColor(0x90, 0x90, 0x90), 230);
-        // Fusion's own box, a shade darker than the page.
+        // Fusion's own box, a shade darker than the page (the app's style draws it in the control edge).
         auto* combo = new QComboBox(&view);
+        combo->setStyle(fusion.get());
         combo->setAccessibleName(QStringLiteral("Faint combo box"));
         combo->addItem(QStringLiteral("This week"));
         combo->setGeometry(230, 200, 150, 26);
         view.show();
     }
 
+    std::unique_ptr<QStyle> fusion{QStyleFactory::create(QStringLiteral("Fusion"))};
     QWidget view;
 };
 

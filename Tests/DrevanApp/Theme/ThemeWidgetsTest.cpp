@@ -20,6 +20,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -344,6 +345,17 @@ TEST_P(ControlContrastTest, AnOffSwitchAndAnEmptyCheckBoxShowTheirBounds) {
     const QRect trackEnd(toggleRect.right() - 3, toggleRect.center().y() - 3, 4, 6);
     EXPECT_GE(strongestContrast(image, trackEnd, backdrop.fill()), 3) << "the switch, off";
     EXPECT_GE(strongestContrast(image, backdrop.rectOf(box), backdrop.fill()), 3) << "the check box, empty";
+}
+
+// A combo box that cannot be typed in (the Alerts page's "Sound" picker) shows its extent by its edge, as a
+// text field does.
+TEST_P(ControlContrastTest, AComboBoxShowsItsEdge) {
+    const Surroundings& around = GetParam();
+    Backdrop backdrop(around.scheme, around.fill);
+    auto* combo = new QComboBox;
+    combo->addItems({QStringLiteral("Glass"), QStringLiteral("Ping")});
+    backdrop.place(combo)->setFixedWidth(150);
+    EXPECT_GE(strongestContrast(backdrop.image(), leftEdge(backdrop.rectOf(combo)), backdrop.fill()), 3);
 }
 
 // A track shows all of its length, not only the part done: the empty part stands out from what the control
