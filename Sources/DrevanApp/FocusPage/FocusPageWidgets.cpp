@@ -175,10 +175,10 @@ void PlainTextButton::paintEvent(QPaintEvent*) {
         ink.setAlphaF(0.45);
     }
     painter.setPen(ink);
-    QFont shown = font();
-    shown.setUnderline(hasFocus());
-    painter.setFont(shown);
+    painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());
+    if (hasFocus())
+        paintFocusRing(painter, this, QRectF(rect()), 3);
 }
 
 // ---- DragHandle ----
@@ -338,10 +338,10 @@ void DisclosureButton::paintEvent(QPaintEvent*) {
                                             painter.device()->devicePixelRatioF());
     painter.drawPixmap(QPointF(2, (height() - size) / 2.0), chevron);
     painter.setPen(ink);
-    QFont shown = font();
-    shown.setUnderline(hasFocus());
-    painter.setFont(shown);
+    painter.setFont(font());
     painter.drawText(rect().adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+    if (hasFocus())
+        paintFocusRing(painter, this, QRectF(rect()), 3);
 }
 
 } // namespace drevan

@@ -2,6 +2,7 @@
 
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/ProjectLabelView.h"
 #include "DrevanApp/Theme/ShownText.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -50,6 +51,7 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
+        repaintParentOnFocusChange(this);
     }
 
     bool selected = false;
@@ -58,17 +60,9 @@ public:
     ThemedLabel* plannedDay;
 
 protected:
-    // The row draws the focus ring around the block, in the spacing beside it, so the ring never crosses
-    // the title's first letter.
+    // The row draws the focus ring around the block, in the spacing beside it (`repaintParentOnFocusChange`),
+    // so the ring never crosses the title's first letter.
     void paintEvent(QPaintEvent*) override {}
-    void focusInEvent(QFocusEvent* event) override {
-        QAbstractButton::focusInEvent(event);
-        parentWidget()->update();
-    }
-    void focusOutEvent(QFocusEvent* event) override {
-        QAbstractButton::focusOutEvent(event);
-        parentWidget()->update();
-    }
 };
 
 namespace {

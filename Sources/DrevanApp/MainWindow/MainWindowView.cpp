@@ -191,7 +191,8 @@ QAccessibleInterface* pageRowAccessibleFactory(const QString& className, QObject
 } // namespace
 
 // A plain text button whose text starts on its leading edge, so it lines up with labels stacked above it (a
-// tool button insets its text by the style's margins). Underlined while it has the keyboard focus.
+// tool button insets its text by the style's margins). With its text on its edge it has no room for the focus
+// ring: the widget it sits in draws the ring around it (`kLeadingTextFocusOutset`), in the space beside it.
 class LeadingTextButton final : public QAbstractButton {
 public:
     explicit LeadingTextButton(const QString& text) {
@@ -200,6 +201,7 @@ public:
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
+        repaintParentOnFocusChange(this);
     }
 
     QSize sizeHint() const override {
@@ -212,13 +214,14 @@ protected:
         QColor ink = Theme::color(IceSilver::ink, this);
         if (isDown())
             ink.setAlphaF(0.45);
-        QFont shown = font();
-        shown.setUnderline(hasFocus());
-        painter.setFont(shown);
+        painter.setFont(font());
         painter.setPen(ink);
         painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
     }
 };
+
+// How far the ring around a `LeadingTextButton` reaches past it on either side, and above and below.
+constexpr QMarginsF kLeadingTextFocusOutset(4, 2, 4, 2);
 
 class RunningCard final : public QWidget {
 public:
@@ -253,6 +256,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         fillRoundedRect(painter, rect(), 10, Theme::color(IceSilver::surface, this));
+        if (open_->hasFocus())
+            paintFocusRing(painter, this, QRectF(open_->geometry()) + kLeadingTextFocusOutset, 3);
     }
 
 private:

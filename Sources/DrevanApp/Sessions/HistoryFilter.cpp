@@ -115,6 +115,8 @@ QSize HistoryFilter::sizeHint() const {
 void HistoryFilter::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintHistoryFilterFace(painter, this, text());
+    if (hasFocus())
+        paintHistoryFieldFocus(painter, rect(), this);
 }
 
 } // namespace drevan

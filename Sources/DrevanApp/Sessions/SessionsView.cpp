@@ -8,6 +8,7 @@
 #include "DrevanApp/Sessions/SessionDetailsSheet.h"
 #include "DrevanApp/Sessions/SessionTableView.h"
 #include "DrevanApp/Sessions/SessionsPresentation.h"
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -89,6 +90,8 @@ protected:
         painter.setFont(font());
         painter.setPen(Theme::color(isDown() ? IceSilver::ink : IceSilver::secondaryInk, this));
         painter.drawText(rect(), Qt::AlignCenter, text());
+        if (hasFocus())
+            paintFocusRing(painter, this, QRectF(rect()), 4);
     }
     QSize sizeHint() const override {
         return QSize(fontMetrics().horizontalAdvance(text()) + 8, fontMetrics().height() + 8);
@@ -129,6 +132,8 @@ protected:
         painter.drawPixmap(QRect(width() - kFieldInset - 9, (height() - 9) / 2, 9, 9),
                            Symbols::pixmap("chevron.down", Theme::color(IceSilver::secondaryInk, this), 9,
                                            devicePixelRatioF()));
+        if (hasFocus())
+            paintHistoryFieldFocus(painter, rect(), this);
     }
 };
 

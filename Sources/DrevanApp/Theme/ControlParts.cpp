@@ -79,6 +79,27 @@ void paintFocusRing(QPainter& painter, ColorScheme scheme, const QRectF& shape, 
     painter.restore();
 }
 
+namespace {
+
+class ParentRepainter final : public QObject {
+public:
+    explicit ParentRepainter(QWidget* control) : QObject(control) { control->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            if (QWidget* parent = static_cast<QWidget*>(watched)->parentWidget())
+                parent->update();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void repaintParentOnFocusChange(QWidget* control) {
+    new ParentRepainter(control);
+}
+
 void setAccessibleNameOnChange(QWidget* widget, const QString& name) {
     if (widget->accessibleName() != name)
         widget->setAccessibleName(name);

@@ -39,6 +39,11 @@ void paintFocusRing(QPainter& painter, const QWidget* widget, const QRectF& shap
 void paintFocusRing(QPainter& painter, ColorScheme scheme, const QRectF& shape, qreal radius,
                     const AdaptiveColor& ink = IceSilver::action);
 
+// For a control whose focus ring the widget it sits in draws around it, in the space beside it (a text button
+// whose text runs to its own edge has no room for one): repaints that widget whenever the control gains or
+// loses the focus.
+void repaintParentOnFocusChange(QWidget* control);
+
 // Gives `widget` the accessible name `name` unless it has it already: Qt tells assistive technologies of
 // every name set, changed or not, and a name set at every tick would be news to them every second.
 void setAccessibleNameOnChange(QWidget* widget, const QString& name);

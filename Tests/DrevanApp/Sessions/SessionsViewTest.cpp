@@ -263,6 +263,9 @@ TEST_F(SessionsViewTest, CustomDatesLookLikeTheMenusAndTheirChevronOpensTheCalen
         QCoreApplication::processEvents();
         HistoryFilter* menu = named<HistoryFilter>(QStringLiteral("Date"));
         ASSERT_NE(menu, nullptr);
+        // First in the view's tab order, the menu takes the focus as the view opens as a window of its own:
+        // its look is taken without the focus ring, as the fields' is.
+        menu->clearFocus();
         const QImage menuLook = menu->grab().toImage();
         for (const QString& name : {QStringLiteral("From"), QStringLiteral("To")}) {
             SCOPED_TRACE(name.toStdString());

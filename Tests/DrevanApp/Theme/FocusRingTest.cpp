@@ -1,11 +1,15 @@
 // Where the keyboard focus is shows by one ring, the app's own: an unbroken line in the action colour (in the
-// action ink on a control filled in the action colour). A mouse click on a control that selects something (a
+// action ink on a control filled in the action colour; the Sessions page's filter area has its own, in the
+// secondary ink), on every control that paints itself. A mouse click on a control that selects something (a
 // sidebar row, a tab, a segment) takes the focus along, so the control chosen before keeps no ring and only
 // the new one looks current.
 
+#include "DrevanApp/FocusPage/FocusPageWidgets.h"
 #include "DrevanApp/Insights/AchievementsSection.h"
 #include "DrevanApp/Insights/PageTabs.h"
 #include "DrevanApp/MainWindow/MainWindowView.h"
+#include "DrevanApp/Sessions/HistoryFilter.h"
+#include "DrevanApp/Sessions/SessionsView.h"
 #include "DrevanApp/Settings/GeneralSettingsPage.h"
 #include "DrevanApp/Settings/LinkButton.h"
 #include "DrevanApp/Settings/SettingsView.h"
@@ -117,11 +121,20 @@ bool near(const QColor& a, const QColor& b, int tolerance) {
     return ::testing::AssertionSuccess();
 }
 
-// Controls that show the keyboard focus, made in `host`: the one focused first and the one a click goes to
-// (none where a click is not what reaches it).
+// Controls that show the keyboard focus: the one focused first and the one a click goes to (none where a
+// click is not what reaches it).
+struct Controls final {
+    QWidget* focused = nullptr;
+    QWidget* clicked = nullptr;
+    // What draws the focused control's ring, when not the control itself: a text button whose text runs to
+    // its edge leaves the ring to the widget it sits in, which draws it in the space around the button.
+    QWidget* ringedBy = nullptr;
+};
+
+// Controls made in `host`, over the environment's model.
 struct RingCase final {
     const char* name;
-    std::function<std::pair<QWidget*, QWidget*>(AppModel& model, QWidget& host)> make;
+    std::function<Controls(testing::AppTestEnvironment& env, QWidget& host)> make;
 };
 
 void PrintTo(const RingCase& c, std::ostream* out) {
@@ -137,9 +150,9 @@ template <typename Widget, typename... Arguments> Widget* add(QWidget& host, Arg
 class FocusRingTest : public ::testing::TestWithParam<RingCase> {
 protected:
     void SetUp() override {
-        model = &env.makeModel();
-        controls = GetParam().make(*model, host);
-        ASSERT_TRUE(controls.first);
+        env.makeModel();
+        controls = GetParam().make(env, host);
+        ASSERT_TRUE(controls.focused);
         host.resize(host.sizeHint().expandedTo(QSize(400, 60)));
         host.show();
         host.activateWindow();
@@ -148,18 +161,24 @@ protected:
         host.setAttribute(Qt::WA_KeyboardFocusChange);
     }
 
-    // The control as it looks with the focus, then as it looks with the focus on a plain label beside it.
-    std::pair<QImage, QImage> withAndWithoutFocus(QWidget* control) {
+    // The control as it looks with the focus, then as it looks with the focus on a plain label beside it;
+    // with `ringedBy`, the part of that widget around the control.
+    std::pair<QImage, QImage> withAndWithoutFocus(QWidget* control, QWidget* ringedBy = nullptr) {
         EXPECT_TRUE(control->hasFocus());
-        const QImage focused = control->grab().toImage();
+        const auto picture = [control, ringedBy] {
+            if (!ringedBy)
+                return control->grab().toImage();
+            const QRect around(control->mapTo(ringedBy, QPoint(0, 0)), control->size());
+            return ringedBy->grab(around.adjusted(-6, -4, 6, 4) & ringedBy->rect()).toImage();
+        };
+        const QImage focused = picture();
         elsewhere->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
-        const QImage unfocused = control->grab().toImage();
+        const QImage unfocused = picture();
         return {focused, unfocused};
     }
 
     testing::AppTestEnvironment env;
-    AppModel* model = nullptr;
     struct Host final : QWidget {
         Host() { setLayout(new QHBoxLayout); }
     } host;
@@ -169,22 +188,22 @@ protected:
         label->setFocusPolicy(Qt::ClickFocus);
         return label;
     }();
-    std::pair<QWidget*, QWidget*> controls;
+    Controls controls;
 };
 
 TEST_P(FocusRingTest, TheKeyboardFocusShowsTheAppsRing) {
-    QWidget* control = controls.first;
+    QWidget* control = controls.focused;
     control->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    const auto [focused, unfocused] = withAndWithoutFocus(control);
+    const auto [focused, unfocused] = withAndWithoutFocus(control, controls.ringedBy);
     EXPECT_TRUE(showsTheAppsRing(focused, unfocused));
 }
 
 class ClickFocusTest : public FocusRingTest {};
 
 TEST_P(ClickFocusTest, AClickTakesTheFocusAndItsRingAlong) {
-    QWidget* before = controls.first;
-    QWidget* clicked = controls.second;
+    QWidget* before = controls.focused;
+    QWidget* clicked = controls.clicked;
     ASSERT_TRUE(clicked);
     before->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
@@ -198,17 +217,25 @@ TEST_P(ClickFocusTest, AClickTakesTheFocusAndItsRingAlong) {
     EXPECT_EQ(testing::differingPixels(left, before->grab().toImage()), 0);
 }
 
+// The Sessions page's control named `name`, over a history of one stopped run: an empty history shows neither
+// the filters nor the export menu.
+QWidget* sessionsControl(testing::AppTestEnvironment& env, QWidget& host, const QString& name) {
+    env.model->startFocus();
+    env.model->stop();
+    return buttonNamed(add<SessionsView>(host, *env.model, env.time), name);
+}
+
 // Controls that choose what they show: a click on one moves the focus to it.
 const RingCase kChoosingControls[] = {
     RingCase{"SidebarRow",
-             [](AppModel& model, QWidget& host) -> std::pair<QWidget*, QWidget*> {
+             [](testing::AppTestEnvironment& env, QWidget& host) -> Controls {
                  auto* window = add<MainWindowView>(
-                     host, model, [](MainDestination) { return new QLabel; }, MainWindowView::Links{});
+                     host, *env.model, [](MainDestination) { return new QLabel; }, MainWindowView::Links{});
                  return {buttonNamed(window, QStringLiteral("Focus")),
                          buttonNamed(window, QStringLiteral("Insights"))};
              }},
     RingCase{"InsightsTab",
-             [](AppModel&, QWidget& host) -> std::pair<QWidget*, QWidget*> {
+             [](testing::AppTestEnvironment&, QWidget& host) -> Controls {
                  auto* strip = add<PageTabStrip>(host, 24);
                  auto* overview = new PageTab(QStringLiteral("Overview"));
                  auto* achievements = new PageTab(QStringLiteral("Achievements"));
@@ -217,20 +244,20 @@ const RingCase kChoosingControls[] = {
                  return {overview, achievements};
              }},
     RingCase{"AchievementFilterHalf",
-             [](AppModel&, QWidget& host) -> std::pair<QWidget*, QWidget*> {
+             [](testing::AppTestEnvironment&, QWidget& host) -> Controls {
                  auto* section = add<AchievementsSection>(host);
                  return {buttonNamed(section, QStringLiteral("All")),
                          buttonNamed(section, QStringLiteral("Discovered"))};
              }},
     RingCase{"SettingsTab",
-             [](AppModel&, QWidget& host) -> std::pair<QWidget*, QWidget*> {
+             [](testing::AppTestEnvironment&, QWidget& host) -> Controls {
                  return {add<SettingsTabButton>(host, SettingsTab::timer),
                          add<SettingsTabButton>(host, SettingsTab::alerts)};
              }},
     RingCase{
         "AppearanceSegment",
-        [](AppModel& model, QWidget& host) -> std::pair<QWidget*, QWidget*> {
-            auto* page = add<GeneralSettingsPage>(host, model);
+        [](testing::AppTestEnvironment& env, QWidget& host) -> Controls {
+            auto* page = add<GeneralSettingsPage>(host, *env.model);
             return {buttonNamed(page, QStringLiteral("System")), buttonNamed(page, QStringLiteral("Light"))};
         }},
 };
@@ -238,23 +265,58 @@ const RingCase kChoosingControls[] = {
 const RingCase kOtherControls[] = {
     RingCase{
         "SettingsLink",
-        [](AppModel&, QWidget& host) -> std::pair<QWidget*, QWidget*> {
+        [](testing::AppTestEnvironment&, QWidget& host) -> Controls {
             return {add<LinkButton>(host, QStringLiteral("Open System Settings"), std::nullopt, 13), nullptr};
         }},
     // A stock control, through the app's style.
     RingCase{"ToolButton",
-             [](AppModel&, QWidget& host) -> std::pair<QWidget*, QWidget*> {
+             [](testing::AppTestEnvironment&, QWidget& host) -> Controls {
                  auto* button = add<QToolButton>(host);
                  button->setText(QStringLiteral("Open Focus"));
                  button->setAutoRaise(true);
                  return {button, nullptr};
              }},
     // The running timer's ring, which Tab reaches so its time can be read.
-    RingCase{"RunningRing", [](AppModel&, QWidget& host) -> std::pair<QWidget*, QWidget*> {
+    RingCase{"RunningRing",
+             [](testing::AppTestEnvironment&, QWidget& host) -> Controls {
                  auto* ring = add<PhaseRing>(host, 180);
                  ring->setState(0.5, TimerPhase::focus, QStringLiteral("12:30"), false, false);
                  ring->setFocusPolicy(Qt::TabFocus);
                  return {ring, nullptr};
+             }},
+    // The Sessions page's filter area takes its own ring, in the secondary ink.
+    RingCase{"SessionsFilterMenu",
+             [](testing::AppTestEnvironment&, QWidget& host) -> Controls {
+                 return {add<HistoryFilter>(host, dateFilterMenu()), nullptr};
+             }},
+    RingCase{"SessionsExportMenu",
+             [](testing::AppTestEnvironment& env, QWidget& host) -> Controls {
+                 return {sessionsControl(env, host, QStringLiteral("Export")), nullptr};
+             }},
+    RingCase{"SessionsClearFilters",
+             [](testing::AppTestEnvironment& env, QWidget& host) -> Controls {
+                 return {sessionsControl(env, host, QStringLiteral("Clear filters")), nullptr};
+             }},
+    RingCase{"GoalStart",
+             [](testing::AppTestEnvironment&, QWidget& host) -> Controls {
+                 return {
+                     add<PlainTextButton>(host, QStringLiteral("Start"), TypeScale::callout, IceSilver::ink),
+                     nullptr};
+             }},
+    RingCase{"GoalGroupHeader",
+             [](testing::AppTestEnvironment&, QWidget& host) -> Controls {
+                 auto* header = add<DisclosureButton>(host);
+                 header->setText(QStringLiteral("Earlier"));
+                 return {header, nullptr};
+             }},
+    // "Open Focus" on the sidebar's running-timer card, ringed by the card.
+    RingCase{"RunningCardOpenFocus", [](testing::AppTestEnvironment& env, QWidget& host) -> Controls {
+                 env.model->startFocus();
+                 env.model->setDestination(MainDestination::sessions);
+                 auto* window = add<MainWindowView>(
+                     host, *env.model, [](MainDestination) { return new QLabel; }, MainWindowView::Links{});
+                 QWidget* open = buttonNamed(window, QStringLiteral("Open Focus"));
+                 return {open, nullptr, open ? open->parentWidget() : nullptr};
              }}};
 
 std::string caseName(const ::testing::TestParamInfo<RingCase>& info) {
