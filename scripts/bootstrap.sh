@@ -21,6 +21,8 @@ packages=(
   xfce4-notifyd
   # a real desktop panel whose status tray hosts the app's item, light and in a dark GTK theme
   xfce4-panel xfconf gnome-themes-extra-data hicolor-icon-theme
+  # a real XSettings manager (xfsettingsd), whose theme name "System" appearance follows on Xfce
+  xfce4-settings
   # a second real panel, a Qt one whose menus and icons take other paths than Xfce's GTK tray
   lxqt-panel
   # the update tests make a throwaway certificate authority with the openssl command

@@ -128,6 +128,7 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
     DesktopAppearance appearance(portal, &desktopTheme);
     appearance.install();
     portal.start();
+    desktopTheme.start();
 
     SystemTimeSource time;
     TimerScheduler scheduler;

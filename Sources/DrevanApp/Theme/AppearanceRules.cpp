@@ -2,7 +2,18 @@
 
 namespace drevan {
 
-ColorScheme windowScheme(AppearancePreference preference, const DesktopSettings& desktop) noexcept {
+ColorScheme desktopScheme(const DesktopSettings& desktop, const std::optional<QString>& themeName) {
+    if (desktop.colorScheme == 1u)
+        return ColorScheme::dark;
+    if (desktop.colorScheme == 2u)
+        return ColorScheme::light;
+    if (themeName && themeName->endsWith(QLatin1String("-dark"), Qt::CaseInsensitive))
+        return ColorScheme::dark;
+    return ColorScheme::light;
+}
+
+ColorScheme windowScheme(AppearancePreference preference, const DesktopSettings& desktop,
+                         const std::optional<QString>& themeName) {
     switch (preference) {
     case AppearancePreference::light:
         return ColorScheme::light;
@@ -11,18 +22,11 @@ ColorScheme windowScheme(AppearancePreference preference, const DesktopSettings&
     case AppearancePreference::system:
         break;
     }
-    return desktop.colorScheme == 1u ? ColorScheme::dark : ColorScheme::light;
+    return desktopScheme(desktop, themeName);
 }
 
 TrayInk trayInk(const DesktopSettings& desktop, const std::optional<QString>& themeName) {
-    if (desktop.colorScheme == 1u)
-        return {ColorScheme::dark};
-    if (desktop.colorScheme == 2u)
-        return {ColorScheme::light};
-    if (themeName && !themeName->isEmpty())
-        return {themeName->endsWith(QLatin1String("-dark"), Qt::CaseInsensitive) ? ColorScheme::dark
-                                                                                 : ColorScheme::light};
-    return {ColorScheme::light};
+    return {desktopScheme(desktop, themeName)};
 }
 
 AccessibilitySettings accessibilitySettings(const DesktopSettings& desktop) noexcept {

@@ -22,9 +22,15 @@ struct DesktopSettings final {
     friend bool operator==(const DesktopSettings&, const DesktopSettings&) = default;
 };
 
-// The scheme the app's windows draw in: the user's choice, or for `system` the desktop's (dark only when
-// it prefers dark).
-ColorScheme windowScheme(AppearancePreference preference, const DesktopSettings& desktop) noexcept;
+// Whether the desktop is light or dark, by the best signal there is: the portal's colour scheme when it says
+// light or dark; otherwise the desktop's theme name (`themeName`, from XSettings or the GTK settings file), a
+// name ending in "-dark" meaning dark; otherwise light, the stock look of most desktops. The one rule the
+// windows, the timer panel and the tray's ink all follow.
+ColorScheme desktopScheme(const DesktopSettings& desktop, const std::optional<QString>& themeName);
+
+// The scheme the app's windows draw in: the user's choice, or for `system` the desktop's.
+ColorScheme windowScheme(AppearancePreference preference, const DesktopSettings& desktop,
+                         const std::optional<QString>& themeName);
 
 // How the tray item is inked on a panel the app cannot see: in the ink for the panel shade the best signal
 // points to (the tray faces carry a halo of the other ink on every shade, so a wrong guess still reads).
@@ -34,9 +40,7 @@ struct TrayInk final {
     friend bool operator==(const TrayInk&, const TrayInk&) = default;
 };
 
-// The portal's colour scheme when it says light or dark; otherwise the desktop's theme name (`themeName`,
-// from XSettings or the GTK settings file), a name ending in "-dark" meaning a dark panel; otherwise a light
-// panel, the stock one of most desktops.
+// The panel's shade is taken to be the desktop's (desktopScheme), whatever the user chose for the windows.
 TrayInk trayInk(const DesktopSettings& desktop, const std::optional<QString>& themeName);
 
 // Reduce Motion when animations are off; increased contrast from the portal's contrast or, where it is

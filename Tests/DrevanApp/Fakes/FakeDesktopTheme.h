@@ -12,6 +12,12 @@ public:
         return name;
     }
 
+    // The desktop switches to `next` and says so, as an XSettings manager does.
+    void change(std::optional<QString> next) {
+        name = std::move(next);
+        emit changed();
+    }
+
     std::optional<QString> name;
     int reads = 0;
 };

@@ -100,5 +100,56 @@ TEST(DesktopAppearanceTest, WithNoPreferenceTheTrayInkFollowsTheThemeName) {
     portal.unpublish();
 }
 
+// Xfce: the portal says "no preference", or there is no portal; the theme name decides "System" for the
+// windows as for the tray's ink, and a new name announced by the desktop reaches both at once.
+TEST(DesktopAppearanceTest, SystemFollowsTheThemeNameWhereThePortalHasNoPreference) {
+    for (const bool withPortal : {true, false}) {
+        SCOPED_TRACE(withPortal ? "portal with no preference" : "no portal");
+        FakePortal portal;
+        if (withPortal) {
+            portal.set(kAppearance, QStringLiteral("color-scheme"), QVariant::fromValue(0u));
+            ASSERT_TRUE(portal.publish());
+        }
+        testing::FakeDesktopTheme theme;
+        theme.name = QStringLiteral("Adwaita-dark");
+
+        PortalSettings settings(QDBusConnection::sessionBus());
+        DesktopAppearance appearance(settings, &theme);
+        appearance.install();
+        settings.start();
+        if (withPortal) {
+            ASSERT_TRUE(runUntil([&] { return settings.settings().colorScheme.has_value(); }));
+        }
+        EXPECT_EQ(appearance.windowScheme(), ColorScheme::dark);
+        EXPECT_EQ(appearance.trayInk(), (TrayInk{ColorScheme::dark}));
+        QWidget window;
+        EXPECT_EQ(Theme::scheme(&window), ColorScheme::dark);
+
+        QSignalSpy repainted(&appearance, &DesktopAppearance::windowSchemeChanged);
+        QSignalSpy inkChanged(&appearance, &DesktopAppearance::trayInkChanged);
+        theme.change(QStringLiteral("Adwaita"));
+        EXPECT_EQ(appearance.windowScheme(), ColorScheme::light);
+        // The window hears of the new palette through the event loop.
+        EXPECT_TRUE(runUntil([&] { return Theme::scheme(&window) == ColorScheme::light; }));
+        EXPECT_EQ(appearance.trayInk(), (TrayInk{ColorScheme::light}));
+        EXPECT_EQ(repainted.count(), 1);
+        EXPECT_EQ(inkChanged.count(), 1);
+
+        // The user's own choice holds the windows whatever the theme; the ink still follows the panel.
+        appearance.apply(AppearancePreference::light);
+        theme.change(QStringLiteral("Greybird-dark"));
+        EXPECT_EQ(appearance.windowScheme(), ColorScheme::light);
+        EXPECT_EQ(appearance.trayInk(), (TrayInk{ColorScheme::dark}));
+        appearance.apply(AppearancePreference::system);
+        EXPECT_EQ(appearance.windowScheme(), ColorScheme::dark);
+
+        // The theme name gone (the manager ended, no settings file): light, the stock look.
+        theme.change(std::nullopt);
+        EXPECT_EQ(appearance.windowScheme(), ColorScheme::light);
+        if (withPortal)
+            portal.unpublish();
+    }
+}
+
 } // namespace
 } // namespace drevan

@@ -4,13 +4,15 @@ add_executable(DrevanShellDesktopTests
   ${CMAKE_CURRENT_LIST_DIR}/DesktopAppearanceTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FakePortal.h
   ${CMAKE_CURRENT_LIST_DIR}/FakeStatusNotifierWatcher.h
+  ${CMAKE_CURRENT_LIST_DIR}/GtkThemeNameDesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StatusNotifierItemTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Fakes/FakeDesktopTheme.h
   ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopSession.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopTestMain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Linux/XfceSettingsDaemon.h
 )
 target_include_directories(DrevanShellDesktopTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests ${PROJECT_SOURCE_DIR}/Tests/DrevanApp)
-target_link_libraries(DrevanShellDesktopTests PRIVATE DrevanAppViews Qt6::DBus Qt6::Test GTest::gtest)
+target_link_libraries(DrevanShellDesktopTests PRIVATE DrevanAppViews PkgConfig::XCB Qt6::DBus Qt6::Test GTest::gtest)
 gtest_discover_tests(DrevanShellDesktopTests DISCOVERY_TIMEOUT 60)
 
 # The desktop's accessibility registry, through which the tests reach the tray panel's controls by name.
@@ -27,9 +29,11 @@ add_executable(DrevanAppDesktopTests
   ${CMAKE_CURRENT_LIST_DIR}/ExportedInterfacesDesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FakeStatusNotifierWatcher.h
   ${CMAKE_CURRENT_LIST_DIR}/SessionsDesktopTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SystemAppearanceDesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimerPanelDesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopSession.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopTestMain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Linux/XfceSettingsDaemon.h
 )
 target_include_directories(DrevanAppDesktopTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests ${PROJECT_SOURCE_DIR}/Tests/DrevanApp)
 target_link_libraries(DrevanAppDesktopTests PRIVATE DrevanCore PkgConfig::XCB Qt6::Widgets Qt6::DBus Qt6::Test

@@ -9,23 +9,34 @@ TEST(AppearanceRulesTest, WindowSchemeFollowsTheChoiceOrTheDesktop) {
     struct Row {
         AppearancePreference preference;
         std::optional<std::uint32_t> desktop;
+        std::optional<QString> theme;
         ColorScheme expected;
     };
     const Row rows[] = {
-        {AppearancePreference::light, 1u, ColorScheme::light},
-        {AppearancePreference::dark, 2u, ColorScheme::dark},
-        {AppearancePreference::dark, std::nullopt, ColorScheme::dark},
-        {AppearancePreference::system, 1u, ColorScheme::dark},
-        {AppearancePreference::system, 2u, ColorScheme::light},
-        {AppearancePreference::system, 0u, ColorScheme::light},
-        {AppearancePreference::system, 7u, ColorScheme::light},
-        {AppearancePreference::system, std::nullopt, ColorScheme::light},
+        {AppearancePreference::light, 1u, std::nullopt, ColorScheme::light},
+        {AppearancePreference::light, std::nullopt, QStringLiteral("Adwaita-dark"), ColorScheme::light},
+        {AppearancePreference::dark, 2u, std::nullopt, ColorScheme::dark},
+        {AppearancePreference::dark, std::nullopt, std::nullopt, ColorScheme::dark},
+        {AppearancePreference::dark, 0u, QStringLiteral("Adwaita"), ColorScheme::dark},
+        {AppearancePreference::system, 1u, std::nullopt, ColorScheme::dark},
+        {AppearancePreference::system, 2u, std::nullopt, ColorScheme::light},
+        {AppearancePreference::system, 0u, std::nullopt, ColorScheme::light},
+        {AppearancePreference::system, 7u, std::nullopt, ColorScheme::light},
+        {AppearancePreference::system, std::nullopt, std::nullopt, ColorScheme::light},
+        // Xfce's portal says "no preference", or there is no portal: the theme name decides.
+        {AppearancePreference::system, 0u, QStringLiteral("Adwaita-dark"), ColorScheme::dark},
+        {AppearancePreference::system, std::nullopt, QStringLiteral("Adwaita-dark"), ColorScheme::dark},
+        {AppearancePreference::system, 0u, QStringLiteral("Adwaita"), ColorScheme::light},
+        // A portal that says light or dark wins over the theme name.
+        {AppearancePreference::system, 2u, QStringLiteral("Adwaita-dark"), ColorScheme::light},
+        {AppearancePreference::system, 1u, QStringLiteral("Adwaita"), ColorScheme::dark},
     };
     for (const Row& row : rows) {
         DesktopSettings desktop;
         desktop.colorScheme = row.desktop;
-        EXPECT_EQ(windowScheme(row.preference, desktop), row.expected)
-            << static_cast<int>(row.preference) << " " << row.desktop.value_or(99);
+        EXPECT_EQ(windowScheme(row.preference, desktop, row.theme), row.expected)
+            << static_cast<int>(row.preference) << " " << row.desktop.value_or(99) << " "
+            << row.theme.value_or(QStringLiteral("(none)")).toStdString();
     }
 }
 
@@ -55,6 +66,8 @@ TEST(AppearanceRulesTest, TrayInkFollowsTheBestSignalAndIsLightWhereNoneSays) {
         desktop.colorScheme = row.portal;
         EXPECT_EQ(trayInk(desktop, row.theme), row.expected)
             << row.portal.value_or(99) << " " << row.theme.value_or(QStringLiteral("(none)")).toStdString();
+        // "System" windows take the same decision as the ink, so the app and its item never disagree.
+        EXPECT_EQ(windowScheme(AppearancePreference::system, desktop, row.theme), row.expected.panel);
     }
 }
 

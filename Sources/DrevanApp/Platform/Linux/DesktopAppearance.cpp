@@ -22,6 +22,8 @@ void repaintEverything() {
 DesktopAppearance::DesktopAppearance(PortalSettings& portal, DesktopTheme* theme, QObject* parent)
     : QObject(parent), portal_(portal), theme_(theme) {
     connect(&portal_, &PortalSettings::changed, this, [this] { refresh(false); });
+    if (theme_)
+        connect(theme_, &DesktopTheme::changed, this, [this] { refresh(false); });
 }
 
 void DesktopAppearance::install() {
@@ -36,7 +38,8 @@ void DesktopAppearance::apply(AppearancePreference preference) {
 
 void DesktopAppearance::refresh(bool force) {
     const DesktopSettings& desktop = portal_.settings();
-    const ColorScheme window = drevan::windowScheme(preference_, desktop);
+    const std::optional<QString> themeName = theme_ ? theme_->themeName() : std::nullopt;
+    const ColorScheme window = drevan::windowScheme(preference_, desktop, themeName);
     if (force || window != windowScheme_) {
         windowScheme_ = window;
         // Every widget without a palette of its own takes this one and is told of the change.
@@ -44,7 +47,7 @@ void DesktopAppearance::refresh(bool force) {
         repaintEverything();
         emit windowSchemeChanged();
     }
-    const TrayInk tray = drevan::trayInk(desktop, theme_ ? theme_->themeName() : std::nullopt);
+    const TrayInk tray = drevan::trayInk(desktop, themeName);
     if (force || tray != trayInk_) {
         trayInk_ = tray;
         emit trayInkChanged();

@@ -11,10 +11,10 @@ class DesktopTheme;
 class PortalSettings;
 
 // The app's look on Linux: the Fusion style with the palette of the window scheme, which follows the
-// user's appearance choice or, for `system`, the desktop's colour scheme as the portal reports it and
-// changes it; and the accessibility settings every themed widget reads. A change repaints every window and
-// the panel. The tray's ink follows the portal or, where it says neither light nor dark, the desktop's theme
-// name (`theme`, none: unknown), read again whenever the portal's settings change.
+// user's appearance choice or, for `system`, the desktop's light or dark; and the accessibility settings
+// every themed widget reads. The desktop's light or dark, for the windows as for the tray's ink, is the
+// portal's colour scheme or, where it says neither light nor dark, the desktop's theme name (`theme`, none:
+// unknown); both are followed as they change. A change repaints every window and the panel.
 class DesktopAppearance final : public QObject, public Appearance {
     Q_OBJECT
 public:

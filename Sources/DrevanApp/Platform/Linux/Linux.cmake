@@ -21,6 +21,7 @@ target_sources(DrevanPlatform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/X11Session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XdgLauncherEntry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XdgLoginItem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/XSettingsWatcher.cpp
 )
 target_link_libraries(DrevanPlatform PRIVATE PkgConfig::CANBERRA PkgConfig::XCB)
 

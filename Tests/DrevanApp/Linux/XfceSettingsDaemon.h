@@ -1,0 +1,138 @@
+#pragma once
+
+// A real XSettings manager on the test's own display and session bus: Debian's xfsettingsd, over xfconfd
+// (which the session bus starts on demand), set as a user's Appearance dialog sets it, through xfconf.
+
+#include "Linux/DesktopSession.h"
+#include "Linux/EventLoopWait.h"
+
+#include <QByteArray>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QFile>
+#include <QProcess>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+namespace drevan::testing {
+
+class XfceSettingsDaemon final {
+public:
+    ~XfceSettingsDaemon() { stop(); }
+
+    // Lets the session bus start xfconfd, where xfsettingsd and xfconf-query keep the settings.
+    static bool offerXfconf() {
+        QFile service(QStringLiteral("/usr/share/dbus-1/services/org.xfce.Xfconf.service"));
+        if (!service.open(QIODevice::ReadOnly))
+            return false;
+        QFile copy(QString::fromStdString(DesktopSession::current()->serviceFolder()) +
+                   QStringLiteral("/org.xfce.Xfconf.service"));
+        if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        copy.write(service.readAll());
+        copy.close();
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReloadConfig")));
+        return reply.type() == QDBusMessage::ReplyMessage;
+    }
+
+    // Sets the theme as Xfce's Appearance dialog does: xfconf's xsettings /Net/ThemeName.
+    static bool setThemeName(const QString& name) {
+        QProcess query;
+        query.start(QStringLiteral("xfconf-query"),
+                    {QStringLiteral("-c"), QStringLiteral("xsettings"), QStringLiteral("-p"),
+                     QStringLiteral("/Net/ThemeName"), QStringLiteral("-n"), QStringLiteral("-t"),
+                     QStringLiteral("string"), QStringLiteral("-s"), name});
+        return query.waitForFinished(10000) && query.exitStatus() == QProcess::NormalExit &&
+               query.exitCode() == 0;
+    }
+
+    // Starts xfsettingsd and waits until it publishes settings naming `themeName`.
+    bool start(const QString& themeName) {
+        process_ = std::make_unique<QProcess>();
+        process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_->setStandardOutputFile(QProcess::nullDevice());
+        process_->start(QStringLiteral("xfsettingsd"),
+                        {QStringLiteral("--replace"), QStringLiteral("--disable-wm-check")});
+        if (!process_->waitForStarted(10000))
+            return false;
+        return runUntil([&] { return publishes(themeName); }, 20000);
+    }
+
+    void stop() {
+        if (process_ && process_->state() != QProcess::NotRunning) {
+            process_->kill();
+            process_->waitForFinished(5000);
+        }
+        process_.reset();
+    }
+
+    // Whether the manager of screen 0 publishes settings that hold `text` (a theme name).
+    static bool publishes(const QString& text) {
+        const std::optional<QByteArray> settings = publishedSettings();
+        return settings && settings->contains(text.toUtf8());
+    }
+
+    // The settings blob the screen's manager publishes; none without a manager.
+    static std::optional<QByteArray> publishedSettings() {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> guard(connection,
+                                                                                   xcb_disconnect);
+        const xcb_window_t owner = managerWindow(connection);
+        if (owner == XCB_WINDOW_NONE)
+            return std::nullopt;
+        const xcb_atom_t settings = atom(connection, "_XSETTINGS_SETTINGS");
+        xcb_get_property_reply_t* property = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, owner, settings, XCB_ATOM_ANY, 0, 1u << 16), nullptr);
+        std::optional<QByteArray> data;
+        if (property && property->format == 8)
+            data = QByteArray(static_cast<const char*>(xcb_get_property_value(property)),
+                              xcb_get_property_value_length(property));
+        std::free(property);
+        return data;
+    }
+
+    // Writes `data` as the manager's settings, as any client of the X server may.
+    static bool overwriteSettings(const QByteArray& data, std::uint8_t format = 8) {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> guard(connection,
+                                                                                   xcb_disconnect);
+        const xcb_window_t owner = managerWindow(connection);
+        if (owner == XCB_WINDOW_NONE)
+            return false;
+        const xcb_atom_t settings = atom(connection, "_XSETTINGS_SETTINGS");
+        xcb_generic_error_t* error = xcb_request_check(
+            connection,
+            xcb_change_property_checked(connection, XCB_PROP_MODE_REPLACE, owner, settings, settings, format,
+                                        std::uint32_t(data.size() / (format / 8)), data.constData()));
+        std::free(error);
+        return error == nullptr;
+    }
+
+private:
+    static xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    }
+
+    static xcb_window_t managerWindow(xcb_connection_t* connection) {
+        xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+            connection, xcb_get_selection_owner(connection, atom(connection, "_XSETTINGS_S0")), nullptr);
+        const xcb_window_t window = owner ? owner->owner : xcb_window_t(XCB_WINDOW_NONE);
+        std::free(owner);
+        return window;
+    }
+
+    std::unique_ptr<QProcess> process_;
+};
+
+} // namespace drevan::testing

@@ -1,0 +1,166 @@
+// The built app on "System" appearance under a real XSettings manager (xfsettingsd over xfconfd) and no
+// settings portal, as on a stock Xfce desktop: the windows, the timer panel and the tray item's ink take
+// the theme's light or dark, at start and as the user switches the theme.
+
+#include "DesktopApp.h"
+#include "Linux/XfceSettingsDaemon.h"
+#include "RealPanel.h"
+
+#include "DrevanCore/Store/SQLiteStore.h"
+
+#include <QDBusArgument>
+#include <QElapsedTimer>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <ostream>
+
+namespace drevan {
+namespace {
+
+using testing::runUntil;
+using testing::XfceSettingsDaemon;
+
+bool isDark(QRgb colour) {
+    return testing::luminance(colour) < 0.2;
+}
+
+// The colour most of a window shows, as on the screen.
+QRgb background(const QRect& window) {
+    return testing::dominantColour(testing::screenImage(window), 4);
+}
+
+struct ThemeSwitch {
+    const char* first;
+    bool firstDark;
+    const char* then;
+};
+
+void PrintTo(const ThemeSwitch& row, std::ostream* out) {
+    *out << row.first << " to " << row.then;
+}
+
+class SystemAppearanceDesktopTest : public testing::DesktopAppTest,
+                                    public ::testing::WithParamInterface<ThemeSwitch> {
+protected:
+    void TearDown() override {
+        DesktopAppTest::TearDown();
+        daemon.stop();
+    }
+
+    // The user's appearance choice, as the Settings page stores it.
+    static void chooseSystemAppearance() {
+        SQLiteStore store(testing::DesktopSession::current()->home() +
+                              "/.local/share/tarnwick/tarnwick.sqlite3",
+                          SQLiteAccessMode::readWrite);
+        TimerSettings settings = store.settings();
+        settings.appearance = AppearancePreference::system;
+        store.updateSettings(settings);
+    }
+
+    // The ink of the item's 22 px face as the host gets it (IconPixmap): the colour deepest inside the
+    // shape, since the halo of the other ink runs along the shape's edge.
+    std::optional<QRgb> trayInk() {
+        const QVariant value = itemProperty("IconPixmap");
+        if (!value.canConvert<QDBusArgument>())
+            return std::nullopt;
+        const QDBusArgument pixmaps = qvariant_cast<QDBusArgument>(value);
+        QImage face;
+        pixmaps.beginArray();
+        while (!pixmaps.atEnd()) {
+            int w = 0, h = 0;
+            QByteArray bytes;
+            pixmaps.beginStructure();
+            pixmaps >> w >> h >> bytes;
+            pixmaps.endStructure();
+            if (w != 22 || h != 22 || bytes.size() != w * h * 4)
+                continue;
+            face = QImage(w, h, QImage::Format_ARGB32);
+            const auto* pixels = reinterpret_cast<const uchar*>(bytes.constData());
+            for (int i = 0; i < w * h; ++i)
+                face.setPixel(i % w, i / w, qFromBigEndian<quint32>(pixels + 4 * i));
+        }
+        pixmaps.endArray();
+        if (face.isNull())
+            return std::nullopt;
+        const auto opaque = [&](int x, int y) {
+            return face.rect().contains(x, y) && qAlpha(face.pixel(x, y)) == 255;
+        };
+        int deepest = 0;
+        std::optional<QRgb> ink;
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 0; x < face.width(); ++x) {
+                int depth = 0;
+                const auto ringOpaque = [&](int r) {
+                    for (int dy = -r; dy <= r; ++dy)
+                        for (int dx = -r; dx <= r; ++dx)
+                            if (!opaque(x + dx, y + dy))
+                                return false;
+                    return true;
+                };
+                while (ringOpaque(depth))
+                    ++depth;
+                if (depth > deepest) {
+                    deepest = depth;
+                    ink = face.pixel(x, y);
+                }
+            }
+        return ink;
+    }
+
+    XfceSettingsDaemon daemon;
+};
+
+// Started on a dark theme and switched to a light one, and the other way round: at start and after the
+// switch the windows, the open panel and the tray item's ink take the theme's shade (a light ink on a dark
+// panel).
+TEST_P(SystemAppearanceDesktopTest, SystemTakesTheXfceThemeAtStartAndFollowsASwitch) {
+    const ThemeSwitch& row = GetParam();
+    ASSERT_TRUE(XfceSettingsDaemon::offerXfconf());
+    ASSERT_TRUE(XfceSettingsDaemon::setThemeName(QString::fromLatin1(row.first)));
+    ASSERT_TRUE(daemon.start(QString::fromLatin1(row.first))) << "xfsettingsd published no settings";
+    testing::markOnboardingDone();
+    chooseSystemAppearance();
+
+    launch();
+    ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
+    std::optional<testing::DesktopWindow> window;
+    ASSERT_TRUE(runUntil([&] { return (window = testing::mainWindow()).has_value(); }, 20000));
+    ASSERT_TRUE(runUntil([&] { return isDark(background(window->geometry)) == row.firstDark; }))
+        << std::hex << background(window->geometry);
+    const std::optional<QRect> panel = openPanel(QPoint(320, 10));
+    ASSERT_TRUE(panel.has_value());
+    ASSERT_TRUE(runUntil([&] { return isDark(background(*panel)) == row.firstDark; }))
+        << std::hex << background(*panel);
+    std::optional<QRgb> ink;
+    ASSERT_TRUE(runUntil([&] { return (ink = trayInk()) && isDark(*ink) != row.firstDark; }))
+        << std::hex << ink.value_or(0);
+
+    // The user picks the other theme in Xfce's Appearance dialog.
+    QElapsedTimer sinceSwitch;
+    sinceSwitch.start();
+    ASSERT_TRUE(XfceSettingsDaemon::setThemeName(QString::fromLatin1(row.then)));
+    ASSERT_TRUE(runUntil([&] {
+        return isDark(background(window->geometry)) != row.firstDark &&
+               isDark(background(*panel)) != row.firstDark;
+    })) << std::hex
+        << background(window->geometry) << " " << background(*panel);
+    const qint64 repainted = sinceSwitch.elapsed();
+    ASSERT_TRUE(runUntil([&] { return (ink = trayInk()) && isDark(*ink) == row.firstDark; }))
+        << std::hex << ink.value_or(0);
+    // Measured, not asserted: from the xfconf change to the window and the panel repainted on the screen.
+    std::printf("[ measure  ] %s to %s: window and panel repainted %lld ms after the theme change\n",
+                row.first, row.then, static_cast<long long>(repainted));
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, SystemAppearanceDesktopTest,
+                         ::testing::Values(ThemeSwitch{"Adwaita-dark", true, "Adwaita"},
+                                           ThemeSwitch{"Adwaita", false, "Adwaita-dark"}),
+                         [](const auto& info) { return info.param.firstDark ? "FromDark" : "FromLight"; });
+
+} // namespace
+} // namespace drevan
