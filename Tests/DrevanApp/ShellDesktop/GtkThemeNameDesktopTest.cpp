@@ -83,6 +83,49 @@ TEST(GtkThemeNameDesktopTest, FollowsTheManagerThroughChangesItsEndAndANewOne) {
     ASSERT_TRUE(runUntil([&] { return theme.themeName() == QStringLiteral("Arc-Dark"); }));
 }
 
+// The app's first windows open in the theme's scheme: the manager's first answer is in before start()
+// returns, without the event loop.
+TEST(GtkThemeNameDesktopTest, TheManagersNameIsKnownAsSoonAsStartReturns) {
+    ASSERT_TRUE(XfceSettingsDaemon::offerXfconf());
+    ASSERT_TRUE(XfceSettingsDaemon::setThemeName(QStringLiteral("Adwaita-dark")));
+    XfceSettingsDaemon daemon;
+    ASSERT_TRUE(daemon.start(QStringLiteral("Adwaita-dark")));
+    writeGtkSettings("Yaru");
+    GtkThemeName theme;
+    QSignalSpy changed(&theme, &DesktopTheme::changed);
+    theme.start();
+    EXPECT_EQ(theme.themeName(), QStringLiteral("Adwaita-dark"));
+    EXPECT_EQ(changed.count(), 1);
+}
+
+// XSettings with the one string setting Net/ThemeName, least significant byte first.
+QByteArray themeSettings(const QByteArray& name) {
+    QByteArray data("\0\0\0\0\1\0\0\0\1\0\0\0", 12);                 // byte order, serial 1, one setting
+    data += QByteArray("\1\0\x0d\0Net/ThemeName\0\0\0\0\0\0\0", 24); // string, name, serial 0
+    const quint32 length = quint32(name.size());
+    data += char(length & 0xFF), data += char(length >> 8), data += QByteArray(2, '\0');
+    data += name;
+    while (data.size() % 4)
+        data += '\0';
+    return data;
+}
+
+// Changes that come faster than the app reads them end on the last, whatever order the answers to the
+// older ones would have taken.
+TEST(GtkThemeNameDesktopTest, ABurstOfChangesEndsOnTheLast) {
+    ASSERT_TRUE(XfceSettingsDaemon::offerXfconf());
+    ASSERT_TRUE(XfceSettingsDaemon::setThemeName(QStringLiteral("Adwaita")));
+    XfceSettingsDaemon daemon;
+    ASSERT_TRUE(daemon.start(QStringLiteral("Adwaita")));
+    GtkThemeName theme;
+    theme.start();
+    ASSERT_TRUE(runUntil([&] { return theme.themeName() == QStringLiteral("Adwaita"); }));
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(XfceSettingsDaemon::overwriteSettings(themeSettings("Burst-" + QByteArray::number(i))));
+    ASSERT_TRUE(runUntil([&] { return theme.themeName() == QStringLiteral("Burst-29"); }))
+        << theme.themeName().value_or(QStringLiteral("(none)")).toStdString();
+}
+
 // Without a manager on the display the settings file names the theme, and a manager starting later is
 // picked up.
 TEST(GtkThemeNameDesktopTest, AManagerStartingLaterIsFollowed) {

@@ -17,8 +17,8 @@ class GtkThemeName final : public DesktopTheme {
 public:
     explicit GtkThemeName(QObject* parent = nullptr);
 
-    // Starts following the XSettings manager; until it answers, and without one, the settings files name
-    // the theme.
+    // Starts following the XSettings manager (its first answer is in when this returns, unless the X server
+    // is slow to give it); until it answers, and without one, the settings files name the theme.
     void start();
 
     std::optional<QString> themeName() override;

@@ -1,9 +1,13 @@
 #include "DrevanApp/Platform/Linux/XSettingsWatcher.h"
 
+#include <QDeadlineTimer>
 #include <QSocketNotifier>
+
+#include <poll.h>
 
 #include <xcb/xcbext.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 
@@ -18,6 +22,10 @@ template <typename T> using XcbReply = std::unique_ptr<T, XcbFree>;
 
 // A manager's settings take a few kilobytes; what lies past this many 32-bit units is left unread.
 constexpr std::uint32_t kSettingsReadLimit = 1u << 16;
+
+// How long start() waits for the server's first answer at most: a local server gives it within a
+// millisecond even when busy, and one slower than this is followed through the event loop instead.
+constexpr int kFirstAnswerWaitMs = 500;
 
 // Takes the reply to `request` when the server has sent it: true once it has come, with `reply` null when
 // the server answered with an error (a window gone meanwhile).
@@ -65,6 +73,22 @@ void XSettingsWatcher::start() {
     notifier_ = new QSocketNotifier(xcb_get_file_descriptor(connection_), QSocketNotifier::Read);
     connect(notifier_, &QSocketNotifier::activated, this, &XSettingsWatcher::readServer);
     xcb_flush(connection_);
+
+    // The first answer is awaited, briefly, so that the windows the app opens first are drawn in the
+    // desktop's scheme rather than repainted a moment later; from then on nothing waits on the server.
+    const QDeadlineTimer deadline(kFirstAnswerWaitMs);
+    while (awaitingAnswers() && !xcb_connection_has_error(connection_) && !deadline.hasExpired()) {
+        pollfd socket{xcb_get_file_descriptor(connection_), POLLIN, 0};
+        const int ready = ::poll(&socket, 1, int(deadline.remainingTime()));
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready > 0)
+            readServer();
+    }
+}
+
+bool XSettingsWatcher::awaitingAnswers() const noexcept {
+    return atomRequests_[0] || atomRequests_[1] || atomRequests_[2] || ownerRequest_ || settingsRequest_;
 }
 
 void XSettingsWatcher::readServer() {

@@ -23,7 +23,9 @@ public:
     ~XSettingsWatcher() override;
 
     // Connects to the display DISPLAY names and asks for the manager's settings; without a display there
-    // is nothing to watch. The answer comes as `changed`.
+    // is nothing to watch. Waits for the first answer half a second at most (a local server answers within
+    // a millisecond), so that it is known as the app opens its first windows; an answer that comes later,
+    // and every change after it, comes through the event loop. Each new answer comes as `changed`.
     void start();
 
     // The settings blob as the manager last published it; none while there is no manager (or no display),
@@ -35,6 +37,7 @@ signals:
 
 private:
     void readServer();
+    bool awaitingAnswers() const noexcept;
     bool takeReplies();
     void handle(const xcb_generic_event_t& event);
     void askForOwner();
