@@ -96,6 +96,7 @@ public:
 
 private:
     friend struct GalleryWalk;
+    friend class KeyboardWalk;
     bool excuses(const GalleryFinding& finding) const;
     bool isExcused(const GalleryFinding& finding);
     void add(GalleryFinding finding);

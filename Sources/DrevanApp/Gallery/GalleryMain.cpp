@@ -1,13 +1,17 @@
-// DrevanGallery --out DIR [--only NAME] [--check EXCEPTIONS] | --list: renders every registered view
-// offscreen at a device pixel ratio of 1, in the light and the dark scheme, into DIR/<name>-<light|dark>.png
-// with the view's texts beside each in DIR/<name>-<light|dark>.txt. With --check it also walks each rendered
-// view over its picture (GalleryCheck.h), prints the lowest contrasts and the clipped texts it found, and
-// fails on any finding the exceptions table (view | scheme | widget | rule | reason, a line each) does not
-// list, and on any exception that no longer excuses anything (over all views, or naming a view rendered).
+// DrevanGallery --out DIR [--only NAME] [--check EXCEPTIONS] | --walk EXCEPTIONS [--only NAME] | --list:
+// renders every registered view offscreen at a device pixel ratio of 1, in the light and the dark scheme,
+// into DIR/<name>-<light|dark>.png with the view's texts beside each in DIR/<name>-<light|dark>.txt. With
+// --check it also walks each rendered view over its picture (GalleryCheck.h), prints the lowest contrasts and
+// the clipped texts it found, and fails on any finding the exceptions table (view | scheme | widget | rule |
+// reason, a line each) does not list, and on any exception that no longer excuses anything (over all views,
+// or naming a view rendered). With --walk it renders each view and Tabs round it (its open sheets, where it
+// has any) instead (KeyboardWalk.h), and fails the same way by its own table (view | scheme | stop | rule |
+// reason); the walk leaves the app in keyboard use, so it writes no pictures.
 
 #include "DrevanApp/Gallery/Gallery.h"
 #include "DrevanApp/Gallery/GalleryCheck.h"
 #include "DrevanApp/Gallery/GalleryFixture.h"
+#include "DrevanApp/Gallery/KeyboardWalk.h"
 #include "DrevanApp/Platform/ShortcutKeyNames.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeStyle.h"
@@ -18,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QMap>
 #include <QPainter>
 #include <QPixmap>
 #include <QSet>
@@ -28,6 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 using namespace drevan;
 
@@ -58,8 +64,8 @@ void drawSheets(QPixmap& image, const QList<const QDialog*>& sheets) {
     }
 }
 
-bool render(const GalleryEntry& entry, GalleryFixture& fixture, ColorScheme scheme, const QDir& out,
-            GalleryChecker* checker) {
+bool render(const GalleryEntry& entry, GalleryFixture& fixture, ColorScheme scheme, const QDir* out,
+            GalleryChecker* checker, KeyboardWalk* walk) {
     const QString suffix = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
     QApplication::setPalette(Theme::palette(scheme));
     std::unique_ptr<QWidget> view = entry.make(fixture);
@@ -89,15 +95,23 @@ bool render(const GalleryEntry& entry, GalleryFixture& fixture, ColorScheme sche
         view->resize(asked);
         QApplication::processEvents();
     }
-    QPixmap image = view->grab();
     const QList<const QDialog*> sheets = openSheets(*view);
+    if (walk) {
+        // A sheet open over the view holds the keyboard; the view behind it is out of reach.
+        if (sheets.isEmpty())
+            walk->walk(entry.name, suffix, *view);
+        for (const QDialog* sheet : sheets)
+            walk->walk(entry.name, suffix, *const_cast<QDialog*>(sheet));
+        return true;
+    }
+    QPixmap image = view->grab();
     if (checker) {
         checker->check(entry.name, suffix, *view, image.toImage());
         for (const QDialog* sheet : sheets)
             checker->check(entry.name, suffix, *sheet, const_cast<QDialog*>(sheet)->grab().toImage());
     }
     drawSheets(image, sheets);
-    const QString base = out.filePath(entry.name + QLatin1Char('-') + suffix);
+    const QString base = out->filePath(entry.name + QLatin1Char('-') + suffix);
     if (!image.save(base + QStringLiteral(".png"))) {
         std::fprintf(stderr, "DrevanGallery: could not write %s.png\n", qPrintable(base));
         return false;
@@ -144,6 +158,54 @@ int report(const GalleryChecker& checker, bool everyView, const QSet<QString>& r
     return failures;
 }
 
+// The same for the keyboard walk, with how many stops it made and its faintest ring.
+int reportWalk(const KeyboardWalk& walk, bool everyView, const QSet<QString>& rendered) {
+    const auto line = [](const char* prefix, const GalleryFinding& finding) {
+        std::printf("%s%s | %s | %s | %s | %s\n", prefix, qPrintable(finding.view),
+                    qPrintable(finding.scheme), qPrintable(finding.widget), qPrintable(finding.rule),
+                    qPrintable(finding.detail));
+    };
+    std::printf("stops walked: %d\n", walk.stops());
+    std::printf("faintest ring: %.2f:1 (%s)\n", walk.lowestRing(), qPrintable(walk.lowestRingWhere()));
+    QMap<QString, int> perRule;
+    for (const auto* list : {&walk.excused(), &walk.findings()})
+        for (const GalleryFinding& finding : *list)
+            ++perRule[finding.rule];
+    for (auto it = perRule.cbegin(); it != perRule.cend(); ++it)
+        std::printf("%s: %d\n", qPrintable(it.key()), it.value());
+    for (const GalleryFinding& finding : walk.excused())
+        line("excused: ", finding);
+    for (const GalleryFinding& finding : walk.findings())
+        line("FAULT: ", finding);
+    int failures = static_cast<int>(walk.findings().size());
+    for (const GalleryException& unused : walk.unusedExceptions())
+        if (everyView || rendered.contains(unused.view)) {
+            std::printf("STALE EXCEPTION: %s | %s | %s | %s\n", qPrintable(unused.view),
+                        qPrintable(unused.scheme), qPrintable(unused.widget), qPrintable(unused.rule));
+            ++failures;
+        }
+    std::printf("faults: %zu, excused: %zu\n", walk.findings().size(), walk.excused().size());
+    return failures;
+}
+
+// The exceptions table at `path`, or nothing (the reason printed) when it cannot be read or holds a line
+// that is not an exception.
+std::optional<std::vector<GalleryException>> readExceptions(const QString& path, const char* columns) {
+    QFile table(path);
+    if (!table.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "DrevanGallery: could not read %s\n", qPrintable(path));
+        return std::nullopt;
+    }
+    QStringList errors;
+    std::vector<GalleryException> exceptions =
+        parseGalleryExceptions(QString::fromUtf8(table.readAll()), &errors);
+    for (const QString& error : errors)
+        std::fprintf(stderr, "DrevanGallery: not an exception (%s): %s\n", columns, qPrintable(error));
+    if (!errors.isEmpty())
+        return std::nullopt;
+    return exceptions;
+}
+
 } // namespace
 
 // The offscreen platform says it cannot pass size hints on for every window it shows; nothing to act on.
@@ -184,6 +246,10 @@ int main(int argc, char** argv) {
                       QStringLiteral("Render only the views whose name starts with this."),
                       QStringLiteral("NAME")});
     parser.addOption({QStringLiteral("list"), QStringLiteral("Print the names of the views and stop.")});
+    parser.addOption(
+        {QStringLiteral("walk"),
+         QStringLiteral("Tab round every rendered view instead, excusing the faults this table lists."),
+         QStringLiteral("EXCEPTIONS")});
     parser.addOption({QStringLiteral("check"),
                       QStringLiteral("Check every rendered view, excusing the findings this table lists."),
                       QStringLiteral("EXCEPTIONS")});
@@ -193,12 +259,15 @@ int main(int argc, char** argv) {
             std::printf("%s\n", qPrintable(entry.name));
         return 0;
     }
-    if (!parser.isSet(QStringLiteral("out"))) {
-        std::fprintf(stderr, "usage: DrevanGallery --out DIR [--only NAME] [--check EXCEPTIONS] | --list\n");
+    const bool walking = parser.isSet(QStringLiteral("walk"));
+    if (walking == parser.isSet(QStringLiteral("out")) ||
+        (walking && parser.isSet(QStringLiteral("check")))) {
+        std::fprintf(stderr, "usage: DrevanGallery --out DIR [--only NAME] [--check EXCEPTIONS] | --walk "
+                             "EXCEPTIONS [--only NAME] | --list\n");
         return 64;
     }
     QDir out(parser.value(QStringLiteral("out")));
-    if (!out.mkpath(QStringLiteral("."))) {
+    if (!walking && !out.mkpath(QStringLiteral("."))) {
         std::fprintf(stderr, "DrevanGallery: could not create %s\n", qPrintable(out.path()));
         return 1;
     }
@@ -215,20 +284,19 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<GalleryChecker> checker;
     if (parser.isSet(QStringLiteral("check"))) {
-        QFile table(parser.value(QStringLiteral("check")));
-        if (!table.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            std::fprintf(stderr, "DrevanGallery: could not read %s\n", qPrintable(table.fileName()));
+        auto exceptions =
+            readExceptions(parser.value(QStringLiteral("check")), "view | scheme | widget | rule | reason");
+        if (!exceptions)
             return 1;
-        }
-        QStringList errors;
-        checker = std::make_unique<GalleryChecker>(
-            parseGalleryExceptions(QString::fromUtf8(table.readAll()), &errors));
-        for (const QString& error : errors)
-            std::fprintf(stderr,
-                         "DrevanGallery: not an exception (view | scheme | widget | rule | reason): %s\n",
-                         qPrintable(error));
-        if (!errors.isEmpty())
+        checker = std::make_unique<GalleryChecker>(std::move(*exceptions));
+    }
+    std::unique_ptr<KeyboardWalk> walk;
+    if (walking) {
+        auto exceptions =
+            readExceptions(parser.value(QStringLiteral("walk")), "view | scheme | stop | rule | reason");
+        if (!exceptions)
             return 1;
+        walk = std::make_unique<KeyboardWalk>(std::move(*exceptions));
     }
     int failures = 0;
     QSet<QString> rendered;
@@ -236,11 +304,17 @@ int main(int argc, char** argv) {
         if (!only.isEmpty() && !entry.name.startsWith(only))
             continue;
         for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark})
-            failures += render(entry, fixture, scheme, out, checker.get()) ? 0 : 1;
+            failures +=
+                render(entry, fixture, scheme, walking ? nullptr : &out, checker.get(), walk.get()) ? 0 : 1;
         rendered.insert(entry.name);
     }
-    std::fprintf(stderr, "DrevanGallery: %lld views rendered into %s\n",
-                 static_cast<long long>(rendered.size()), qPrintable(out.path()));
+    if (walk)
+        std::fprintf(stderr, "DrevanGallery: %lld views walked\n", static_cast<long long>(rendered.size()));
+    else
+        std::fprintf(stderr, "DrevanGallery: %lld views rendered into %s\n",
+                     static_cast<long long>(rendered.size()), qPrintable(out.path()));
+    if (walk)
+        failures += reportWalk(*walk, only.isEmpty(), rendered);
     if (checker)
         failures += report(*checker, only.isEmpty(), rendered);
     return failures == 0 ? 0 : 1;

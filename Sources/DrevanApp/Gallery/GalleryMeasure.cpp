@@ -159,6 +159,61 @@ double strongestChange(const QImage& a, const QImage& b) {
     return best;
 }
 
+double ringChange(const QImage& unfocused, const QImage& focused, const QRect& control, const QColor& page,
+                  int outside, int inside) {
+    // A pixel within this of the page's colour reads with the page: the page itself, a faint border or a
+    // light selection on it. Past it, it is a fill of the control's own, which the ring reads as the edge of.
+    constexpr double kPageLike = 3.0;
+    const QRect band = control.adjusted(-outside, -outside, outside, outside)
+                           .intersected(unfocused.rect())
+                           .intersected(focused.rect());
+    const QRect core = control.adjusted(inside, inside, -inside, -inside);
+    double best = 1.0;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x) {
+            if (core.contains(x, y))
+                continue;
+            const QColor before = QColor::fromRgb(opaque(unfocused.pixel(x, y)));
+            const QColor after = QColor::fromRgb(opaque(focused.pixel(x, y)));
+            if (before != after && contrastRatio(before, page) < kPageLike)
+                best = std::max(best, contrastRatio(before, after));
+        }
+    return best;
+}
+
+int readingOrder(const QRect& a, const QRect& b, int tolerance) {
+    if (a.bottom() - tolerance < b.top())
+        return -1;
+    if (b.bottom() - tolerance < a.top())
+        return 1;
+    if (a.right() - tolerance < b.left())
+        return -1;
+    if (b.right() - tolerance < a.left())
+        return 1;
+    return 0;
+}
+
+std::vector<std::size_t> stepsBack(std::size_t count,
+                                   const std::function<int(std::size_t, std::size_t)>& order) {
+    std::vector<std::size_t> back;
+    for (std::size_t i = 0; i < count && count > 1; ++i)
+        if (order(i, (i + count - 1) % count) < 0)
+            back.push_back(i);
+    if (back.size() <= 1)
+        return {};
+    const auto before = [&](std::size_t stop) {
+        std::size_t n = 0;
+        for (std::size_t other = 0; other < count; ++other)
+            if (other != stop && order(other, stop) < 0)
+                ++n;
+        return n;
+    };
+    const auto wrap = std::min_element(back.begin(), back.end(),
+                                       [&](std::size_t a, std::size_t b) { return before(a) < before(b); });
+    back.erase(wrap);
+    return back;
+}
+
 QRect changedArea(const QImage& a, const QImage& b) {
     QRect changed;
     const QRect area = a.rect().intersected(b.rect());

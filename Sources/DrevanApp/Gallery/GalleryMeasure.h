@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QFontMetrics;
@@ -64,6 +65,27 @@ double strongestChange(const QImage& a, const QImage& b);
 
 // The box around every pixel that differs between two pictures of one size (empty where none does).
 QRect changedArea(const QImage& a, const QImage& b);
+
+// How much a focus ring changes the page around a control: `unfocused` and `focused` picture one place, the
+// control's box (`control`) in them, and `page` is the colour the control sits on. Only pixels within
+// `outside` pixels past the box's edge or `inside` pixels within it that read with the page while the control
+// has no focus count (within 3:1 of it: the page, a faint border, a light selection): a ring drawn over a
+// fill of the control's own that stands out from the page reads as that fill's border. The strongest change
+// among them (1 where none changes).
+double ringChange(const QImage& unfocused, const QImage& focused, const QRect& control, const QColor& page,
+                  int outside = 4, int inside = 4);
+
+// Reading order of two boxes: -1 when `a` reads first, 1 when `b` does, 0 when neither does. One wholly above
+// the other (by more than `tolerance` pixels) reads first; of two side by side, the left one; boxes that
+// overlap both ways have no order of their own.
+int readingOrder(const QRect& a, const QRect& b, int tolerance = 2);
+
+// The stops of a Tab cycle that read before the stop Tab leaves to reach them, as indexes into the cycle
+// (stop i is reached from stop i - 1, stop 0 from the last). One step back is the cycle wrapping round to
+// its start, and is left out: the one landing on the stop with the fewest stops reading before it.
+// `order(i, j)` compares stops i and j as `readingOrder` does.
+std::vector<std::size_t> stepsBack(std::size_t count,
+                                   const std::function<int(std::size_t, std::size_t)>& order);
 
 // How many pixels `box` reaches past each side of `frame` (0 on a side where it keeps inside).
 struct Overhang final {

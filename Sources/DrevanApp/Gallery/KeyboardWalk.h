@@ -1,0 +1,60 @@
+#pragma once
+
+#include "DrevanApp/Gallery/GalleryCheck.h"
+
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+namespace drevan {
+
+// Tabs through one whole cycle of a rendered view's window, as a keyboard user does (key events sent as the
+// keyboard sends them, so the window shows the keyboard focus), and records what breaks these rules at each
+// stop, in the findings of the gallery's check (GalleryFinding, the stop named as the check names a widget):
+//
+// - name: the stop has no accessible name (or its focused part, where it has parts a screen reader is told
+//   of, as a grid its days).
+// - role: the role the stop (or that part) tells is a container's (none, client, pane, grouping, window...):
+//   a screen reader tells nothing a user can do there.
+// - ring: its focus ring changes the page around it by less than 3:1 (`ringChange`, the stop pictured with
+//   and without the focus, in a band around its box, or around the item it is on where it moves among items
+//   it paints).
+// - order: Tab reaches it from a stop it reads before (`readingOrder` of the parts of the innermost layout or
+//   widget holding both stops that hold each: a side-by-side layout's columns read left to right, each whole
+//   before the next, a column top to bottom, a row left to right; where those parts overlap both ways, the
+//   stops' own boxes decide). One step back is the cycle wrapping round to its start (`stepsBack`).
+// - cycle: Tab leaves the window, comes back to a stop other than the cycle's first, or keeps the focus in
+//   one control (a few Tabs may move within it, as among a date's fields) while other stops wait.
+//
+// A widget that hands its focus to another (a focus proxy) is the stop, not the widget inside it.
+class KeyboardWalk final {
+public:
+    explicit KeyboardWalk(std::vector<GalleryException> exceptions = {});
+
+    // Tabs round `window`, which is shown; makes it the active window first.
+    void walk(const QString& view, const QString& scheme, QWidget& window);
+
+    const std::vector<GalleryFinding>& findings() const noexcept { return book_.findings(); }
+    const std::vector<GalleryFinding>& excused() const noexcept { return book_.excused(); }
+    std::vector<GalleryException> unusedExceptions() const { return book_.unusedExceptions(); }
+    int stops() const noexcept { return stops_; }
+    double lowestRing() const noexcept { return lowestRing_; }
+    QString lowestRingWhere() const { return lowestRingWhere_; }
+
+    // The widget a stop is: `focus`, or the outermost widget in its window handing its focus on to it.
+    static QWidget* stopOf(QWidget* focus);
+
+private:
+    void stop(const QString& view, const QString& scheme, QWidget& window, QWidget* focus);
+    void add(const QString& view, const QString& scheme, const QWidget* stop, const QString& rule,
+             const QString& detail);
+
+    GalleryChecker book_;
+    int stops_ = 0;
+    double lowestRing_ = 21.0;
+    QString lowestRingWhere_;
+};
+
+} // namespace drevan

@@ -1,0 +1,250 @@
+#include "DrevanApp/Gallery/KeyboardWalk.h"
+#include "DrevanApp/Gallery/GalleryMeasure.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace drevan {
+namespace {
+
+QImage page(QSize size = {40, 30}) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+void frame(QImage& image, const QRect& box, const QColor& color) {
+    QPainter painter(&image);
+    painter.setPen(color);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box);
+}
+
+// A control at (10,8) 20x14 on a white page, filled dark grey or framed in a faint grey; what its focus adds
+// decides the measure.
+TEST(KeyboardWalkMeasureTest, ARingCountsWhereItChangesWhatReadsWithThePage) {
+    const QRect control(10, 8, 20, 14);
+    QImage filled = page();
+    {
+        QPainter painter(&filled);
+        painter.fillRect(control.adjusted(2, 2, -2, -2), QColor(0x40, 0x40, 0x40));
+    }
+    QImage bordered = page();
+    frame(bordered, control.adjusted(2, 2, -2, -2), QColor(0xE0, 0xE0, 0xE0));
+    const QColor blue(0x10, 0x60, 0xD0);
+    const QColor hairline(0xD0, 0xD0, 0xD0);
+    struct Case {
+        const char* name;
+        const QImage& unfocused;
+        std::function<void(QImage&)> focus;
+        double change;
+    };
+    for (const Case& c : {
+             Case{"no ring", filled, [](QImage&) {}, 1.0},
+             Case{"a blue ring 2 px outside", filled,
+                  [&](QImage& image) { frame(image, control.adjusted(-2, -2, 2, 2), blue); },
+                  contrastRatio(blue, Qt::white)},
+             Case{"a hairline-grey ring hugging the fill", filled,
+                  [&](QImage& image) { frame(image, control.adjusted(1, 1, -1, -1), hairline); },
+                  contrastRatio(hairline, Qt::white)},
+             // Over a fill that stands out from the page the ring reads as the fill's border, however strong.
+             Case{"a white ring on the fill's edge", filled,
+                  [&](QImage& image) { frame(image, control.adjusted(2, 2, -2, -2), Qt::white); }, 1.0},
+             // A faint border reads with the page: a ring over it is seen against the page.
+             Case{"a black ring over a faint border", bordered,
+                  [&](QImage& image) { frame(image, control.adjusted(2, 2, -2, -2), Qt::black); },
+                  contrastRatio(Qt::black, QColor(0xE0, 0xE0, 0xE0))},
+             // A caret deep inside the control is no ring.
+             Case{"a caret inside", bordered,
+                  [&](QImage& image) { image.setPixelColor(control.center(), Qt::black); }, 1.0},
+             Case{"a ring 6 px away, past the band", filled,
+                  [&](QImage& image) { frame(image, control.adjusted(-6, -6, 6, 6), Qt::black); }, 1.0},
+         }) {
+        QImage focused = c.unfocused;
+        c.focus(focused);
+        EXPECT_NEAR(ringChange(c.unfocused, focused, control, Qt::white), c.change, 0.01) << c.name;
+    }
+}
+
+TEST(KeyboardWalkMeasureTest, ReadingOrderIsTopToBottomThenLeftToRight) {
+    struct Case {
+        const char* name;
+        QRect a;
+        QRect b;
+        int order;
+    };
+    for (const Case& c : {
+             Case{"one above the other", QRect(0, 0, 100, 20), QRect(0, 30, 100, 20), -1},
+             Case{"one below the other", QRect(0, 30, 100, 20), QRect(0, 0, 100, 20), 1},
+             Case{"rows touching", QRect(0, 0, 100, 20), QRect(0, 20, 100, 20), -1},
+             Case{"rows overlapping by 2 px", QRect(0, 0, 100, 20), QRect(0, 18, 100, 20), -1},
+             Case{"side by side", QRect(200, 0, 100, 400), QRect(0, 100, 100, 20), 1},
+             Case{"above and to the right", QRect(200, 0, 100, 20), QRect(0, 100, 100, 20), -1},
+             Case{"stacked over each other", QRect(0, 0, 100, 100), QRect(10, 10, 50, 50), 0},
+         })
+        EXPECT_EQ(readingOrder(c.a, c.b), c.order) << c.name;
+}
+
+// Stops numbered by where they read (0 first); the cycle lists them in Tab order.
+TEST(KeyboardWalkMeasureTest, AStepBackIsOutOfOrderButForTheWrapToTheStart) {
+    struct Case {
+        const char* name;
+        std::vector<int> cycle;
+        std::vector<std::size_t> back;
+    };
+    for (const Case& c : {
+             Case{"in order", {0, 1, 2, 3}, {}},
+             Case{"in order, started midway", {2, 3, 0, 1}, {}},
+             Case{"one stop added at the end", {0, 2, 3, 1}, {3}},
+             Case{"started midway with one out of place", {3, 1, 0, 2}, {1}},
+             Case{"one stop", {0}, {}},
+         }) {
+        const std::vector<std::size_t> back = stepsBack(c.cycle.size(), [&c](std::size_t a, std::size_t b) {
+            return c.cycle[a] < c.cycle[b] ? -1 : c.cycle[a] > c.cycle[b] ? 1 : 0;
+        });
+        EXPECT_EQ(back, c.back) << c.name;
+    }
+}
+
+// A button that paints a grey fill 4 px inside its box and, with the focus, a ring in `ring` 2 px inside
+// it: on the page, in the margin around the fill.
+class RingButton final : public QAbstractButton {
+public:
+    RingButton(const QString& text, QColor ring) : ring_(ring) {
+        setText(text);
+        setFocusPolicy(Qt::StrongFocus);
+        setFixedSize(120, 36);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect().adjusted(4, 4, -4, -4), QColor(0x30, 0x50, 0x90));
+        if (hasFocus() && ring_.isValid()) {
+            painter.setPen(QPen(ring_, 2));
+            painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        }
+    }
+
+private:
+    QColor ring_;
+};
+
+class KeyboardWalkTest : public testing::Test {
+protected:
+    KeyboardWalkTest() {
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.setAutoFillBackground(true);
+        QPalette palette = view.palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        view.setPalette(palette);
+    }
+
+    // The findings of one walk round the view, as "stop: rule" in the order found, leaving out `without`.
+    QString walk(const QStringList& without = {}) {
+        view.resize(view.sizeHint().expandedTo({300, 200}));
+        view.show();
+        QApplication::processEvents();
+        KeyboardWalk walker;
+        walker.walk(QStringLiteral("sample"), QStringLiteral("light"), view);
+        QStringList found;
+        for (const GalleryFinding& finding : walker.findings())
+            if (!without.contains(finding.rule))
+                found << finding.widget + QStringLiteral(": ") + finding.rule;
+        return found.join(QLatin1Char('\n'));
+    }
+
+    QWidget view;
+};
+
+TEST_F(KeyboardWalkTest, ARingThatBarelyChangesThePageIsAFault) {
+    auto* layout = new QVBoxLayout(&view);
+    layout->addWidget(new RingButton(QStringLiteral("Clear ring"), QColor(0x10, 0x60, 0xD0)));
+    layout->addWidget(new RingButton(QStringLiteral("Faint ring"), QColor(0xD0, 0xD0, 0xD0)));
+    layout->addWidget(new RingButton(QStringLiteral("No ring"), QColor()));
+    EXPECT_EQ(walk().toStdString(), "Faint ring: ring\nNo ring: ring");
+}
+
+TEST_F(KeyboardWalkTest, AStopWithoutANameOrWithAContainersRoleIsAFault) {
+    auto* layout = new QVBoxLayout(&view);
+    auto* named = new QLineEdit;
+    named->setAccessibleName(QStringLiteral("Title"));
+    layout->addWidget(named);
+    // Its placeholder is no name.
+    auto* nameless = new QLineEdit;
+    nameless->setPlaceholderText(QStringLiteral("Add a goal"));
+    layout->addWidget(nameless);
+    auto* area = new QScrollArea;
+    area->setWidget(new QPushButton(QStringLiteral("Inside")));
+    area->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(area);
+    // The spin box hands its focus to the field inside it: the stop is the spin box, and it is named.
+    auto* spin = new QSpinBox;
+    spin->setAccessibleName(QStringLiteral("Sessions"));
+    layout->addWidget(spin);
+    EXPECT_EQ(walk({QStringLiteral("ring")}).toStdString(),
+              "Add a goal: name\nQScrollArea: name\nQScrollArea: role");
+}
+
+TEST_F(KeyboardWalkTest, AStopReachedFromOneThatReadsAfterItIsOutOfOrder) {
+    // Two columns side by side: the left one reads whole before the right one, its second row lower on the
+    // page than the right column's only row.
+    auto* columns = new QHBoxLayout(&view);
+    auto* left = new QVBoxLayout;
+    auto* first = new QPushButton(QStringLiteral("First goal"));
+    auto* added = new QPushButton(QStringLiteral("Added goal"));
+    left->addWidget(first);
+    left->addSpacing(60);
+    left->addWidget(added);
+    columns->addLayout(left);
+    auto* start = new QPushButton(QStringLiteral("Start focus"));
+    columns->addWidget(start, 0, Qt::AlignTop);
+    struct Case {
+        const char* name;
+        std::vector<QWidget*> chain;
+        const char* found;
+    };
+    for (const Case& c : {
+             Case{"column by column", {first, added, start}, ""},
+             Case{"a row added at the end", {first, start, added}, "Added goal: order"},
+         }) {
+        for (std::size_t i = 0; i + 1 < c.chain.size(); ++i)
+            QWidget::setTabOrder(c.chain[i], c.chain[i + 1]);
+        EXPECT_EQ(walk({QStringLiteral("ring")}).toStdString(), c.found) << c.name;
+    }
+}
+
+TEST_F(KeyboardWalkTest, ACycleThatDoesNotComeRoundIsAFault) {
+    auto* layout = new QVBoxLayout(&view);
+    layout->addWidget(new QPushButton(QStringLiteral("Before")));
+    // Tab types a tab here: the focus never leaves.
+    auto* notes = new QPlainTextEdit;
+    notes->setAccessibleName(QStringLiteral("Notes"));
+    layout->addWidget(notes);
+    layout->addWidget(new QPushButton(QStringLiteral("After")));
+    EXPECT_EQ(walk({QStringLiteral("ring")}).toStdString(), "Notes: cycle");
+}
+
+TEST_F(KeyboardWalkTest, AWindowWithNothingToTabToHasNoFaults) {
+    auto* layout = new QVBoxLayout(&view);
+    layout->addWidget(new QPushButton(QStringLiteral("Never focused")));
+    layout->itemAt(0)->widget()->setFocusPolicy(Qt::NoFocus);
+    EXPECT_EQ(walk().toStdString(), "");
+}
+
+} // namespace
+} // namespace drevan
