@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 using namespace drevan;
 
@@ -68,7 +69,14 @@ bool render(const GalleryEntry& entry, GalleryFixture& fixture, ColorScheme sche
             GalleryChecker* checker, KeyboardWalk* walk) {
     const QString suffix = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
     QApplication::setPalette(Theme::palette(scheme));
-    std::unique_ptr<QWidget> view = entry.make(fixture);
+    std::unique_ptr<QWidget> view;
+    try {
+        view = entry.make(fixture);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "DrevanGallery: could not make %s: %s\n", qPrintable(entry.name),
+                     failure.what());
+        return false;
+    }
     view->setAttribute(Qt::WA_DontShowOnScreen);
     view->setPalette(Theme::palette(scheme));
     view->ensurePolished();

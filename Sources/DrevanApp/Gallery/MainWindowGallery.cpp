@@ -2,16 +2,15 @@
 
 #include "DrevanApp/Gallery/Gallery.h"
 #include "DrevanApp/Gallery/GalleryFixture.h"
+#include "DrevanApp/Gallery/GalleryInput.h"
 #include "DrevanApp/MainWindow/MainPages.h"
 #include "DrevanApp/MainWindow/MainWindowView.h"
 #include "Support/AppModelAccess.h"
 #include "Support/AppTestEnvironment.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTest>
 #include <QVBoxLayout>
 
 namespace drevan {
@@ -72,17 +71,6 @@ std::unique_ptr<MainWindowGalleryHost> openedWindow(QSize size) {
     QApplication::setActiveWindow(host.get());
     QApplication::processEvents();
     return host;
-}
-
-// A real mouse click (press and release through the application, which moves the keyboard focus as the
-// button's focus policy says) on the sidebar row of a page.
-void clickPageRow(QWidget& window, const QString& title) {
-    for (QAbstractButton* row : window.findChildren<QAbstractButton*>())
-        if (row->text() == title && row->isVisible()) {
-            QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
-            QApplication::processEvents();
-            return;
-        }
 }
 
 void registerMainWindowViews(GalleryRegistry& gallery) {

@@ -1,4 +1,5 @@
 #include "DrevanApp/Gallery/GalleryCheck.h"
+#include "DrevanApp/Gallery/GalleryInput.h"
 #include "DrevanApp/Gallery/GalleryMeasure.h"
 
 #include <QAbstractButton>
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace drevan {
 namespace {
@@ -805,6 +807,23 @@ TEST(GalleryTabRowTest, ATabsTextStartsWhereItStartedWhenAnotherTabIsChosen) {
         found << finding.view + QStringLiteral(" ") + finding.widget + QStringLiteral(": ") + finding.rule;
     EXPECT_EQ(found.join(QLatin1Char('\n')).toStdString(),
               "second-chosen Overview: moved\nsecond-chosen Achievements: moved");
+}
+
+TEST(GalleryInputTest, ClickingAPageRowTheWindowLacksFailsLoudly) {
+    QWidget window;
+    whitePage(window, {200, 100});
+    auto* layout = new QVBoxLayout(&window);
+    auto* insights = new QPushButton(QStringLiteral("Insights"));
+    layout->addWidget(insights);
+    int clicks = 0;
+    QObject::connect(insights, &QPushButton::clicked, [&clicks] { ++clicks; });
+    window.show();
+    EXPECT_THROW(clickPageRow(window, QStringLiteral("Sessions")), std::runtime_error);
+    EXPECT_EQ(clicks, 0);
+    clickPageRow(window, QStringLiteral("Insights"));
+    EXPECT_EQ(clicks, 1);
+    insights->hide();
+    EXPECT_THROW(clickPageRow(window, QStringLiteral("Insights")), std::runtime_error);
 }
 
 } // namespace
