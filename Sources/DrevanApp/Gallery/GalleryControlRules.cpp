@@ -203,6 +203,9 @@ void GalleryWalk::progressBar(const QProgressBar* bar) {
     const QRect empty =
         horizontal ? (fromEnd ? groove.adjusted(0, 0, -filled, 0) : groove.adjusted(filled, 0, 0, 0))
                    : (fromEnd ? groove.adjusted(0, filled, 0, 0) : groove.adjusted(0, 0, 0, -filled));
+    // A bar all but full leaves less than a pixel unfilled: no track shows to be measured.
+    if (empty.isEmpty())
+        return;
     control(bar,
             trackContrast(image, boxOf(bar, empty), bar->orientation(),
                           surroundingColor(image, boxOf(bar, bar->rect()))),

@@ -809,6 +809,28 @@ TEST(GalleryTabRowTest, ATabsTextStartsWhereItStartedWhenAnotherTabIsChosen) {
               "second-chosen Overview: moved\nsecond-chosen Achievements: moved");
 }
 
+// A bar that is all but full leaves its unfilled part less than a pixel: there is no track to measure, as a
+// slider's handle at its end leaves no groove.
+TEST(GalleryControlsEdgeTest, ABarAllButFullHasNoUnfilledTrackToMeasure) {
+    QWidget view;
+    whitePage(view, {240, 40});
+    auto* bar = new QProgressBar(&view);
+    bar->setAccessibleName(QStringLiteral("Nearly done"));
+    bar->setTextVisible(false);
+    bar->setRange(0, 1000);
+    bar->setValue(999);
+    bar->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: #f0f0f0 }"
+                                      "QProgressBar::chunk { background: #202020 }"));
+    bar->setGeometry(10, 10, 200, 6);
+    view.show();
+    GalleryChecker checker;
+    checker.check(QStringLiteral("sample"), QStringLiteral("light"), view, view.grab().toImage());
+    QStringList found;
+    for (const GalleryFinding& finding : checker.findings())
+        found << finding.widget + QStringLiteral(": ") + finding.rule + QStringLiteral(" ") + finding.detail;
+    EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
+}
+
 TEST(GalleryInputTest, ClickingAPageRowTheWindowLacksFailsLoudly) {
     QWidget window;
     whitePage(window, {200, 100});
