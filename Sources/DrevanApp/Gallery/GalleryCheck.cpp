@@ -334,15 +334,17 @@ bool GalleryChecker::excuses(const GalleryFinding& finding) const {
                        [&finding](const GalleryException& exception) { return exception.matches(finding); });
 }
 
-// Only a finding marks its exception used: a measurement that passes excuses nothing, so a row whose fault
-// has been mended goes stale.
+// Only a finding marks its exceptions used: a measurement that passes excuses nothing, so a row whose fault
+// has been mended goes stale. Every row matching the finding is in use, not only the first: a row for one
+// scheme under a row for both is not stale while the fault is there.
 bool GalleryChecker::isExcused(const GalleryFinding& finding) {
+    bool excused = false;
     for (std::size_t i = 0; i < exceptions_.size(); ++i)
         if (exceptions_[i].matches(finding)) {
             used_[i] = true;
-            return true;
+            excused = true;
         }
-    return false;
+    return excused;
 }
 
 void GalleryChecker::add(GalleryFinding finding) {

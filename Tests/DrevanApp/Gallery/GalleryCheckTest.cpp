@@ -831,6 +831,32 @@ TEST(GalleryControlsEdgeTest, ABarAllButFullHasNoUnfilledTrackToMeasure) {
     EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
 }
 
+// Two rows of the table excuse one finding, the one for every scheme and the one for the light scheme: both
+// are in use, neither is stale.
+TEST(GalleryExceptionsTest, EveryRowExcusingAFindingIsInUse) {
+    QWidget view;
+    whitePage(view, {240, 40});
+    auto* bar = new QProgressBar(&view);
+    bar->setAccessibleName(QStringLiteral("Faint bar"));
+    bar->setTextVisible(false);
+    bar->setValue(40);
+    bar->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: #f0f0f0 }"
+                                      "QProgressBar::chunk { background: #202020 }"));
+    bar->setGeometry(10, 10, 200, 6);
+    view.show();
+    GalleryChecker checker(parseGalleryExceptions(
+        QStringLiteral("sample | * | Faint bar | control-contrast | the bar's track, in every scheme\n"
+                       "sample | light | Faint bar | control-contrast | the same, in the light scheme\n"),
+        nullptr));
+    checker.check(QStringLiteral("sample"), QStringLiteral("light"), view, view.grab().toImage());
+    EXPECT_TRUE(checker.findings().empty());
+    EXPECT_EQ(checker.excused().size(), 1u);
+    QStringList unused;
+    for (const GalleryException& exception : checker.unusedExceptions())
+        unused << exception.reason;
+    EXPECT_TRUE(unused.isEmpty()) << qPrintable(unused.join(QLatin1Char('\n')));
+}
+
 TEST(GalleryInputTest, ClickingAPageRowTheWindowLacksFailsLoudly) {
     QWidget window;
     whitePage(window, {200, 100});
