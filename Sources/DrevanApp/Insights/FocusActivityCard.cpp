@@ -67,8 +67,11 @@ public:
         // Tab goes straight to the grid's days; the keyboard's day is kept in view.
         setFocusPolicy(Qt::NoFocus);
         connect(grid, &ActivityGrid::focusedCellMoved, this, [this](QRect cell) {
+            placed_ = true;
             ensureVisible(cell.center().x(), cell.center().y(), cell.width() + 8, cell.height());
         });
+        // Once the user scrolls, the grid stays where they left it.
+        connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this] { placed_ = true; });
         // Not Fixed: a fixed policy caps the height at the size hint, below the height for a wider card.
         QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
@@ -83,8 +86,33 @@ public:
     QSize sizeHint() const override { return {grid_->minimumWidth(), heightForWidth(grid_->minimumWidth())}; }
     QSize minimumSizeHint() const override { return {0, heightForWidth(grid_->minimumWidth())}; }
 
+    // A year opens on the week the keyboard starts on (today's, in the current year) with the weeks before
+    // it, not on January: kept so while the view is laid out and resized, until the user scrolls or the
+    // keyboard moves.
+    void showStartingWeek() {
+        placed_ = false;
+        place();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        place();
+    }
+
 private:
+    void place() {
+        const int day = grid_->focusedDay();
+        if (placed_ || day < 0)
+            return;
+        const HeatmapGeometry geometry{grid_->layout().columns,
+                                       static_cast<double>(std::max(grid_->width(), grid_->minimumWidth()))};
+        horizontalScrollBar()->setValue(
+            geometry.scrollShowing(grid_->layout().column(day), viewport()->width()));
+    }
+
     ActivityGrid* grid_;
+    bool placed_ = false;
 };
 
 QToolButton* yearButton(const char* symbol, const QString& name) {
@@ -200,7 +228,11 @@ void FocusActivityCard::rebuild() {
         HeatmapYear layout = heatmapYear(year_, zone_);
         const SessionTimeline timeline(input_.sessions);
         HeatmapData data = heatmapData(layout, timeline, input_.projectID, progress.days, zone_);
+        const bool otherYear = !yearShown_ || layout.year != grid_->layout().year;
         grid_->setYear(std::move(layout), std::move(data), input_.now);
+        yearShown_ = true;
+        if (otherYear)
+            static_cast<GridScroller*>(scroller_)->showStartingWeek();
     } catch (const DrevanError&) {
         // A year the calendar cannot lay out keeps the grid it had.
     }

@@ -67,6 +67,7 @@ private:
     QToolButton* previous_;
     QToolButton* next_;
     QScrollArea* scroller_;
+    bool yearShown_ = false;
     ActivityGrid* grid_;
     QWidget* legendDot_;
     ThemedLabel* legendText_;

@@ -1,5 +1,6 @@
 #include "DrevanApp/Insights/InsightsGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace drevan {
@@ -17,6 +18,14 @@ std::optional<std::pair<int, int>> HeatmapGeometry::cellAt(QPointF point) const 
     if (gx - column * pitch >= cell() || gy - row * pitch >= cell())
         return std::nullopt;
     return std::pair{row, column};
+}
+
+int HeatmapGeometry::scrollShowing(int column, double viewport) const {
+    const double farthest = std::ceil(width - viewport);
+    if (!(farthest > 0))
+        return 0;
+    const double trailing = cellRect(0, std::clamp(column, 0, columns - 1)).right();
+    return static_cast<int>(std::clamp(std::ceil(trailing - viewport), 0.0, farthest));
 }
 
 double FocusChartGeometry::x(Instant instant) const {

@@ -33,6 +33,10 @@ struct HeatmapGeometry final {
     double monthLabelX(int column) const { return (width + kSpacing) * column / columns; }
     // The cell (row, column) under a point, none in the gaps and outside the grid.
     std::optional<std::pair<int, int>> cellAt(QPointF point) const;
+    // How far a view `viewport` wide scrolls into the grid for its week `column` (the week of the day the
+    // keyboard starts on: today's, in the current year) to show with the weeks before it: that column's
+    // trailing edge at the view's, in whole pixels; 0 where it shows from the start, never past the end.
+    int scrollShowing(int column, double viewport) const;
 };
 
 // The plot of "Focus over time" in `bounds`: minute labels on the trailing side under a "Minutes" title, date

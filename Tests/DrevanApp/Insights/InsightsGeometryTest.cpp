@@ -31,6 +31,28 @@ TEST(InsightsGeometryTest, HeatmapCellsAndHits) {
     EXPECT_DOUBLE_EQ(grid.monthLabelX(53), 636);
 }
 
+// 53 weeks at the minimum width of 636: cells of 480/53 px, a week every 639/53 px.
+TEST(InsightsGeometryTest, TheHeatmapScrollsSidewaysToShowTheStartingWeek) {
+    const HeatmapGeometry grid{53, 636};
+    struct Case {
+        const char* name;
+        int column;
+        double viewport;
+        int scroll;
+    };
+    for (const Case& c : {
+             Case{"December's second week in a narrow view", 50, 400, 212}, // its cell ends at 611.9
+             Case{"the year's last week", 52, 400, 236},                    // the grid's end
+             Case{"January's first week", 0, 400, 0},
+             Case{"a week that shows from the start", 30, 400, 0}, // ends at 370.7
+             Case{"the first week past the view", 33, 400, 7},     // ends at 406.9
+             Case{"a view as wide as the grid", 50, 636, 0},
+             Case{"a view wider than the grid", 52, 900, 0},
+             Case{"a column past the grid's last", 60, 400, 236},
+         })
+        EXPECT_EQ(grid.scrollShowing(c.column, c.viewport), c.scroll) << c.name;
+}
+
 TEST(InsightsGeometryTest, ChartBarsStackInsideThePlot) {
     const FocusChartGeometry chart{QRectF(0, 0, 600, 170), DateInterval{0, 7 * 86400.0}, 100};
     const QRectF plot = chart.plot();

@@ -17,6 +17,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainterPathStroker>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -389,6 +391,50 @@ TEST(FocusActivityCardTest, YearButtonsStopAt1970AndAtTheCurrentYear) {
     card.setInput({old, std::nullopt, &progress, {}, 1788343200.0});
     card.setYear(1900);
     EXPECT_EQ(card.year(), 1950);
+}
+
+// Narrower than the year's grid, the card scrolls it sideways: it opens on the week the keyboard starts on,
+// today's in the current year (15 December) and the year's last in an earlier one, with the weeks before it.
+TEST(FocusActivityCardTest, ANarrowCardOpensWithTheStartingWeekInView) {
+    const auto zone = TimeZone::utc();
+    const DailyGoalProgress progress;
+    const Instant december15 = 1797336000.0; // 2026-12-15 12:00 UTC
+    struct Case {
+        const char* name;
+        int width;
+        int year;
+    };
+    for (const Case& c : {Case{"narrow, this year", 420, 2026}, Case{"narrow, last year", 420, 2025},
+                          Case{"wide, this year", 900, 2026}}) {
+        FocusActivityCard card(zone, QLocale(QLocale::English, QLocale::UnitedStates), c.year);
+        card.setAttribute(Qt::WA_DontShowOnScreen);
+        card.setInput({{}, std::nullopt, &progress, {}, december15});
+        card.setYear(c.year);
+        card.resize(c.width, card.heightForWidth(c.width) > 0 ? card.heightForWidth(c.width) : 400);
+        card.show();
+        QApplication::processEvents();
+        auto* grid = card.findChild<ActivityGrid*>();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_GE(grid->focusedDay(), 0) << c.name;
+        EXPECT_EQ(QDate(c.year, 1, 1).addDays(grid->focusedDay()),
+                  c.year == 2026 ? QDate(2026, 12, 15) : QDate(2025, 12, 31))
+            << c.name;
+        const QWidget* viewport = grid->parentWidget();
+        const QRect cell = grid->paintedItemRect(grid->focusedDay());
+        const QRect shown(grid->mapTo(viewport, cell.topLeft()), cell.size());
+        EXPECT_TRUE(viewport->rect().contains(shown))
+            << c.name << ": the day's cell at x " << shown.x() << " to " << shown.right() << ", the view "
+            << viewport->width() << " wide";
+        // The weeks before it fill the view: it is at the trailing edge, or the grid is not scrolled.
+        const auto* scroller = qobject_cast<const QScrollArea*>(viewport->parentWidget());
+        ASSERT_NE(scroller, nullptr);
+        if (scroller->horizontalScrollBar()->value() > 0) {
+            EXPECT_GE(shown.right(), viewport->width() - 14) << c.name;
+        }
+        if (c.width >= grid->minimumWidth()) {
+            EXPECT_EQ(scroller->horizontalScrollBar()->value(), 0) << c.name;
+        }
+    }
 }
 
 } // namespace
