@@ -11,6 +11,7 @@
 #include <QDBusMessage>
 #include <QFile>
 #include <QProcess>
+#include <QtEndian>
 
 #include <xcb/xcb.h>
 
@@ -73,10 +74,18 @@ public:
         process_.reset();
     }
 
-    // Whether the manager of screen 0 publishes settings that hold `text` (a theme name).
-    static bool publishes(const QString& text) {
+    // Whether the manager of screen 0 publishes a string setting whose value is `value` (a theme name):
+    // the value's bytes after its length, in either byte order.
+    static bool publishes(const QString& value) {
         const std::optional<QByteArray> settings = publishedSettings();
-        return settings && settings->contains(text.toUtf8());
+        if (!settings)
+            return false;
+        const QByteArray bytes = value.toUtf8();
+        char little[4], big[4];
+        qToLittleEndian(quint32(bytes.size()), little);
+        qToBigEndian(quint32(bytes.size()), big);
+        return settings->contains(QByteArray(little, 4) + bytes) ||
+               settings->contains(QByteArray(big, 4) + bytes);
     }
 
     // The settings blob the screen's manager publishes; none without a manager.

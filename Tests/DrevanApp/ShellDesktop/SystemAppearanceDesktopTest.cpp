@@ -29,9 +29,19 @@ bool isDark(QRgb colour) {
     return testing::luminance(colour) < 0.2;
 }
 
-// The colour most of a window shows, as on the screen.
+// The colour most of a window shows, as on the screen: counted on every eighth pixel each way, so that the
+// test reads the screen often while it waits.
 QRgb background(const QRect& window) {
-    return testing::dominantColour(testing::screenImage(window), 4);
+    const QImage image = testing::screenImage(window);
+    return testing::dominantColour(
+        image.scaled(image.size() / 8, Qt::IgnoreAspectRatio, Qt::FastTransformation), 1);
+}
+
+// Whether a window is drawn in the light or dark scheme. A window not drawn yet shows black, which no scheme
+// paints a window in.
+bool drawnIn(const QRect& window, bool dark) {
+    const QRgb colour = background(window);
+    return colour != 0 && isDark(colour) == dark;
 }
 
 struct ThemeSwitch {
@@ -115,9 +125,8 @@ protected:
     XfceSettingsDaemon daemon;
 };
 
-// Started on a dark theme and switched to a light one, and the other way round: at start and after the
-// switch the windows, the open panel and the tray item's ink take the theme's shade (a light ink on a dark
-// panel).
+// Started on a dark theme and switched to a light one and back, and the other way round: at start and
+// after each switch the windows, the open panel and the tray item's ink take the theme's shade.
 TEST_P(SystemAppearanceDesktopTest, SystemTakesTheXfceThemeAtStartAndFollowsASwitch) {
     const ThemeSwitch& row = GetParam();
     ASSERT_TRUE(XfceSettingsDaemon::offerXfconf());
@@ -130,31 +139,37 @@ TEST_P(SystemAppearanceDesktopTest, SystemTakesTheXfceThemeAtStartAndFollowsASwi
     ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
     std::optional<testing::DesktopWindow> window;
     ASSERT_TRUE(runUntil([&] { return (window = testing::mainWindow()).has_value(); }, 20000));
-    ASSERT_TRUE(runUntil([&] { return isDark(background(window->geometry)) == row.firstDark; }))
+    ASSERT_TRUE(runUntil([&] { return drawnIn(window->geometry, row.firstDark); }))
         << std::hex << background(window->geometry);
     const std::optional<QRect> panel = openPanel(QPoint(320, 10));
     ASSERT_TRUE(panel.has_value());
-    ASSERT_TRUE(runUntil([&] { return isDark(background(*panel)) == row.firstDark; }))
-        << std::hex << background(*panel);
+    ASSERT_TRUE(runUntil([&] { return drawnIn(*panel, row.firstDark); })) << std::hex << background(*panel);
     std::optional<QRgb> ink;
+    // A light ink on a dark panel, a dark one on a light panel.
     ASSERT_TRUE(runUntil([&] { return (ink = trayInk()) && isDark(*ink) != row.firstDark; }))
         << std::hex << ink.value_or(0);
 
-    // The user picks the other theme in Xfce's Appearance dialog.
-    QElapsedTimer sinceSwitch;
-    sinceSwitch.start();
-    ASSERT_TRUE(XfceSettingsDaemon::setThemeName(QString::fromLatin1(row.then)));
-    ASSERT_TRUE(runUntil([&] {
-        return isDark(background(window->geometry)) != row.firstDark &&
-               isDark(background(*panel)) != row.firstDark;
-    })) << std::hex
-        << background(window->geometry) << " " << background(*panel);
-    const qint64 repainted = sinceSwitch.elapsed();
-    ASSERT_TRUE(runUntil([&] { return (ink = trayInk()) && isDark(*ink) == row.firstDark; }))
-        << std::hex << ink.value_or(0);
-    // Measured, not asserted: from the xfconf change to the window and the panel repainted on the screen.
-    std::printf("[ measure  ] %s to %s: window and panel repainted %lld ms after the theme change\n",
-                row.first, row.then, static_cast<long long>(repainted));
+    // The user picks the other theme in Xfce's Appearance dialog, then the first again: each state is seen
+    // after the other was drawn.
+    const std::pair<const char*, bool> switches[] = {{row.then, !row.firstDark}, {row.first, row.firstDark}};
+    for (const auto& [theme, dark] : switches) {
+        QElapsedTimer sinceSwitch;
+        sinceSwitch.start();
+        ASSERT_TRUE(XfceSettingsDaemon::setThemeName(QString::fromLatin1(theme)));
+        ASSERT_TRUE(runUntil([&] { return XfceSettingsDaemon::publishes(QString::fromLatin1(theme)); }));
+        const qint64 published = sinceSwitch.elapsed();
+        ASSERT_TRUE(runUntil([&] { return drawnIn(window->geometry, dark) && drawnIn(*panel, dark); }))
+            << theme << std::hex << " " << background(window->geometry) << " " << background(*panel);
+        const qint64 drawn = sinceSwitch.elapsed();
+        ASSERT_TRUE(runUntil([&] { return (ink = trayInk()) && isDark(*ink) != dark; }))
+            << theme << std::hex << " " << ink.value_or(0);
+        // Measured, not asserted: from the xfconf change to the manager's new settings on the X server, and
+        // from there to the window and the panel drawn anew on the screen.
+        std::printf("[ measure  ] to %s: published after %lld ms; window #%06x and panel #%06x drawn %lld ms "
+                    "later\n",
+                    theme, static_cast<long long>(published), unsigned(background(window->geometry)),
+                    unsigned(background(*panel)), static_cast<long long>(drawn - published));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, SystemAppearanceDesktopTest,
