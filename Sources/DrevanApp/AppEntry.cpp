@@ -41,6 +41,7 @@
 #include "DrevanApp/Shell/TrayController.h"
 #include "DrevanApp/Shell/TrayFace.h"
 #include "DrevanApp/Shell/TrayIcon.h"
+#include "DrevanApp/Theme/AccessibleAnnouncements.h"
 #include "DrevanApp/Theme/IceSilver.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
@@ -107,6 +108,7 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
     QApplication::setQuitOnLastWindowClosed(false);
     ShortcutKeyNames keyNames;
     QApplication::installTranslator(&keyNames);
+    AccessibleAnnouncements::install();
 
     SingleInstance instance;
     switch (instance.start()) {

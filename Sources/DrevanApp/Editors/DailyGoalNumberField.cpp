@@ -5,6 +5,8 @@
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -16,7 +18,71 @@
 
 namespace drevan {
 
-SessionStepper::SessionStepper(QWidget* parent) : QWidget(parent) {
+namespace {
+
+// The stepper as a screen reader knows a stepper: a spin button that reads its number, sets it, and steps
+// it by its actions.
+class SessionStepperAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit SessionStepperAccessible(SessionStepper* stepper)
+        : QAccessibleWidget(stepper, QAccessible::SpinBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return QString::number(stepper()->value());
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return stepper()->value(); }
+    void setCurrentValue(const QVariant& value) override {
+        if (stepper()->isEnabled())
+            emit stepper()->valueRequested(value.toInt());
+    }
+    QVariant maximumValue() const override { return int(DailyGoalNumber::kGreatest); }
+    QVariant minimumValue() const override { return int(DailyGoalNumber::kLeast); }
+    QVariant minimumStepSize() const override { return 1; }
+
+    QStringList actionNames() const override {
+        QStringList names;
+        if (stepper()->isEnabled() && stepper()->canStepUp())
+            names << increaseAction();
+        if (stepper()->isEnabled() && stepper()->canStepDown())
+            names << decreaseAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == increaseAction() || name == decreaseAction()) {
+            if (actionNames().contains(name))
+                emit stepper()->stepped(name == increaseAction() ? 1 : -1);
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    SessionStepper* stepper() const { return static_cast<SessionStepper*>(widget()); }
+};
+
+QAccessibleInterface* stepperAccessibleFactory(const QString&, QObject* object) {
+    if (auto* stepper = qobject_cast<SessionStepper*>(object))
+        return new SessionStepperAccessible(stepper);
+    return nullptr;
+}
+
+} // namespace
+
+SessionStepper::SessionStepper(QWidget* parent)
+    : QWidget(parent), value_(int(DailyGoalNumber::kStepperFallback)) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(stepperAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -32,6 +98,14 @@ void SessionStepper::setAvailable(bool up, bool down) {
     up_ = up;
     down_ = down;
     update();
+}
+
+void SessionStepper::setValue(int value) {
+    if (value_ == value)
+        return;
+    value_ = value;
+    QAccessibleValueChangeEvent changed(this, value);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void SessionStepper::paintEvent(QPaintEvent*) {
@@ -95,6 +169,11 @@ DailyGoalNumberField::DailyGoalNumberField(const QString& draft, const QString& 
     });
     connect(edit_, &QLineEdit::returnPressed, this, &DailyGoalNumberField::returnPressed);
     connect(stepper_, &SessionStepper::stepped, this, &DailyGoalNumberField::step);
+    connect(stepper_, &SessionStepper::valueRequested, this, [this](int number) {
+        if (number < DailyGoalNumber::kLeast || number > DailyGoalNumber::kGreatest)
+            return;
+        write(QString::number(number));
+    });
     edit_->installEventFilter(this);
     refreshStepper();
 }
@@ -134,21 +213,24 @@ bool DailyGoalNumberField::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DailyGoalNumberField::step(int by) {
-    const std::optional<QString> next = DailyGoalNumber::stepped(edit_->text(), by);
-    if (!next)
-        return;
+    if (const std::optional<QString> next = DailyGoalNumber::stepped(edit_->text(), by))
+        write(*next);
+}
+
+void DailyGoalNumberField::write(const QString& draft) {
     {
         const QScopedValueRollback<bool> writing(writing_, true);
-        edit_->setText(*next);
+        edit_->setText(draft);
     }
     refreshStepper();
-    emit edited(*next);
+    emit edited(draft);
 }
 
 void DailyGoalNumberField::refreshStepper() {
     const QString text = edit_->text();
     stepper_->setAvailable(DailyGoalNumber::stepped(text, 1).has_value(),
                            DailyGoalNumber::stepped(text, -1).has_value());
+    stepper_->setValue(int(DailyGoalNumber::stepperValue(text)));
 }
 
 } // namespace drevan

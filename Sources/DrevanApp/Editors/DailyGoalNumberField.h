@@ -9,8 +9,9 @@ class QLineEdit;
 
 namespace drevan {
 
-// A small up/down stepper: the upper half steps up, the lower half down; Up and Down keys too. It holds no
-// number: its owner says which halves are available and acts on `stepped`.
+// A small up/down stepper: the upper half steps up, the lower half down; Up and Down keys too. Its owner
+// keeps the number: it tells the stepper which halves are available and the number it steps from, and acts
+// on `stepped` and `valueRequested`. Screen readers know it as a spin button with that number.
 class SessionStepper final : public QWidget {
     Q_OBJECT
 public:
@@ -19,10 +20,15 @@ public:
     void setAvailable(bool up, bool down);
     bool canStepUp() const noexcept { return up_; }
     bool canStepDown() const noexcept { return down_; }
+    // The number the stepper steps from; a change is announced to assistive technologies.
+    void setValue(int value);
+    int value() const noexcept { return value_; }
     QSize sizeHint() const override;
 
 signals:
     void stepped(int step);
+    // An assistive technology set the number.
+    void valueRequested(int value);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,6 +38,7 @@ protected:
 private:
     bool up_ = true;
     bool down_ = true;
+    int value_ = 0;
 };
 
 // The sessions-per-day field of the daily-goal editors: a 52-wide centred text field and a stepper (1 ... 99)
@@ -68,6 +75,8 @@ protected:
 
 private:
     void step(int by);
+    // Writes a number the user chose by the stepper: an edit, unlike the owner's own `setDraft`.
+    void write(const QString& draft);
     void refreshStepper();
 
     QLineEdit* edit_;

@@ -5,6 +5,7 @@
 #include "DrevanApp/FocusPage/GoalsColumn.h"
 #include "DrevanApp/FocusPage/SecondaryGoalsSheet.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanApp/TimerPanel/FocusPageTimer.h"
@@ -94,6 +95,7 @@ FocusView::FocusView(AppModel& model, const QLocale& locale, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     scroller_ = new QScrollArea(this);
     scroller_->setFrameShape(QFrame::NoFrame);
+    makeContentScroller(scroller_);
     scroller_->setWidgetResizable(true);
     scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -112,6 +112,9 @@ void GoalsColumn::buildAddRow(QVBoxLayout* column) {
     auto* titleBox = new FieldBox(10, this);
     titleBox->setMinimumWidth(95);
     titleField_ = plainField(QStringLiteral("Add a goal\u2026"), titleBox);
+    // Its placeholder is all that says what it is for; a screen reader hears it as the field's name, also
+    // once a title is typed and the placeholder no longer shows.
+    titleField_->setAccessibleName(titleField_->placeholderText());
     titleBox->contentLayout()->addWidget(titleField_);
     row->addWidget(titleBox, 1);
 

@@ -4,6 +4,7 @@
 #include "DrevanApp/Insights/AchievementBadgeView.h"
 #include "DrevanApp/Insights/AchievementListing.h"
 #include "DrevanApp/Insights/UnknownBadgeView.h"
+#include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
@@ -57,6 +58,7 @@ AchievementDetailSheet::AchievementDetailSheet(const AchievementProgress& achiev
 
     auto* scroller = new QScrollArea;
     scroller->setFrameShape(QFrame::NoFrame);
+    makeContentScroller(scroller);
     scroller->setWidgetResizable(true);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;

@@ -10,6 +10,7 @@
 #include "DrevanApp/Insights/RankDetailSheet.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/PlatformTexts.h"
+#include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -152,6 +153,7 @@ InsightsView::InsightsView(AppModel& model, const QLocale& locale, QWidget* pare
     outer->setContentsMargins(0, 0, 0, 0);
     scroller_ = new QScrollArea;
     scroller_->setFrameShape(QFrame::NoFrame);
+    makeContentScroller(scroller_);
     scroller_->setWidgetResizable(true);
     scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Insights/RankBadgeView.h"
 #include "DrevanApp/Insights/UnknownBadgeView.h"
+#include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
@@ -165,6 +166,7 @@ RankDetailSheet::RankDetailSheet(const RankProgress& progress, const QLocale& lo
     // The scrolling body.
     auto* scroll = scroll_ = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
+    makeContentScroller(scroll);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);

@@ -119,7 +119,9 @@ public:
 FirstRunFlowView::FirstRunFlowView(AppModel& model, QWidget* parent)
     : QWidget(parent), model_(model), shownStep_(model.onboardingStep()) {
     setMinimumSize(500, 570);
-    setFocusPolicy(Qt::StrongFocus);
+    // The flow is a nameless canvas: no stop of its own. Return reaches it from whichever of the step's
+    // controls has the focus, as keys a control leaves alone go on to the widgets holding it.
+    setFocusPolicy(Qt::NoFocus);
     connect(&model_, &AppModel::storageErrorChanged, this, &FirstRunFlowView::showStorageState);
     connect(&model_, &AppModel::onboardingStepChanged, this, [this] {
         if (model_.onboardingStep() != shownStep_ && !panel_)

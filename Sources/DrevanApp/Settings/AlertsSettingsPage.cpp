@@ -9,6 +9,8 @@
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -32,6 +34,54 @@ int pickerIndex(const QStringList& sounds, const std::optional<std::string>& sto
 
 int sliderValue(double volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * AlertsSettingsPage::kVolumeSteps));
+}
+
+// The volume slider: fine steps under the mouse, a percent a key.
+class VolumeSlider final : public QSlider {
+public:
+    VolumeSlider() : QSlider(Qt::Horizontal) {
+        setRange(0, AlertsSettingsPage::kVolumeSteps);
+        setSingleStep(AlertsSettingsPage::kVolumeSteps / 100);
+        setPageStep(AlertsSettingsPage::kVolumeSteps / 10);
+    }
+};
+
+// The volume as a screen reader reads it: a slider from 0 to 100 percent, not the steps it moves by.
+class VolumeSliderAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit VolumeSliderAccessible(VolumeSlider* slider) : QAccessibleWidget(slider, QAccessible::Slider) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return QString::number(percent()) + QLatin1Char('%');
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return percent(); }
+    void setCurrentValue(const QVariant& value) override {
+        const double share = std::clamp(value.toDouble(), 0.0, 100.0) / 100.0;
+        slider()->setValue(static_cast<int>(std::lround(share * AlertsSettingsPage::kVolumeSteps)));
+    }
+    QVariant maximumValue() const override { return 100; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    QSlider* slider() const { return static_cast<QSlider*>(widget()); }
+    int percent() const {
+        return static_cast<int>(std::lround(100.0 * slider()->value() / AlertsSettingsPage::kVolumeSteps));
+    }
+};
+
+QAccessibleInterface* volumeAccessibleFactory(const QString&, QObject* object) {
+    if (auto* slider = dynamic_cast<VolumeSlider*>(object))
+        return new VolumeSliderAccessible(slider);
+    return nullptr;
 }
 
 } // namespace
@@ -102,8 +152,12 @@ AlertsSettingsPage::AlertsSettingsPage(AppModel& model, QStringList sounds, QWid
     auto* volumeControl = new QWidget;
     auto* volumeRow = new QHBoxLayout(volumeControl);
     volumeRow->setContentsMargins(0, 0, 0, 0);
-    volume_ = new QSlider(Qt::Horizontal);
-    volume_->setRange(0, kVolumeSteps);
+    static const bool volumeFactoryInstalled = [] {
+        QAccessible::installFactory(volumeAccessibleFactory);
+        return true;
+    }();
+    (void)volumeFactoryInstalled;
+    volume_ = new VolumeSlider;
     volume_->setAccessibleName(QStringLiteral("Volume"));
     volume_->setMinimumWidth(180);
     volumeRow->addWidget(new SymbolView("speaker.fill", 14, IceSilver::secondaryInk));

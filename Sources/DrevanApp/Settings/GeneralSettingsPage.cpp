@@ -11,6 +11,8 @@
 #include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanApp/Updates/UpdateControls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -22,11 +24,18 @@ namespace P = GeneralSettingsPresentation;
 
 namespace {
 
+QAccessibleInterface* segmentAccessibleFactory(const QString&, QObject* object);
+
 // One segment of the appearance picker: the chosen one filled and outlined in the accent, like the selected
 // settings tab, the others outlined only.
 class AppearanceSegment final : public QAbstractButton {
 public:
     explicit AppearanceSegment(const QString& text) {
+        static const bool factoryInstalled = [] {
+            QAccessible::installFactory(segmentAccessibleFactory);
+            return true;
+        }();
+        (void)factoryInstalled;
         setText(text);
         setAccessibleName(text);
         setCheckable(true);
@@ -56,6 +65,52 @@ protected:
             paintFocusRing(painter, this, QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 5.5);
     }
 };
+
+// A segment as a screen reader knows one of a set of exclusive choices: a radio button, checked while it
+// is the chosen one, chosen by Toggle.
+class AppearanceSegmentAccessible final : public QAccessibleWidget {
+public:
+    explicit AppearanceSegmentAccessible(AppearanceSegment* segment)
+        : QAccessibleWidget(segment, QAccessible::RadioButton) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = segment()->isChecked();
+        return state;
+    }
+    QStringList actionNames() const override {
+        QStringList names;
+        if (segment()->isEnabled())
+            names << toggleAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == toggleAction()) {
+            // A radio button is chosen, never unchosen, by its action.
+            if (segment()->isEnabled() && !segment()->isChecked())
+                segment()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    AppearanceSegment* segment() const { return static_cast<AppearanceSegment*>(widget()); }
+};
+
+QAccessibleInterface* segmentAccessibleFactory(const QString&, QObject* object) {
+    if (auto* segment = dynamic_cast<AppearanceSegment*>(object))
+        return new AppearanceSegmentAccessible(segment);
+    return nullptr;
+}
+
+// Tab enters the choice on its chosen segment and leaves it from there, as it does a group of radio
+// buttons; the arrow keys move the choice (the exclusive group does that) and a click still focuses any.
+void letTabReachOnlyTheChosen(const QButtonGroup& group) {
+    for (QAbstractButton* segment : group.buttons())
+        segment->setFocusPolicy(segment->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
 
 DevaruzCard* cardOf(QWidget* content) {
     auto* card = new DevaruzCard;
@@ -109,6 +164,10 @@ GeneralSettingsPage::GeneralSettingsPage(AppModel& model, QWidget* parent) : QWi
         // A refused choice shows the stored one again.
         showSettings();
     });
+    connect(appearance_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            letTabReachOnlyTheChosen(*appearance_);
+    });
     page->addItem(cardOf(new SettingsLabelledRow(P::appearanceTitle, segments)));
 
     rewardMoments_ = new SettingsToggleRow(
@@ -145,6 +204,7 @@ void GeneralSettingsPage::showSettings() {
         const QSignalBlocker blocker(appearance_);
         segment->setChecked(true);
     }
+    letTabReachOnlyTheChosen(*appearance_);
 }
 
 } // namespace drevan

@@ -1,5 +1,6 @@
 #include "DrevanApp/Settings/SettingsRows.h"
 
+#include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/DevaruzCard.h"
 #include "DrevanApp/Theme/StepperButton.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -45,6 +46,7 @@ protected:
 SettingsPage::SettingsPage(const QString& title, const QString& subtitle, QWidget* parent)
     : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
+    makeContentScroller(this);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

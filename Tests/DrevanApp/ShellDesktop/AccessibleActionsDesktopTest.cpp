@@ -318,6 +318,128 @@ TEST_F(AccessibleDesktopTest, TheMenuKeyAndShiftF10OpenAGoalRowsMenu) {
     EXPECT_FALSE(goals.front().isArchived());
 }
 
+// Where Tab stops, a screen reader hears what the control is and what it holds: the add field its name, the
+// appearance choice radio buttons with the chosen one checked, the recorder its shortcut, the volume a
+// percentage, and the daily goal's stepper a spin button whose number Up raises by one.
+TEST_F(AccessibleDesktopTest, ControlsReadTheRoleAndValueAScreenReaderExpects) {
+    EXPECT_TRUE(runUntil([&] { return controls.find(QStringLiteral("Add a goal\u2026"), true).has_value(); }))
+        << "the add field has no name";
+
+    ASSERT_TRUE(runUntil([&] { return controls.find(QStringLiteral("Insights")).has_value(); }));
+    ASSERT_TRUE(controls.act(QStringLiteral("Insights"), QStringLiteral("Press")));
+    EXPECT_TRUE(runUntil([&] {
+        return controls.descriptionOf(QStringLiteral("Date")) == QStringLiteral("This week");
+    })) << controls.descriptionOf(QStringLiteral("Date")).toStdString();
+
+    ASSERT_TRUE(runUntil([&] { return controls.find(QStringLiteral("Settings")).has_value(); }));
+    ASSERT_TRUE(controls.act(QStringLiteral("Settings"), QStringLiteral("Press")));
+    ASSERT_TRUE(runUntil([&] { return controls.find(QStringLiteral("General settings")).has_value(); }));
+    ASSERT_TRUE(controls.act(QStringLiteral("General settings"), QStringLiteral("Press")));
+    ASSERT_TRUE(runUntil([&] { return controls.find(QStringLiteral("Dark")).has_value(); }));
+    for (const char* choice : {"System", "Light", "Dark"}) {
+        const QString name = QString::fromUtf8(choice);
+        EXPECT_EQ(controls.roleOf(name), AccessibleControls::radioButtonRole) << choice;
+        EXPECT_EQ(controls.inState(name, AccessibleControls::checked), name == QStringLiteral("Dark"))
+            << choice;
+    }
+    EXPECT_TRUE(runUntil([&] {
+        return controls.descriptionOf(QStringLiteral("Start / Stop")) == QStringLiteral("Super+Alt+F");
+    })) << controls.descriptionOf(QStringLiteral("Start / Stop")).toStdString();
+
+    ASSERT_TRUE(controls.act(QStringLiteral("Alerts settings"), QStringLiteral("Press")));
+    std::optional<double> volume;
+    EXPECT_TRUE(runUntil([&] {
+        volume = controls.valueOf(QStringLiteral("Volume"), AccessibleControls::sliderRole);
+        return volume == 80.0;
+    })) << (volume ? *volume : -1);
+
+    ASSERT_TRUE(controls.act(QStringLiteral("Timer settings"), QStringLiteral("Press")));
+    const QString goal = QStringLiteral("Daily session goal");
+    ASSERT_TRUE(runUntil([&] { return controls.find(goal).has_value(); }));
+    if (controls.inState(goal, AccessibleControls::checked) == false) {
+        ASSERT_TRUE(controls.act(goal, QStringLiteral("Toggle")));
+    }
+    const QString sessions = QStringLiteral("Sessions per day");
+    std::optional<double> number;
+    ASSERT_TRUE(runUntil([&] {
+        return (number = controls.valueOf(sessions, AccessibleControls::spinButtonRole)).has_value();
+    })) << "no spin button called Sessions per day";
+    const double before = *number;
+    const std::optional<testing::DesktopWindow> window = testing::mainWindow();
+    ASSERT_TRUE(window.has_value());
+    // This desktop has no window manager to give the main window the keyboard.
+    testing::xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->id)});
+    ASSERT_TRUE(controls.act(sessions, AccessibleControls::spinButtonRole, QStringLiteral("SetFocus")));
+    ASSERT_TRUE(runUntil([&] { return controls.lastAnnouncedFocus() == sessions; }));
+    const std::size_t mark = controls.propertyChangeCount();
+    testing::xdotool({QStringLiteral("key"), QStringLiteral("Up")});
+    EXPECT_TRUE(runUntil([&] {
+        return controls.valueOf(sessions, AccessibleControls::spinButtonRole) == before + 1;
+    })) << "from "
+        << before << " to " << controls.valueOf(sessions, AccessibleControls::spinButtonRole).value_or(-1);
+    EXPECT_TRUE(runUntil([&] {
+        return controls.changedProperties(mark).contains(QStringLiteral("accessible-value of ") + sessions);
+    })) << controls.changedProperties(mark).join(QStringLiteral(", ")).toStdString();
+}
+
+// A text field reached by Tab is announced as taking the focus before anything about its caret or
+// selection, so a screen reader that follows the caret still speaks the field on every visit.
+TEST_F(AccessibleDesktopTest, AFieldReachedByTabIsAnnouncedBeforeItsCaret) {
+    const std::optional<testing::DesktopWindow> window = testing::mainWindow();
+    ASSERT_TRUE(window.has_value());
+    testing::xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->id)});
+    const QString field = QStringLiteral("Add a goal\u2026");
+    ASSERT_TRUE(runUntil([&] { return controls.find(field, true).has_value(); }))
+        << "no field called Add a goal…";
+    for (int visit = 0; visit < 2; ++visit) {
+        // From the stop before it, as a user tabbing through the page comes.
+        ASSERT_TRUE(controls.act(field, QStringLiteral("SetFocus")));
+        ASSERT_TRUE(runUntil([&] { return controls.focusedName() == field; }))
+            << controls.focusedName().toStdString();
+        testing::xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab")});
+        ASSERT_TRUE(runUntil([&] { return controls.focusedName() != field; }))
+            << controls.focusedName().toStdString();
+        const std::size_t mark = controls.eventCount();
+        testing::xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+        ASSERT_TRUE(runUntil([&] { return controls.focusedName() == field; }))
+            << controls.focusedName().toStdString();
+        QStringList told;
+        EXPECT_TRUE(runUntil([&] {
+            told = controls.eventsOf(field, mark);
+            return told.contains(QStringLiteral("selection"));
+        })) << told.join(QStringLiteral(", ")).toStdString();
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_EQ(told.constFirst(), QStringLiteral("focused"))
+            << "visit " << visit << ": " << told.join(QStringLiteral(", ")).toStdString();
+        // The second visit finds a typed title, which Tab selects; its three carets are told first.
+        const std::size_t typed = controls.eventCount();
+        testing::xdotool({QStringLiteral("type"), QStringLiteral("Tea")});
+        ASSERT_TRUE(
+            runUntil([&] { return controls.eventsOf(field, typed).count(QStringLiteral("caret")) >= 3; }));
+    }
+}
+
+// A menu opened from the keyboard opens with its first item active, and a screen reader is told so at once.
+TEST_F(AccessibleDesktopTest, AMenuOpenedByTheMenuKeyAnnouncesItsFirstItem) {
+    const std::optional<testing::DesktopWindow> window = testing::mainWindow();
+    ASSERT_TRUE(window.has_value());
+    testing::xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->id)});
+    const QString checkbox = QStringLiteral("Mark Outline chapter done");
+    ASSERT_TRUE(runUntil([&] { return controls.find(checkbox).has_value(); }));
+    ASSERT_TRUE(controls.act(checkbox, QStringLiteral("SetFocus")));
+    ASSERT_TRUE(runUntil([&] { return controls.focusedName() == checkbox; }));
+    const std::size_t mark = controls.announcementCount();
+    testing::xdotool({QStringLiteral("key"), QStringLiteral("Menu")});
+    ASSERT_TRUE(runUntil([&] { return controls.shows(QStringLiteral("Archive goal")); })) << "no menu";
+    QStringList announced;
+    EXPECT_TRUE(runUntil([&] {
+        announced = controls.announcedFocus(mark);
+        return !announced.isEmpty() && announced.constLast() != checkbox && !announced.constLast().isEmpty();
+    })) << announced.join(QStringLiteral(", ")).toStdString();
+    testing::xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(runUntil([&] { return !controls.shows(QStringLiteral("Archive goal")); }));
+}
+
 struct SettingsProgramCase final {
     const char* name;
     const char* desktop;                // the running desktop, as XDG_CURRENT_DESKTOP names it

@@ -34,6 +34,9 @@ public:
                      QStringLiteral("StateChanged"), this, SLOT(stateChanged(QDBusMessage)));
         bus_.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
                      QStringLiteral("PropertyChange"), this, SLOT(propertyChanged(QDBusMessage)));
+        for (const char* text : {"TextCaretMoved", "TextSelectionChanged"})
+            bus_.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
+                         QString::fromLatin1(text), this, SLOT(textChanged(QDBusMessage)));
     }
     ~AccessibleControls() override {
         QDBusConnection::disconnectFromBus(QStringLiteral("accessible-controls"));
@@ -69,25 +72,7 @@ public:
     // control called `name`, as a screen reader does; false when there is no such control or action.
     bool act(const QString& name, const QString& action) {
         const auto object = showingObject(name);
-        if (!object)
-            return false;
-        const auto& [service, path] = *object;
-        const QString actions = QStringLiteral("org.a11y.atspi.Action");
-        const QDBusMessage count = call(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                        QStringLiteral("Get"), {actions, QStringLiteral("NActions")});
-        if (count.type() != QDBusMessage::ReplyMessage || count.arguments().isEmpty())
-            return false;
-        const int n = qvariant_cast<QDBusVariant>(count.arguments().constFirst()).variant().toInt();
-        for (int i = 0; i < n; ++i) {
-            const QDBusMessage actionName = call(service, path, actions, QStringLiteral("GetName"), {i});
-            if (actionName.type() != QDBusMessage::ReplyMessage || actionName.arguments().isEmpty() ||
-                actionName.arguments().constFirst().toString() != action)
-                continue;
-            const QDBusMessage done = call(service, path, actions, QStringLiteral("DoAction"), {i});
-            return done.type() == QDBusMessage::ReplyMessage && !done.arguments().isEmpty() &&
-                   done.arguments().constFirst().toBool();
-        }
-        return false;
+        return object && act(*object, action);
     }
 
     // The names of the accessibility actions the showing control called `name` answers.
@@ -224,10 +209,46 @@ public:
     }
     std::size_t propertyChangeCount() const { return propertyChanges_.size(); }
 
+    // What the apps told of elements called `name`, in order, from the `from`th event on: "focused" (took
+    // the focus), "caret" (the caret moved) and "selection" (the text selection changed); eventCount()
+    // marks where the next one will be.
+    QStringList eventsOf(const QString& name, std::size_t from = 0) {
+        QStringList kinds;
+        for (std::size_t i = from; i < events_.size(); ++i) {
+            const auto& [service, path, kind] = events_[i];
+            if (this->name(service, path) == name)
+                kinds << kind;
+        }
+        return kinds;
+    }
+    std::size_t eventCount() const { return events_.size(); }
+
+    // The current value (org.a11y.atspi.Value) of the showing element called `name` in AT-SPI role `role`;
+    // none when there is no such element or it holds no value.
+    std::optional<double> valueOf(const QString& name, uint role) {
+        const auto object = withRole(name, role);
+        if (!object)
+            return std::nullopt;
+        const QDBusMessage reply = call(
+            object->first, object->second, QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("Get"), {QStringLiteral("org.a11y.atspi.Value"), QStringLiteral("CurrentValue")});
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return std::nullopt;
+        return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toDouble();
+    }
+
+    // Runs the accessibility action `action` of the showing element called `name` in role `role`.
+    bool act(const QString& name, uint role, const QString& action) {
+        const auto object = withRole(name, role);
+        return object && act(*object, action);
+    }
+
     static constexpr uint checkBoxRole = 7;
     static constexpr uint pageTabRole = 37;
     static constexpr uint pageTabListRole = 38;
     static constexpr uint radioButtonRole = 44;
+    static constexpr uint sliderRole = 51;
+    static constexpr uint spinButtonRole = 52;
 
     static constexpr int checked = 4;
     static constexpr int focused = 12;
@@ -240,8 +261,17 @@ private slots:
             arguments.at(1).toInt() == 1)
             shown_.emplace(message.service(), message.path());
         if (arguments.size() >= 2 && arguments.at(0).toString() == QLatin1String("focused") &&
-            arguments.at(1).toInt() == 1)
+            arguments.at(1).toInt() == 1) {
             focusAnnouncements_.emplace_back(message.service(), message.path());
+            events_.push_back({message.service(), message.path(), QStringLiteral("focused")});
+        }
+    }
+
+    void textChanged(const QDBusMessage& message) {
+        events_.push_back({message.service(), message.path(),
+                           message.member() == QLatin1String("TextCaretMoved")
+                               ? QStringLiteral("caret")
+                               : QStringLiteral("selection")});
     }
 
     void propertyChanged(const QDBusMessage& message) {
@@ -251,6 +281,38 @@ private slots:
     }
 
 private:
+    bool act(const std::pair<QString, QString>& object, const QString& action) {
+        const auto& [service, path] = object;
+        const QString actions = QStringLiteral("org.a11y.atspi.Action");
+        const QDBusMessage count = call(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                        QStringLiteral("Get"), {actions, QStringLiteral("NActions")});
+        if (count.type() != QDBusMessage::ReplyMessage || count.arguments().isEmpty())
+            return false;
+        const int n = qvariant_cast<QDBusVariant>(count.arguments().constFirst()).variant().toInt();
+        for (int i = 0; i < n; ++i) {
+            const QDBusMessage actionName = call(service, path, actions, QStringLiteral("GetName"), {i});
+            if (actionName.type() != QDBusMessage::ReplyMessage || actionName.arguments().isEmpty() ||
+                actionName.arguments().constFirst().toString() != action)
+                continue;
+            const QDBusMessage done = call(service, path, actions, QStringLiteral("DoAction"), {i});
+            return done.type() == QDBusMessage::ReplyMessage && !done.arguments().isEmpty() &&
+                   done.arguments().constFirst().toBool();
+        }
+        return false;
+    }
+
+    // A showing element called `name` in role `role`, looked up in the tree.
+    std::optional<std::pair<QString, QString>> withRole(const QString& wanted, uint wantedRole) {
+        std::optional<std::pair<QString, QString>> found;
+        walk([&](const QString& service, const QString& path, const QString& name) {
+            if (name != wanted || role(service, path) != wantedRole)
+                return false;
+            found.emplace(service, path);
+            return true;
+        });
+        return found;
+    }
+
     QDBusMessage call(const QString& service, const QString& path, const QString& interface,
                       const QString& member, const QVariantList& arguments = {}) {
         QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, member);
@@ -370,6 +432,7 @@ private:
     std::set<std::pair<QString, QString>> shown_;
     std::vector<std::pair<QString, QString>> focusAnnouncements_;
     std::vector<std::tuple<QString, QString, QString>> propertyChanges_;
+    std::vector<std::tuple<QString, QString, QString>> events_;
 };
 
 } // namespace drevan::testing

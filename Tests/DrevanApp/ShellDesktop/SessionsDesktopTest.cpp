@@ -123,11 +123,10 @@ TEST_F(SessionsDesktopTest, KeysAloneOpenARowsDetailsAndChangeItsGoal) {
     ASSERT_TRUE(window.has_value());
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->id)});
     ASSERT_TRUE(runUntil([&] { return controls.focusedName().endsWith(QStringLiteral(", Stopped")); }));
-    // Shift+F10 opens the row's goal menu; the keys choose "Draft chapter".
+    // Shift+F10 opens the row's goal menu on its first entry; the keys choose "Draft chapter", the next.
     xdotool({QStringLiteral("key"), QStringLiteral("shift+F10")});
     ASSERT_TRUE(runUntil([&] { return controls.shows(QStringLiteral("Draft chapter")); }));
-    xdotool(
-        {QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")});
     ASSERT_TRUE(runUntil([] { return storedGoalTitles() == std::vector<std::string>{"", "Draft chapter"}; }));
 
     // The context-menu key opens the first row's menu; Escape closes it and changes nothing.

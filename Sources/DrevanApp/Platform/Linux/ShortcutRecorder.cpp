@@ -21,6 +21,11 @@ ShortcutRecorder::ShortcutRecorder(GlobalShortcut& shortcut, QWidget* parent)
     : QWidget(parent), shortcut_(shortcut), editor_(new QKeySequenceEdit(this)),
       clearButton_(new QToolButton(this)), message_(new QLabel(this)) {
     editor_->setAccessibleName(QStringLiteral("Start / Stop"));
+    // A screen reader reads the recorder's name alone (it is no text field to it): the shortcut it holds is
+    // its description, as it shows it ("Super+Alt+F"), and changes with it.
+    connect(editor_, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence& sequence) {
+        editor_->setAccessibleDescription(sequence.toString(QKeySequence::NativeText));
+    });
     editor_->setKeySequence(QKeySequence::fromString(shortcut_.shortcut(), QKeySequence::PortableText));
     clearButton_->setText(QStringLiteral("Clear"));
     clearButton_->setAccessibleName(QStringLiteral("Clear"));

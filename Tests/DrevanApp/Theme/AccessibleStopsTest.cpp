@@ -1,0 +1,337 @@
+// Every place Tab stops is a control a screen reader can name, with the role and the value it expects:
+// containers take no focus, and the controls that paint themselves or stand for a number or a choice say
+// what they are and what they hold. Offscreen, through the same accessibility interfaces the AT-SPI bridge
+// hands on.
+
+#include "DrevanApp/Editors/DailyGoalNumberField.h"
+#include "DrevanApp/MainWindow/FirstRunFlowView.h"
+#include "DrevanApp/MainWindow/MainPages.h"
+#include "DrevanApp/MainWindow/MainWindowView.h"
+#include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Settings/AlertsSettingsPage.h"
+#include "DrevanApp/Settings/GeneralSettingsPage.h"
+#include "DrevanApp/Theme/AccessibleAnnouncements.h"
+
+#include "Settings/SettingsTestSupport.h"
+#include "Support/AppTestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeySequenceEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <utility>
+#include <vector>
+
+namespace drevan {
+namespace {
+
+// The widgets Tab stops on in `window`, in order, once round.
+std::vector<QWidget*> tabStops(QWidget* window) {
+    std::vector<QWidget*> stops;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled() && !w->focusProxy())
+            stops.push_back(w);
+    return stops;
+}
+
+// A container: a scroll area that is no list or table, or a plain widget the first-run flow lays its steps
+// on.
+bool isContainer(const QWidget* widget) {
+    if (qobject_cast<const QAbstractScrollArea*>(widget))
+        return !qobject_cast<const QAbstractItemView*>(widget);
+    return qobject_cast<const FirstRunFlowView*>(widget) != nullptr;
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+struct PageCase final {
+    const char* name;
+    MainDestination destination;
+};
+
+void PrintTo(const PageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PageStopsTest : public ::testing::TestWithParam<PageCase> {
+protected:
+    testing::AppTestEnvironment env;
+};
+
+TEST_P(PageStopsTest, NoContainerIsAStop) {
+    AppModel& model = env.makeModel();
+    model.createGoal(QStringLiteral("Read paper"), std::nullopt, std::nullopt, false);
+    model.setDestination(GetParam().destination);
+    MainWindowView window(
+        model, [&](MainDestination d) { return makeMainPage(model, env.time, d); }, MainWindowView::Links{});
+    window.resize(1040, 720);
+    window.show();
+    settle();
+    const std::vector<QWidget*> stops = tabStops(&window);
+    ASSERT_GT(stops.size(), 4u);
+    for (QWidget* stop : stops) {
+        EXPECT_FALSE(isContainer(stop)) << stop->metaObject()->className() << " " << stop->width() << "x"
+                                        << stop->height() << " is a stop";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageStopsTest,
+                         ::testing::Values(PageCase{"Focus", MainDestination::focus},
+                                           PageCase{"Sessions", MainDestination::sessions},
+                                           PageCase{"Insights", MainDestination::insights},
+                                           PageCase{"Settings", MainDestination::settings}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FirstRunStopsTest, TheFlowIsNoStopAndReturnStillReachesItFromTheStep) {
+    testing::AppTestEnvironment env;
+    AppModel& model = env.makeModel();
+    FirstRunFlowView flow(model);
+    flow.resize(540, 620);
+    flow.show();
+    settle();
+    const std::vector<QWidget*> stops = tabStops(&flow);
+    ASSERT_FALSE(stops.empty());
+    for (QWidget* stop : stops) {
+        EXPECT_FALSE(isContainer(stop)) << stop->metaObject()->className() << " is a stop";
+    }
+    // Return on the step's control goes on to the flow, which presses the step's main button.
+    QTest::keyClick(stops.front(), Qt::Key_Return);
+    EXPECT_EQ(model.onboardingStep(), OnboardingStep::dailyGoal);
+}
+
+TEST(AddFieldTest, TheAddFieldIsNamedByItsPlaceholderEmptyOrTyped) {
+    testing::AppTestEnvironment env;
+    AppModel& model = env.makeModel();
+    std::unique_ptr<QWidget> page(makeMainPage(model, env.time, MainDestination::focus));
+    QLineEdit* field = nullptr;
+    for (QLineEdit* edit : page->findChildren<QLineEdit*>())
+        if (edit->placeholderText() == QStringLiteral("Add a goal\u2026"))
+            field = edit;
+    ASSERT_NE(field, nullptr);
+    for (const QString& typed : {QString(), QStringLiteral("Water the plants")}) {
+        field->setText(typed);
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(field);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Add a goal\u2026"));
+        EXPECT_EQ(element->role(), QAccessible::EditableText);
+    }
+}
+
+// The sessions-per-day stepper is a spin button holding the number it steps from, which a screen reader
+// can set and step (that it hears the number change is shown on the bus, in the desktop tests).
+TEST(SessionStepperTest, IsASpinButtonThatReadsSetsAndAnnouncesItsNumber) {
+    struct Case {
+        const char* draft;
+        int value; // what it reads
+    };
+    for (const Case& c : {Case{"2", 2}, Case{"07", 7}, Case{"", 2}, Case{"abc", 2}, Case{"99", 99}}) {
+        DailyGoalNumberField field(QString::fromUtf8(c.draft), QStringLiteral("Sessions per day"));
+        QAccessibleInterface* stepper = QAccessible::queryAccessibleInterface(field.stepper());
+        ASSERT_NE(stepper, nullptr);
+        EXPECT_EQ(stepper->role(), QAccessible::SpinBox) << c.draft;
+        EXPECT_EQ(stepper->text(QAccessible::Name), QStringLiteral("Sessions per day"));
+        ASSERT_NE(stepper->valueInterface(), nullptr);
+        EXPECT_EQ(stepper->valueInterface()->currentValue().toInt(), c.value) << c.draft;
+        EXPECT_EQ(stepper->valueInterface()->minimumValue().toInt(), 1);
+        EXPECT_EQ(stepper->valueInterface()->maximumValue().toInt(), 99);
+        EXPECT_EQ(stepper->text(QAccessible::Value), QString::number(c.value));
+    }
+
+    DailyGoalNumberField field(QStringLiteral("2"), QStringLiteral("Sessions per day"));
+    QSignalSpy edited(&field, &DailyGoalNumberField::edited);
+    QAccessibleInterface* stepper = QAccessible::queryAccessibleInterface(field.stepper());
+    QTest::keyClick(field.stepper(), Qt::Key_Up);
+    EXPECT_EQ(field.draft(), QStringLiteral("3"));
+    EXPECT_EQ(stepper->valueInterface()->currentValue().toInt(), 3);
+
+    // Set by a screen reader: written as the user's edit, out of range refused.
+    stepper->valueInterface()->setCurrentValue(12);
+    EXPECT_EQ(field.draft(), QStringLiteral("12"));
+    stepper->valueInterface()->setCurrentValue(100);
+    EXPECT_EQ(field.draft(), QStringLiteral("12"));
+    ASSERT_EQ(edited.size(), 2);
+    EXPECT_EQ(edited.at(1).at(0).toString(), QStringLiteral("12"));
+
+    // Its actions step it as its halves do.
+    ASSERT_NE(stepper->actionInterface(), nullptr);
+    stepper->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(field.draft(), QStringLiteral("11"));
+}
+
+class GeneralStopsTest : public ::testing::Test, public testing::SettingsViewFixture {
+protected:
+    std::vector<QAbstractButton*> segments(SettingsView& view) {
+        std::vector<QAbstractButton*> found;
+        for (const char* label : {"System", "Light", "Dark"})
+            for (QAbstractButton* button : view.findChildren<QAbstractButton*>())
+                if (button->text() == QString::fromUtf8(label))
+                    found.push_back(button);
+        return found;
+    }
+};
+
+// The appearance choice is one group of radio buttons: Tab enters it on the chosen one and leaves it from
+// there, the arrows move the choice, and each reads its checked state.
+TEST_F(GeneralStopsTest, TheAppearanceChoiceIsOneRadioGroupEnteredOnTheChosen) {
+    auto view = makeSettings();
+    view->select(SettingsTab::general);
+    settle();
+    const std::vector<QAbstractButton*> choices = segments(*view);
+    ASSERT_EQ(choices.size(), 3u);
+    const auto checkedStates = [&] {
+        std::vector<bool> states;
+        for (QAbstractButton* choice : choices) {
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(choice);
+            EXPECT_EQ(element->role(), QAccessible::RadioButton) << choice->text().toStdString();
+            EXPECT_TRUE(element->state().checkable);
+            states.push_back(element->state().checked);
+        }
+        return states;
+    };
+    EXPECT_EQ(checkedStates(), (std::vector<bool>{false, false, true})); // dark, the default
+
+    const std::vector<QWidget*> stops = tabStops(view.get());
+    EXPECT_EQ(std::count(stops.begin(), stops.end(), choices[0]), 0);
+    EXPECT_EQ(std::count(stops.begin(), stops.end(), choices[1]), 0);
+    const auto dark = std::find(stops.begin(), stops.end(), choices[2]);
+    ASSERT_NE(dark, stops.end());
+    ASSERT_NE(dark, stops.begin());
+    // Tab from the stop before the choice lands on "Dark".
+    (*(dark - 1))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), choices[2]);
+
+    // Left chooses "Light" and takes the focus there; it is saved and becomes the one Tab reaches.
+    QTest::keyClick(choices[2], Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), choices[1]);
+    EXPECT_EQ(checkedStates(), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(storedSettings().appearance, AppearancePreference::light);
+    const std::vector<QWidget*> after = tabStops(view.get());
+    EXPECT_EQ(std::count(after.begin(), after.end(), choices[1]), 1);
+    EXPECT_EQ(std::count(after.begin(), after.end(), choices[2]), 0);
+
+    // A screen reader's Toggle chooses too.
+    QAccessibleInterface* system = QAccessible::queryAccessibleInterface(choices[0]);
+    ASSERT_TRUE(system->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    system->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(storedSettings().appearance, AppearancePreference::system);
+}
+
+// The recorder reads its shortcut as its description, as it shows it, and none once cleared.
+TEST_F(GeneralStopsTest, TheRecorderReadsItsShortcut) {
+    auto view = makeSettings();
+    view->select(SettingsTab::general);
+    settle();
+    auto* editor = view->findChild<QKeySequenceEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(editor);
+    EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Start / Stop"));
+    const QString shown = QKeySequence(Qt::META | Qt::ALT | Qt::Key_F).toString(QKeySequence::NativeText);
+    EXPECT_EQ(element->text(QAccessible::Description), shown);
+
+    editor->setKeySequence(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
+    EXPECT_EQ(element->text(QAccessible::Description),
+              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P).toString(QKeySequence::NativeText));
+    for (QAbstractButton* button : view->findChildren<QAbstractButton*>())
+        if (button->text() == QStringLiteral("Clear"))
+            button->click();
+    EXPECT_EQ(element->text(QAccessible::Description), QString());
+}
+
+// The volume reads as a percentage and moves a percent a key.
+TEST_F(GeneralStopsTest, TheVolumeReadsAPercentage) {
+    auto view = makeSettings();
+    view->select(SettingsTab::alerts);
+    settle();
+    QSlider* slider = pageOf<AlertsSettingsPage>(*view).volumeSlider();
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(slider);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), QAccessible::Slider);
+    EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Volume"));
+    ASSERT_NE(element->valueInterface(), nullptr);
+    EXPECT_EQ(element->valueInterface()->currentValue().toInt(), 80);
+    EXPECT_EQ(element->valueInterface()->maximumValue().toInt(), 100);
+    EXPECT_EQ(element->valueInterface()->minimumValue().toInt(), 0);
+
+    QTest::keyClick(slider, Qt::Key_Right);
+    EXPECT_EQ(element->valueInterface()->currentValue().toInt(), 81);
+    EXPECT_DOUBLE_EQ(storedSettings().volume, 0.81);
+    element->valueInterface()->setCurrentValue(30);
+    EXPECT_DOUBLE_EQ(storedSettings().volume, 0.3);
+    EXPECT_EQ(element->valueInterface()->currentValue().toInt(), 30);
+}
+
+// The Insights filters read the choice they hold, not only what they filter by, and follow a new choice.
+TEST(InsightsFiltersTest, EachFilterReadsItsChoice) {
+    testing::AppTestEnvironment env;
+    AppModel& model = env.makeModel();
+    std::unique_ptr<QWidget> page(makeMainPage(model, env.time, MainDestination::insights));
+    page->resize(900, 700);
+    page->show();
+    settle();
+    int found = 0;
+    for (QComboBox* picker : page->findChildren<QComboBox*>()) {
+        if (picker->accessibleName() != QStringLiteral("Date") &&
+            picker->accessibleName() != QStringLiteral("Project"))
+            continue;
+        ++found;
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(picker);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->text(QAccessible::Name), picker->accessibleName());
+        EXPECT_EQ(element->role(), QAccessible::ComboBox);
+        ASSERT_FALSE(picker->currentText().isEmpty());
+        EXPECT_EQ(element->text(QAccessible::Value), picker->currentText());
+        EXPECT_EQ(element->text(QAccessible::Description), picker->currentText());
+        if (picker->count() > 1) {
+            picker->setCurrentIndex((picker->currentIndex() + 1) % picker->count());
+            EXPECT_EQ(element->text(QAccessible::Description), picker->currentText());
+        }
+    }
+    EXPECT_EQ(found, 2);
+}
+
+// A menu opened from the keyboard opens with its first item active, so it is spoken; one opened by the
+// mouse with none.
+TEST(AnnouncementOrderTest, AMenuOpenedByKeyOpensOnItsFirstItem) {
+    // For this test alone, as the app installs it for its whole run.
+    AccessibleAnnouncements announcements;
+    qApp->installEventFilter(&announcements);
+    QWidget window;
+    window.resize(200, 200);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QMenu menu;
+    menu.addSection(QStringLiteral("Goal"));
+    QAction* off = menu.addAction(QStringLiteral("Move up"));
+    off->setEnabled(false);
+    QAction* first = menu.addAction(QStringLiteral("Move down"));
+    menu.addAction(QStringLiteral("Delete"));
+
+    QTest::mouseClick(&window, Qt::LeftButton);
+    menu.popup(window.mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(menu.activeAction(), nullptr);
+    menu.hide();
+
+    QTest::keyClick(&window, Qt::Key_Menu);
+    menu.popup(window.mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(menu.activeAction(), first);
+    menu.hide();
+}
+
+} // namespace
+} // namespace drevan
