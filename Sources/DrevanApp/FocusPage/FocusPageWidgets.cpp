@@ -1,6 +1,7 @@
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
 
 #include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Theme/ElidedLines.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
@@ -10,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 
 #include <cmath>
 
@@ -93,37 +93,9 @@ QStringList TwoLineText::lines(int width) const {
     if (width == linesWidth_) {
         return lines_;
     }
-    QStringList result;
-    if (text_.isEmpty() || width <= 0) {
-        return result;
-    }
-    QTextLayout layout(text_, font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int secondStart = -1;
-    for (int i = 0; i < 2; ++i) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) {
-            break;
-        }
-        line.setLineWidth(width);
-        if (i == 0) {
-            result << text_.mid(line.textStart(), line.textLength()).trimmed();
-        } else {
-            secondStart = line.textStart();
-        }
-    }
-    layout.endLayout();
-    if (secondStart >= 0) {
-        // The second line takes the rest of the text, cut to the width.
-        const QString rest = text_.mid(secondStart).simplified();
-        result << fontMetrics().elidedText(rest, Qt::ElideRight, width);
-    }
     linesWidth_ = width;
-    lines_ = result;
-    return result;
+    lines_ = elidedLines(text_, font(), width, 2);
+    return lines_;
 }
 
 int TwoLineText::heightForWidth(int width) const {

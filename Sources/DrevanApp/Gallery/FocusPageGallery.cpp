@@ -186,6 +186,21 @@ const GalleryRegistration registration{[](GalleryRegistry& gallery) {
             });
         },
         QSize(1040, 720));
+    // A title longer than the timer pane's three lines for it.
+    add(
+        "focus-running-long-title",
+        [] {
+            return page(true, [](FocusGalleryHost& host, FocusView&) {
+                host.model->createGoal(QStringLiteral("Write the quarterly accessibility review for the "
+                                                      "Northwind customer portal redesign project"),
+                                       std::nullopt, std::nullopt, false);
+                host.model->startGoal(*host.goal("Write the quarterly accessibility review for the Northwind "
+                                                 "customer portal redesign project"));
+                host.env.advance(7 * 60);
+                host.model->refresh();
+            });
+        },
+        QSize(1040, 720));
     add(
         "focus-drag",
         [] {

@@ -260,14 +260,21 @@ void GalleryWalk::blank(const QWidget* widget) {
 }
 
 void GalleryWalk::label(const QLabel* label) {
-    const QString shown = plainLabelText(label);
-    if (shown.trimmed().isEmpty())
+    const QString whole = plainLabelText(label);
+    if (whole.trimmed().isEmpty())
         return;
     QRect room = label->contentsRect();
     room.adjust(label->margin(), label->margin(), -label->margin(), -label->margin());
     const bool rich = label->textFormat() != Qt::PlainText && Qt::mightBeRichText(label->text());
+    // A label under a line limit lays out its own lines: what it shows is those, one under another.
+    const QVariant published = label->property(Theme::kShownLinesProperty);
+    const std::optional<QStringList> ownLines =
+        published.isValid() ? std::optional<QStringList>(published.toStringList()) : std::nullopt;
+    const QString shown = ownLines ? ownLines->join(QLatin1Char('\n')) : whole;
     TextOverflow overflow;
-    if (rich) {
+    if (ownLines) {
+        overflow = textOverflow(label->fontMetrics(), shown, room.width(), room.height(), false);
+    } else if (rich) {
         QTextDocument document;
         document.setDefaultFont(label->font());
         document.setDocumentMargin(0);
@@ -283,7 +290,10 @@ void GalleryWalk::label(const QLabel* label) {
         wraps(label, shown, room);
     }
     fits(label, overflow, QStringLiteral("label"));
-    elided(label, shown);
+    // Cutting to its limit is what a line limit is for; the rule below holds it to marking the cut.
+    if (!ownLines)
+        elided(label, shown);
+    lineLimit(label, whole, ownLines, room);
     text(label, room, label->font());
     // Where the text lies in the label's box, as its alignment places it.
     const QSize size = QSize(room.width() + overflow.horizontal, room.height() + overflow.vertical);

@@ -19,8 +19,8 @@ struct GalleryFinding final {
     QString view;
     QString scheme;
     QString widget;
-    QString rule; // blank, clipped, padding, text-contrast, control-contrast, columns, overhang, covered,
-                  // wrapped, moved
+    QString rule; // blank, clipped, no-ellipsis, padding, text-contrast, control-contrast, columns, overhang,
+                  // covered, wrapped, moved
     QString detail;
 };
 
@@ -49,6 +49,10 @@ std::vector<GalleryException> parseGalleryExceptions(const QString& table, QStri
 // - padding: a push button (not a flat one) keeps less than 6 px between its text and its edge.
 // - clipped: a label's, button's or field's text is wider than the room its box leaves for it (wrapped
 //   labels: taller), or is shown cut with "…" where its accessible name or tooltip holds the whole text.
+//   A label under a line limit is measured by the lines it shows (`Theme::kShownLinesProperty`).
+// - no-ellipsis: a label with a line limit cuts its text without a sign: its last line does not end in "…".
+//   A label has a limit when it lays out its own lines under one, or when it wraps and its maximum height
+//   holds fewer lines than its text takes.
 // - text-contrast: the strongest pixel of the text's box against that box's most common colour, 4.5:1, or
 //   3:1 for large text. Disabled controls are exempt, as WCAG exempts them.
 // - control-contrast, 3:1 against what the control sits on: a field's (line edit, spin box, combo box)

@@ -9,6 +9,7 @@
 #include <QBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdlib>
@@ -79,6 +80,40 @@ void GalleryWalk::wraps(const QLabel* label, const QString& shown, const QRect& 
                    .arg(oneLine)
                    .arg(room.width())
                    .arg(available));
+}
+
+// A label with a line limit shows where it cut its text: its last line ends in "…". A label holds to a
+// limit when it lays out its own lines under one, or when it wraps and its maximum height holds fewer lines
+// than its text takes (a plain label then cuts the rest off without a sign).
+void GalleryWalk::lineLimit(const QLabel* label, const QString& whole,
+                            const std::optional<QStringList>& ownLines, const QRect& room) {
+    if (!label->wordWrap())
+        return;
+    static const QString ellipsis(QChar(0x2026));
+    if (ownLines) {
+        const auto squeezed = [](QString text) {
+            return text.remove(QRegularExpression(QStringLiteral("\\s")));
+        };
+        const bool cut = squeezed(ownLines->join(QString())) != squeezed(whole);
+        if (cut && (ownLines->isEmpty() || !ownLines->constLast().endsWith(ellipsis)))
+            report(label, QStringLiteral("no-ellipsis"),
+                   QStringLiteral("shows %1 lines of a longer text, the last without \u201c\u2026\u201d")
+                       .arg(ownLines->size()));
+        return;
+    }
+    if (label->maximumHeight() >= QWIDGETSIZE_MAX)
+        return;
+    const QFontMetrics metrics = label->fontMetrics();
+    const int needed =
+        room.height() + textOverflow(metrics, whole, room.width(), room.height(), true).vertical;
+    if (needed <= room.height())
+        return;
+    const int spacing = std::max(1, metrics.lineSpacing());
+    report(
+        label, QStringLiteral("no-ellipsis"),
+        QStringLiteral("holds %1 of the %2 lines its text takes and cuts the rest without \u201c\u2026\u201d")
+            .arg(room.height() / spacing)
+            .arg((needed + spacing - 1) / spacing));
 }
 
 // A widget over part of a line of text leaves the rest of it showing, cut lengthwise.

@@ -10,6 +10,8 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
+#include <optional>
+
 class QAbstractButton;
 class QComboBox;
 class QLabel;
@@ -90,6 +92,8 @@ struct GalleryWalk final {
 
     // The layout (GalleryLayoutRules.cpp); the last two look at every shown widget of the view at once.
     void wraps(const QLabel* label, const QString& shown, const QRect& room);
+    void lineLimit(const QLabel* label, const QString& whole, const std::optional<QStringList>& ownLines,
+                   const QRect& room);
     void cut(const QWidget* widget, const QRect& text);
     void reachesPast(const QWidget* widget);
     QRect laidOut(const QWidget* widget) const;

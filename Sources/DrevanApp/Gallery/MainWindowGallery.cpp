@@ -99,6 +99,22 @@ void registerMainWindowViews(GalleryRegistry& gallery) {
                          });
                  },
                  window});
+    // The running card's two lines for a title that takes more.
+    gallery.add({QStringLiteral("main-window-sessions-running-long-title"),
+                 [](GalleryFixture&) {
+                     return std::make_unique<MainWindowGalleryHost>(
+                         nullptr, [](AppModel& model, testing::AppTestEnvironment& env) {
+                             model.createGoal(
+                                 QStringLiteral("Write the quarterly accessibility review for the Northwind "
+                                                "customer portal redesign project"),
+                                 std::nullopt, std::nullopt, true);
+                             model.startFocus();
+                             env.advance(1);
+                             model.refresh();
+                             model.setDestination(MainDestination::sessions);
+                         });
+                 },
+                 window});
     gallery.add({QStringLiteral("main-window-storage-error"),
                  [](GalleryFixture&) {
                      return std::make_unique<MainWindowGalleryHost>([](testing::AppTestEnvironment& env) {

@@ -164,6 +164,19 @@ const GalleryRegistration registration{[](GalleryRegistry& gallery) {
             host.model->refresh();
         });
     });
+    // A title longer than the panel's three lines for it.
+    add("panel-running-long-title", [] {
+        return seeded([](PanelGalleryHost& host) {
+            host.model->createGoal(QStringLiteral("Write the quarterly accessibility review for the "
+                                                  "Northwind customer portal redesign project"),
+                                   std::nullopt, std::nullopt, false);
+            host.model->selectGoal(host.goal("Write the quarterly accessibility review for the Northwind "
+                                             "customer portal redesign project"));
+            host.model->startFocus();
+            host.env.advance(300);
+            host.model->refresh();
+        });
+    });
     add("panel-break", [] {
         return seeded([](PanelGalleryHost& host) {
             host.model->selectGoal(host.goal("Read paper"));

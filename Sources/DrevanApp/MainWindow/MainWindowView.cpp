@@ -231,7 +231,7 @@ public:
         column->setSpacing(8);
         status_ = new ThemedLabel(QString(), IceSilver::ink, TypeScale::callout, QFont::Medium);
         goal_ = new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption);
-        goal_->setWordWrap(true);
+        goal_->setLineLimit(2);
         open_ = new LeadingTextButton(QStringLiteral("Open Focus"));
         column->addWidget(status_);
         column->addWidget(goal_);
@@ -243,12 +243,8 @@ public:
     void show(const QString& line, const std::optional<QString>& goal) {
         status_->setText(line);
         goal_->setVisible(goal.has_value());
-        if (goal && goal_->text() != shownText(*goal)) {
+        if (goal && goal_->text() != shownText(*goal))
             goal_->setText(shownText(*goal));
-            // At most two lines: the rest is cut with an ellipsis.
-            const QFontMetrics metrics(goal_->font());
-            goal_->setMaximumHeight(metrics.lineSpacing() * 2);
-        }
         setVisible(true);
     }
 

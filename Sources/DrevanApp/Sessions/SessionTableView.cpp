@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Sessions/SessionTableAccessible.h"
 
+#include "DrevanApp/Theme/ElidedLines.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
 
@@ -15,7 +16,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextLayout>
 #include <QToolTip>
 
 #include <algorithm>
@@ -29,33 +29,6 @@ constexpr int kGoalChevron = 9;
 constexpr int kGoalChevronGap = 7;
 constexpr int kGoalLabelPadding = 4;
 constexpr int kBadgeSymbol = 11;
-
-// Up to `maxLines` lines of the text wrapped at `width`, the last one elided when text is left over.
-QStringList wrapped(const QString& text, const QFont& font, int width, int maxLines) {
-    QStringList lines;
-    if (width <= 0)
-        return lines;
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    int consumed = 0;
-    for (int i = 0; i < maxLines; ++i) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (i == maxLines - 1 && line.textStart() + line.textLength() < text.size()) {
-            lines << QFontMetrics(font).elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight,
-                                                   width);
-            consumed = static_cast<int>(text.size());
-            break;
-        }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-        consumed = line.textStart() + line.textLength();
-    }
-    layout.endLayout();
-    Q_UNUSED(consumed);
-    return lines;
-}
 
 int widest(const QStringList& lines, const QFontMetrics& metrics) {
     int width = 0;
@@ -106,7 +79,7 @@ GoalBlock goalBlock(const QRect& row, const QModelIndex& index, const SessionCol
     const QString goal = index.data(SessionTableModel::GoalTextRole).toString();
     int height = 0;
     if (focus) {
-        block.lines = wrapped(goal, medium, cellWidth - kGoalChevronGap - kGoalChevron, 2);
+        block.lines = elidedLines(goal, medium, cellWidth - kGoalChevronGap - kGoalChevron, 2);
         height = static_cast<int>(block.lines.size()) * block.lineHeight + 2 * kGoalLabelPadding;
     } else {
         block.lines = {metrics.elidedText(goal, Qt::ElideRight, cellWidth)};

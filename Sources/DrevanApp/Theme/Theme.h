@@ -31,6 +31,11 @@ void setAccessibility(QObject* holder, const AccessibilitySettings& settings);
 // in this dynamic property (a QStringList): the gallery's text files include them.
 inline constexpr const char* kPaintedTextsProperty = "drevanPaintedTexts";
 
+// A label that lays out its own lines under a line limit lists the lines it last painted in this dynamic
+// property (a QStringList), the last ending in "…" where the text was cut: the gallery's check measures
+// those rather than the whole text.
+inline constexpr const char* kShownLinesProperty = "drevanShownLines";
+
 // The application font at a pixel size of the type scale.
 QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
 

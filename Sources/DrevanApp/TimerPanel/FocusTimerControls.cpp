@@ -82,8 +82,7 @@ FocusTimerControls::FocusTimerControls(AppModel& model, PopoverComposer& compose
     context->setSpacing(12);
     auto* left = new QVBoxLayout;
     left->setSpacing(5);
-    goalLine_->setWordWrap(true);
-    goalLine_->setMaximumHeight(QFontMetrics(goalLine_->font()).lineSpacing() * 3);
+    goalLine_->setLineLimit(3);
     left->addWidget(goalLine_);
     left->addWidget(projectLine_);
     left->addStretch(1);

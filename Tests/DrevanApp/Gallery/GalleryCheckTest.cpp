@@ -1,6 +1,8 @@
 #include "DrevanApp/Gallery/GalleryCheck.h"
 #include "DrevanApp/Gallery/GalleryInput.h"
 #include "DrevanApp/Gallery/GalleryMeasure.h"
+#include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
@@ -747,6 +749,66 @@ TEST_F(GalleryLayoutTest, FindsWhatReachesPastItsPlaceCutTextsAndNeedlessWraps) 
     EXPECT_TRUE(found[3].startsWith(QStringLiteral("wrapped: Unknown achievement (breaks its ")))
         << qPrintable(found[3]);
     EXPECT_TRUE(found[3].endsWith(QStringLiteral(" where its column has 180 px)"))) << qPrintable(found[3]);
+}
+
+// Labels held to two lines, each with a text that takes four: a plain label whose maximum height cuts it, a
+// label laying out its own lines that leaves out the sign, and the app's label under a line limit; and short
+// texts under the same limits, which nothing cuts.
+TEST(GalleryLineLimitTest, ALabelWithALineLimitEndsItsCutInAnEllipsis) {
+    QWidget view;
+    whitePage(view, {400, 400});
+    const QString longText =
+        QString(QStringLiteral("Write the quarterly review of the customer portal. ")).repeated(3);
+    const int twoLines = 2 * QFontMetrics(view.font()).lineSpacing();
+    const auto place = [&view](QLabel* label, const char* name, int y, int height) {
+        label->setAccessibleName(QString::fromLatin1(name));
+        label->setParent(&view);
+        label->setWordWrap(true);
+        label->setGeometry(10, y, 220, height);
+    };
+    auto* capped = new QLabel(longText);
+    capped->setMaximumHeight(twoLines);
+    place(capped, "Capped plain label", 10, twoLines);
+    auto* shortCapped = new QLabel(QStringLiteral("Short title"));
+    shortCapped->setMaximumHeight(twoLines);
+    place(shortCapped, "Short capped label", 60, twoLines);
+    // Says it shows its first two lines, the second without the sign.
+    auto* unmarked = new QLabel(longText);
+    unmarked->setProperty(
+        Theme::kShownLinesProperty,
+        QStringList{QStringLiteral("Write the quarterly review"), QStringLiteral("of the customer")});
+    place(unmarked, "Unmarked own lines", 110, twoLines);
+    auto* limited = new ThemedLabel(longText, IceSilver::ink, TypeScale::body);
+    limited->setLineLimit(2);
+    place(limited, "Limited label", 160, limited->heightForWidth(220));
+    auto* shortLimited = new ThemedLabel(QStringLiteral("Short title"), IceSilver::ink, TypeScale::body);
+    shortLimited->setLineLimit(2);
+    place(shortLimited, "Short limited label", 220, shortLimited->heightForWidth(220));
+    view.show();
+
+    GalleryChecker checker;
+    checker.check(QStringLiteral("sample"), QStringLiteral("light"), view, view.grab().toImage());
+    QStringList found;
+    for (const GalleryFinding& finding : checker.findings())
+        found << finding.rule + QStringLiteral(": ") + finding.widget;
+    found.sort();
+    EXPECT_EQ(found.join(QLatin1Char('\n')).toStdString(),
+              QStringList({QStringLiteral("clipped: Capped plain label"),
+                           QStringLiteral("no-ellipsis: Capped plain label"),
+                           QStringLiteral("no-ellipsis: Unmarked own lines")})
+                  .join(QLatin1Char('\n'))
+                  .toStdString());
+
+    // The limited label shows two lines, the last ending in the sign; the whole text stays its name and
+    // becomes its tooltip.
+    const QStringList shown = limited->property(Theme::kShownLinesProperty).toStringList();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown.constLast().endsWith(QChar(0x2026))) << qPrintable(shown.constLast());
+    EXPECT_EQ(limited->text(), longText);
+    EXPECT_EQ(limited->toolTip(), longText);
+    EXPECT_EQ(shortLimited->toolTip(), QString());
+    EXPECT_EQ(shortLimited->property(Theme::kShownLinesProperty).toStringList(),
+              QStringList{QStringLiteral("Short title")});
 }
 
 // A tab that centres its text, bold and underlined while it is chosen, as a row of page tabs may.

@@ -5,6 +5,7 @@
 #include "DrevanApp/Editors/ProjectPickerControl.h"
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
 #include "DrevanApp/Settings/SettingsRows.h"
+#include "DrevanApp/Theme/ElidedLines.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/GraphiteBackground.h"
 #include "DrevanApp/Theme/PhaseRing.h"
@@ -444,6 +445,51 @@ TEST(PushButtonTest, EveryLabelGetsTheSameRoomInsideTheBorder) {
         EXPECT_EQ(around, *room) << text;
     }
     EXPECT_GE(*room, 2 * 12);
+}
+
+// A text cut for room says so: wrapped to at most the lines allowed, the last ends in "…" when text is left
+// over; a text that fits comes back whole. The goal titles of the timer pane, the panel, the running card,
+// the goal rows and the Sessions table are laid out by it.
+TEST(ElidedLinesTest, TheLastLineAllowedEndsInAnEllipsisOnlyWhenTextIsLeftOver) {
+    const QFont font = Theme::font(TypeScale::body);
+    const QString title = QStringLiteral(
+        "Write the quarterly accessibility review for the Northwind customer portal redesign project");
+    const QFontMetrics metrics(font);
+    const int third = metrics.horizontalAdvance(title) / 3;
+    // The lines the title takes at that width with room for all of them.
+    const int natural = static_cast<int>(elidedLines(title, font, third, 100).size());
+    ASSERT_GE(natural, 3);
+    const QChar ellipsis(0x2026);
+    struct Case {
+        const char* name;
+        QString text;
+        int width;
+        int maxLines;
+        int lines;   // how many come back
+        bool marked; // the last ends in "…"
+    };
+    for (const Case& c : {
+             Case{"fits on one line", title, metrics.horizontalAdvance(title) + 2, 3, 1, false},
+             Case{"fits in as many as it takes", title, third, natural, natural, false},
+             Case{"cut a line short", title, third, natural - 1, natural - 1, true},
+             Case{"cut at one", title, third, 1, 1, true},
+             Case{"a word longer than the line", QStringLiteral("Northwindcustomerportalredesign"),
+                  metrics.horizontalAdvance(QStringLiteral("Northwind")), 2, 2, true},
+             Case{"empty", QString(), 100, 3, 0, false},
+             Case{"no room", title, 0, 3, 0, false},
+         }) {
+        const QStringList lines = elidedLines(c.text, font, c.width, c.maxLines);
+        ASSERT_EQ(lines.size(), c.lines) << c.name << ": " << qPrintable(lines.join(QLatin1Char('|')));
+        if (lines.isEmpty())
+            continue;
+        EXPECT_EQ(lines.constLast().endsWith(ellipsis), c.marked) << c.name;
+        for (const QString& line : lines) {
+            EXPECT_LE(metrics.horizontalAdvance(line), c.width) << c.name << ": " << qPrintable(line);
+        }
+        if (!c.marked) {
+            EXPECT_EQ(lines.join(QLatin1Char(' ')).simplified(), c.text.simplified()) << c.name;
+        }
+    }
 }
 
 } // namespace
