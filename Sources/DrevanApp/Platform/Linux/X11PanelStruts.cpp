@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace drevan {
@@ -36,17 +37,25 @@ const std::uint32_t* values(const Reply<xcb_get_property_reply_t>& property, std
 }
 
 // The four edges' struts: depths left, right, top, bottom, then each edge's span (start, end) in the
-// same order; a plain _NET_WM_STRUT has no spans and reserves every edge's whole length.
+// same order; a plain _NET_WM_STRUT has no spans and reserves every edge's whole length. Any client may
+// set any 32-bit values, which need not fit an int: a depth is at most the screen across that edge, a span
+// is cut to the edge's length, and a span that ends before it starts, or starts past the edge, reserves
+// nothing.
 void addStruts(const std::uint32_t* depths, const std::uint32_t* spans, QSize screen,
                std::vector<PanelStrut>& struts) {
     constexpr PanelStrut::Edge edges[] = {PanelStrut::Edge::left, PanelStrut::Edge::right,
                                           PanelStrut::Edge::top, PanelStrut::Edge::bottom};
+    if (screen.isEmpty())
+        return;
     for (int i = 0; i < 4; ++i) {
-        if (depths[i] == 0)
+        const auto across = std::uint32_t(i < 2 ? screen.width() : screen.height());
+        const auto length = std::uint32_t(i < 2 ? screen.height() : screen.width());
+        const std::uint32_t start = spans ? spans[2 * i] : 0;
+        const std::uint32_t end = spans ? spans[2 * i + 1] : length - 1;
+        if (depths[i] == 0 || end < start || start >= length)
             continue;
-        const int length = i < 2 ? screen.height() : screen.width();
-        struts.push_back({edges[i], int(depths[i]), spans ? int(spans[2 * i]) : 0,
-                          spans ? int(spans[2 * i + 1]) : length - 1});
+        struts.push_back(
+            {edges[i], int(std::min(depths[i], across)), int(start), int(std::min(end, length - 1))});
     }
 }
 
