@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 namespace drevan {
 namespace {
 
@@ -173,6 +176,31 @@ TEST(StatusNotifierItemTest, TheExportedMenuListsTheCommandsAndRunsTheClickedOne
     QCoreApplication::processEvents();
     ASSERT_EQ(triggered.count(), 1);
     EXPECT_EQ(triggered.front().front().toInt(), 0);
+}
+
+// A host may send any depth: every negative one asks for all levels, as -1 does, the least int included.
+TEST(StatusNotifierItemTest, TheMenuAnswersEveryDepthAHostMaySend) {
+    FakeStatusNotifierWatcher watcher;
+    ASSERT_TRUE(watcher.publish());
+    StatusNotifierItem item(QDBusConnection::sessionBus(), QStringLiteral("tarnwick"));
+    item.setMenu(kMenu);
+    ASSERT_TRUE(item.publish());
+    Host host(watcher.bus(), item.serviceName());
+    constexpr int least = std::numeric_limits<int>::min();
+    constexpr int most = std::numeric_limits<int>::max();
+    const std::pair<int, qsizetype> depths[] = {{least, 4}, {least + 1, 4}, {-2, 4}, {-1, 4},
+                                                {0, 0},     {1, 4},         {2, 4},  {most, 4}};
+    for (const auto& [depth, children] : depths) {
+        SCOPED_TRACE(::testing::Message() << "depth " << depth);
+        const QDBusMessage reply =
+            host.call(QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"),
+                      QStringLiteral("GetLayout"), {0, depth, QStringList()});
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        const auto layout = qdbus_cast<DBusMenuLayout>(reply.arguments().at(1));
+        ASSERT_EQ(layout.children.size(), children);
+        for (const DBusMenuLayout& child : layout.children)
+            EXPECT_TRUE(child.children.isEmpty());
+    }
 }
 
 TEST(StatusNotifierItemTest, RegistersWithAWatcherThatStartsLater) {

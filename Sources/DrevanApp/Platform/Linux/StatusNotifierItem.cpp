@@ -262,10 +262,11 @@ QVariantMap DBusMenuAdaptor::properties(int id, const QStringList& names) const 
 
 DBusMenuLayout DBusMenuAdaptor::layout(int id, int depth, const QStringList& names) const {
     DBusMenuLayout entry{id, properties(id, names), {}};
-    // Only the root has children: the commands.
+    // Only the root has children: the commands. A depth below 0 (hosts send -1) asks for every level; any
+    // such depth stays as it is, as one less than the least int is none.
     if (id == 0 && depth != 0)
         for (int child = 1; child <= item_.commands_.size(); ++child)
-            entry.children.append(layout(child, depth - 1, names));
+            entry.children.append(layout(child, depth < 0 ? depth : depth - 1, names));
     return entry;
 }
 
