@@ -106,8 +106,10 @@ void drawTrack(QPainter* painter, const QRectF& track, qreal done, bool reversed
     painter->setBrush(Theme::color(IceSilver::elevated, scheme));
     painter->drawRoundedRect(track.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
     if (done > 0) {
-        // Never shorter than its own rounded ends.
-        QRectF part(track.topLeft(), QSizeF(std::clamp(done, track.height(), track.width()), track.height()));
+        // Never shorter than its own rounded ends, nor longer than the track, which wins when it is narrower
+        // than tall.
+        QRectF part(track.topLeft(),
+                    QSizeF(std::min(std::max(done, track.height()), track.width()), track.height()));
         if (reversed)
             part.moveRight(track.right());
         painter->setPen(Qt::NoPen);

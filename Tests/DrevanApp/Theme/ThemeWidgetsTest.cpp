@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyleOption>
 #include <QTest>
 #include <QToolButton>
 
@@ -386,6 +387,41 @@ TEST_P(ControlContrastTest, ProgressBarsAndSlidersShowTheirWholeTrack) {
         const QRect rest(empty.left(), whole.center().y(), empty.width(), 1);
         EXPECT_GE(contrastRatio(dominantColor(image, done), dominantColor(image, rest)), 3)
             << name << ": the part done against the rest";
+    }
+}
+
+// A track narrower than it is tall (a bar squeezed by its layout) keeps its part done inside itself, from
+// either end.
+TEST(TrackTest, ATrackNarrowerThanTallPaintsNothingOutsideIt) {
+    const QRect track(10, 8, 6, 20);
+    const QColor around(Qt::magenta);
+    for (const bool inverted : {false, true}) {
+        SCOPED_TRACE(inverted ? "from its right end" : "from its left end");
+        QStyleOptionProgressBar bar;
+        bar.rect = track;
+        bar.state = QStyle::State_Enabled | QStyle::State_Horizontal;
+        bar.palette = Theme::palette(ColorScheme::light);
+        bar.minimum = 0;
+        bar.maximum = 100;
+        bar.progress = 50;
+        bar.textVisible = false;
+        bar.invertedAppearance = inverted;
+        QImage image(40, 36, QImage::Format_ARGB32_Premultiplied);
+        image.fill(around);
+        {
+            QPainter painter(&image);
+            QApplication::style()->drawControl(QStyle::CE_ProgressBar, &bar, &painter);
+        }
+        int outside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (!track.contains(x, y) && image.pixelColor(x, y) != around)
+                    ++outside;
+        EXPECT_EQ(outside, 0);
+        // The half done shows: the action colour, not only the empty track.
+        EXPECT_GE(contrastRatio(image.pixelColor(track.center()),
+                                Theme::color(IceSilver::elevated, ColorScheme::light)),
+                  3);
     }
 }
 
