@@ -137,14 +137,78 @@ TEST(DBusNotifierTest, AServerTheBusCanStartCountsAsAvailable) {
     EXPECT_EQ(*status, NotificationAuthorization::authorized);
 }
 
+// A variable of the test process's environment as it was when this was made, put back when it goes: set
+// to the same value, or unset if it was not set.
+class KeptVariable final {
+public:
+    explicit KeptVariable(const char* name) : name_(name) {
+        if (const char* value = ::getenv(name))
+            value_ = value;
+    }
+    ~KeptVariable() {
+        if (value_)
+            ::setenv(name_, value_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    KeptVariable(const KeptVariable&) = delete;
+    KeptVariable& operator=(const KeptVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> value_;
+};
+
+struct SettingsCase {
+    const char* name;
+    const char* desktop; // XDG_CURRENT_DESKTOP; null: not set
+    std::vector<std::string> installed;
+    const char* opened; // the command line the fake program records; empty: nothing can open
+};
+
+// Each case with its own programs alone on the PATH and its desktop named; the environment as it was after.
+void expectSettingsOpened(const std::vector<SettingsCase>& cases) {
+    const KeptVariable path("PATH");
+    const KeptVariable desktop("XDG_CURRENT_DESKTOP");
+    // Numbered across calls, so no case finds another's programs or record.
+    static int n = 0;
+    for (const SettingsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bin = DesktopSession::current()->root() + "/bin" + std::to_string(++n);
+        const std::string record = DesktopSession::current()->root() + "/opened" + std::to_string(n);
+        ::mkdir(bin.c_str(), 0755);
+        for (std::string name : c.installed) {
+            const bool runnable = name.front() != '-';
+            if (!runnable)
+                name.erase(0, 1);
+            const std::string file = bin + "/" + name;
+            std::ofstream(file) << "#!/bin/sh\necho \"" << name << " $*\" > " << record << "\n";
+            ::chmod(file.c_str(), runnable ? 0755 : 0644);
+        }
+        auto opened = [&] {
+            QFile file(QString::fromStdString(record));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        ::setenv("PATH", bin.c_str(), 1);
+        if (c.desktop)
+            ::setenv("XDG_CURRENT_DESKTOP", c.desktop, 1);
+        else
+            ::unsetenv("XDG_CURRENT_DESKTOP");
+        DBusNotifier notifier;
+        const bool expectOpen = *c.opened != '\0';
+        EXPECT_EQ(notifier.canOpenSettings(), expectOpen);
+        notifier.openSettings();
+        if (expectOpen) {
+            EXPECT_TRUE(runUntil([&] { return opened() == QByteArray(c.opened) + "\n"; })) << opened().data();
+        } else {
+            EXPECT_FALSE(notificationSettingsProgram().has_value());
+            EXPECT_TRUE(opened().isEmpty());
+        }
+    }
+}
+
 TEST(DBusNotifierTest, OpensTheRunningDesktopsNotificationSettingsElseTheFirstOnThePath) {
-    struct Case {
-        const char* name;
-        const char* desktop; // XDG_CURRENT_DESKTOP; null: not set
-        std::vector<std::string> installed;
-        const char* opened; // the command line the fake program records; empty: nothing can open
-    };
-    const Case cases[] = {
+    expectSettingsOpened({
         {"GNOME", nullptr, {"gnome-control-center"}, "gnome-control-center notifications"},
         {"KDE Plasma", nullptr, {"systemsettings"}, "systemsettings kcm_notifications"},
         {"Xfce", nullptr, {"xfce4-notifyd-config"}, "xfce4-notifyd-config "},
@@ -214,44 +278,16 @@ TEST(DBusNotifierTest, OpensTheRunningDesktopsNotificationSettingsElseTheFirstOn
          "systemsettings kcm_notifications"},
         {"on LXQt with none", "LXQt", {}, ""},
         {"an empty name", ":", {"mate-notification-properties"}, "mate-notification-properties "},
-    };
-    const std::string oldPath = ::getenv("PATH");
-    int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string bin = DesktopSession::current()->root() + "/bin" + std::to_string(++n);
-        const std::string record = DesktopSession::current()->root() + "/opened" + std::to_string(n);
-        ::mkdir(bin.c_str(), 0755);
-        for (std::string name : c.installed) {
-            const bool runnable = name.front() != '-';
-            if (!runnable)
-                name.erase(0, 1);
-            const std::string file = bin + "/" + name;
-            std::ofstream(file) << "#!/bin/sh\necho \"" << name << " $*\" > " << record << "\n";
-            ::chmod(file.c_str(), runnable ? 0755 : 0644);
-        }
-        auto opened = [&] {
-            QFile file(QString::fromStdString(record));
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        };
-        ::setenv("PATH", bin.c_str(), 1);
-        if (c.desktop)
-            ::setenv("XDG_CURRENT_DESKTOP", c.desktop, 1);
-        else
-            ::unsetenv("XDG_CURRENT_DESKTOP");
-        DBusNotifier notifier;
-        const bool expectOpen = *c.opened != '\0';
-        EXPECT_EQ(notifier.canOpenSettings(), expectOpen);
-        notifier.openSettings();
-        if (expectOpen) {
-            EXPECT_TRUE(runUntil([&] { return opened() == QByteArray(c.opened) + "\n"; })) << opened().data();
-        } else {
-            EXPECT_FALSE(notificationSettingsProgram().has_value());
-            EXPECT_TRUE(opened().isEmpty());
-        }
-    }
-    ::setenv("PATH", oldPath.c_str(), 1);
-    ::unsetenv("XDG_CURRENT_DESKTOP");
+    });
+}
+
+// A desktop named for a case is the case's alone: the session's own name is there again after the cases.
+TEST(DBusNotifierTest, TheSessionsDesktopNameIsAsItWasAfterTheCases) {
+    const KeptVariable session("XDG_CURRENT_DESKTOP");
+    ::setenv("XDG_CURRENT_DESKTOP", "XFCE", 1);
+    expectSettingsOpened({{"unnamed", nullptr, {"xfce4-notifyd-config"}, "xfce4-notifyd-config "},
+                          {"LXQt", "LXQt", {"lxqt-config-notificationd"}, "lxqt-config-notificationd "}});
+    EXPECT_STREQ(::getenv("XDG_CURRENT_DESKTOP"), "XFCE");
 }
 
 } // namespace
