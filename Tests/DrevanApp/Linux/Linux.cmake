@@ -15,6 +15,7 @@ add_executable(DrevanLinuxDesktopTests
   ${CMAKE_CURRENT_LIST_DIR}/LinuxSystemEventsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/X11GlobalShortcutTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/X11PanelStrutsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/X11WindowFramesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XdgEntriesTest.cpp
 )
 target_include_directories(DrevanLinuxDesktopTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests ${PROJECT_SOURCE_DIR}/Tests/DrevanApp)

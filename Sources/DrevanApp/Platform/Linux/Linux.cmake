@@ -18,6 +18,7 @@ target_sources(DrevanPlatform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TerminationSignals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/X11GlobalShortcut.cpp
   ${CMAKE_CURRENT_LIST_DIR}/X11PanelStruts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/X11WindowFrames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/X11Session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XdgLauncherEntry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XdgLoginItem.cpp

@@ -1,0 +1,101 @@
+// The window manager's frame read off the test's own X server: a window whose frame extents are set as a
+// window manager sets them, with values any client may set, well-formed or not.
+
+#include "DrevanApp/Platform/Linux/X11WindowFrames.h"
+
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+namespace drevan {
+namespace {
+
+// A window with the frame extents `values` (left, right, top, bottom), or none; gone with it.
+class FramedWindow final {
+public:
+    explicit FramedWindow(const std::optional<std::vector<std::uint32_t>>& values)
+        : x11_(xcb_connect(nullptr, nullptr), xcb_disconnect) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x11_.get())).data;
+        id_ = xcb_generate_id(x11_.get());
+        xcb_create_window(x11_.get(), XCB_COPY_FROM_PARENT, id_, screen->root, 0, 0, 10, 10, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        if (values) {
+            const char name[] = "_NET_FRAME_EXTENTS";
+            xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+                x11_.get(), xcb_intern_atom(x11_.get(), 0, sizeof name - 1, name), nullptr);
+            xcb_change_property(x11_.get(), XCB_PROP_MODE_REPLACE, id_, atom->atom, XCB_ATOM_CARDINAL, 32,
+                                std::uint32_t(values->size()), values->data());
+            std::free(atom);
+        }
+        // Checked, so the window and its property are there before any other client asks.
+        std::free(xcb_request_check(x11_.get(), xcb_map_window_checked(x11_.get(), id_)));
+    }
+
+    quintptr id() const { return id_; }
+
+private:
+    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> x11_;
+    xcb_window_t id_ = 0;
+};
+
+struct FrameCase final {
+    const char* name;
+    std::optional<std::vector<std::uint32_t>> extents;
+    std::optional<QMargins> expected;
+};
+
+void PrintTo(const FrameCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class X11WindowFramesTest : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(X11WindowFramesTest, TheFrameAsTheWindowManagerSetsIt) {
+    const FrameCase& c = GetParam();
+    const FramedWindow window(c.extents);
+    X11WindowFrames frames;
+    EXPECT_EQ(frames.frameOf(window.id()), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, X11WindowFramesTest,
+    ::testing::Values(
+        // xfwm4's default theme: 5 px borders and a 29 px title bar.
+        FrameCase{"Xfwm4", std::vector<std::uint32_t>{5, 5, 29, 5}, QMargins(5, 29, 5, 5)},
+        FrameCase{"Undecorated", std::vector<std::uint32_t>{0, 0, 0, 0}, QMargins()},
+        FrameCase{"NotFramed", std::nullopt, std::nullopt},
+        FrameCase{"TooFewValues", std::vector<std::uint32_t>{5, 5, 29}, std::nullopt},
+        // Values no window manager draws, 2^31 and more being no int.
+        FrameCase{"SideOf2To31", std::vector<std::uint32_t>{0x80000000u, 5, 29, 5}, std::nullopt},
+        FrameCase{"SidesAddingPast2To32", std::vector<std::uint32_t>{5, 5, 0xFFFFFFFFu, 0xFFFFFFFFu},
+                  std::nullopt},
+        FrameCase{"LargerThanAnXScreen", std::vector<std::uint32_t>{5, 5, 20000, 20000}, std::nullopt}),
+    [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
+
+TEST(X11WindowFramesTest, NoWindowHasNoFrame) {
+    X11WindowFrames frames;
+    EXPECT_EQ(frames.frameOf(0), std::nullopt);
+    EXPECT_EQ(frames.frameOf(0x7FFFFFFF), std::nullopt);
+}
+
+// A window about to open most likely gets the frame last read, one the window manager drew.
+TEST(X11WindowFramesTest, TheLastFrameReadIsTheLikelyOne) {
+    X11WindowFrames frames;
+    EXPECT_EQ(frames.likelyFrame(), std::nullopt);
+    const FramedWindow framed(std::vector<std::uint32_t>{5, 5, 29, 5});
+    const FramedWindow malformed(std::vector<std::uint32_t>{0x80000000u, 5, 29, 5});
+    frames.frameOf(framed.id());
+    frames.frameOf(malformed.id());
+    EXPECT_EQ(frames.likelyFrame(), QMargins(5, 29, 5, 5));
+}
+
+} // namespace
+} // namespace drevan
