@@ -23,6 +23,8 @@ packages=(
   xfce4-panel xfconf gnome-themes-extra-data hicolor-icon-theme
   # a real XSettings manager (xfsettingsd), whose theme name "System" appearance follows on Xfce
   xfce4-settings
+  # a real window manager, which frames the app's windows as a desktop does
+  xfwm4
   # a second real panel, a Qt one whose menus and icons take other paths than Xfce's GTK tray
   lxqt-panel
   # the update tests make a throwaway certificate authority with the openssl command

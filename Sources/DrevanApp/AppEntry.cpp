@@ -26,6 +26,7 @@
 #include "DrevanApp/Platform/Linux/UpdateSetup.h"
 #include "DrevanApp/Platform/Linux/X11GlobalShortcut.h"
 #include "DrevanApp/Platform/Linux/X11PanelStruts.h"
+#include "DrevanApp/Platform/Linux/X11WindowFrames.h"
 #include "DrevanApp/Platform/Linux/XdgLauncherEntry.h"
 #include "DrevanApp/Platform/Linux/XdgLoginItem.h"
 #include "DrevanApp/Platform/LoginItem.h"
@@ -169,7 +170,9 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
                                                    }}),
         [&time] { return time.now(); });
     AppActivation activation;
-    AppWindowCoordinator windows(activation, scheduler);
+    X11PanelStruts panelStruts;
+    X11WindowFrames windowFrames;
+    AppWindowCoordinator windows(activation, scheduler, DesktopGeometry{&panelStruts, &windowFrames});
 
     AppModel model(AppServices{.time = time,
                                .makeID = [] { return UUID::random(); },
@@ -197,7 +200,6 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
                    [](AppModel& flowModel) -> QWidget* { return new FirstRunFlowView(flowModel); });
     windows.setWindowDecorator([&delegate](QWidget* window) { addCommandShortcuts(window, delegate); });
 
-    X11PanelStruts panelStruts;
     PanelHost panel(panelStruts);
     // One panel and one quick-start composer for the process; the panel ends its draft each time it closes.
     auto* panelView = new TimerPopoverView(model, windows);

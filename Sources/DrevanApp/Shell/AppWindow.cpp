@@ -1,20 +1,32 @@
 #include "DrevanApp/Shell/AppWindow.h"
 
-#include "DrevanApp/Shell/ScreenPlacement.h"
+#include "DrevanApp/Platform/WindowFrames.h"
+#include "DrevanApp/Shell/ScreenAreas.h"
 
 #include <QCloseEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
 
 namespace drevan {
 
-AppWindow::AppWindow(QWidget* content, QWidget* parent) : QWidget(parent, Qt::Window), content_(content) {
+AppWindow::AppWindow(QWidget* content, DesktopGeometry desktop, QWidget* parent)
+    : QWidget(parent, Qt::Window), content_(content), desktop_(desktop) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("tarnwick"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content_);
+}
+
+void AppWindow::placeOn(QScreen& screen, QSize size) {
+    const QRect available = availableOn(screen);
+    const std::optional<QMargins> likely = desktop_.frames ? desktop_.frames->likelyFrame() : std::nullopt;
+    const QMargins frame = frameInUnits(likely.value_or(QMargins()), screen.devicePixelRatio());
+    const QRect middle =
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, available.marginsRemoved(frame));
+    setGeometry(windowGeometryOnScreen(middle, minimumSize(), available, frame, Placing::inside));
 }
 
 void AppWindow::closeEvent(QCloseEvent* event) {
@@ -29,18 +41,49 @@ void AppWindow::showEvent(QShowEvent* event) {
         return;
     watchingScreen_ = true;
     // Queued: Qt announces the new screen before it gives the window its size in the new scale.
-    connect(windowHandle(), &QWindow::screenChanged, this, &AppWindow::fitScreen, Qt::QueuedConnection);
+    connect(
+        windowHandle(), &QWindow::screenChanged, this, [this] { fitScreen(Placing::whereItIs); },
+        Qt::QueuedConnection);
+    windowHandle()->installEventFilter(this);
 }
 
-void AppWindow::fitScreen() {
+bool AppWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A window manager frames a window before it maps it: once the window shows, its frame is known, and the
+    // window is placed again with it, the frame having been a guess (or none) when it was first placed.
+    if (!framed_ && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        framed_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { fitScreen(Placing::inside); }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QRect AppWindow::availableOn(const QScreen& screen) const {
+    // With several monitors Qt's available area is each one's whole geometry: the panels' struts say where
+    // the panels are.
+    const std::optional<PanelStruts::Reading> panels =
+        desktop_.panels ? desktop_.panels->read() : std::nullopt;
+    return panels ? clearOfPanels(screenArea(screen), *panels) : screen.availableGeometry();
+}
+
+void AppWindow::fitScreen(Placing placing) {
+    // A maximized or full-screen window is the window manager's to size and place, on whichever screen.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
     // A window dragged onto a screen of another scale keeps its size in pixels, so it may now be smaller
     // than its minimum in the new scale: the content would be laid out larger than the window and cut.
     // Nothing in Qt applies the minimum again (nor does a window manager, which still has the old scale's
     // pixels as the minimum), so the window is resized here, which also tells the window manager anew.
-    const QScreen* now = screen();
+    QScreen* now = screen();
     if (!now)
         return;
-    const QRect fitted = windowGeometryOnScreen(geometry(), minimumSize(), now->availableGeometry());
+    std::optional<QMargins> frame;
+    if (desktop_.frames && internalWinId())
+        frame = desktop_.frames->frameOf(internalWinId());
+    const QRect fitted =
+        windowGeometryOnScreen(geometry(), minimumSize(), availableOn(*now),
+                               frameInUnits(frame.value_or(QMargins()), now->devicePixelRatio()), placing);
     if (fitted != geometry())
         setGeometry(fitted);
 }

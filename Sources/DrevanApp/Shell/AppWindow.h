@@ -1,17 +1,35 @@
 #pragma once
 
+#include "DrevanApp/Shell/ScreenPlacement.h"
+
 #include <QWidget>
 
 namespace drevan {
 
+class PanelStruts;
+class WindowFrames;
+
+// What a window asks the desktop to lie inside its screen: where the panels are and the frame the window
+// manager draws around it. Either may be missing (no X server, tests), and is then taken as none.
+struct DesktopGeometry final {
+    PanelStruts* panels = nullptr;
+    WindowFrames* frames = nullptr;
+};
+
 // A top-level window of the app (the main window, the first-run window): deleted when closed, and says so
-// first, so that whoever holds it forgets it. Moved onto another screen, it is laid out whole there.
+// first, so that whoever holds it forgets it. It opens inside the available area of its screen with the
+// window manager's frame, and is laid out whole again when it comes onto another screen; a maximized or
+// full-screen window is the window manager's to lay out.
 class AppWindow final : public QWidget {
     Q_OBJECT
 public:
-    explicit AppWindow(QWidget* content, QWidget* parent = nullptr);
+    explicit AppWindow(QWidget* content, DesktopGeometry desktop = {}, QWidget* parent = nullptr);
 
     QWidget* content() const noexcept { return content_; }
+
+    // Places the window, not yet shown, at `size` in the middle of the available area of `screen`, as
+    // large as that area holds with the frame the window manager will most likely draw around it.
+    void placeOn(QScreen& screen, QSize size);
 
 signals:
     void closing(AppWindow* window);
@@ -19,12 +37,18 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void fitScreen();
+    // The available area of `screen` in the app's units, clear of the desktop's panels.
+    QRect availableOn(const QScreen& screen) const;
+    // Fits the window on the screen it is on, with the frame it has now.
+    void fitScreen(Placing placing);
 
     QWidget* content_;
+    DesktopGeometry desktop_;
     bool watchingScreen_ = false;
+    bool framed_ = false;
 };
 
 } // namespace drevan

@@ -7,12 +7,12 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStyle>
 
 namespace drevan {
 
-AppWindowCoordinator::AppWindowCoordinator(AppActivation& activation, Scheduler& scheduler, QObject* parent)
-    : QObject(parent), activation_(activation), scheduler_(scheduler) {}
+AppWindowCoordinator::AppWindowCoordinator(AppActivation& activation, Scheduler& scheduler,
+                                           DesktopGeometry desktop, QObject* parent)
+    : QObject(parent), activation_(activation), scheduler_(scheduler), desktop_(desktop) {}
 
 AppWindowCoordinator::~AppWindowCoordinator() {
     delete mainWindow_.data();
@@ -39,7 +39,7 @@ void AppWindowCoordinator::setWindowDecorator(std::function<void(QWidget*)> deco
 }
 
 AppWindow* AppWindowCoordinator::makeWindow(QWidget* content) {
-    auto* window = new AppWindow(content);
+    auto* window = new AppWindow(content, desktop_);
     connect(window, &AppWindow::closing, this, &AppWindowCoordinator::windowClosing);
     if (decorate_)
         decorate_(window);
@@ -56,8 +56,7 @@ void AppWindowCoordinator::showMain(std::optional<MainDestination> destination) 
         window->setMinimumSize(kMainMinimum);
         window->resize(kMainSize);
         if (QScreen* screen = QGuiApplication::primaryScreen())
-            window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kMainSize,
-                                                    screen->availableGeometry()));
+            window->placeOn(*screen, kMainSize);
         mainWindow_ = window;
     }
     bringForward(mainWindow_);
@@ -70,8 +69,7 @@ void AppWindowCoordinator::showOnboarding() {
         AppWindow* window = makeWindow(onboardingContent_(*model_));
         window->setFixedSize(kOnboardingSize);
         if (QScreen* screen = QGuiApplication::primaryScreen())
-            window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kOnboardingSize,
-                                                    screen->availableGeometry()));
+            window->placeOn(*screen, kOnboardingSize);
         onboardingWindow_ = window;
     }
     bringForward(onboardingWindow_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrevanApp/Platform/WindowCoordinator.h"
+#include "DrevanApp/Shell/AppWindow.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,7 +15,6 @@ namespace drevan {
 
 class AppActivation;
 class AppModel;
-class AppWindow;
 class Scheduler;
 
 // Opens the main window and the first-run window on demand, brings them forward, forgets each when it
@@ -26,7 +26,9 @@ public:
     // The roots of the two windows, made for each new window over the model.
     using ContentFactory = std::function<QWidget*(AppModel&)>;
 
-    AppWindowCoordinator(AppActivation& activation, Scheduler& scheduler, QObject* parent = nullptr);
+    // `desktop`: what the windows ask of the desktop to open inside their screen.
+    AppWindowCoordinator(AppActivation& activation, Scheduler& scheduler, DesktopGeometry desktop = {},
+                         QObject* parent = nullptr);
     ~AppWindowCoordinator() override;
 
     // The model is made after the coordinator (it is one of the model's services).
@@ -52,6 +54,7 @@ private:
 
     AppActivation& activation_;
     Scheduler& scheduler_;
+    DesktopGeometry desktop_;
     AppModel* model_ = nullptr;
     ContentFactory mainContent_;
     ContentFactory onboardingContent_;

@@ -81,15 +81,25 @@ QRect clearOfPanels(const ScreenArea& screen, const PanelStruts::Reading& panels
     return result.isEmpty() ? screen.available : result;
 }
 
-QRect windowGeometryOnScreen(QRect window, QSize minimum, QRect available) noexcept {
-    const QSize size(std::max(minimum.width(), std::min(window.width(), available.width())),
-                     std::max(minimum.height(), std::min(window.height(), available.height())));
-    if (size == window.size())
+QMargins frameInUnits(QMargins device, double scale) noexcept {
+    if (scale <= 0)
+        return device;
+    const int rounding = std::floor(scale) == scale ? 0 : 1;
+    const auto units = [scale](int pixels) { return int(std::ceil(std::max(pixels, 0) / scale)); };
+    return QMargins(units(device.left()), units(device.top()), units(device.right() + rounding),
+                    units(device.bottom() + rounding));
+}
+
+QRect windowGeometryOnScreen(QRect window, QSize minimum, QRect available, QMargins frame,
+                             Placing placing) noexcept {
+    // The room the window itself has inside the area, its frame around it.
+    const QRect room = available.marginsRemoved(frame);
+    const QSize size(std::max(minimum.width(), std::min(window.width(), room.width())),
+                     std::max(minimum.height(), std::min(window.height(), room.height())));
+    if (size == window.size() && placing == Placing::whereItIs)
         return window;
-    const int x = std::clamp(window.x(), available.left(),
-                             std::max(available.left(), available.right() + 1 - size.width()));
-    const int y = std::clamp(window.y(), available.top(),
-                             std::max(available.top(), available.bottom() + 1 - size.height()));
+    const int x = std::clamp(window.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width()));
+    const int y = std::clamp(window.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height()));
     return QRect(QPoint(x, y), size);
 }
 

@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Platform/PanelStruts.h"
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -22,10 +23,24 @@ struct ScreenArea final {
 // would cover all of it, leave it as it is.
 QRect clearOfPanels(const ScreenArea& screen, const PanelStruts::Reading& panels);
 
-// Where a window goes on the screen it has just come onto: resized to at least its minimum size and at
-// most the screen's available area (the minimum wins on a screen too small for it, which the content could
-// not be laid out below anyway), and, when resized, moved only as far as it must to lie inside that area.
-QRect windowGeometryOnScreen(QRect window, QSize minimum, QRect available) noexcept;
+// A window manager's frame around a window (title bar and borders, none where no window manager frames it),
+// given in the X server's pixels, in the app's units on a screen of `scale`: each side rounded up, so that
+// where its units fit, its pixels do. Qt rounds a window's position and its size to pixels each on its own,
+// which at a fractional scale can put the window's right and bottom edges a pixel further than its units
+// say: those two sides take that pixel too.
+QMargins frameInUnits(QMargins device, double scale) noexcept;
+
+// Where a window that keeps its size lies: where it is, as a user put it, or inside the available area, as
+// the app puts a window it opens.
+enum class Placing { whereItIs, inside };
+
+// Where a window goes when it opens or has just come onto a screen: resized to at least its minimum size and
+// at most what the available area holds with the window manager's `frame` around it, and moved only as far
+// as it must for the window and its frame to lie inside that area, when resized or when `placing` says
+// inside. The minimum wins on a screen too small for it, which the content could not be laid out below
+// anyway: the window then starts at the area's top-left corner, its title bar on the screen.
+QRect windowGeometryOnScreen(QRect window, QSize minimum, QRect available, QMargins frame = {},
+                             Placing placing = Placing::whereItIs) noexcept;
 
 // Where a point the desktop gives in the X server's pixels (a tray host's ContextMenu) lies in the app's
 // units: on the screen that holds it, else at the nearest point of the nearest screen. The point as it is

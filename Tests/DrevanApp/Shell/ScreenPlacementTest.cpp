@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 namespace drevan {
@@ -109,6 +110,135 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"FixedSizeWindow", QRect(1300, 20, 270, 310), QSize(540, 620), kRight.available,
                    QRect(1300, 20, 540, 620)}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+// 1920x1080 pixels at scale 1.5 with a 27 px top panel: 1280x702 units from y = 18. xfwm4's frame, 5 px
+// borders and a 29 px title bar, is 4 units on three sides and 20 above.
+const QRect kBelowThePanel(0, 18, 1280, 702);
+const QMargins kXfwmFrame(4, 20, 4, 4);
+
+struct FramedCase final {
+    const char* name;
+    QRect window;
+    QSize minimum;
+    QRect available;
+    QMargins frame;
+    QRect expected;
+    Placing placing = Placing::whereItIs;
+};
+
+void PrintTo(const FramedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FramedWindowOnScreenTest : public ::testing::TestWithParam<FramedCase> {};
+
+TEST_P(FramedWindowOnScreenTest, TheWindowAndItsFrameInsideTheArea) {
+    const FramedCase& c = GetParam();
+    EXPECT_EQ(windowGeometryOnScreen(c.window, c.minimum, c.available, c.frame, c.placing), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, FramedWindowOnScreenTest,
+    ::testing::Values(
+        // The main window as the window manager first put it: its frame's top on the panel's edge and its
+        // bottom 61 px below the screen. It keeps its width and place across, and is as tall as the area
+        // holds with its frame.
+        FramedCase{"TallerThanTheAreaWithItsFrame", QRect(120, 37, 1040, 720), QSize(820, 600),
+                   kBelowThePanel, kXfwmFrame, QRect(120, 38, 1040, 678)},
+        FramedCase{"AsTallAsTheAreaWithoutItsFrame", QRect(120, 18, 1040, 702), QSize(820, 600),
+                   kBelowThePanel, kXfwmFrame, QRect(120, 38, 1040, 678)},
+        FramedCase{"AsWideAsTheArea", QRect(0, 100, 1280, 620), QSize(820, 600), kBelowThePanel, kXfwmFrame,
+                   QRect(4, 96, 1272, 620)},
+        FramedCase{"FittingWithItsFrameIsLeftAlone", QRect(100, 60, 900, 620), QSize(820, 600),
+                   kBelowThePanel, kXfwmFrame, QRect(100, 60, 900, 620)},
+        // Too small a screen: the minimum, its title bar at the area's top-left corner.
+        FramedCase{"ScreenSmallerThanTheMinimum", QRect(100, 100, 1040, 720), QSize(820, 600),
+                   QRect(0, 0, 640, 400), kXfwmFrame, QRect(4, 20, 820, 600)},
+        FramedCase{"FrameLargerThanTheArea", QRect(100, 100, 1040, 720), QSize(820, 600),
+                   QRect(0, 0, 640, 400), QMargins(400, 300, 400, 300), QRect(400, 300, 820, 600)},
+        // A window the app opens lies inside the area even when it keeps its size: the window manager put
+        // its frame partly off the screen, or the minimum already exceeds the screen.
+        FramedCase{"FittingButPastTheBottomAsItOpens", QRect(100, 300, 900, 620), QSize(820, 600),
+                   kBelowThePanel, kXfwmFrame, QRect(100, 96, 900, 620), Placing::inside},
+        FramedCase{"FittingAndInsideAsItOpens", QRect(100, 60, 900, 620), QSize(820, 600), kBelowThePanel,
+                   kXfwmFrame, QRect(100, 60, 900, 620), Placing::inside},
+        FramedCase{"OfItsMinimumOnAScreenTooSmallAsItOpens", QRect(0, 0, 820, 600), QSize(820, 600),
+                   QRect(0, 0, 640, 400), kXfwmFrame, QRect(4, 20, 820, 600), Placing::inside}),
+    [](const ::testing::TestParamInfo<FramedCase>& info) { return std::string(info.param.name); });
+
+struct FrameUnitsCase final {
+    const char* name;
+    QMargins device;
+    double scale;
+    QMargins expected;
+};
+
+void PrintTo(const FrameUnitsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FrameInUnitsTest : public ::testing::TestWithParam<FrameUnitsCase> {};
+
+TEST_P(FrameInUnitsTest, EachSideRoundedUp) {
+    const FrameUnitsCase& c = GetParam();
+    EXPECT_EQ(frameInUnits(c.device, c.scale), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, FrameInUnitsTest,
+    ::testing::Values(FrameUnitsCase{"Unscaled", QMargins(5, 29, 5, 5), 1, QMargins(5, 29, 5, 5)},
+                      FrameUnitsCase{"AtOneAndAHalf", QMargins(5, 29, 5, 5), 1.5, QMargins(4, 20, 4, 4)},
+                      // 5 px are 4 units, and the pixel Qt may round the window's far edges past them 5.
+                      FrameUnitsCase{"AtOneAndAQuarter", QMargins(5, 29, 5, 5), 1.25, QMargins(4, 24, 5, 5)},
+                      FrameUnitsCase{"AtTwo", QMargins(6, 30, 6, 6), 2, QMargins(3, 15, 3, 3)},
+                      FrameUnitsCase{"NoFrameUnscaled", QMargins(), 1, QMargins()},
+                      FrameUnitsCase{"NoFrameAtAFractionalScale", QMargins(), 1.5, QMargins(0, 0, 1, 1)}),
+    [](const ::testing::TestParamInfo<FrameUnitsCase>& info) { return std::string(info.param.name); });
+
+struct DesktopCase final {
+    const char* name;
+    double scale;
+    int panel;      // the top panel's depth in pixels
+    QMargins frame; // in pixels
+};
+
+void PrintTo(const DesktopCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FramedWindowInPixelsTest : public ::testing::TestWithParam<DesktopCase> {};
+
+// The whole way from what the X server says (a 1920x1080 screen, a top panel's strut, the window manager's
+// frame, all in pixels) to the main window's place in units, and back to pixels as Qt maps units on a screen
+// at the origin: the frame lies on the screen below the panel, whatever the scale rounds.
+TEST_P(FramedWindowInPixelsTest, TheFrameLiesBelowThePanelOnTheScreen) {
+    const DesktopCase& c = GetParam();
+    const QSize units(int(std::lround(1920 / c.scale)), int(std::lround(1080 / c.scale)));
+    const ScreenArea screen{QRect(QPoint(0, 0), units), QRect(QPoint(0, 0), units), c.scale};
+    const QRect available = clearOfPanels(screen, {QSize(1920, 1080), {{Edge::top, c.panel, 0, 1919}}});
+    const QRect window = windowGeometryOnScreen(QRect(100, available.top(), 1040, 1200), QSize(500, 400),
+                                                available, frameInUnits(c.frame, c.scale), Placing::inside);
+    const auto pixels = [&c](int value) { return int(std::lround(value * c.scale)); };
+    const QRect device(pixels(window.x()), pixels(window.y()), pixels(window.width()),
+                       pixels(window.height()));
+    const QRect frame = device.marginsAdded(c.frame);
+    EXPECT_GE(frame.top(), c.panel) << "the frame's top";
+    EXPECT_LE(frame.bottom(), 1079) << "the frame's bottom";
+    EXPECT_GE(frame.left(), 0);
+    EXPECT_LE(frame.right(), 1919);
+    // No smaller than it must be: within a unit and a pixel of the room below the panel.
+    EXPECT_GE(frame.height(), 1080 - c.panel - int(std::ceil(c.scale)) - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, FramedWindowInPixelsTest,
+    ::testing::Values(DesktopCase{"Unscaled", 1, 27, QMargins(5, 29, 5, 5)},
+                      DesktopCase{"AtOneAndAQuarter", 1.25, 27, QMargins(5, 29, 5, 5)},
+                      DesktopCase{"AtOneAndAHalf", 1.5, 27, QMargins(5, 29, 5, 5)},
+                      DesktopCase{"AtOneAndAHalfUnderAnOddPanel", 1.5, 31, QMargins(3, 27, 3, 3)},
+                      DesktopCase{"AtOneAndThreeQuarters", 1.75, 40, QMargins(5, 29, 5, 5)},
+                      DesktopCase{"AtTwo", 2, 54, QMargins(10, 58, 10, 10)}),
+    [](const ::testing::TestParamInfo<DesktopCase>& info) { return std::string(info.param.name); });
 
 struct PointCase final {
     const char* name;

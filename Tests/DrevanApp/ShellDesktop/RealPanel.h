@@ -203,13 +203,13 @@ protected:
         stopPanel();
     }
 
-    // Starts xfce4-panel in the theme the GTK settings file names (the stock one where none), with the status
-    // tray alone and its icons at 22 px, and waits until its tray runs.
-    void startXfcePanel(const std::optional<QString>& gtkTheme) {
+    // Starts xfce4-panel in the theme the GTK settings file names (the stock one where none), `size` pixels
+    // tall, with the status tray alone and its icons at 22 px, and waits until its tray runs.
+    void startXfcePanel(const std::optional<QString>& gtkTheme, int size = kPanelHeight) {
         const QString config = QString::fromStdString(DesktopSession::current()->configHome());
         QDir().mkpath(config + QStringLiteral("/xfce4/xfconf/xfce-perchannel-xml"));
         writeFile(config + QStringLiteral("/xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml"),
-                  kXfcePanelConfiguration);
+                  QByteArray(kXfcePanelConfiguration).replace("PANEL_SIZE", QByteArray::number(size)));
         QDir().mkpath(config + QStringLiteral("/gtk-3.0"));
         QFile::remove(config + QStringLiteral("/gtk-3.0/settings.ini"));
         if (gtkTheme)
@@ -344,7 +344,7 @@ private:
       <property name="position" type="string" value="p=6;x=0;y=0"/>
       <property name="length" type="uint" value="100"/>
       <property name="position-locked" type="bool" value="true"/>
-      <property name="size" type="uint" value="32"/>
+      <property name="size" type="uint" value="PANEL_SIZE"/>
       <property name="plugin-ids" type="array">
         <value type="int" value="1"/>
       </property>

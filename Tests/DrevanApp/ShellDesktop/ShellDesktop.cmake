@@ -85,3 +85,20 @@ target_compile_definitions(DrevanAppTwoScreensTests PRIVATE
   FAKE_ACCESSIBILITY_REGISTRY="$<TARGET_FILE:FakeAccessibilityRegistry>")
 add_dependencies(DrevanAppTwoScreensTests DrevanApp FakeAccessibilityRegistry)
 gtest_discover_tests(DrevanAppTwoScreensTests DISCOVERY_TIMEOUT 60)
+
+# The built app under a real window manager (xfwm4) with the real xfce4-panel, on a 1920x1080 screen.
+add_executable(DrevanAppWindowManagerTests
+  ${CMAKE_CURRENT_LIST_DIR}/DesktopApp.h
+  ${CMAKE_CURRENT_LIST_DIR}/FakeStatusNotifierWatcher.h
+  ${CMAKE_CURRENT_LIST_DIR}/RealPanel.h
+  ${CMAKE_CURRENT_LIST_DIR}/WindowManagerDesktopTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopSession.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopTestMain.cpp
+)
+target_include_directories(DrevanAppWindowManagerTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests ${PROJECT_SOURCE_DIR}/Tests/DrevanApp)
+target_link_libraries(DrevanAppWindowManagerTests PRIVATE DrevanCore PkgConfig::XCB Qt6::Widgets Qt6::DBus GTest::gtest)
+target_compile_definitions(DrevanAppWindowManagerTests PRIVATE
+  DESKTOP_SCREEN="1920x1080x24"
+  DREVAN_APP_BINARY="$<TARGET_FILE:DrevanApp>")
+add_dependencies(DrevanAppWindowManagerTests DrevanApp)
+gtest_discover_tests(DrevanAppWindowManagerTests DISCOVERY_TIMEOUT 60)
