@@ -2,6 +2,7 @@
 
 #include "DesktopSession.h"
 #include "EventLoopWait.h"
+#include "KeptVariable.h"
 #include "Support/ChildProcess.h"
 
 #include <QDBusConnection>
@@ -27,6 +28,7 @@ using drevan::NotificationAuthorization;
 using drevan::notificationSettingsProgram;
 using drevan::testing::ChildProcess;
 using drevan::testing::DesktopSession;
+using drevan::testing::KeptVariable;
 using drevan::testing::runUntil;
 
 namespace {
@@ -136,28 +138,6 @@ TEST(DBusNotifierTest, AServerTheBusCanStartCountsAsAvailable) {
     ASSERT_TRUE(runUntil([&] { return status.has_value(); }));
     EXPECT_EQ(*status, NotificationAuthorization::authorized);
 }
-
-// A variable of the test process's environment as it was when this was made, put back when it goes: set
-// to the same value, or unset if it was not set.
-class KeptVariable final {
-public:
-    explicit KeptVariable(const char* name) : name_(name) {
-        if (const char* value = ::getenv(name))
-            value_ = value;
-    }
-    ~KeptVariable() {
-        if (value_)
-            ::setenv(name_, value_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    KeptVariable(const KeptVariable&) = delete;
-    KeptVariable& operator=(const KeptVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> value_;
-};
 
 struct SettingsCase {
     const char* name;

@@ -3,6 +3,7 @@
 
 #include "EventLoopWait.h"
 #include "Fakes/MemoryUserDefaults.h"
+#include "KeptVariable.h"
 
 #include <QKeySequenceEdit>
 #include <QProcess>
@@ -128,6 +129,8 @@ TEST_F(X11GlobalShortcutTest, TheRecorderKeepsTheFirstChordAndClears) {
 }
 
 TEST(X11GlobalShortcutWithoutX11, NothingIsGrabbedAndTheRecorderSaysSo) {
+    // The display is the other tests' again after this one.
+    const drevan::testing::KeptVariable display("DISPLAY");
     ::unsetenv("DISPLAY");
     MemoryUserDefaults defaults;
     X11GlobalShortcut shortcut(defaults);

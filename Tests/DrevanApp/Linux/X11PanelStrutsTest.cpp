@@ -34,6 +34,8 @@ class StrutWindow final {
 public:
     StrutWindow(const char* property, const std::vector<std::uint32_t>& values)
         : x11_(xcb_connect(nullptr, nullptr), xcb_disconnect) {
+        if (xcb_connection_has_error(x11_.get()))
+            return;
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x11_.get())).data;
         const xcb_window_t window = xcb_generate_id(x11_.get());
         xcb_create_window(x11_.get(), XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 10, 10, 0,
@@ -41,8 +43,9 @@ public:
         xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
             x11_.get(), xcb_intern_atom(x11_.get(), 0, std::uint16_t(std::strlen(property)), property),
             nullptr);
-        xcb_change_property(x11_.get(), XCB_PROP_MODE_REPLACE, window, atom->atom, XCB_ATOM_CARDINAL, 32,
-                            std::uint32_t(values.size()), values.data());
+        if (atom)
+            xcb_change_property(x11_.get(), XCB_PROP_MODE_REPLACE, window, atom->atom, XCB_ATOM_CARDINAL, 32,
+                                std::uint32_t(values.size()), values.data());
         std::free(atom);
         // Checked, so the window is on screen before any other client asks.
         std::free(xcb_request_check(x11_.get(), xcb_map_window_checked(x11_.get(), window)));

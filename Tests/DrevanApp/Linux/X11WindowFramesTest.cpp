@@ -23,6 +23,8 @@ class FramedWindow final {
 public:
     explicit FramedWindow(const std::optional<std::vector<std::uint32_t>>& values)
         : x11_(xcb_connect(nullptr, nullptr), xcb_disconnect) {
+        if (xcb_connection_has_error(x11_.get()))
+            return;
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x11_.get())).data;
         id_ = xcb_generate_id(x11_.get());
         xcb_create_window(x11_.get(), XCB_COPY_FROM_PARENT, id_, screen->root, 0, 0, 10, 10, 0,
@@ -31,8 +33,9 @@ public:
             const char name[] = "_NET_FRAME_EXTENTS";
             xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
                 x11_.get(), xcb_intern_atom(x11_.get(), 0, sizeof name - 1, name), nullptr);
-            xcb_change_property(x11_.get(), XCB_PROP_MODE_REPLACE, id_, atom->atom, XCB_ATOM_CARDINAL, 32,
-                                std::uint32_t(values->size()), values->data());
+            if (atom)
+                xcb_change_property(x11_.get(), XCB_PROP_MODE_REPLACE, id_, atom->atom, XCB_ATOM_CARDINAL, 32,
+                                    std::uint32_t(values->size()), values->data());
             std::free(atom);
         }
         // Checked, so the window and its property are there before any other client asks.
