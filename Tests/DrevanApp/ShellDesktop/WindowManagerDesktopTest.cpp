@@ -1,7 +1,8 @@
 // The built DrevanApp under a real window manager and panel, as on Xfce: xfwm4 frames its windows (a title
 // bar and borders, which it announces as _NET_FRAME_EXTENTS) and xfce4-panel keeps 27 px along the top of a
 // 1920x1080 screen. At scale 1.5 (QT_SCALE_FACTOR) the main window, 1040x720 units, is 1560x1080 pixels:
-// taller than the screen below the panel. It opens with its frame on the screen below the panel.
+// taller than the screen below the panel. It opens with its frame on the screen below the panel; and a window
+// the window manager maximizes is left as the window manager has it when Qt moves it onto another monitor.
 
 #include "RealPanel.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -122,6 +124,88 @@ std::optional<FramedWindow> mainWindow() {
     return largest;
 }
 
+bool runs(const QStringList& command) {
+    QProcess process;
+    process.start(command.front(), command.mid(1));
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+// Waits for the next event of `type` on `x11` that `matches`, up to 10 s.
+template <typename Event, typename Matches>
+bool waitForEvent(xcb_connection_t* x11, std::uint8_t type, Matches matches) {
+    bool seen = false;
+    runUntil(
+        [&] {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(x11)) {
+                if ((event->response_type & 0x7F) == type && matches(*reinterpret_cast<Event*>(event)))
+                    seen = true;
+                std::free(event);
+                if (seen)
+                    break;
+            }
+            return seen;
+        },
+        10000);
+    return seen;
+}
+
+// Until a client has handled every event the X server sent it before now: it answers a ping (_NET_WM_PING,
+// which Qt answers as it reads it) each time, and a turn of its event loop, with what was posted in it, lies
+// between two answers.
+bool pingThrough(xcb_window_t window, int turns) {
+    const Connection x11 = connectX();
+    const xcb_window_t root = rootOf(x11.get());
+    // Qt sends its answer to the root window for whoever selects its structure events.
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(x11.get(), root, XCB_CW_EVENT_MASK, &mask);
+    const xcb_atom_t protocols = atom(x11.get(), "WM_PROTOCOLS");
+    const xcb_atom_t ping = atom(x11.get(), "_NET_WM_PING");
+    for (int turn = 1; turn <= turns; ++turn) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = protocols;
+        event.data.data32[0] = ping;
+        event.data.data32[1] = std::uint32_t(turn);
+        event.data.data32[2] = window;
+        xcb_send_event(x11.get(), 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        xcb_flush(x11.get());
+        const bool answered = waitForEvent<xcb_client_message_event_t>(
+            x11.get(), XCB_CLIENT_MESSAGE, [&](const xcb_client_message_event_t& answer) {
+                return answer.data.data32[0] == ping && answer.data.data32[1] == std::uint32_t(turn);
+            });
+        if (!answered)
+            return false;
+    }
+    return true;
+}
+
+// Until the window manager has handled every request made of it before now: it answers a request for the
+// frame a window of this test's would get (_NET_REQUEST_FRAME_EXTENTS) by setting it on that window.
+bool windowManagerThrough() {
+    const Connection x11 = connectX();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x11.get())).data;
+    const xcb_window_t window = xcb_generate_id(x11.get());
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(x11.get(), XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &mask);
+    const xcb_atom_t extents = atom(x11.get(), "_NET_FRAME_EXTENTS");
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom(x11.get(), "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(x11.get(), 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(x11.get());
+    return waitForEvent<xcb_property_notify_event_t>(
+        x11.get(), XCB_PROPERTY_NOTIFY,
+        [&](const xcb_property_notify_event_t& notify) { return notify.atom == extents; });
+}
+
 class WindowManagerTest : public testing::RealPanelTest {
 protected:
     void TearDown() override {
@@ -176,6 +260,89 @@ TEST_F(WindowManagerTest, AtOneAndAHalfTheMainWindowOpensWithItsFrameOnTheScreen
     // Never below its minimum, 820x600 units.
     EXPECT_GE(window->window.width(), 1230);
     EXPECT_GE(window->window.height(), 900);
+}
+
+bool maximized(const FramedWindow& window) {
+    const Connection x11 = connectX();
+    const xcb_atom_t vertically = atom(x11.get(), "_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t horizontally = atom(x11.get(), "_NET_WM_STATE_MAXIMIZED_HORZ");
+    const auto has = [&window](xcb_atom_t state) {
+        return std::find(window.states.begin(), window.states.end(), state) != window.states.end();
+    };
+    return has(vertically) && has(horizontally);
+}
+
+// Asks the window manager to maximize `window`, as a taskbar's or the title bar's maximize does
+// (_NET_WM_STATE).
+void maximize(xcb_window_t window) {
+    const Connection x11 = connectX();
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom(x11.get(), "_NET_WM_STATE");
+    event.data.data32[0] = 1; // add
+    event.data.data32[1] = atom(x11.get(), "_NET_WM_STATE_MAXIMIZED_VERT");
+    event.data.data32[2] = atom(x11.get(), "_NET_WM_STATE_MAXIMIZED_HORZ");
+    event.data.data32[3] = 2; // from a pager, as a user's action
+    xcb_send_event(x11.get(), 0, rootOf(x11.get()),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(x11.get());
+}
+
+class MaximizedWindowTest : public WindowManagerTest {
+protected:
+    void TearDown() override {
+        WindowManagerTest::TearDown();
+        for (const char* name : {"LEFT", "RIGHT"})
+            runs({QStringLiteral("xrandr"), QStringLiteral("--delmonitor"), QString::fromLatin1(name)});
+    }
+};
+
+// The main window maximized by the window manager over the whole screen; the screen is then split into two
+// monitors, 640 px on the left and 1280 px on the right, and Qt moves the window onto one of them. The
+// window manager keeps it maximized over the screen: the app leaves it so, where it used to resize it to
+// its new monitor, which took it out of the maximized state.
+TEST_F(MaximizedWindowTest, IsLeftAsTheWindowManagerHasItWhenTheMonitorsChange) {
+    ASSERT_NO_FATAL_FAILURE(startXfceDesktop());
+    testing::markOnboardingDone();
+    launch();
+    std::optional<FramedWindow> window;
+    ASSERT_TRUE(runUntil([&] { return (window = mainWindow()) && window->frame != window->window; }, 20000))
+        << "the main window never showed framed";
+    // The app has placed the window with its frame.
+    ASSERT_TRUE(pingThrough(window->id, 3)) << "the app never answered";
+    const QRect area = workArea().value_or(QRect());
+    // xfwm4 now and then passes over a request made while it still settles a window it has just mapped: the
+    // request is made again, each time waiting twice as long, as a user clicks again.
+    bool isMaximized = false;
+    for (int tries = 0, wait = 1000; tries < 5 && !isMaximized; ++tries, wait *= 2) {
+        maximize(window->id);
+        isMaximized = runUntil(
+            [&] { return (window = mainWindow()) && maximized(*window) && window->frame == area; }, wait);
+    }
+    ASSERT_TRUE(isMaximized) << "the window manager never maximized the window over its work area "
+                             << describe(area) << ": it is framed "
+                             << (window ? describe(window->frame) : std::string("nowhere"));
+    const FramedWindow before = *window;
+    std::cout << "maximized: window " << describe(before.window) << "; frame " << describe(before.frame)
+              << "\n";
+
+    ASSERT_TRUE(runs({QStringLiteral("xrandr"), QStringLiteral("--setmonitor"), QStringLiteral("LEFT"),
+                      QStringLiteral("640/169x1080/286+0+0"), QStringLiteral("none")}))
+        << "xrandr (x11-xserver-utils) is not installed";
+    ASSERT_TRUE(runs({QStringLiteral("xrandr"), QStringLiteral("--setmonitor"), QStringLiteral("RIGHT"),
+                      QStringLiteral("1280/338x1080/286+640+0"), QStringLiteral("screen")}));
+    // Everything the app does on the change, and the window manager on what the app asks, is done.
+    ASSERT_TRUE(pingThrough(before.id, 3)) << "the app never answered";
+    ASSERT_TRUE(windowManagerThrough()) << "the window manager never answered";
+    window = mainWindow();
+    ASSERT_TRUE(window.has_value());
+    std::cout << "after: window " << describe(window->window) << "; frame " << describe(window->frame)
+              << "\n";
+    EXPECT_TRUE(maximized(*window)) << "the window is no longer maximized";
+    EXPECT_EQ(describe(window->frame), describe(before.frame));
 }
 
 } // namespace
