@@ -46,8 +46,7 @@ std::vector<QWidget*> tabStops(QWidget* window) {
     return stops;
 }
 
-// A container: a scroll area that is no list or table, or a plain widget the first-run flow lays its steps
-// on.
+// A container: a scroll area that is no list or table, or the widget the first-run flow lays its steps on.
 bool isContainer(const QWidget* widget) {
     if (qobject_cast<const QAbstractScrollArea*>(widget))
         return !qobject_cast<const QAbstractItemView*>(widget);
@@ -100,11 +99,14 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageStopsTest,
 TEST(FirstRunStopsTest, TheFlowIsNoStopAndReturnStillReachesItFromTheStep) {
     testing::AppTestEnvironment env;
     AppModel& model = env.makeModel();
-    FirstRunFlowView flow(model);
-    flow.resize(540, 620);
-    flow.show();
+    // In a window of its own, as the app shows it.
+    QWidget window;
+    auto* flow = new FirstRunFlowView(model, &window);
+    flow->resize(540, 620);
+    window.resize(540, 620);
+    window.show();
     settle();
-    const std::vector<QWidget*> stops = tabStops(&flow);
+    const std::vector<QWidget*> stops = tabStops(&window);
     ASSERT_FALSE(stops.empty());
     for (QWidget* stop : stops) {
         EXPECT_FALSE(isContainer(stop)) << stop->metaObject()->className() << " is a stop";
