@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cstdlib>
@@ -104,16 +106,25 @@ void GalleryWalk::lineLimit(const QLabel* label, const QString& whole,
     if (label->maximumHeight() >= QWIDGETSIZE_MAX)
         return;
     const QFontMetrics metrics = label->fontMetrics();
-    const int needed =
-        room.height() + textOverflow(metrics, whole, room.width(), room.height(), true).vertical;
-    if (needed <= room.height())
+    if (textOverflow(metrics, whole, room.width(), room.height(), true).vertical <= 0)
         return;
-    const int spacing = std::max(1, metrics.lineSpacing());
+    // The lines the text takes, wrapped as a label wraps it.
+    QTextLayout layout(whole, label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int taken = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        ++taken;
+    }
+    layout.endLayout();
     report(
         label, QStringLiteral("no-ellipsis"),
         QStringLiteral("holds %1 of the %2 lines its text takes and cuts the rest without \u201c\u2026\u201d")
-            .arg(room.height() / spacing)
-            .arg((needed + spacing - 1) / spacing));
+            .arg(room.height() / std::max(1, metrics.lineSpacing()))
+            .arg(taken));
 }
 
 // A widget over part of a line of text leaves the rest of it showing, cut lengthwise.
