@@ -4,6 +4,7 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/ProjectLabelView.h"
 #include "DrevanApp/Theme/SegmentButton.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -274,8 +275,13 @@ void ProjectManagerSheet::rebuildList() {
         empty->setMinimumHeight(180);
         listLayout_->addWidget(empty);
     } else {
-        for (const FocusProject& project : shown)
-            listLayout_->addWidget(makeRow(project));
+        std::vector<QWidget*> rows;
+        for (const FocusProject& project : shown) {
+            rows.push_back(makeRow(project));
+            listLayout_->addWidget(rows.back());
+        }
+        // Rows made after the sheet opened come before "New project" in the Tab order too.
+        chainInOrder(listContent_, rows);
     }
     listLayout_->addStretch();
     listContent_->setUpdatesEnabled(true);

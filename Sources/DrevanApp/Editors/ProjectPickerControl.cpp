@@ -4,6 +4,7 @@
 #include "DrevanApp/Editors/ProjectManagerSheet.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/ProjectLabelView.h"
 #include "DrevanApp/Theme/ShownText.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -89,7 +90,9 @@ void ProjectPickerControl::showProjects() {
     connect(sheet, &ProjectManagerSheet::selectionChanged, this,
             [this, sheet] { setSelection(sheet->selection()); });
     sheet_ = sheet;
-    sheet->open();
+    // A name typed right after "New project…" goes into the name field; closed, the sheet gives the focus
+    // back to this picker.
+    openSheet(sheet, this);
 }
 
 QSize ProjectPickerControl::sizeHint() const {

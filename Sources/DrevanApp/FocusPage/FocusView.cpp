@@ -6,6 +6,7 @@
 #include "DrevanApp/FocusPage/SecondaryGoalsSheet.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Theme/ContentScroller.h"
+#include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanApp/TimerPanel/FocusPageTimer.h"
@@ -215,6 +216,9 @@ void FocusView::arrange(bool wide) {
         goals_->setPadding(0);
         stack->addWidget(goals_);
     }
+    // Tab reads the card as it is drawn: the goals then the timer side by side, the timer first above them.
+    chainInOrder(card_, wide ? std::vector<QWidget*>{goals_, timerCard_}
+                             : std::vector<QWidget*>{timerCard_, goals_});
     card_->update();
     timerCard_->update();
     // The page's least width changed with the arrangement; the scroll area fits its content to the view
@@ -230,7 +234,7 @@ void FocusView::editGoal(const FocusGoal& goal) {
     auto* editor = new GoalEditorSheet(model_, goal, this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor_ = editor;
-    editor->open();
+    openSheet(editor);
 }
 
 void FocusView::showSecondaryList(SecondaryGoalList list) {
@@ -240,7 +244,7 @@ void FocusView::showSecondaryList(SecondaryGoalList list) {
     auto* sheet = new SecondaryGoalsSheet(model_, list, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     secondary_ = sheet;
-    sheet->open();
+    openSheet(sheet);
 }
 
 } // namespace drevan

@@ -1,6 +1,7 @@
 #include "DrevanApp/FocusPage/GoalGroup.h"
 
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
+#include "DrevanApp/Theme/FocusFlow.h"
 
 #include <QVBoxLayout>
 
@@ -56,6 +57,9 @@ void GoalRowList::setGoals(const std::vector<FocusGoal>& goals) {
             layout_->addWidget(r);
             r->show();
         }
+        // Tab follows the rows as they read, also rows made or moved after the page was built (made
+        // later, Qt would put them after everything else in the window).
+        chainInOrder(this, std::vector<QWidget*>(next.begin(), next.end()));
         rows_ = std::move(next);
     }
 }

@@ -5,6 +5,7 @@
 #include "DrevanApp/FocusPage/GoalRowPresentation.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Theme/ContentScroller.h"
+#include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/ShownText.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
@@ -190,6 +191,8 @@ void SecondaryGoalsSheet::reload() {
         gone->setParent(nullptr);
         gone->deleteLater();
     }
+    // Tab follows the rows in their new order.
+    chainInOrder(content_, std::vector<QWidget*>(next.begin(), next.end()));
     rows_ = std::move(next);
     sizeList();
 }
@@ -223,7 +226,7 @@ void SecondaryGoalsSheet::editGoal(const FocusGoal& goal) {
     auto* editor = new GoalEditorSheet(model_, goal, this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor_ = editor;
-    editor->open();
+    openSheet(editor);
 }
 
 } // namespace drevan

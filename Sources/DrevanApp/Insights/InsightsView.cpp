@@ -12,6 +12,7 @@
 #include "DrevanApp/Platform/PlatformTexts.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
@@ -548,7 +549,7 @@ void InsightsView::openRankSheet() {
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     ranksSheet_ = true;
     connect(sheet, &QDialog::finished, this, [this] { ranksSheet_ = false; });
-    sheet->open();
+    openSheet(sheet);
 }
 
 void InsightsView::openAchievement(const AchievementProgress& achievement) {
@@ -565,7 +566,7 @@ void InsightsView::openAchievement(const AchievementProgress& achievement) {
         selectedAchievement_.reset();
         achievementSheet_ = nullptr;
     });
-    sheet->open();
+    openSheet(sheet);
 }
 
 } // namespace drevan

@@ -4,6 +4,7 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/PlatformTexts.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
+#include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/LoadErrorPanel.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/SecondaryButton.h"
@@ -119,8 +120,9 @@ public:
 FirstRunFlowView::FirstRunFlowView(AppModel& model, QWidget* parent)
     : QWidget(parent), model_(model), shownStep_(model.onboardingStep()) {
     setMinimumSize(500, 570);
-    // The flow is a nameless canvas: no stop of its own. Return reaches it from whichever of the step's
-    // controls has the focus, as keys a control leaves alone go on to the widgets holding it.
+    // The flow is a nameless canvas: no stop of its own. Each step puts the focus on its first control as it
+    // appears, and Return reaches the flow from whichever of the step's controls has it, as keys a control
+    // leaves alone go on to the widgets holding it.
     setFocusPolicy(Qt::NoFocus);
     connect(&model_, &AppModel::storageErrorChanged, this, &FirstRunFlowView::showStorageState);
     connect(&model_, &AppModel::onboardingStepChanged, this, [this] {
@@ -143,6 +145,7 @@ void FirstRunFlowView::showStorageState() {
             panel_ = new LoadErrorPanel(LoadErrorPanel::Placement::firstRun, this);
             connect(panel_, &LoadErrorPanel::retryRequested, &model_, &AppModel::retryStorage);
             place(panel_);
+            focusFirstControl(panel_);
         }
         panel_->setMessage(*error);
         return;
@@ -163,8 +166,17 @@ void FirstRunFlowView::showStep(bool animated) {
     QWidget* old = step_;
     shownStep_ = model_.onboardingStep();
     step_ = makeStep(shownStep_);
-    if (step_)
+    if (old) {
+        // A step on its way out takes no more keys, nor does Tab stop in it while it fades.
+        for (QWidget* child : old->findChildren<QWidget*>())
+            child->setFocusPolicy(Qt::NoFocus);
+    }
+    if (step_) {
         place(step_);
+        // However the step was reached (a click, Return in a field, a screen reader), the keyboard and a
+        // screen reader go on from its first control.
+        focusFirstControl(step_);
+    }
     if (!old)
         return;
     if (!animated) {

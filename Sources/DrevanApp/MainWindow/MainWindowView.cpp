@@ -7,6 +7,7 @@
 #include "DrevanApp/Platform/Desktop.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
+#include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/GraphiteBackground.h"
 #include "DrevanApp/Theme/LoadErrorPanel.h"
 #include "DrevanApp/Theme/ShownText.h"
@@ -466,8 +467,12 @@ QMessageBox* MainWindowView::alert() const {
 
 void MainWindowView::showDestination() {
     const MainDestination destination = model_.destination();
-    for (PageRow* row : rows_)
+    PageRow* selected = nullptr;
+    for (PageRow* row : rows_) {
         row->setSelected(row->destination() == destination);
+        if (row->isChecked())
+            selected = row;
+    }
     if (page_) {
         detail_->removeWidget(page_);
         page_->deleteLater();
@@ -475,6 +480,16 @@ void MainWindowView::showDestination() {
     page_ = makePage_(destination);
     detail_->addWidget(page_);
     showStorageError();
+    // The focus goes with the selection, whatever changed the page (a shortcut, the tray, a link, a screen
+    // reader's action): left on the row of the page before, or dropped with that page, it would make the old
+    // page look current and a screen reader would name it. In a window not active it waits there.
+    QWidget* arrival = nullptr;
+    if (const auto* page = dynamic_cast<const ArrivalFocus*>(page_.data()); page && currentPage())
+        arrival = page->arrivalFocus();
+    if (arrival)
+        arrival->setFocus(Qt::OtherFocusReason);
+    else if (selected)
+        selected->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindowView::showStorageError() {

@@ -381,6 +381,7 @@ QWidget* SessionsView::buildBanner() {
     row->addWidget(bannerText_);
     row->addStretch();
     auto* clear = new QPushButton(QStringLiteral("Clear day filter"));
+    clearDayFilter_ = clear;
     clear->setCursor(Qt::PointingHandCursor);
     clear->setMinimumWidth(clear->sizeHint().width() + 20);
     connect(clear, &QPushButton::clicked, this, [this] {
@@ -484,6 +485,8 @@ void SessionsView::showShown() {
         } catch (const DrevanError&) {
             bannerText_->setText(QStringLiteral("Contributing to "));
         }
+        // Heard with the button, which takes the focus as the page opens on the day.
+        clearDayFilter_->setAccessibleDescription(bannerText_->text());
     }
 
     body_->setCurrentWidget(shown.empty() ? emptyState_ : tableArea_);
@@ -536,6 +539,10 @@ void SessionsView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Theme::color(IceSilver::canvas, this));
 }
 
+QWidget* SessionsView::arrivalFocus() const {
+    return page_->drillDown().day ? clearDayFilter_ : nullptr;
+}
+
 QMenu* SessionsView::exportMenu() const {
     return export_->menu();
 }
@@ -552,7 +559,7 @@ void SessionsView::showDetails(const SessionRecord& session) {
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(sheet, &QDialog::finished, this, [this] { detail_.reset(); });
     detailsSheet_ = sheet;
-    sheet->open();
+    openSheet(sheet);
 }
 
 QMenu* SessionsView::makeGoalMenu(int row, QWidget* parent) {

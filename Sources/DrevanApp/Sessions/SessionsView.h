@@ -3,6 +3,7 @@
 #include "DrevanApp/Sessions/SessionDetailsSheet.h"
 #include "DrevanApp/Sessions/SessionTableModel.h"
 #include "DrevanApp/Sessions/SessionsPageModel.h"
+#include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanCore/Model/Models.h"
 
 #include <QLocale>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class QAbstractButton;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -33,8 +35,9 @@ class ThemedLabel;
 // The Sessions page: heading, filters, search and export, the drill-down banner, the session table or its
 // empty state, and the footer; with the goal-change alert and the details sheet. Made afresh for every visit.
 // The list is derived only when the model's history, projects or drill-down, a filter, or the calendar day
-// change; the one-second refresh leaves it alone.
-class SessionsView final : public QWidget {
+// change; the one-second refresh leaves it alone. Opened on a day of the Insights page, it takes the focus on
+// "Clear day filter", which tells the day.
+class SessionsView final : public QWidget, public ArrivalFocus {
     Q_OBJECT
 public:
     SessionsView(AppModel& model, TimeSource& time, QLocale locale = QLocale(), QWidget* parent = nullptr);
@@ -63,6 +66,9 @@ public:
 
     // The export button's menu: the count line, "Export JSON", "Export CSV".
     QMenu* exportMenu() const;
+
+    // "Clear day filter" while a day filter is applied; else null.
+    QWidget* arrivalFocus() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -108,6 +114,7 @@ private:
     QDateEdit* toPicker_ = nullptr;
     QWidget* banner_ = nullptr;
     QLabel* bannerText_ = nullptr;
+    QAbstractButton* clearDayFilter_ = nullptr;
     QStackedLayout* body_ = nullptr;
     QWidget* tableArea_ = nullptr;
     SessionTableHeader* header_ = nullptr;

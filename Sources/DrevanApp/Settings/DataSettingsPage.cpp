@@ -9,12 +9,14 @@
 #include "DrevanApp/Settings/MCPSetupSheet.h"
 #include "DrevanApp/Settings/SettingsRows.h"
 #include "DrevanApp/Theme/DevaruzCard.h"
+#include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/SecondaryButton.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -233,6 +235,7 @@ void DataSettingsPage::setShowingClearHistory(bool showing) {
         [this] { setShowingClearHistory(false); },
         // The sheet stays open behind the save dialog and after it.
         [this] { model_.exportSessions(ExportFormat::json, std::nullopt); }, window());
+    returnFocusWhenClosed(clearHistorySheet_, QApplication::focusWidget());
     clearHistorySheet_->show();
 }
 
@@ -251,6 +254,7 @@ void DataSettingsPage::setShowingSetup(bool showing) {
             setShowingSetup(false);
         },
         [this] { setShowingSetup(false); }, window());
+    returnFocusWhenClosed(setupSheet_, QApplication::focusWidget());
     setupSheet_->show();
 }
 

@@ -151,6 +151,10 @@ void SettingsView::select(SettingsTab tab) {
         return;
     selection_ = tab;
     showPage();
+    // The focus goes with the selection, also when a screen reader's action chose the tab: left on the tab
+    // before, or dropped with its page, it would make that tab look current.
+    if (SettingsTabButton* button = tabButton(tab))
+        button->setFocus(Qt::OtherFocusReason);
 }
 
 SettingsTabButton* SettingsView::tabButton(SettingsTab tab) const {

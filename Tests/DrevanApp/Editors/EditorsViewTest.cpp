@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,45 @@ TEST_F(EditorsViewTest, PickerTakesAProjectCreatedInTheManager) {
     QTest::keyClick(sheet->nameField(), Qt::Key_Escape);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(picker->titleText(), QStringLiteral("Garden"));
+}
+
+// "New project…" opens the manager with the focus on the name field, so a name typed at once is the new
+// project's; Escape gives the focus back to the picker, wherever it was when the sheet opened.
+TEST_F(EditorsViewTest, TheManagerTakesANameAtOnceAndGivesTheFocusBackToThePicker) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* picker = new ProjectPickerControl(*model, QStringLiteral("None"));
+    auto* elsewhere = new QLineEdit;
+    layout->addWidget(picker);
+    layout->addWidget(elsewhere);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    elsewhere->setFocus(Qt::TabFocusReason);
+    QAction* newProject = nullptr;
+    for (QAction* action : picker->projectMenu()->actions())
+        if (action->text() == QStringLiteral("New project\u2026"))
+            newProject = action;
+    ASSERT_NE(newProject, nullptr);
+    newProject->trigger();
+    ProjectManagerSheet* sheet = picker->managerSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    // Offscreen, the focus moves into the sheet a turn after it shows.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == sheet->nameField(); }));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Garden"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(picker->titleText(), QStringLiteral("Garden"));
+
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    EXPECT_FALSE(sheet->isVisible());
+    // Offscreen, no window manager gives the window the keyboard back.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == picker; }))
+        << "the focus went to "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
 }
 
 // A screen reader opens the picker's menu through its Press action, as a click does.

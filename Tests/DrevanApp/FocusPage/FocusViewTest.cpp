@@ -34,6 +34,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,96 @@ TEST_F(FocusViewTest, ReturnAddsTheGoalLastForTodayAndKeepsTheEstimate) {
     EXPECT_EQ(column().estimateField()->text(), QStringLiteral("1"));
     EXPECT_EQ(column().projectPicker()->selection(), std::optional<UUID>(project));
     EXPECT_FALSE(column().addButton()->isEnabled()); // blank title
+}
+
+// Tab follows the rows as they read, also rows added, moved or reopened while the page shows: each comes
+// right after the row above it, before the timer pane beside the list.
+TEST_F(FocusViewTest, RowsMadeWhileShownTakeTheirPlaceInTheTabOrder) {
+    plan({"Write tests"});
+    show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    const QAbstractButton* start = nullptr;
+    for (QAbstractButton* button : view->timerPane()->findChildren<QAbstractButton*>())
+        if (button->text() == QStringLiteral("Start focus"))
+            start = button;
+    ASSERT_NE(start, nullptr);
+    // The checkboxes Tab visits from the first row's, in order, up to the timer's "Start focus".
+    const auto visited = [&] {
+        std::vector<std::string> goals;
+        QWidget* first = column().currentRows().front()->findChild<QCheckBox*>();
+        first->setFocus(Qt::TabFocusReason);
+        for (int presses = 0;
+             presses < 60 && QApplication::focusWidget() && QApplication::focusWidget() != start; ++presses) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            for (GoalRow* row : column().currentRows())
+                if (row->isAncestorOf(QApplication::focusWidget()) &&
+                    qobject_cast<QCheckBox*>(QApplication::focusWidget()))
+                    goals.push_back(row->goal().title);
+        }
+        return goals;
+    };
+    const auto add = [&](const char* title) {
+        column().titleField()->setText(QString::fromUtf8(title));
+        QTest::keyClick(column().titleField(), Qt::Key_Return);
+    };
+
+    // The rows after the first, as shown.
+    const auto belowFirst = [&] {
+        std::vector<std::string> shown = titles(column().currentRows());
+        shown.erase(shown.begin());
+        return shown;
+    };
+
+    add("Plan sprint");
+    add("Review notes");
+    ASSERT_EQ(column().currentRows().size(), 3u);
+    EXPECT_EQ(visited(), belowFirst());
+    // Moved to the top, the last row is visited in its new place: the others follow it.
+    const std::string last = column().currentRows().back()->goal().title;
+    model->moveGoal(goal(last.c_str()).id, column().currentRows().front()->goal().id, false);
+    ASSERT_EQ(titles(column().currentRows()).front(), last);
+    EXPECT_EQ(visited(), belowFirst());
+}
+
+// Tab reads the card as it is drawn: from a control before the page, into the goals where they come first
+// (side by side with the timer), into the timer where it stands above them; also after the page changed
+// arrangement.
+TEST_F(FocusViewTest, TabEntersTheCardWhereItReads) {
+    plan({"Write tests"});
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("Before"));
+    layout->addWidget(before);
+    auto* page = new FocusView(*model, QLocale(QLocale::English, QLocale::UnitedStates));
+    layout->addWidget(page, 1);
+    struct Case {
+        int width;
+        bool timerFirst;
+    };
+    for (const Case c : {Case{1000, false}, Case{600, true}, Case{1000, false}}) {
+        SCOPED_TRACE(c.width);
+        window.resize(c.width, 900);
+        if (!window.isVisible()) {
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        }
+        ASSERT_EQ(page->layoutInUse().wide, !c.timerFirst);
+        before->setFocus(Qt::TabFocusReason);
+        // The first stop in the card, past any of the page's own (its scroll area).
+        QWidget* first = before;
+        for (int presses = 0; presses < 4 && first &&
+                              (first == before || !page->isAncestorOf(first) || first == page->scrollArea());
+             ++presses) {
+            QTest::keyClick(first, Qt::Key_Tab);
+            first = QApplication::focusWidget();
+        }
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(page->timerPane()->isAncestorOf(first), c.timerFirst) << first->metaObject()->className();
+        EXPECT_EQ(page->goalsColumn()->isAncestorOf(first), !c.timerFirst)
+            << first->metaObject()->className();
+    }
 }
 
 TEST_F(FocusViewTest, RefusedEstimatesShowTheMessageAndKeepTheTitle) {

@@ -7,6 +7,7 @@
 #include "Support/AppTestEnvironment.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -103,6 +104,37 @@ TEST_F(FirstRunFlowViewTest, ReturnOnNotificationsAsksForPermissionAndCompletes)
     model->setOnboardingStep(OnboardingStep::notifications);
     FirstRunFlowView& flow = open();
     QTest::keyClick(&flow, Qt::Key_Return);
+    EXPECT_EQ(notifier.permissionRequests, 1);
+    EXPECT_EQ(model->onboardingStep(), OnboardingStep::complete);
+}
+
+// By keys alone: each step has the focus on its first control as it appears, Tab stops on no step itself,
+// and Return from the focused control does what the step's main button does, also on the notifications step
+// reached by Return in the number field.
+TEST_F(FirstRunFlowViewTest, EachStepTakesTheFocusAndReturnFromItActsAsTheMainButton) {
+    makeModel();
+    FirstRunFlowView& flow = open();
+    flow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&flow));
+    const auto focused = [] { return QApplication::focusWidget(); };
+    QAbstractButton* start = button(&flow, QStringLiteral("Get started"));
+    EXPECT_EQ(focused(), start);
+    QTest::keyClick(&flow, Qt::Key_Tab);
+    EXPECT_EQ(focused(), start) << "Tab left the step's only control";
+    ASSERT_NE(focused(), nullptr);
+    QTest::keyClick(focused(), Qt::Key_Return);
+
+    auto* goal = qobject_cast<DailyGoalOnboardingView*>(flow.stepView());
+    ASSERT_NE(goal, nullptr);
+    EXPECT_EQ(focused(), goal->numberField()->lineEdit());
+    ASSERT_NE(focused(), nullptr);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    ASSERT_EQ(model->onboardingStep(), OnboardingStep::notifications);
+
+    // The daily-goal step still fades out; the focus is on the new step.
+    EXPECT_EQ(focused(), button(flow.stepView(), QStringLiteral("Allow notifications")));
+    ASSERT_NE(focused(), nullptr);
+    QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_EQ(notifier.permissionRequests, 1);
     EXPECT_EQ(model->onboardingStep(), OnboardingStep::complete);
 }

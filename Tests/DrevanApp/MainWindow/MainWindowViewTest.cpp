@@ -3,6 +3,7 @@
 #include "DrevanApp/MainWindow/MainWindowPresentation.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Settings/SettingsView.h"
+#include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/Theme.h"
 
 #include "Support/AppModelAccess.h"
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -109,6 +111,48 @@ TEST_F(MainWindowViewTest, RowsChooseThePageAndExactlyOneIsSelected) {
     const int before = pagesMade;
     model->setDestination(MainDestination::focus);
     EXPECT_EQ(pagesMade, before + 1);
+}
+
+// A page with a control of its own in it, which takes the focus itself on arrival when it is the Sessions
+// page (as the Sessions page opened on a day does).
+class PageWithControl final : public QWidget, public ArrivalFocus {
+public:
+    explicit PageWithControl(MainDestination destination) : destination_(destination) {
+        control = new QPushButton(rawValue(destination), this);
+    }
+    QWidget* arrivalFocus() const override {
+        return destination_ == MainDestination::sessions ? control : nullptr;
+    }
+    QPushButton* control;
+
+private:
+    MainDestination destination_;
+};
+
+// Whatever changes the page (the model's destination: a shortcut, the tray, a link, a screen reader's Press),
+// the focus goes with the selection: from the old page's row or from inside the old page to the new page's
+// row, or to the control a page names for its arrival.
+TEST_F(MainWindowViewTest, TheFocusGoesWithTheSelection) {
+    MainWindowView view(
+        *model, [](MainDestination destination) { return new PageWithControl(destination); },
+        MainWindowView::Links{});
+    view.resize(1040, 720);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    const auto row = [&](const char* title) { return byText(view, QString::fromLatin1(title)); };
+    EXPECT_EQ(QApplication::focusWidget(), row("Focus")) << "the window opens on its page's row";
+
+    model->setDestination(MainDestination::settings);
+    EXPECT_EQ(QApplication::focusWidget(), row("Settings"));
+
+    static_cast<PageWithControl*>(view.currentPage())->control->setFocus(Qt::TabFocusReason);
+    model->setDestination(MainDestination::insights);
+    EXPECT_EQ(QApplication::focusWidget(), row("Insights")) << "the page that had the focus is gone";
+
+    model->setDestination(MainDestination::sessions);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<PageWithControl*>(view.currentPage())->control);
+    EXPECT_TRUE(row("Sessions")->isChecked());
 }
 
 // The running card is one leading-aligned stack: the status line, the goal and "Open Focus" start their ink

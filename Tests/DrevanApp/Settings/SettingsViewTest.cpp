@@ -60,6 +60,27 @@ TEST_F(SettingsViewTest, ATabPressBuildsItsPageAfreshAndOnlyItIsSelected) {
     }
 }
 
+// A tab chosen without a click (a screen reader's Press) takes the focus with the selection, so the tab left
+// does not keep it.
+TEST_F(SettingsViewTest, ATabChosenWithoutAClickTakesTheFocus) {
+    auto view = makeSettings();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    view->tabButton(SettingsTab::timer)->setFocus(Qt::TabFocusReason);
+    for (SettingsTab tab : {SettingsTab::alerts, SettingsTab::data}) {
+        view->tabButton(tab)->click();
+        EXPECT_EQ(QApplication::focusWidget(), view->tabButton(tab));
+    }
+    // From inside the page too, which goes with its tab.
+    QWidget* inPage = nullptr;
+    for (QWidget* widget : view->page()->findChildren<QWidget*>())
+        if (!inPage && (widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(view.get()))
+            inPage = widget;
+    ASSERT_NE(inPage, nullptr);
+    inPage->setFocus(Qt::TabFocusReason);
+    view->tabButton(SettingsTab::general)->click();
+    EXPECT_EQ(QApplication::focusWidget(), view->tabButton(SettingsTab::general));
+}
+
 TEST_F(SettingsViewTest, EnteringSettingsAgainStartsOnTimer) {
     makeModel();
     std::unique_ptr<QWidget> first(makeMainPage(*model, time, MainDestination::settings));

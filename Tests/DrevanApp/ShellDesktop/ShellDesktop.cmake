@@ -28,6 +28,7 @@ add_executable(DrevanAppDesktopTests
   ${CMAKE_CURRENT_LIST_DIR}/DrevanAppDesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportedInterfacesDesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FakeStatusNotifierWatcher.h
+  ${CMAKE_CURRENT_LIST_DIR}/KeyboardFocusDesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SessionsDesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemAppearanceDesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimerPanelDesktopTest.cpp

@@ -1,0 +1,131 @@
+#include "DrevanApp/Theme/FocusFlow.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace drevan {
+
+namespace {
+
+bool takesTab(const QWidget* widget) {
+    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+bool reachable(const QWidget* widget, const QWidget* view) {
+    return takesTab(widget) && widget->isEnabled() && widget->isVisibleTo(view->window());
+}
+
+bool takesTyping(const QWidget* widget) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        return !spin->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    return false;
+}
+
+// The widgets of `view` in the order Tab visits them.
+std::vector<QWidget*> inTabOrder(QWidget* view) {
+    std::vector<QWidget*> widgets;
+    QWidget* start = view->window();
+    for (QWidget* widget = start->nextInFocusChain(); widget && widget != start;
+         widget = widget->nextInFocusChain())
+        if (view->isAncestorOf(widget))
+            widgets.push_back(widget);
+    return widgets;
+}
+
+} // namespace
+
+void chainInOrder(QWidget* container, const std::vector<QWidget*>& parts) {
+    // The control before the container as the window is built (a row list's heading, a sheet's scroll
+    // area), wherever the Tab order has it now; not its place in the Tab order, as the controls around a
+    // container that takes no focus itself may have been moved away from it.
+    QWidget* previous = nullptr;
+    for (QWidget* widget : container->window()->findChildren<QWidget*>()) {
+        if (widget == container)
+            break;
+        if (takesTab(widget) && !container->isAncestorOf(widget))
+            previous = widget;
+    }
+    // Each part's controls in the order they have now, read before anything moves.
+    std::unordered_map<const QWidget*, std::size_t> place;
+    for (QWidget* widget : inTabOrder(container))
+        place.emplace(widget, place.size());
+    for (QWidget* part : parts) {
+        std::vector<QWidget*> controls;
+        if (takesTab(part))
+            controls.push_back(part);
+        for (QWidget* child : part->findChildren<QWidget*>())
+            if (takesTab(child) && child->window() == container->window())
+                controls.push_back(child);
+        std::stable_sort(controls.begin(), controls.end(), [&place](const QWidget* a, const QWidget* b) {
+            const auto at = [&place](const QWidget* w) {
+                const auto found = place.find(w);
+                return found == place.end() ? place.size() : found->second;
+            };
+            return at(a) < at(b);
+        });
+        for (QWidget* control : controls) {
+            if (previous)
+                QWidget::setTabOrder(previous, control);
+            previous = control;
+        }
+    }
+}
+
+QWidget* firstControl(QWidget* view) {
+    for (QWidget* widget : inTabOrder(view))
+        if (reachable(widget, view))
+            return widget;
+    return nullptr;
+}
+
+bool focusFirstControl(QWidget* view) {
+    QWidget* first = firstControl(view);
+    if (!first)
+        return false;
+    first->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void focusFirstField(QWidget* sheet) {
+    for (QWidget* widget : inTabOrder(sheet))
+        if (reachable(widget, sheet) && takesTyping(widget)) {
+            widget->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
+void returnFocusWhenClosed(QDialog* sheet, QWidget* opener) {
+    if (!opener || opener->window() == sheet)
+        return;
+    // Tied to the opener, so the connection goes with it.
+    QObject::connect(sheet, &QDialog::finished, opener, [opener] {
+        if (opener->isVisible() && opener->isEnabled() && opener->focusPolicy() != Qt::NoFocus)
+            opener->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void openSheet(QDialog* sheet, QWidget* opener) {
+    focusFirstField(sheet);
+    returnFocusWhenClosed(sheet, opener);
+    sheet->open();
+}
+
+void openSheet(QDialog* sheet) {
+    openSheet(sheet, QApplication::focusWidget());
+}
+
+} // namespace drevan

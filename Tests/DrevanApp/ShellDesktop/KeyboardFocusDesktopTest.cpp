@@ -1,0 +1,274 @@
+// Where the keyboard focus goes in the built DrevanApp as views come and go, driven through the X server
+// (xdotool) and the accessibility actions a screen reader runs, and read as a screen reader reads it: the
+// focused element and the focus events on the accessibility bus.
+
+#include "AccessibleControls.h"
+#include "DesktopApp.h"
+#include "Support/ChildProcess.h"
+#include "Support/SessionRecordRow.h"
+
+#include "DrevanCore/Store/SQLiteStore.h"
+
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+
+namespace drevan {
+namespace {
+
+using testing::AccessibleControls;
+using testing::ChildProcess;
+using testing::runUntil;
+using testing::xdotool;
+
+void key(const char* keys) {
+    xdotool({QStringLiteral("key"), QString::fromLatin1(keys)});
+}
+
+// Gives the window the keyboard: this desktop has no window manager to do it.
+void giveKeyboard(quint32 window) {
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)});
+}
+
+// The app over a desktop with an accessibility registry, with a goal for today and a few focus sessions of
+// the last hour; the first-run steps done unless a test says otherwise (before SetUp).
+class KeyboardFocusTest : public testing::DesktopAppTest {
+protected:
+    void SetUp() override {
+        DesktopAppTest::SetUp();
+        registry_ = std::make_unique<ChildProcess>(std::vector<std::string>{FAKE_ACCESSIBILITY_REGISTRY});
+        ASSERT_EQ(registry_->readLine(), "ready");
+        {
+            SQLiteStore store(SQLiteAccessMode::readWrite);
+            store.createGoal("Outline chapter", std::nullopt, std::nullopt, systemNow(), false);
+            store.writeTransaction([&] {
+                for (int n = 0; n < 3; ++n) {
+                    SessionRecord session;
+                    session.id = UUID::random();
+                    session.timerId = UUID::random();
+                    session.endedAt = systemNow() - 60.0 * n;
+                    session.startedAt = session.endedAt - 30;
+                    session.createdAt = session.endedAt;
+                    session.plannedDurationSeconds = session.actualDurationSeconds = 30;
+                    testing::insertSessionRecord(store, session);
+                }
+            });
+        }
+        if (!firstRun)
+            testing::markOnboardingDone();
+        launch();
+        ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
+    }
+
+    // The main window, with the keyboard.
+    void useMainWindow() {
+        std::optional<testing::DesktopWindow> window;
+        ASSERT_TRUE(runUntil([&] { return (window = testing::mainWindow()).has_value(); }, 20000));
+        giveKeyboard(window->id);
+    }
+
+    // Puts the focus on the control called `name` by the screen reader's SetFocus.
+    void focusOn(const QString& name) {
+        ASSERT_TRUE(runUntil([&] { return controls.find(name).has_value(); })) << name.toStdString();
+        ASSERT_TRUE(controls.act(name, QStringLiteral("SetFocus"))) << name.toStdString();
+        ASSERT_TRUE(runUntil([&] { return controls.focusedName() == name; }))
+            << name.toStdString() << " never took the focus; " << controls.focusedName().toStdString()
+            << " has it";
+    }
+
+    // Waits until the control called `name` has the focus and the app has announced it as a screen reader
+    // needs; says who has it otherwise.
+    ::testing::AssertionResult focusGoesTo(const QString& name) {
+        if (runUntil([&] { return controls.focusedName() == name && controls.lastAnnouncedFocus() == name; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the focus is on \"" << controls.focusedName().toStdString() << "\", last announced \""
+               << controls.lastAnnouncedFocus().toStdString() << "\", not on \"" << name.toStdString()
+               << "\"";
+    }
+
+    bool selected(const char* row) {
+        return controls.inState(QString::fromUtf8(row), AccessibleControls::selected) == true;
+    }
+
+    AccessibleControls controls;
+    bool firstRun = false;
+
+private:
+    std::unique_ptr<ChildProcess> registry_;
+};
+
+struct PageChange final {
+    const char* name;
+    const char* keys;  // pressed with the focus on the Focus row; or none
+    const char* press; // the row a screen reader presses instead
+    const char* page;  // the row then selected, which must have the focus
+};
+
+void PrintTo(const PageChange& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PageChangeFocusTest : public KeyboardFocusTest, public ::testing::WithParamInterface<PageChange> {};
+
+// With the focus on the sidebar's row of the page shown, a change of page by a shortcut or a screen reader's
+// action moves the focus to the row now selected, and a screen reader is told the new page.
+TEST_P(PageChangeFocusTest, TheFocusMovesToTheNewPagesRow) {
+    const PageChange& c = GetParam();
+    useMainWindow();
+    focusOn(QStringLiteral("Focus"));
+    if (c.keys)
+        key(c.keys);
+    else
+        ASSERT_TRUE(controls.act(QString::fromUtf8(c.press), QStringLiteral("Press")));
+    ASSERT_TRUE(runUntil([&] { return selected(c.page); })) << c.page << " was never selected";
+    EXPECT_TRUE(focusGoesTo(QString::fromUtf8(c.page)));
+    EXPECT_FALSE(selected("Focus"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PageChangeFocusTest,
+                         ::testing::Values(PageChange{"SettingsShortcut", "ctrl+comma", nullptr, "Settings"},
+                                           PageChange{"ScreenReaderPress", nullptr, "Insights", "Insights"}),
+                         [](const ::testing::TestParamInfo<PageChange>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Return on a heatmap day shows the Sessions page filtered to that day; the focus goes to the control that
+// clears the filter, which tells the day, not back to the sidebar.
+TEST_F(KeyboardFocusTest, AHeatmapDaysReturnPutsTheFocusOnTheDayFilter) {
+    useMainWindow();
+    focusOn(QStringLiteral("Insights"));
+    key("space");
+    ASSERT_TRUE(runUntil([&] { return controls.find(QStringLiteral("Focus activity")).has_value(); }));
+    ASSERT_TRUE(controls.act(QStringLiteral("Focus activity"), QStringLiteral("SetFocus")));
+    ASSERT_TRUE(runUntil([&] {
+        return controls.focusedName().contains(QStringLiteral(" of completed focus"));
+    })) << controls.focusedName().toStdString();
+    key("Return");
+    ASSERT_TRUE(runUntil([&] { return selected("Sessions"); })) << "the Sessions page never showed";
+    const QString clear = QStringLiteral("Clear day filter");
+    EXPECT_TRUE(focusGoesTo(clear));
+    EXPECT_TRUE(controls.descriptionOf(clear).startsWith(QStringLiteral("Contributing to ")))
+        << controls.descriptionOf(clear).toStdString();
+}
+
+// Presses Tab and waits for the focus event it causes; the name of the element then focused.
+QString tab(AccessibleControls& controls) {
+    const std::size_t before = controls.announcementCount();
+    key("Tab");
+    runUntil([&] { return controls.announcementCount() > before; }, 3000);
+    return controls.focusedName();
+}
+
+// A goal typed in while the app runs takes its place in the Tab order: from the row above it, Tab reaches
+// the new row before the timer pane beside the list.
+TEST_F(KeyboardFocusTest, AGoalTypedInTakesItsPlaceInTheTabOrder) {
+    useMainWindow();
+    // The title field comes just before the project picker.
+    focusOn(QStringLiteral("Project (optional)"));
+    key("shift+Tab");
+    ASSERT_TRUE(runUntil([&] { return controls.focusedName() != QStringLiteral("Project (optional)"); }));
+    xdotool({QStringLiteral("type"), QStringLiteral("Draft outline")});
+    key("Return");
+    const QString added = QStringLiteral("Mark Draft outline done");
+    const QString first = QStringLiteral("Mark Outline chapter done");
+    std::optional<QRect> addedRow, firstRow;
+    ASSERT_TRUE(runUntil([&] {
+        return (addedRow = controls.find(added)).has_value() && (firstRow = controls.find(first)).has_value();
+    })) << "the goal was never added";
+    const bool addedBelow = addedRow->top() > firstRow->top();
+    const QString upper = addedBelow ? first : added;
+    const QString lower = addedBelow ? added : first;
+
+    focusOn(upper);
+    QStringList visited;
+    for (int presses = 0; presses < 15 && !visited.contains(lower); ++presses)
+        visited << tab(controls);
+    EXPECT_TRUE(visited.contains(lower)) << visited.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(visited.contains(QStringLiteral("Start focus")))
+        << visited.join(QStringLiteral(" | ")).toStdString();
+}
+
+// "New project…", chosen in the picker's menu opened by a click, opens the Projects sheet with the focus on
+// the name field: a name typed at once is the new project's; Escape closes the sheet and the focus is on the
+// picker that opened it.
+TEST_F(KeyboardFocusTest, TheProjectsSheetTakesANameAtOnceAndGivesTheFocusBack) {
+    useMainWindow();
+    const QString picker = QStringLiteral("Project (optional)");
+    std::optional<QRect> pickerArea;
+    ASSERT_TRUE(runUntil([&] { return (pickerArea = controls.find(picker)).has_value(); }));
+    testing::click(pickerArea->center());
+    const QString item = QStringLiteral("New project\u2026");
+    ASSERT_TRUE(runUntil([&] { return controls.shows(item); })) << "the picker's menu never opened";
+    for (int presses = 0; presses < 6 && controls.lastAnnouncedFocus() != item; ++presses) {
+        const std::size_t before = controls.announcementCount();
+        key("Down");
+        runUntil([&] { return controls.announcementCount() > before; }, 3000);
+    }
+    ASSERT_EQ(controls.lastAnnouncedFocus(), item);
+    key("Return");
+    ASSERT_TRUE(runUntil([&] { return controls.shows(QStringLiteral("Project name")); }))
+        << "the sheet never opened";
+    EXPECT_TRUE(focusGoesTo(QStringLiteral("Project name")));
+    xdotool({QStringLiteral("type"), QStringLiteral("Errands")});
+    key("Return");
+    EXPECT_TRUE(runUntil([] {
+        SQLiteStore store(SQLiteAccessMode::readWrite);
+        const auto projects = store.projects(false);
+        return projects.size() == 1 && projects.front().name == "Errands";
+    })) << "no project was made of the name typed";
+
+    key("Escape");
+    ASSERT_TRUE(runUntil([&] { return !controls.shows(QStringLiteral("Project name")); }));
+    // This desktop has no window manager to give the main window the keyboard back.
+    useMainWindow();
+    EXPECT_TRUE(focusGoesTo(picker));
+}
+
+// The first run by keyboard alone: each step has the focus on its first control as it appears, and Return
+// does what the step's main button does, also on the notifications step reached by Return in the number
+// field.
+class FirstRunKeyboardTest : public KeyboardFocusTest {
+protected:
+    void SetUp() override {
+        firstRun = true;
+        KeyboardFocusTest::SetUp();
+    }
+};
+
+TEST_F(FirstRunKeyboardTest, EachStepTakesTheFocusAndReturnMovesOn) {
+    std::optional<QRect> window;
+    ASSERT_TRUE(runUntil([&] { return (window = testing::windowOfWidth(540)).has_value(); }, 20000));
+    for (const testing::DesktopWindow& shown : testing::visibleWindows())
+        if (shown.geometry == *window)
+            giveKeyboard(shown.id);
+
+    EXPECT_TRUE(focusGoesTo(QStringLiteral("Get started")));
+    // The step's only control: Tab comes back to it rather than stopping on the step itself.
+    key("Tab");
+    EXPECT_TRUE(focusGoesTo(QStringLiteral("Get started")));
+    key("Return");
+    EXPECT_TRUE(focusGoesTo(QStringLiteral("Sessions per day")));
+    xdotool({QStringLiteral("key"), QStringLiteral("BackSpace"), QStringLiteral("3")});
+    key("Return");
+    EXPECT_TRUE(focusGoesTo(QStringLiteral("Allow notifications")));
+    key("Return");
+    // The flow ends: the main window opens, and the steps are recorded as done.
+    EXPECT_TRUE(runUntil([] { return testing::mainWindow().has_value(); }, 20000));
+    EXPECT_TRUE(runUntil([] {
+        return QSettings(testing::userSettingsPath(), QSettings::IniFormat)
+            .value(QStringLiteral("tarnwick.didShowNotificationIntro"))
+            .toBool();
+    }));
+    SQLiteStore store(SQLiteAccessMode::readWrite);
+    const DailyGoalSettings goal = store.dailyGoalSettings();
+    EXPECT_TRUE(goal.enabled);
+    EXPECT_EQ(goal.sessions, 3);
+}
+
+} // namespace
+} // namespace drevan
