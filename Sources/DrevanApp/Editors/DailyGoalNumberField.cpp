@@ -113,13 +113,8 @@ void SessionStepper::paintEvent(QPaintEvent*) {
     const QRectF frame(rect());
     paintStepperHalf(painter, this, frame, true, StepperHalfState{up_ && isEnabled(), false});
     paintStepperHalf(painter, this, frame, false, StepperHalfState{down_ && isEnabled(), false});
-    if (hasFocus()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Theme::color(IceSilver::action, this), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(frame.adjusted(1, 1, -1, -1), StepperMetrics::cornerRadius - 1,
-                                StepperMetrics::cornerRadius - 1);
-    }
+    if (showsFocusRing(this))
+        paintFocusRing(painter, this, frame.adjusted(1, 1, -1, -1), StepperMetrics::cornerRadius - 1);
 }
 
 void SessionStepper::mousePressEvent(QMouseEvent* event) {

@@ -1,4 +1,5 @@
 #include "DrevanApp/Editors/DailyGoalSettingsSection.h"
+#include "DrevanApp/Theme/ControlParts.h"
 
 #include "DrevanApp/Editors/DailyGoalNumber.h"
 #include "DrevanApp/Editors/DailyGoalNumberField.h"
@@ -55,11 +56,8 @@ void LabelledSwitch::paintEvent(QPaintEvent*) {
     painter.setPen(isChecked() ? Qt::NoPen : QPen(Theme::color(ControlLooks::edge, this), 1));
     painter.setBrush(Theme::color(isChecked() ? IceSilver::action : IceSilver::elevated, this));
     painter.drawRoundedRect(isChecked() ? track : track.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    if (hasFocus()) {
-        painter.setPen(QPen(Theme::color(IceSilver::ink, this), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(track.adjusted(-2, -2, 2, 2), radius + 2, radius + 2);
-    }
+    if (showsFocusRing(this))
+        paintFocusRing(painter, this, track.adjusted(-2.75, -2.75, 2.75, 2.75), radius + 2.75);
     const double knob = kTrackHeight - 4;
     const double knobX = isChecked() ? track.right() - 2 - knob : track.left() + 2;
     painter.setPen(isChecked() ? QPen(Theme::color(IceSilver::outline, this), 0.5)

@@ -44,7 +44,7 @@ void paintCheckmark(QPainter& painter, const QRectF& box, const QColor& color, d
 
 ColorSwatch::ColorSwatch(ProjectColor color, QWidget* parent) : QAbstractButton(parent), color_(color) {
     setCheckable(true);
-    setFixedSize(kDiameter, kDiameter);
+    setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(projectColorName(color));
 }
@@ -54,14 +54,12 @@ void ColorSwatch::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::color(displayColor(color_), this));
-    painter.drawEllipse(QRectF(rect()));
-    if (hasFocus()) {
-        painter.setPen(QPen(Theme::color(IceSilver::ink, this), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75));
-    }
+    const QRectF disc = QRectF(rect()).adjusted(kRingRoom, kRingRoom, -kRingRoom, -kRingRoom);
+    painter.drawEllipse(disc);
+    if (showsFocusRing(this))
+        paintFocusRing(painter, this, focusRingAround(disc), focusRingRadiusAround(kDiameter / 2.0));
     if (isChecked())
-        paintCheckmark(painter, QRectF(rect()).adjusted(7, 7, -7, -7), Qt::black, 2.2);
+        paintCheckmark(painter, disc.adjusted(7, 7, -7, -7), Qt::black, 2.2);
 }
 
 FlatRowButton::FlatRowButton(QWidget* content, int verticalPadding, QWidget* parent)
@@ -81,18 +79,18 @@ QSize FlatRowButton::sizeHint() const {
 }
 
 void FlatRowButton::paintEvent(QPaintEvent*) {
-    if (!underMouse() && !isDown() && !hasFocus())
+    const bool ringed = showsFocusRing(this);
+    if (!underMouse() && !isDown() && !ringed)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // Focus gets the ring as well: the fill alone is within a shade of a card in the dark scheme.
-    if (hasFocus()) {
-        paintSelection(painter, this, QRectF(rect()), 6);
-        return;
+    if (underMouse() || isDown()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::color(IceSilver::selection, this));
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
     }
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Theme::color(IceSilver::selection, this));
-    painter.drawRoundedRect(QRectF(rect()), 6, 6);
+    if (ringed)
+        paintFocusRing(painter, this, QRectF(rect()), 6);
 }
 
 void FlatRowButton::enterEvent(QEnterEvent* event) {

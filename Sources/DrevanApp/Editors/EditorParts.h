@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/IceSilver.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
 
@@ -25,15 +26,17 @@ void showLine(QLabel* line, const std::optional<QString>& text);
 // The black checkmark drawn on the chosen swatch and beside a chosen menu item.
 void paintCheckmark(class QPainter& painter, const QRectF& box, const QColor& color, double lineWidth);
 
-// A filled circle in a project colour; the chosen one carries a black checkmark and reads as selected.
+// A filled circle in a project colour; the chosen one carries a black checkmark and reads as selected. Room
+// for the focus ring is kept around the circle.
 class ColorSwatch final : public QAbstractButton {
     Q_OBJECT
 public:
     static constexpr int kDiameter = 25;
+    static constexpr int kRingRoom = kFocusRingOutset;
 
     ColorSwatch(ProjectColor color, QWidget* parent = nullptr);
     ProjectColor color() const noexcept { return color_; }
-    QSize sizeHint() const override { return QSize(kDiameter, kDiameter); }
+    QSize sizeHint() const override { return QSize(kDiameter + 2 * kRingRoom, kDiameter + 2 * kRingRoom); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

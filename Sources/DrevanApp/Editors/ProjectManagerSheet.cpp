@@ -47,10 +47,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        // Focus gets the ring as well: the fill alone is within a shade of a card in the dark scheme.
-        if (hasFocus()) {
-            paintSelection(painter, this, QRectF(rect()), 5);
-        } else if (underMouse() || isDown()) {
+        if (underMouse() || isDown()) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(Theme::color(IceSilver::selection, this));
             painter.drawRoundedRect(QRectF(rect()), 5, 5);
@@ -60,6 +57,8 @@ protected:
         const QPointF middle = QRectF(rect()).center();
         for (int i = -1; i <= 1; ++i)
             painter.drawEllipse(QPointF(middle.x() + i * 5.0, middle.y()), 1.5, 1.5);
+        if (showsFocusRing(this))
+            paintFocusRing(painter, this, QRectF(rect()), 5);
     }
 };
 
@@ -98,7 +97,8 @@ ProjectManagerSheet::ProjectManagerSheet(AppModel& model, std::optional<UUID> se
     layout->addWidget(nameField_);
 
     auto* colours = new QHBoxLayout;
-    colours->setSpacing(12);
+    // The swatches' circles 12 apart: the room each keeps around its circle for the focus ring is part of it.
+    colours->setSpacing(12 - 2 * ColorSwatch::kRingRoom);
     for (std::size_t i = 0; i < kAllProjectColors.size(); ++i) {
         auto* swatch = new ColorSwatch(kAllProjectColors[i], this);
         swatches_[i] = swatch;

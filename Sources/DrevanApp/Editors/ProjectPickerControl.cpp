@@ -108,10 +108,7 @@ QSize ProjectPickerControl::minimumSizeHint() const {
 void ProjectPickerControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // Focus gets the ring as well: the fill alone is within a shade of the page in the dark scheme.
-    if (hasFocus()) {
-        paintSelection(painter, this, QRectF(rect()), 5);
-    } else if (underMouse() || isDown()) {
+    if (underMouse() || isDown()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::color(IceSilver::selection, this));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
@@ -122,6 +119,8 @@ void ProjectPickerControl::paintEvent(QPaintEvent*) {
     painter.setPen(
         QPen(Theme::color(IceSilver::secondaryInk, this), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPolyline(QPolygonF({QPointF(x - 3, y - 1.5), QPointF(x, y + 1.5), QPointF(x + 3, y - 1.5)}));
+    if (showsFocusRing(this))
+        paintFocusRing(painter, this, QRectF(rect()), 5);
 }
 
 void ProjectPickerControl::rebuildMenu() {

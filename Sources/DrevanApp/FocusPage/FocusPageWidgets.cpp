@@ -149,7 +149,7 @@ void PlainTextButton::paintEvent(QPaintEvent*) {
     painter.setPen(ink);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());
-    if (hasFocus())
+    if (showsFocusRing(this))
         paintFocusRing(painter, this, QRectF(rect()), 3);
 }
 
@@ -228,10 +228,7 @@ EllipsisMenuButton::EllipsisMenuButton(QWidget* parent) : QToolButton(parent) {
 void EllipsisMenuButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // Focus gets the ring as well: the fill alone is within a shade of a card in the dark scheme.
-    if (hasFocus()) {
-        paintSelection(painter, this, QRectF(rect()), 5);
-    } else if (underMouse() || isDown()) {
+    if (underMouse() || isDown()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::color(IceSilver::selection, this));
         painter.drawRoundedRect(QRectF(rect()), 5, 5);
@@ -242,6 +239,8 @@ void EllipsisMenuButton::paintEvent(QPaintEvent*) {
     for (int i = -1; i <= 1; ++i) {
         painter.drawEllipse(QPointF(middle.x() + i * 5.0, middle.y()), 1.6, 1.6);
     }
+    if (showsFocusRing(this))
+        paintFocusRing(painter, this, QRectF(rect()), 5);
 }
 
 // ---- FieldBox ----
@@ -263,9 +262,11 @@ void FieldBox::paintEvent(QPaintEvent*) {
 // ---- AddGoalButton ----
 
 AddGoalButton::AddGoalButton(QWidget* parent) : QAbstractButton(parent) {
-    setFixedSize(38, 38);
+    setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    // Filled in the action colour, it takes the ring outside its fill, where the widget it sits in draws it.
+    repaintParentOnFocusChange(this);
 }
 
 void AddGoalButton::paintEvent(QPaintEvent*) {
@@ -276,11 +277,6 @@ void AddGoalButton::paintEvent(QPaintEvent*) {
     painter.setBrush(Theme::color(IceSilver::action, this));
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.drawRoundedRect(box, PrimaryButtonMetrics::cornerRadius, PrimaryButtonMetrics::cornerRadius);
-    if (hasFocus()) {
-        painter.setPen(QPen(Theme::color(IceSilver::outline, this), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 6, 6);
-    }
     const int size = 16;
     const QPixmap plus = Symbols::pixmap("plus", Theme::color(IceSilver::actionInk, this), size,
                                          painter.device()->devicePixelRatioF());
@@ -312,7 +308,7 @@ void DisclosureButton::paintEvent(QPaintEvent*) {
     painter.setPen(ink);
     painter.setFont(font());
     painter.drawText(rect().adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
-    if (hasFocus())
+    if (showsFocusRing(this))
         paintFocusRing(painter, this, QRectF(rect()), 3);
 }
 

@@ -249,11 +249,8 @@ void GoalRow::paintEvent(QPaintEvent*) {
     painter.setPen(
         QPen(Theme::color(presentation_.selected ? IceSilver::secondaryInk : IceSilver::outline, this), 1));
     painter.drawRoundedRect(card, 10, 10);
-    if (title_->hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Theme::color(IceSilver::secondaryInk, this), 1.5));
-        painter.drawRoundedRect(QRectF(title_->geometry()).adjusted(-5, -3, 5, 3), 4, 4);
-    }
+    if (showsFocusRing(title_))
+        paintFocusRing(painter, this, QRectF(title_->geometry()).adjusted(-5, -3, 5, 3), 4);
     if (dropTarget_) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(Theme::color(IceSilver::ink, this), 2));

@@ -11,12 +11,14 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemeLooks.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanApp/TimerPanel/EventMonitors.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -218,6 +220,14 @@ void GoalsColumn::buildEmptyState(QVBoxLayout* column) {
 
 void GoalsColumn::setAvailableHeight(double height) {
     emptyState_->setMinimumHeight(static_cast<int>(emptyStateHeight(height)));
+}
+
+void GoalsColumn::paintEvent(QPaintEvent*) {
+    if (!showsFocusRing(add_))
+        return;
+    QPainter painter(this);
+    paintFocusRing(painter, this, focusRingAround(QRectF(add_->geometry())),
+                   focusRingRadiusAround(PrimaryButtonMetrics::cornerRadius));
 }
 
 void GoalsColumn::setPadding(int padding) {

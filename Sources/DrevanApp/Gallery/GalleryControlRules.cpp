@@ -326,17 +326,24 @@ void GalleryWalk::selection(const QWidget* widget) {
     QAccessibleInterface* element = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget));
     if (!element || !element->state().selected || widget == &root)
         return;
-    // An unselected item of the same kind that shows its background (not a colour swatch; a gradient
-    // behind it shifts a shade across its box) shows what the selection must stand out from.
+    // An unselected item of the same kind that shows its background (not a colour swatch, whose box may be
+    // mostly the room around its circle but whose middle is its colour; a gradient behind it shifts a shade
+    // across its box) shows what the selection must stand out from.
+    const auto showsItsBackground = [this](const QWidget* other) {
+        const QRect box = shownBox(other);
+        const QColor around = surroundingColor(image, box);
+        const QRect middle(box.left() + box.width() / 3, box.top() + box.height() / 3,
+                           std::max(1, box.width() / 3), std::max(1, box.height() / 3));
+        return contrastRatio(dominantColor(image, box), around) < kSameBackground &&
+               contrastRatio(dominantColor(image, middle), around) < kSameBackground;
+    };
     const QWidget* peer = nullptr;
     for (const QWidget* other : root.findChildren<const QWidget*>())
         if (other != widget && other->isVisible() && other->metaObject() == widget->metaObject() &&
             !shownBox(other).isEmpty())
             if (QAccessibleInterface* otherElement =
                     QAccessible::queryAccessibleInterface(const_cast<QWidget*>(other));
-                otherElement && !otherElement->state().selected &&
-                contrastRatio(dominantColor(image, shownBox(other)),
-                              surroundingColor(image, shownBox(other))) < kSameBackground) {
+                otherElement && !otherElement->state().selected && showsItsBackground(other)) {
                 peer = other;
                 break;
             }

@@ -13,6 +13,7 @@
 #include "DrevanApp/Gallery/GalleryFixture.h"
 #include "DrevanApp/Gallery/KeyboardWalk.h"
 #include "DrevanApp/Platform/ShortcutKeyNames.h"
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeStyle.h"
 
@@ -69,6 +70,9 @@ bool render(const GalleryEntry& entry, GalleryFixture& fixture, ColorScheme sche
             GalleryChecker* checker, KeyboardWalk* walk) {
     const QString suffix = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
     QApplication::setPalette(Theme::palette(scheme));
+    // Every view as it first shows, before any key is pressed in it; a view drawn as the keyboard leaves it
+    // presses its keys itself.
+    setKeyboardInUse(false);
     std::unique_ptr<QWidget> view;
     try {
         view = entry.make(fixture);

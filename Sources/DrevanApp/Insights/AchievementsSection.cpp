@@ -1,4 +1,5 @@
 #include "DrevanApp/Insights/AchievementsSection.h"
+#include "DrevanApp/Theme/ControlParts.h"
 
 #include "DrevanApp/Insights/AchievementBadgeView.h"
 #include "DrevanApp/Insights/AchievementListing.h"
@@ -65,10 +66,11 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setBrush(Theme::color(IceSilver::surface, this));
-        painter.setPen(
-            QPen(Theme::color(hasFocus() ? IceSilver::secondaryInk : IceSilver::outline, this), 1));
+        painter.setPen(QPen(Theme::color(IceSilver::outline, this), 1));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), CardMetrics::cornerRadius,
                                 CardMetrics::cornerRadius);
+        if (showsFocusRing(this))
+            paintFocusRing(painter, this, QRectF(rect()), CardMetrics::cornerRadius);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "DrevanApp/Insights/ActivityGrid.h"
+#include "DrevanApp/Theme/ControlParts.h"
 
 #include "DrevanApp/History/AbbreviatedDate.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -228,11 +229,9 @@ void ActivityGrid::paintEvent(QPaintEvent*) {
         painter.drawEllipse(center, 1.5, 1.5);
 
     // The keyboard's day: a ring in the gap around its cell.
-    if (hasFocus() && focusedDay_ >= 0 && focusedDay_ < layout_.count) {
+    if (showsFocusRing(this) && focusedDay_ >= 0 && focusedDay_ < layout_.count) {
         const QRectF cell = grid.cellRect(layout_.row(focusedDay_), layout_.column(focusedDay_));
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(ink, 1.5));
-        painter.drawRoundedRect(cell.adjusted(-1.25, -1.25, 1.25, 1.25), 3, 3);
+        paintFocusRing(painter, this, cell.adjusted(-2, -2, 2, 2), 3.75);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "DrevanApp/Insights/InsightsFilterPicker.h"
+#include "DrevanApp/Theme/ControlParts.h"
 
 #include "DrevanApp/Sessions/HistoryFilter.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -85,7 +86,7 @@ QSize InsightsFilterPicker::sizeHint() const {
 void InsightsFilterPicker::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintHistoryFilterFace(painter, this, currentText());
-    if (hasFocus())
+    if (showsFocusRing(this))
         paintHistoryFieldFocus(painter, rect(), this);
 }
 

@@ -61,19 +61,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (!hasFocus() && !isDown())
+        const bool ringed = showsFocusRing(this);
+        if (!ringed && !isDown())
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        // Focus gets the ring as well: the fill alone is within a shade of a card in the dark scheme.
-        if (hasFocus()) {
-            paintSelection(painter, this, QRectF(rect()), 6);
-            return;
+        if (isDown()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Theme::color(IceSilver::selection, this));
+            painter.drawRoundedRect(QRectF(rect()), 6, 6);
         }
-        QColor fill = Theme::color(IceSilver::selection, this);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+        if (ringed)
+            paintFocusRing(painter, this, QRectF(rect()), 6);
     }
 };
 

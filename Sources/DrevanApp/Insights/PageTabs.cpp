@@ -99,7 +99,7 @@ void PageTab::paintEvent(QPaintEvent*) {
     if (isChecked())
         painter.fillRect(QRect(kRingRoom, height() - 2, width() - 2 * kRingRoom, 2),
                          Theme::color(IceSilver::ink, this));
-    if (hasFocus())
+    if (showsFocusRing(this))
         paintFocusRing(painter, this, QRectF(rect()).adjusted(0, 2, 0, -4), 5);
 }
 

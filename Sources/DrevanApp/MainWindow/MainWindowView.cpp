@@ -87,7 +87,7 @@ protected:
         QPainter painter(this);
         if (isChecked())
             paintSelection(painter, this, rect(), 9);
-        if (hasFocus())
+        if (showsFocusRing(this))
             paintFocusRing(painter, this, QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 9);
         const QColor ink = Theme::color(IceSilver::ink, this);
         const int symbolTop = (height() - kSymbolSize) / 2;
@@ -253,7 +253,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         fillRoundedRect(painter, rect(), 10, Theme::color(IceSilver::surface, this));
-        if (open_->hasFocus())
+        if (showsFocusRing(open_))
             paintFocusRing(painter, this, QRectF(open_->geometry()) + kLeadingTextFocusOutset, 3);
     }
 

@@ -1,4 +1,5 @@
 #include "DrevanApp/Sessions/HistoryDateField.h"
+#include "DrevanApp/Theme/ControlParts.h"
 
 #include "DrevanApp/Sessions/HistoryFilter.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -65,7 +66,7 @@ void HistoryDateField::paintEvent(QPaintEvent*) {
         painter.setOpacity(0.45);
     paintHistoryFieldChrome(painter, rect(), this);
     paintHistoryFieldChevron(painter, rect(), this);
-    if (hasFocus())
+    if (showsFocusRing(this))
         paintHistoryFieldFocus(painter, rect(), this);
 }
 

@@ -1,4 +1,5 @@
 #include "DrevanApp/Sessions/HistoryFilter.h"
+#include "DrevanApp/Theme/ControlParts.h"
 
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -60,8 +61,7 @@ void paintHistoryFieldFocus(QPainter& painter, const QRect& rect, const QWidget*
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Theme::color(IceSilver::secondaryInk, widget), 1.5));
-    painter.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), kRadius - 1, kRadius - 1);
+    paintFocusRing(painter, widget, QRectF(rect).adjusted(0.25, 0.25, -0.25, -0.25), kRadius - 1);
     painter.restore();
 }
 
@@ -115,7 +115,7 @@ QSize HistoryFilter::sizeHint() const {
 void HistoryFilter::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintHistoryFilterFace(painter, this, text());
-    if (hasFocus())
+    if (showsFocusRing(this))
         paintHistoryFieldFocus(painter, rect(), this);
 }
 

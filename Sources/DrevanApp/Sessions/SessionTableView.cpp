@@ -1,6 +1,7 @@
 #include "DrevanApp/Sessions/SessionTableView.h"
 
 #include "DrevanApp/Sessions/SessionTableAccessible.h"
+#include "DrevanApp/Theme/ControlParts.h"
 
 #include "DrevanApp/Theme/ElidedLines.h"
 #include "DrevanApp/Theme/Symbols.h"
@@ -499,18 +500,16 @@ void SessionListView::focusRow(int row) {
     const QModelIndex index = model_->index(row);
     if (!index.isValid())
         return;
-    keyboardFocus_ = true;
     setFocus(Qt::OtherFocusReason);
     setCurrentIndex(index);
     scrollTo(index);
 }
 
+bool SessionListView::showsFocusRing() const {
+    return drevan::showsFocusRing(this);
+}
+
 void SessionListView::keyPressEvent(QKeyEvent* event) {
-    if (!keyboardFocus_) {
-        keyboardFocus_ = true;
-        if (currentIndex().isValid())
-            update(currentIndex());
-    }
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
         if (currentIndex().isValid())
@@ -525,20 +524,6 @@ void SessionListView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QListView::keyPressEvent(event);
-}
-
-void SessionListView::focusInEvent(QFocusEvent* event) {
-    keyboardFocus_ = event->reason() != Qt::MouseFocusReason;
-    QListView::focusInEvent(event);
-}
-
-void SessionListView::mousePressEvent(QMouseEvent* event) {
-    if (keyboardFocus_) {
-        keyboardFocus_ = false;
-        if (currentIndex().isValid())
-            update(currentIndex());
-    }
-    QListView::mousePressEvent(event);
 }
 
 bool SessionListView::viewportEvent(QEvent* event) {
@@ -595,10 +580,7 @@ void SessionListView::paintEvent(QPaintEvent* event) {
     if (showsFocusRing() && currentIndex().isValid()) {
         const QRect current = visualRect(currentIndex());
         if (current.intersects(event->rect())) {
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(Theme::color(IceSilver::secondaryInk, this), 1.5));
-            painter.drawRoundedRect(QRectF(current).adjusted(1.75, 1.75, -1.75, -2.75), 6, 6);
+            paintFocusRing(painter, this, QRectF(current).adjusted(1, 1, -1, -2), 6.75);
         }
     }
 }

@@ -70,9 +70,9 @@ public:
     void openGoalMenu(int row);
     // Makes the row the current one and gives the list the keyboard focus.
     void focusRow(int row);
-    // The current row draws its focus ring only while the keyboard brought the focus there: a click on a row
-    // shows no ring.
-    bool showsFocusRing() const { return hasFocus() && keyboardFocus_; }
+    // The current row draws the focus ring while the list has the focus and the keyboard is in use: a click
+    // on a row shows no ring.
+    bool showsFocusRing() const;
 
 signals:
     void detailsRequested(int row);
@@ -83,8 +83,6 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -129,7 +127,6 @@ private:
     QHash<int, PaintedRow> painted_;
     QSize paintedSize_;
     qreal paintedRatio_ = 0;
-    bool keyboardFocus_ = false;
 };
 
 // The column titles above the rows, laid out over the list's viewport width.

@@ -90,7 +90,7 @@ protected:
         painter.setFont(font());
         painter.setPen(Theme::color(isDown() ? IceSilver::ink : IceSilver::secondaryInk, this));
         painter.drawText(rect(), Qt::AlignCenter, text());
-        if (hasFocus())
+        if (showsFocusRing(this))
             paintFocusRing(painter, this, QRectF(rect()), 4);
     }
     QSize sizeHint() const override {
@@ -132,7 +132,7 @@ protected:
         painter.drawPixmap(QRect(width() - kFieldInset - 9, (height() - 9) / 2, 9, 9),
                            Symbols::pixmap("chevron.down", Theme::color(IceSilver::secondaryInk, this), 9,
                                            devicePixelRatioF()));
-        if (hasFocus())
+        if (showsFocusRing(this))
             paintHistoryFieldFocus(painter, rect(), this);
     }
 };

@@ -1,4 +1,5 @@
 #include "DrevanApp/Settings/DestructiveButton.h"
+#include "DrevanApp/Theme/ControlParts.h"
 
 #include "DrevanApp/Settings/SettingsSheetPresentation.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -48,12 +49,9 @@ void DestructiveButton::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     painter.setPen(Theme::color(IceSilver::ink, scheme));
     painter.drawText(rect(), Qt::AlignCenter, text());
-    if (hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Theme::color(IceSilver::action, scheme), 1.5));
-        const double radius = DestructiveButtonLook::cornerRadius - 1;
-        painter.drawRoundedRect(shape.adjusted(1, 1, -1, -1), radius, radius);
-    }
+    if (showsFocusRing(this))
+        paintFocusRing(painter, scheme, QRectF(rect()).adjusted(1, 1, -1, -1),
+                       DestructiveButtonLook::cornerRadius - 1);
 }
 
 } // namespace drevan

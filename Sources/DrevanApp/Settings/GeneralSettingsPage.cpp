@@ -61,7 +61,7 @@ protected:
         painter.setPen(Theme::color(chosen ? IceSilver::focusStart : IceSilver::secondaryInk, this));
         painter.setFont(font());
         painter.drawText(rect(), Qt::AlignCenter, text());
-        if (hasFocus())
+        if (showsFocusRing(this))
             paintFocusRing(painter, this, QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 5.5);
     }
 };

@@ -37,7 +37,7 @@ void LinkButton::paintEvent(QPaintEvent*) {
     painter.setFont(drawn);
     painter.setPen(ink);
     painter.drawText(rect(), Qt::AlignCenter, text());
-    if (hasFocus())
+    if (showsFocusRing(this))
         paintFocusRing(painter, this, QRectF(rect()), 3);
 }
 

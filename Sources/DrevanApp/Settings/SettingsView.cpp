@@ -105,18 +105,19 @@ void SettingsTabButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    // The chosen tab is filled in the action colour, as the chosen half of a segmented switch is: an outline
+    // alone would read as the focus ring.
     if (isChecked()) {
         QPainterPath path;
         path.addRoundedRect(shape, kTabRadius, kTabRadius);
-        painter.fillPath(path, Theme::color(IceSilver::elevated, this));
-        painter.setPen(QPen(Theme::color(IceSilver::focusStart, this), 1));
-        painter.drawPath(path);
+        painter.fillPath(path, Theme::color(IceSilver::action, this));
     }
-    if (hasFocus())
-        paintFocusRing(painter, this, QRectF(rect()).adjusted(2, 2, -2, -2), kTabRadius - 2);
     painter.setFont(font());
-    painter.setPen(Theme::color(isChecked() ? IceSilver::focusStart : IceSilver::secondaryInk, this));
+    painter.setPen(Theme::color(isChecked() ? IceSilver::actionInk : IceSilver::secondaryInk, this));
     painter.drawText(rect(), Qt::AlignCenter, text());
+    if (showsFocusRing(this))
+        paintFocusRing(painter, this, QRectF(rect()).adjusted(2, 2, -2, -2), kTabRadius - 2,
+                       isChecked() ? IceSilver::actionInk : IceSilver::action);
 }
 
 // ---- SettingsView ----

@@ -11,8 +11,8 @@ class QVBoxLayout;
 
 namespace drevan {
 
-// One button of the settings tab strip: its title in the caption style, the selected one on an elevated
-// rounded fill with an accent outline. Screen readers hear "<title> settings" and the selected state.
+// One button of the settings tab strip: its title in the caption style, the selected one in the action ink on
+// a rounded fill in the action colour. Screen readers hear "<title> settings" and the selected state.
 class SettingsTabButton final : public QAbstractButton {
     Q_OBJECT
 public:

@@ -121,7 +121,7 @@ void PhaseRing::paintEvent(QPaintEvent*) {
     const double padding = M::outerPadding + M::textPadding;
     painter.drawText(QRectF(padding, padding, size_ - 2 * padding, size_ - 2 * padding), Qt::AlignCenter,
                      time_);
-    if (hasFocus())
+    if (showsFocusRing(this))
         paintFocusRing(painter, this, QRectF(rect()), width() / 2.0);
 }
 

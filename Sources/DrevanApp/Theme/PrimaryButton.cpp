@@ -173,11 +173,9 @@ void PrimaryButton::paintEvent(QPaintEvent*) {
                          Qt::AlignLeft | Qt::AlignVCenter, text());
     }
 
-    if (hasFocus()) {
+    if (showsFocusRing(this)) {
         painter.setOpacity(1);
-        painter.setPen(QPen(Theme::color(IceSilver::outline, scheme), 2));
-        painter.drawRoundedRect(fill.adjusted(-0.5, -0.5, 0.5, 0.5), M::cornerRadius + 1,
-                                M::cornerRadius + 1);
+        paintFocusRing(painter, scheme, focusRingAround(fill), focusRingRadiusAround(M::cornerRadius));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
 
 #include <QAbstractButton>
@@ -28,10 +29,11 @@ public:
     // A symbol drawn before the label (empty: the label alone).
     void setSymbol(std::string_view name);
 
-    // Room kept around the fill for the lift above it and the shadow below it.
-    static constexpr int kTopMargin = 2;
-    static constexpr int kBottomMargin = 3;
-    static constexpr int kSideMargin = 1;
+    // Room kept around the fill for the focus ring, which follows the fill as it lifts, the lift above it
+    // and the shadow below it (within the ring's room).
+    static constexpr int kTopMargin = kFocusRingOutset + 2;
+    static constexpr int kBottomMargin = kFocusRingOutset;
+    static constexpr int kSideMargin = kFocusRingOutset;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,4 +1,5 @@
 #include "DrevanApp/Theme/SecondaryButton.h"
+#include "DrevanApp/Theme/ControlParts.h"
 
 #include "DrevanApp/Theme/Theme.h"
 
@@ -103,10 +104,9 @@ void SecondaryButton::paintEvent(QPaintEvent*) {
     painter.setFont(labelFont());
     painter.setPen(Theme::color(IceSilver::ink, scheme));
     painter.drawText(labelArea(width(), height()), textFlags(), text());
-    if (hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Theme::color(IceSilver::action, scheme), 1.5));
-        painter.drawRoundedRect(shape.adjusted(1, 1, -1, -1), M::cornerRadius - 1, M::cornerRadius - 1);
+    if (showsFocusRing(this)) {
+        painter.setOpacity(1);
+        paintFocusRing(painter, scheme, QRectF(rect()).adjusted(1, 1, -1, -1), M::cornerRadius - 1);
     }
 }
 

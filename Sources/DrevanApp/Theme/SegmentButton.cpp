@@ -47,7 +47,7 @@ void SegmentButton::paintEvent(QPaintEvent*) {
     painter.setFont(Theme::font(TypeScale::body, chosen ? QFont::DemiBold : QFont::Normal));
     painter.setPen(Theme::color(chosen ? IceSilver::actionInk : IceSilver::secondaryInk, this));
     painter.drawText(rect(), Qt::AlignCenter, text());
-    if (hasFocus())
+    if (showsFocusRing(this))
         paintFocusRing(painter, this, QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 4,
                        chosen ? IceSilver::actionInk : IceSilver::action);
 }

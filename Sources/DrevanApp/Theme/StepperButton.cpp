@@ -22,12 +22,8 @@ void StepperButton::paintEvent(QPaintEvent*) {
     // The frame of the whole stepper, reaching past this half by the other half's height.
     const QRectF frame(0, upper_ ? 0 : -height(), width(), 2 * height());
     paintStepperHalf(painter, this, frame, upper_, StepperHalfState{isEnabled(), isDown()});
-    if (hasFocus()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Theme::color(IceSilver::action, this), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
-    }
+    if (showsFocusRing(this))
+        paintFocusRing(painter, this, QRectF(rect()).adjusted(1, 1, -1, -1), 3);
 }
 
 } // namespace drevan

@@ -60,8 +60,7 @@ void drawMenuCheck(const QStyleOption* option, QPainter* painter) {
 
 void drawCheckBox(const QStyleOptionButton* box, QPainter* painter) {
     const ColorScheme scheme = schemeOf(box->palette);
-    const bool keyboardFocus =
-        (box->state & QStyle::State_HasFocus) && (box->state & QStyle::State_KeyboardFocusChange);
+    const bool keyboardFocus = (box->state & QStyle::State_HasFocus) && keyboardInUse();
     const QRectF frame = QRectF(box->rect).adjusted(0.5, 0.5, -0.5, -0.5);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -121,7 +120,7 @@ void drawTrack(QPainter* painter, const QRectF& track, qreal done, bool reversed
 
 // A combo box that cannot be typed in, over Fusion's button face: its edge again in the control edge, on the
 // line where Fusion strokes it in a shade of the window colour (rounded as Fusion rounds it), and the app's
-// ring just inside it once keys have moved the focus in the window.
+// ring just inside it while the keyboard is in use.
 void drawComboEdge(const QStyleOptionComboBox* combo, QPainter* painter) {
     constexpr qreal fusionButtonRadius = 2;
     const ColorScheme scheme = schemeOf(combo->palette);
@@ -132,8 +131,28 @@ void drawComboEdge(const QStyleOptionComboBox* combo, QPainter* painter) {
     painter->setPen(QPen(Theme::color(ControlLooks::edge, scheme), 1));
     painter->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), fusionButtonRadius, fusionButtonRadius);
     painter->restore();
-    if ((combo->state & QStyle::State_HasFocus) && (combo->state & QStyle::State_KeyboardFocusChange))
+    if ((combo->state & QStyle::State_HasFocus) && keyboardInUse())
         paintFocusRing(*painter, scheme, box.adjusted(1.5, 1.5, -1.5, -1.5), fusionButtonRadius);
+}
+
+// A scroll bar's thumb, at `thumb`, over a track in the resting fill of secondary controls (`elevated`): in
+// the control edge, darkened to the secondary ink under the pointer or while dragged, so that where the view
+// stands reads at 3:1 or more against the track in either scheme. Fusion's track and thumb are within a shade
+// of each other.
+void drawScrollThumb(const QStyleOptionSlider* bar, QPainter* painter, const QRect& thumb) {
+    const bool active = (bar->activeSubControls & QStyle::SC_ScrollBarSlider) &&
+                        (bar->state & (QStyle::State_MouseOver | QStyle::State_Sunken));
+    const bool horizontal = bar->orientation == Qt::Horizontal;
+    const QRectF shape = QRectF(thumb).adjusted(horizontal ? 1 : 2, horizontal ? 2 : 1, horizontal ? -1 : -2,
+                                                horizontal ? -2 : -1);
+    const qreal radius = std::min(shape.width(), shape.height()) / 2;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(
+        Theme::color(active ? IceSilver::secondaryInk : ControlLooks::edge, schemeOf(bar->palette)));
+    painter->drawRoundedRect(shape, radius, radius);
+    painter->restore();
 }
 
 // A menu's edge, 1 px inside its rectangle.
@@ -148,7 +167,9 @@ void drawMenuEdge(const QStyleOption* option, QPainter* painter) {
 
 } // namespace
 
-ThemeStyle::ThemeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+ThemeStyle::ThemeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
+    watchKeyboardUse();
+}
 
 void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {
@@ -163,9 +184,9 @@ void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
         return;
     }
     // Stock controls (tool buttons, check box labels, list items) show the keyboard focus in the app's ring
-    // rather than Qt's focus rectangle; as Fusion does, only once keys have moved the focus in the window.
+    // rather than Qt's focus rectangle, while the keyboard is in use.
     if (element == PE_FrameFocusRect) {
-        if (option->state & State_KeyboardFocusChange)
+        if (keyboardInUse())
             paintFocusRing(*painter, schemeOf(option->palette), QRectF(option->rect), 3);
         return;
     }
@@ -223,6 +244,17 @@ void ThemeStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
         QStyleOptionSlider knob = *slider;
         knob.subControls &= ~SC_SliderGroove;
         QProxyStyle::drawComplexControl(control, &knob, painter, widget);
+        return;
+    }
+    if (control == CC_ScrollBar && slider) {
+        painter->fillRect(slider->rect, Theme::color(IceSilver::elevated, schemeOf(slider->palette)));
+        QStyleOptionSlider arrows = *slider;
+        arrows.subControls &= SC_ScrollBarAddLine | SC_ScrollBarSubLine;
+        if (arrows.subControls)
+            QProxyStyle::drawComplexControl(control, &arrows, painter, widget);
+        const QRect thumb = proxy()->subControlRect(control, slider, SC_ScrollBarSlider, widget);
+        if ((slider->subControls & SC_ScrollBarSlider) && !thumb.isEmpty())
+            drawScrollThumb(slider, painter, thumb);
         return;
     }
     const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);

@@ -88,7 +88,7 @@ void SymbolButton::paintEvent(QPaintEvent*) {
     const QPixmap symbol = Symbols::pixmap(symbol_, ink, pixelSize_, devicePixelRatioF());
     const QSizeF size = QSizeF(symbol.size()) / symbol.devicePixelRatio();
     painter.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), symbol);
-    if (hasFocus()) {
+    if (showsFocusRing(this)) {
         paintFocusRing(painter, this, QRectF(rect()), 5);
     }
 }
@@ -195,7 +195,7 @@ void RowValueButton::paintEvent(QPaintEvent*) {
         QFontMetrics(font).elidedText(value_ ? *value_ : placeholder_, Qt::ElideRight, textWidth);
     painter.drawText(QRectF(x, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
     painter.drawPixmap(QPointF(width() - chevronWidth, middle - chevronWidth / 2), chevron);
-    if (hasFocus()) {
+    if (showsFocusRing(this)) {
         paintFocusRing(painter, this, QRectF(rect()), 4);
     }
 }
@@ -230,7 +230,7 @@ QSize RingButton::sizeHint() const {
 
 void RingButton::paintEvent(QPaintEvent*) {
     // The ring itself is a child drawn over this; the focus ring lies just outside its track.
-    if (hasFocus()) {
+    if (showsFocusRing(this)) {
         QPainter painter(this);
         paintFocusRing(painter, this, QRectF(rect()), width() / 2.0);
     }
@@ -306,8 +306,9 @@ protected:
             painter.setPen(QPen(Theme::color(IceSilver::ink, this), 1));
             painter.drawEllipse(QRectF(0.5, 0.5, 23, 23));
         }
-        // Dashed, so the focused swatch is told apart from the chosen one's solid ring.
-        if (hasFocus()) {
+        // Dashed, so the focused swatch is told apart from the chosen one's solid ring, which lies where the
+        // app's ring would.
+        if (showsFocusRing(this)) {
             painter.setBrush(Qt::NoBrush);
             painter.setPen(QPen(Theme::color(IceSilver::action, this), 1.5, Qt::DashLine));
             painter.drawEllipse(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75));

@@ -68,7 +68,7 @@ protected:
         painter.setFont(Theme::font(pixelSize_));
         painter.setPen(ink);
         painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
-        if (hasFocus()) {
+        if (showsFocusRing(this)) {
             paintFocusRing(painter, this, QRectF(rect()), 3);
         }
     }

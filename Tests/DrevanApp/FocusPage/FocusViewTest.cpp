@@ -720,6 +720,8 @@ TEST_F(FocusViewTest, TheFocusedTitleBlockShowsARing) {
         QWidget* block = beta->titleButton();
         // The block and the spacing around it, where its ring may go.
         const QRect box = QRect(block->mapTo(beta, QPoint(0, 0)), block->size()).adjusted(-8, -6, 8, 6);
+        // The keyboard is in use, as Tab leaves it.
+        QTest::keyClick(view.get(), Qt::Key_F13);
         block->clearFocus();
         const QImage unfocused = beta->grab().toImage();
         block->setFocus(Qt::TabFocusReason);

@@ -204,6 +204,8 @@ TEST_F(SessionTableViewTest, KeysAloneMoveThroughTheRowsAndOpenDetailsAndTheGoal
     QSignalSpy goalMenu(list.get(), &SessionListView::goalMenuRequested);
     QApplication::setActiveWindow(list.get());
     list->activateWindow();
+    // Tab: a key, then the focus.
+    QTest::keyClick(list.get(), Qt::Key_F13);
     list->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(list->hasFocus());
     EXPECT_EQ(list->currentIndex().row(), 0);

@@ -89,6 +89,18 @@ inline int differingPixels(const QImage& a, const QImage& b, int tolerance = 2) 
     return differing;
 }
 
+// How much a change of state changes `area` (all of the images when empty): the strongest contrast between a
+// pixel as it is in `after` and as it was in `before`; 1 when nothing changed.
+inline double strongestChange(const QImage& before, const QImage& after, const QRect& area = QRect()) {
+    double strongest = 1;
+    const QRect inside =
+        (area.isNull() ? before.rect() : area).intersected(before.rect()).intersected(after.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            strongest = std::max(strongest, contrastRatio(before.pixelColor(x, y), after.pixelColor(x, y)));
+    return strongest;
+}
+
 // The smallest part of `area` holding every pixel at least `threshold` apart from `background`: a mark cut
 // out of whatever surrounds it.
 inline QImage inkCrop(const QImage& image, const QRect& area, const QColor& background,

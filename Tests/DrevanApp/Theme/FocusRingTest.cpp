@@ -1,20 +1,34 @@
 // Where the keyboard focus is shows by one ring, the app's own: an unbroken line in the action colour (in the
-// action ink on a control filled in the action colour; the Sessions page's filter area has its own, in the
-// secondary ink), on every control that paints itself. A mouse click on a control that selects something (a
-// sidebar row, a tab, a segment) takes the focus along, so the control chosen before keeps no ring and only
-// the new one looks current.
+// action ink on a control filled in the action colour), on every control that paints itself, and only while
+// the keyboard is in use: a key press shows it, a pointer press hides it, and focus the program moves after a
+// key keeps it. On a control filled in the action colour it stands apart from the fill, changing the page
+// around the control by 3:1 or more. A mouse click on a control that selects something (a sidebar row, a tab,
+// a segment) takes the focus along, so the control chosen before keeps no ring and the new one has it once a
+// key is pressed.
 
+#include "DrevanApp/Editors/DailyGoalNumberField.h"
+#include "DrevanApp/Editors/DailyGoalSettingsSection.h"
+#include "DrevanApp/Editors/EditorParts.h"
+#include "DrevanApp/Editors/ProjectPickerControl.h"
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
+#include "DrevanApp/FocusPage/GoalsColumn.h"
 #include "DrevanApp/Insights/AchievementsSection.h"
 #include "DrevanApp/Insights/PageTabs.h"
 #include "DrevanApp/MainWindow/MainWindowView.h"
 #include "DrevanApp/Sessions/HistoryFilter.h"
 #include "DrevanApp/Sessions/SessionsView.h"
+#include "DrevanApp/Settings/DestructiveButton.h"
 #include "DrevanApp/Settings/GeneralSettingsPage.h"
 #include "DrevanApp/Settings/LinkButton.h"
 #include "DrevanApp/Settings/SettingsView.h"
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/PhaseRing.h"
+#include "DrevanApp/Theme/PrimaryButton.h"
+#include "DrevanApp/Theme/SecondaryButton.h"
+#include "DrevanApp/Theme/SegmentButton.h"
+#include "DrevanApp/Theme/StepperButton.h"
 #include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/TimerPanel/TimerPopoverView.h"
 
 #include "Support/AppTestEnvironment.h"
 #include "Support/Contrast.h"
@@ -24,6 +38,8 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 #include <QToolButton>
 
@@ -32,6 +48,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -157,8 +174,8 @@ protected:
         host.show();
         host.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
-        // The window has seen focus moved by keys, as after a Tab.
-        host.setAttribute(Qt::WA_KeyboardFocusChange);
+        // The keyboard is in use, as after a Tab.
+        QTest::keyClick(&host, Qt::Key_F13);
     }
 
     // The control as it looks with the focus, then as it looks with the focus on a plain label beside it;
@@ -211,8 +228,13 @@ TEST_P(ClickFocusTest, AClickTakesTheFocusAndItsRingAlong) {
     QApplication::processEvents();
     EXPECT_TRUE(clicked->hasFocus());
     const QImage left = before->grab().toImage();
+    const QImage byPointer = clicked->grab().toImage();
+    // A key pressed next shows the ring where the click put the focus.
+    QTest::keyClick(&host, Qt::Key_F13);
     const auto [focused, unfocused] = withAndWithoutFocus(clicked);
     EXPECT_TRUE(showsTheAppsRing(focused, unfocused));
+    // Before the key, the click showed no ring: the control looked as it does with the focus elsewhere.
+    EXPECT_EQ(testing::differingPixels(byPointer, unfocused), 0);
     // The control chosen before shows no ring: it looks as it does with the focus elsewhere.
     EXPECT_EQ(testing::differingPixels(left, before->grab().toImage()), 0);
 }
@@ -284,7 +306,7 @@ const RingCase kOtherControls[] = {
                  ring->setFocusPolicy(Qt::TabFocus);
                  return {ring, nullptr};
              }},
-    // The Sessions page's filter area takes its own ring, in the secondary ink.
+    // The Sessions page's filter area, whose chrome is a field's.
     RingCase{"SessionsFilterMenu",
              [](testing::AppTestEnvironment&, QWidget& host) -> Controls {
                  return {add<HistoryFilter>(host, dateFilterMenu()), nullptr};
@@ -326,6 +348,357 @@ std::string caseName(const ::testing::TestParamInfo<RingCase>& info) {
 INSTANTIATE_TEST_SUITE_P(Choosing, FocusRingTest, ::testing::ValuesIn(kChoosingControls), caseName);
 INSTANTIATE_TEST_SUITE_P(Other, FocusRingTest, ::testing::ValuesIn(kOtherControls), caseName);
 INSTANTIATE_TEST_SUITE_P(Choosing, ClickFocusTest, ::testing::ValuesIn(kChoosingControls), caseName);
+
+// ---- The ring against the page, in both schemes ----
+
+// A piece of page in one scheme with one control on it, the keyboard in use.
+class Page final : public QWidget {
+public:
+    explicit Page(ColorScheme scheme) {
+        setPalette(Theme::palette(scheme));
+        setLayout(new QHBoxLayout);
+        layout()->setContentsMargins(24, 24, 24, 24);
+    }
+    QColor fill() const { return Theme::color(IceSilver::canvas, this); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), fill()); }
+};
+
+// A control that shows its focus by a ring and, when the ring belongs outside its fill (a control filled in a
+// colour of its own), how far inside the control its fill lies; none for a ring that may lie anywhere on it.
+struct PaintedControl final {
+    QWidget* control = nullptr;
+    std::optional<QMargins> fillInset;
+};
+
+struct PaintedCase final {
+    const char* name;
+    std::function<PaintedControl(testing::AppTestEnvironment& env, Page& page)> make;
+};
+
+void PrintTo(const PaintedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+template <typename Widget, typename... Arguments> Widget* onPage(Page& page, Arguments&&... arguments) {
+    auto* widget = new Widget(std::forward<Arguments>(arguments)...);
+    page.layout()->addWidget(widget);
+    return widget;
+}
+
+PaintedControl primary(Page& page, const char* title) {
+    auto* button = onPage<PrimaryButton>(page, QString::fromUtf8(title));
+    button->setFixedWidth(220);
+    return {button, QMargins(PrimaryButton::kSideMargin, PrimaryButton::kTopMargin,
+                             PrimaryButton::kSideMargin, PrimaryButton::kBottomMargin)};
+}
+
+const PaintedCase kPaintedControls[] = {
+    {"StartFocus", [](testing::AppTestEnvironment&, Page& page) { return primary(page, "Start focus"); }},
+    {"GetStarted", [](testing::AppTestEnvironment&, Page& page) { return primary(page, "Get started"); }},
+    {"AddGoal",
+     [](testing::AppTestEnvironment& env, Page& page) -> PaintedControl {
+         auto* column = onPage<GoalsColumn>(page, *env.model);
+         // Padded as in the wide layout, where the column draws the ring in its padding.
+         column->setPadding(20);
+         // Something to add: the button takes the focus only then.
+         column->titleField()->setText(QStringLiteral("Draft the report"));
+         return {column->addButton(), QMargins()};
+     }},
+    {"SecondaryButton",
+     [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
+         return {onPage<SecondaryButton>(page, QStringLiteral("Skip"), 8), {}};
+     }},
+    {"DestructiveButton",
+     [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
+         return {onPage<DestructiveButton>(page, QStringLiteral("Clear History")), {}};
+     }},
+    {"StepperHalf",
+     [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
+         return {onPage<StepperButton>(page, true), {}};
+     }},
+    {"SessionsPerDayStepper",
+     [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
+         auto* field =
+             onPage<DailyGoalNumberField>(page, QStringLiteral("2"), QStringLiteral("Sessions per day"));
+         return {field->stepper(), {}};
+     }},
+    {"DailyGoalSwitch",
+     [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
+         return {onPage<LabelledSwitch>(page, QStringLiteral("Daily session goal")), {}};
+     }},
+    {"SettingsTab",
+     [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
+         return {onPage<SettingsTabButton>(page, SettingsTab::timer), {}};
+     }},
+    {"ChosenSettingsTab",
+     [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
+         auto* tab = onPage<SettingsTabButton>(page, SettingsTab::general);
+         tab->setSelected(true);
+         return {tab, {}};
+     }},
+    {"ChosenSegment",
+     [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
+         auto* segment = onPage<SegmentButton>(page, QStringLiteral("All"), SegmentButton::End::leading);
+         segment->setChecked(true);
+         return {segment, {}};
+     }},
+    {"SessionsFilterMenu",
+     [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
+         return {onPage<HistoryFilter>(page, dateFilterMenu()), {}};
+     }},
+    {"ProjectPicker",
+     [](testing::AppTestEnvironment& env, Page& page) -> PaintedControl {
+         return {onPage<ProjectPickerControl>(page, *env.model, QStringLiteral("None")), {}};
+     }},
+    {"GoalMenuButton",
+     [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
+         return {onPage<EllipsisMenuButton>(page), {}};
+     }},
+    {"ColorSwatch",
+     [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
+         const int room = ColorSwatch::kRingRoom;
+         return {onPage<ColorSwatch>(page, ProjectColor::mint), QMargins(room, room, room, room)};
+     }},
+};
+
+class RingAgainstThePageTest : public ::testing::TestWithParam<std::tuple<PaintedCase, ColorScheme>> {
+protected:
+    void SetUp() override {
+        // The scheme the whole app is in, as there: a control with a style sheet takes the app's palette.
+        QApplication::setPalette(Theme::palette(std::get<1>(GetParam())));
+        env.makeModel();
+        made = std::get<0>(GetParam()).make(env, page);
+        ASSERT_TRUE(made.control);
+        made.control->setFocusPolicy(Qt::StrongFocus);
+        elsewhere->setFocusPolicy(Qt::StrongFocus);
+        page.show();
+        page.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        QTest::keyClick(&page, Qt::Key_F13);
+        ASSERT_TRUE(keyboardInUse());
+    }
+
+    void TearDown() override { QApplication::setPalette(Theme::palette(ColorScheme::light)); }
+
+    // The control and the page around it, as a picture of the page.
+    QImage picture() {
+        QApplication::processEvents();
+        const QRect around(made.control->mapTo(&page, QPoint(0, 0)), made.control->size());
+        return page.grab(around.adjusted(-6, -6, 6, 6)).toImage();
+    }
+
+    testing::AppTestEnvironment env;
+    Page page{std::get<1>(GetParam())};
+    QLabel* elsewhere = onPage<QLabel>(page, QStringLiteral("elsewhere"));
+    PaintedControl made;
+};
+
+// Where the ring meets the page: the ring changes the pixels there by 3:1 or more, focused against unfocused.
+// On a filled control only the page around the fill counts: a ring hugging the fill reads as its border.
+TEST_P(RingAgainstThePageTest, TheRingChangesThePageAroundTheControl) {
+    made.control->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(made.control->hasFocus());
+    const QImage focused = picture();
+    elsewhere->setFocus(Qt::TabFocusReason);
+    const QImage unfocused = picture();
+    const QPoint origin(6, 6);
+    if (!made.fillInset) {
+        EXPECT_GE(testing::strongestChange(unfocused, focused), 3);
+        return;
+    }
+    // The band the ring may take around the fill, side by side: left, right, above, below.
+    const QRect fill = QRect(origin, made.control->size()).marginsRemoved(*made.fillInset);
+    const int room = kFocusRingOutset;
+    const QRect whole = fill.adjusted(-room, -room, room, room);
+    const QRect bands[] = {
+        QRect(QPoint(whole.left(), fill.top()), QPoint(fill.left() - 1, fill.bottom())),
+        QRect(QPoint(fill.right() + 1, fill.top()), QPoint(whole.right(), fill.bottom())),
+        QRect(QPoint(fill.center().x() - 2, whole.top()), QPoint(fill.center().x() + 2, fill.top() - 1)),
+        QRect(QPoint(fill.center().x() - 2, fill.bottom() + 1),
+              QPoint(fill.center().x() + 2, whole.bottom()))};
+    for (const QRect& band : bands)
+        EXPECT_GE(testing::strongestChange(unfocused, focused, band), 3)
+            << "beside the fill at " << band.x() << "," << band.y();
+    // Apart from the fill: a line of the page's own colour runs between the two on every side.
+    const int middle = fill.center().y();
+    bool gap = false;
+    for (int x = whole.left(); x < fill.left(); ++x)
+        gap = gap || testing::contrastRatio(focused.pixelColor(x, middle), page.fill()) < 1.1;
+    EXPECT_TRUE(gap) << "no gap of the page between the ring and the fill";
+}
+
+std::string paintedCaseName(const ::testing::TestParamInfo<std::tuple<PaintedCase, ColorScheme>>& info) {
+    return std::string(std::get<0>(info.param).name) +
+           (std::get<1>(info.param) == ColorScheme::dark ? "Dark" : "Light");
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, RingAgainstThePageTest,
+                         ::testing::Combine(::testing::ValuesIn(kPaintedControls),
+                                            ::testing::Values(ColorScheme::light, ColorScheme::dark)),
+                         paintedCaseName);
+
+// The focused tab never looks chosen: the chosen tab's fill stands out from a focused one's by 3:1 or more.
+TEST(SettingsTabLookTest, TheFocusedTabDoesNotLookChosen) {
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        Page page(scheme);
+        auto* chosen = onPage<SettingsTabButton>(page, SettingsTab::general);
+        chosen->setSelected(true);
+        auto* focused = onPage<SettingsTabButton>(page, SettingsTab::timer);
+        page.show();
+        page.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        QTest::keyClick(&page, Qt::Key_F13);
+        focused->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QImage image = page.grab().toImage();
+        const auto middle = [&](QWidget* tab) {
+            const QRect box(tab->mapTo(&page, QPoint(0, 0)), tab->size());
+            return testing::dominantColor(image, box.adjusted(4, 4, -4, -4));
+        };
+        EXPECT_GE(testing::contrastRatio(middle(chosen), middle(focused)), 3)
+            << (scheme == ColorScheme::dark ? "dark" : "light");
+    }
+}
+
+// ---- When the ring shows ----
+
+// Two buttons in a window; a click on the first moves the focus to the second, as Return on "Start focus"
+// moves it to "Stop".
+class FocusRingRuleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.setLayout(new QHBoxLayout);
+        window.layout()->addWidget(first);
+        window.layout()->addWidget(second);
+        window.layout()->setContentsMargins(30, 30, 30, 30);
+        QObject::connect(first, &QAbstractButton::clicked, second, [this] { second->setFocus(); });
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        // A press of the pointer on the window's empty margin: nothing has shown a ring yet.
+        QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+
+    // How `button` looks now, and how it looks with the focus off it.
+    QImage look(QWidget* button) {
+        QApplication::processEvents();
+        return button->grab().toImage();
+    }
+
+    QWidget window;
+    SecondaryButton* first = new SecondaryButton(QStringLiteral("Start focus"), 8);
+    SecondaryButton* second = new SecondaryButton(QStringLiteral("Stop"), 8);
+};
+
+// Counts the paint events a widget gets.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(FocusRingRuleTest, AKeyShowsTheRingAndAPointerPressHidesIt) {
+    first->setFocus(Qt::OtherFocusReason);
+    const QImage plain = look(first);
+    EXPECT_FALSE(showsFocusRing(first));
+
+    PaintCounter paints(first);
+    QTest::keyClick(&window, Qt::Key_F13);
+    EXPECT_TRUE(keyboardInUse());
+    EXPECT_TRUE(showsFocusRing(first));
+    // The flip repaints the focused control by itself.
+    QApplication::processEvents();
+    EXPECT_GT(paints.count, 0);
+    EXPECT_TRUE(showsTheAppsRing(look(first), plain));
+
+    paints.count = 0;
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(keyboardInUse());
+    EXPECT_TRUE(first->hasFocus());
+    QApplication::processEvents();
+    EXPECT_GT(paints.count, 0);
+    EXPECT_EQ(testing::differingPixels(look(first), plain), 0);
+}
+
+// A modifier held for a click is no use of the keyboard.
+TEST_F(FocusRingRuleTest, AModifierAloneLeavesTheRingHidden) {
+    first->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(&window, Qt::Key_Control);
+    QTest::keyClick(&window, Qt::Key_Shift);
+    EXPECT_FALSE(showsFocusRing(first));
+}
+
+// Space on the first button moves the focus to the second by program: the ring goes along.
+TEST_F(FocusRingRuleTest, FocusMovedByTheProgramAfterAKeyKeepsTheRing) {
+    first->setFocus(Qt::OtherFocusReason);
+    const QImage unfocused = look(second);
+    QTest::keyClick(first, Qt::Key_Space);
+    ASSERT_TRUE(second->hasFocus());
+    EXPECT_TRUE(showsFocusRing(second));
+    EXPECT_TRUE(showsTheAppsRing(look(second), unfocused));
+}
+
+// A click on the first button moves the focus the same way, and no ring shows.
+TEST_F(FocusRingRuleTest, FocusMovedByTheProgramAfterAClickShowsNoRing) {
+    const QImage unfocused = look(second);
+    QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+    ASSERT_TRUE(second->hasFocus());
+    EXPECT_FALSE(showsFocusRing(second));
+    EXPECT_EQ(testing::differingPixels(look(second), unfocused), 0);
+}
+
+// Stock controls follow the same rule through the app's style.
+TEST_F(FocusRingRuleTest, AStockControlFollowsTheSameRule) {
+    auto* tool = new QToolButton;
+    tool->setText(QStringLiteral("Open Focus"));
+    tool->setAutoRaise(true);
+    tool->setFocusPolicy(Qt::StrongFocus);
+    window.layout()->addWidget(tool);
+    QApplication::processEvents();
+    const QImage unfocused = look(tool);
+    tool->setFocus(Qt::TabFocusReason);
+    // Focus moved as Tab moves it, with no key pressed: Qt would mark the window, the app's rule does not.
+    EXPECT_EQ(testing::differingPixels(look(tool), unfocused), 0);
+    QTest::keyClick(&window, Qt::Key_F13);
+    EXPECT_TRUE(showsTheAppsRing(look(tool), unfocused));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(testing::differingPixels(look(tool), unfocused), 0);
+}
+
+// The timer panel opened by a click opens with the focus on its duration ring and shows no ring there; a key
+// pressed next shows it.
+TEST(FocusRingPanelTest, ThePanelOpenedByAClickShowsNoRingUntilAKey) {
+    testing::AppTestEnvironment env;
+    AppModel& model = env.makeModel();
+    QWidget tray;
+    tray.resize(40, 24);
+    tray.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tray));
+    QTest::mouseClick(&tray, Qt::LeftButton, {}, QPoint(20, 12));
+    TimerPopoverView panel(model, env.windows);
+    panel.show();
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    QApplication::processEvents();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused);
+    ASSERT_TRUE(panel.isAncestorOf(focused));
+    EXPECT_FALSE(showsFocusRing(focused));
+    const QImage byPointer = focused->grab().toImage();
+    QTest::keyClick(&panel, Qt::Key_F13);
+    ASSERT_TRUE(focused->hasFocus());
+    EXPECT_TRUE(showsFocusRing(focused));
+    EXPECT_GT(testing::differingPixels(byPointer, focused->grab().toImage()), 0);
+}
 
 } // namespace
 } // namespace drevan

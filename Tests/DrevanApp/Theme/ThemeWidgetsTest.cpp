@@ -29,9 +29,11 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStyleOption>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolButton>
 
@@ -456,8 +458,10 @@ TEST_P(ControlContrastTest, KeyboardFocusOnFlatControlsShowsARing) {
         const QString name = control->metaObject()->className();
         backdrop.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&backdrop)) << name.toStdString();
-        // The window hands focus to its first control as it becomes active.
+        // The window hands focus to its first control as it becomes active; the keyboard is in use, as after
+        // a Tab.
         control->clearFocus();
+        QTest::keyClick(&backdrop, Qt::Key_F13);
         const QRect edge = leftEdge(backdrop.rectOf(control));
         EXPECT_LT(strongestContrast(backdrop.image(), edge, backdrop.fill()), 3)
             << name.toStdString() << ", unfocused";
@@ -465,6 +469,54 @@ TEST_P(ControlContrastTest, KeyboardFocusOnFlatControlsShowsARing) {
         ASSERT_TRUE(control->hasFocus()) << name.toStdString();
         EXPECT_GE(strongestContrast(backdrop.image(), edge, backdrop.fill()), 3)
             << name.toStdString() << ", focused";
+    }
+}
+
+// A scroll bar's thumb, where the view stands, reads against its track at 3:1 or more, at rest, under the
+// pointer and while dragged, across and along the bar.
+TEST_P(ControlContrastTest, AScrollBarsThumbStandsOutFromItsTrack) {
+    const Surroundings& around = GetParam();
+    Backdrop backdrop(around.scheme, around.fill);
+    backdrop.resize(360, 260);
+    for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+        auto* bar = backdrop.place(new QScrollBar(orientation));
+        bar->setRange(0, 300);
+        bar->setPageStep(100);
+        bar->setValue(100);
+        const bool vertical = orientation == Qt::Vertical;
+        bar->resize(vertical ? QSize(bar->sizeHint().width(), 200) : QSize(200, bar->sizeHint().height()));
+        bar->move(vertical ? QPoint(20, 20) : QPoint(80, 200));
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = orientation;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->value();
+        option.sliderValue = bar->value();
+        option.pageStep = bar->pageStep();
+        option.singleStep = bar->singleStep();
+        if (!vertical)
+            option.state |= QStyle::State_Horizontal;
+        const QRect groove =
+            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+        const QRect thumb =
+            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+        // The track past the thumb, and the thumb's middle.
+        const QRect track = vertical ? QRect(groove.left(), thumb.bottom() + 4, groove.width(), 10)
+                                     : QRect(thumb.right() + 4, groove.top(), 10, groove.height());
+        const QPoint offset = backdrop.rectOf(bar).topLeft();
+        const QRect middle = QRect(thumb.center() - QPoint(1, 1), QSize(3, 3));
+        const auto measure = [&] {
+            const QImage image = backdrop.image();
+            return contrastRatio(dominantColor(image, middle.translated(offset)),
+                                 dominantColor(image, track.translated(offset)));
+        };
+        const char* name = vertical ? "vertical" : "horizontal";
+        EXPECT_GE(measure(), 3) << name << ", at rest";
+        QTest::mousePress(bar, Qt::LeftButton, {}, thumb.center());
+        EXPECT_GE(measure(), 3) << name << ", dragged";
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb.center());
+        delete bar;
     }
 }
 
