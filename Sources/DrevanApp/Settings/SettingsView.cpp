@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kLabelPadding = 9;
 constexpr double kTabRadius = 10;
+// The room a tab keeps around its fill for the focus ring, which a chosen tab's fill would swallow inside it.
+constexpr int kRingRoom = kFocusRingOutset;
 
 // The strip's own surface colour behind the tab buttons.
 class TabStrip final : public QWidget {
@@ -94,7 +96,8 @@ void SettingsTabButton::setSelected(bool selected) {
 
 QSize SettingsTabButton::sizeHint() const {
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(text()) + 2 * 12, metrics.height() + 2 * kLabelPadding};
+    return {metrics.horizontalAdvance(text()) + 2 * (12 + kRingRoom),
+            metrics.height() + 2 * (kLabelPadding + kRingRoom)};
 }
 
 QSize SettingsTabButton::minimumSizeHint() const {
@@ -104,20 +107,19 @@ QSize SettingsTabButton::minimumSizeHint() const {
 void SettingsTabButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF fill = QRectF(rect()).adjusted(kRingRoom, kRingRoom, -kRingRoom, -kRingRoom);
     // The chosen tab is filled in the action colour, as the chosen half of a segmented switch is: an outline
     // alone would read as the focus ring.
     if (isChecked()) {
         QPainterPath path;
-        path.addRoundedRect(shape, kTabRadius, kTabRadius);
+        path.addRoundedRect(fill.adjusted(0.5, 0.5, -0.5, -0.5), kTabRadius, kTabRadius);
         painter.fillPath(path, Theme::color(IceSilver::action, this));
     }
     painter.setFont(font());
     painter.setPen(Theme::color(isChecked() ? IceSilver::actionInk : IceSilver::secondaryInk, this));
     painter.drawText(rect(), Qt::AlignCenter, text());
     if (showsFocusRing(this))
-        paintFocusRing(painter, this, QRectF(rect()).adjusted(2, 2, -2, -2), kTabRadius - 2,
-                       isChecked() ? IceSilver::actionInk : IceSilver::action);
+        paintFocusRing(painter, this, focusRingAround(fill), focusRingRadiusAround(kTabRadius));
 }
 
 // ---- SettingsView ----
@@ -133,8 +135,9 @@ SettingsView::SettingsView(SettingsContext context, QWidget* parent) : QWidget(p
 
     auto* strip = new TabStrip;
     auto* tabs = new QHBoxLayout(strip);
-    tabs->setContentsMargins(14, 14, 14, 14);
-    tabs->setSpacing(9);
+    // The tabs' fills 14 from the strip's edges and 9 apart, the room each keeps around its fill included.
+    tabs->setContentsMargins(14 - kRingRoom, 14 - kRingRoom, 14 - kRingRoom, 14 - kRingRoom);
+    tabs->setSpacing(9 - 2 * kRingRoom);
     for (std::size_t index = 0; index < kAllSettingsTabs.size(); ++index) {
         auto* button = new SettingsTabButton(kAllSettingsTabs[index], strip);
         buttons_[index] = button;

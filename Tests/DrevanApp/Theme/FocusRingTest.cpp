@@ -436,7 +436,7 @@ const PaintedCase kPaintedControls[] = {
      [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
          auto* tab = onPage<SettingsTabButton>(page, SettingsTab::general);
          tab->setSelected(true);
-         return {tab, {}};
+         return {tab, QMargins(kFocusRingOutset, kFocusRingOutset, kFocusRingOutset, kFocusRingOutset)};
      }},
     {"ChosenSegment",
      [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
