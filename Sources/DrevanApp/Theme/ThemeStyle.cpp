@@ -25,23 +25,20 @@ ColorScheme schemeOf(const QPalette& palette) {
     return palette.color(QPalette::Window).lightness() < 128 ? ColorScheme::dark : ColorScheme::light;
 }
 
+// A text field's edge in the control edge, and the app's ring on it whenever the field has the focus, the
+// keyboard in use or not: as browsers and GTK show a field, where the ring also tells where typing goes.
 void drawFieldFrame(const QStyleOption* option, QPainter* painter) {
     const ColorScheme scheme = schemeOf(option->palette);
-    const bool focused = option->state & QStyle::State_HasFocus;
     const QRectF frame = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
     const double radius = ControlLooks::fieldCornerRadius;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(Theme::color(focused ? IceSilver::action : ControlLooks::edge, scheme), 1));
+    painter->setPen(QPen(Theme::color(ControlLooks::edge, scheme), 1));
     painter->drawRoundedRect(frame, radius, radius);
-    if (focused) {
-        QColor soft = Theme::color(IceSilver::action, scheme);
-        soft.setAlphaF(0.3);
-        painter->setPen(QPen(soft, 1));
-        painter->drawRoundedRect(frame.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
-    }
     painter->restore();
+    if (option->state & QStyle::State_HasFocus)
+        paintFocusRing(*painter, scheme, QRectF(option->rect), radius + 0.5);
 }
 
 // A checked menu item: the checkmark symbol in the item's text colour; an unchecked one shows nothing.
@@ -191,6 +188,15 @@ void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
         return;
     }
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    // A push button's face as Fusion draws it, but for Fusion's faint focus outline: the app's ring instead.
+    if (button && element == PE_PanelButtonCommand) {
+        QStyleOptionButton face = *button;
+        face.state &= ~State_HasFocus;
+        QProxyStyle::drawPrimitive(element, &face, painter, widget);
+        if ((button->state & State_HasFocus) && keyboardInUse())
+            paintFocusRing(*painter, schemeOf(button->palette), QRectF(button->rect).adjusted(1, 1, -1, -1), 2);
+        return;
+    }
     if (button && element == PE_IndicatorCheckBox) {
         if (qobject_cast<const QMenu*>(widget))
             drawMenuCheck(option, painter);

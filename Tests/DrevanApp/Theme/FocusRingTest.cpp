@@ -25,7 +25,6 @@
 #include "DrevanApp/Theme/PhaseRing.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/SecondaryButton.h"
-#include "DrevanApp/Theme/SegmentButton.h"
 #include "DrevanApp/Theme/StepperButton.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
@@ -39,6 +38,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPainter>
 #include <QTest>
 #include <QToolButton>
@@ -438,11 +438,14 @@ const PaintedCase kPaintedControls[] = {
          tab->setSelected(true);
          return {tab, QMargins(kFocusRingOutset, kFocusRingOutset, kFocusRingOutset, kFocusRingOutset)};
      }},
-    {"ChosenSegment",
+    // Stock controls, through the app's style.
+    {"PushButton",
      [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
-         auto* segment = onPage<SegmentButton>(page, QStringLiteral("All"), SegmentButton::End::leading);
-         segment->setChecked(true);
-         return {segment, {}};
+         return {onPage<QPushButton>(page, QStringLiteral("Copy configuration")), {}};
+     }},
+    {"TextField",
+     [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
+         return {onPage<QLineEdit>(page, QStringLiteral("Draft the report")), {}};
      }},
     {"SessionsFilterMenu",
      [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
@@ -505,7 +508,15 @@ TEST_P(RingAgainstThePageTest, TheRingChangesThePageAroundTheControl) {
     const QImage unfocused = picture();
     const QPoint origin(6, 6);
     if (!made.fillInset) {
-        EXPECT_GE(testing::strongestChange(unfocused, focused), 3);
+        // Where the control shows the page or a fill within a shade of it: a ring over a fill of the
+        // control's own reads as that fill's edge.
+        double change = 1;
+        for (int y = 0; y < focused.height(); ++y)
+            for (int x = 0; x < focused.width(); ++x)
+                if (testing::contrastRatio(unfocused.pixelColor(x, y), page.fill()) < 3)
+                    change = std::max(change, testing::contrastRatio(unfocused.pixelColor(x, y),
+                                                                     focused.pixelColor(x, y)));
+        EXPECT_GE(change, 3);
         return;
     }
     // The band the ring may take around the fill, side by side: left, right, above, below.
