@@ -46,29 +46,17 @@ std::vector<QWidget*> inTabOrder(QWidget* view) {
     return widgets;
 }
 
-} // namespace
-
-void chainInOrder(QWidget* container, const std::vector<QWidget*>& parts) {
-    // The control before the container as the window is built (a row list's heading, a sheet's scroll
-    // area), wherever the Tab order has it now; not its place in the Tab order, as the controls around a
-    // container that takes no focus itself may have been moved away from it.
-    QWidget* previous = nullptr;
-    for (QWidget* widget : container->window()->findChildren<QWidget*>()) {
-        if (widget == container)
-            break;
-        if (takesTab(widget) && !container->isAncestorOf(widget))
-            previous = widget;
-    }
-    // Each part's controls in the order they have now, read before anything moves.
+// Chains each part's controls after `previous`, in the order they have now.
+void chainParts(QWidget* previous, QWidget* window, const std::vector<QWidget*>& parts) {
     std::unordered_map<const QWidget*, std::size_t> place;
-    for (QWidget* widget : inTabOrder(container))
+    for (QWidget* widget : inTabOrder(window))
         place.emplace(widget, place.size());
     for (QWidget* part : parts) {
         std::vector<QWidget*> controls;
         if (takesTab(part))
             controls.push_back(part);
         for (QWidget* child : part->findChildren<QWidget*>())
-            if (takesTab(child) && child->window() == container->window())
+            if (takesTab(child) && child->window() == window)
                 controls.push_back(child);
         std::stable_sort(controls.begin(), controls.end(), [&place](const QWidget* a, const QWidget* b) {
             const auto at = [&place](const QWidget* w) {
@@ -83,6 +71,30 @@ void chainInOrder(QWidget* container, const std::vector<QWidget*>& parts) {
             previous = control;
         }
     }
+}
+
+} // namespace
+
+void chainInOrder(QWidget* container, const std::vector<QWidget*>& parts) {
+    // The control before the container as the window is built (a row list's heading, a sheet's scroll
+    // area), wherever the Tab order has it now; not its place in the Tab order, as the controls around a
+    // container that takes no focus itself may have been moved away from it.
+    QWidget* previous = nullptr;
+    for (QWidget* widget : container->window()->findChildren<QWidget*>()) {
+        if (widget == container)
+            break;
+        if (takesTab(widget) && !container->isAncestorOf(widget))
+            previous = widget;
+    }
+    chainParts(previous, container->window(), parts);
+}
+
+void chainAfter(QWidget* anchor, const std::vector<QWidget*>& parts) {
+    QWidget* last = takesTab(anchor) ? anchor : nullptr;
+    for (QWidget* widget : inTabOrder(anchor))
+        if (takesTab(widget))
+            last = widget;
+    chainParts(last, anchor->window(), parts);
 }
 
 QWidget* firstControl(QWidget* view) {

@@ -17,6 +17,11 @@ namespace drevan {
 // page.
 void chainInOrder(QWidget* container, const std::vector<QWidget*>& parts);
 
+// Puts the controls inside `parts` into the window's Tab order right after the last control of `anchor` (or
+// the anchor itself), as `chainInOrder` does: for what is drawn over the window next to the anchor, such as
+// a drop-down under its field.
+void chainAfter(QWidget* anchor, const std::vector<QWidget*>& parts);
+
 // The control of `view` that Tab reaches first (shown, enabled, taking Tab), or null.
 QWidget* firstControl(QWidget* view);
 

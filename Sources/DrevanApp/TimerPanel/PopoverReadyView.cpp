@@ -3,6 +3,7 @@
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/PhaseRing.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -444,6 +445,9 @@ void PopoverReadyView::relayoutChooser() {
         chooser_->setGeometry(dropdownRect(QRectF(rectInWindow(row)), placement_).toRect());
         chooser_->show();
         chooser_->raise();
+        // Drawn under the row but made after the whole window, the drop-down's controls would come last in
+        // the Tab order, after the panel's links; they follow the row instead.
+        chainAfter(row, {chooser_});
     }
     measureRoomOnNextTurn();
 }
