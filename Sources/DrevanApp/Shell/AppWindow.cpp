@@ -40,10 +40,10 @@ void AppWindow::showEvent(QShowEvent* event) {
     if (watchingScreen_ || !windowHandle())
         return;
     watchingScreen_ = true;
+    watchScaleOf(windowHandle()->screen());
+    connect(windowHandle(), &QWindow::screenChanged, this, &AppWindow::watchScaleOf);
     // Queued: Qt announces the new screen before it gives the window its size in the new scale.
-    connect(
-        windowHandle(), &QWindow::screenChanged, this, [this] { fitScreen(Placing::whereItIs); },
-        Qt::QueuedConnection);
+    connect(windowHandle(), &QWindow::screenChanged, this, &AppWindow::fitNewScale, Qt::QueuedConnection);
     windowHandle()->installEventFilter(this);
 }
 
@@ -57,6 +57,29 @@ bool AppWindow::eventFilter(QObject* watched, QEvent* event) {
             this, [this] { fitScreen(Placing::inside); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void AppWindow::watchScaleOf(QScreen* screen) {
+    // The desktop may change the scale of the screen the window stays on (Xfce's DPI setting, which Qt
+    // follows): the screen then says its logical DPI changed, and nothing tells the window itself.
+    disconnect(scaleChanges_);
+    if (screen)
+        scaleChanges_ = connect(screen, &QScreen::logicalDotsPerInchChanged, this, &AppWindow::fitNewScale,
+                                Qt::QueuedConnection);
+}
+
+void AppWindow::fitNewScale() {
+    fitScreen(Placing::whereItIs);
+    // The window manager holds the window's minimum in pixels as Qt last gave it, at the old scale, and Qt
+    // gives it anew only when it changes the window's pixels: a window that keeps them could be shrunk below
+    // its minimum at a larger scale, and not down to it at a smaller. Qt has no call to give the same minimum
+    // again, so it is lowered by a pixel and put back, each change given; lowering it never resizes the window.
+    QWindow* window = windowHandle();
+    if (!window)
+        return;
+    const QSize least = window->minimumSize();
+    window->setMinimumSize(least.shrunkBy(QMargins(0, 0, 1, 1)).expandedTo(QSize(0, 0)));
+    window->setMinimumSize(least);
 }
 
 QRect AppWindow::availableOn(const QScreen& screen) const {
@@ -81,8 +104,12 @@ void AppWindow::fitScreen(Placing placing) {
     std::optional<QMargins> frame;
     if (desktop_.frames && internalWinId())
         frame = desktop_.frames->frameOf(internalWinId());
+    // Where the window is on the screen, in the screen's units now: when the scale of the screen it stays on
+    // changes, Qt keeps the window's pixels but leaves the widget's geometry in the old scale's units, so the
+    // content is laid out for a window of another size than the one shown.
+    const QRect shown = windowHandle() ? windowHandle()->geometry() : geometry();
     const QRect fitted =
-        windowGeometryOnScreen(geometry(), minimumSize(), availableOn(*now),
+        windowGeometryOnScreen(shown, minimumSize(), availableOn(*now),
                                frameInUnits(frame.value_or(QMargins()), now->devicePixelRatio()), placing);
     if (fitted != geometry())
         setGeometry(fitted);

@@ -18,8 +18,8 @@ struct DesktopGeometry final {
 
 // A top-level window of the app (the main window, the first-run window): deleted when closed, and says so
 // first, so that whoever holds it forgets it. It opens inside the available area of its screen with the
-// window manager's frame, and is laid out whole again when it comes onto another screen; a maximized or
-// full-screen window is the window manager's to lay out.
+// window manager's frame, and is laid out whole again when it comes onto another screen or the scale of its
+// screen changes; a maximized or full-screen window is the window manager's to lay out.
 class AppWindow final : public QWidget {
     Q_OBJECT
 public:
@@ -44,9 +44,14 @@ private:
     QRect availableOn(const QScreen& screen) const;
     // Fits the window on the screen it is on, with the frame it has now.
     void fitScreen(Placing placing);
+    // Follows changes of the scale of `screen`, the window's screen now.
+    void watchScaleOf(QScreen* screen);
+    // Lays the window out again where it is, on a screen of another scale than before.
+    void fitNewScale();
 
     QWidget* content_;
     DesktopGeometry desktop_;
+    QMetaObject::Connection scaleChanges_;
     bool watchingScreen_ = false;
     bool framed_ = false;
 };

@@ -45,17 +45,23 @@ public:
 
     // Sets the theme as Xfce's Appearance dialog does: xfconf's xsettings /Net/ThemeName.
     static bool setThemeName(const QString& name) {
-        QProcess query;
-        query.start(QStringLiteral("xfconf-query"),
-                    {QStringLiteral("-c"), QStringLiteral("xsettings"), QStringLiteral("-p"),
-                     QStringLiteral("/Net/ThemeName"), QStringLiteral("-n"), QStringLiteral("-t"),
-                     QStringLiteral("string"), QStringLiteral("-s"), name});
-        return query.waitForFinished(10000) && query.exitStatus() == QProcess::NormalExit &&
-               query.exitCode() == 0;
+        return setProperty(QStringLiteral("/Net/ThemeName"), QStringLiteral("string"), name);
+    }
+
+    // Sets the fonts' resolution as the Appearance dialog's "Custom DPI setting" does: xfconf's xsettings
+    // /Xft/DPI, which the manager publishes as Xft/DPI in 1024ths of a dot per inch.
+    static bool setDotsPerInch(int dpi) {
+        return setProperty(QStringLiteral("/Xft/DPI"), QStringLiteral("int"), QString::number(dpi));
     }
 
     // Starts xfsettingsd and waits until it publishes settings naming `themeName`.
     bool start(const QString& themeName) {
+        return start([&] { return publishes(themeName); });
+    }
+
+    // Starts xfsettingsd and waits until the settings it publishes are `published`.
+    template <typename Published>
+    bool start(Published published) {
         process_ = std::make_unique<QProcess>();
         process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_->setStandardOutputFile(QProcess::nullDevice());
@@ -63,7 +69,7 @@ public:
                         {QStringLiteral("--replace"), QStringLiteral("--disable-wm-check")});
         if (!process_->waitForStarted(10000))
             return false;
-        return runUntil([&] { return publishes(themeName); }, 20000);
+        return runUntil(published, 20000);
     }
 
     void stop() {
@@ -86,6 +92,49 @@ public:
         qToBigEndian(quint32(bytes.size()), big);
         return settings->contains(QByteArray(little, 4) + bytes) ||
                settings->contains(QByteArray(big, 4) + bytes);
+    }
+
+    // The integer setting `name` the manager of screen 0 publishes; none where it publishes none.
+    static std::optional<qint32> publishedInteger(const QByteArray& name) {
+        const std::optional<QByteArray> settings = publishedSettings();
+        // Byte order, 3 bytes, serial, count; then each setting: type, a byte, the name's length (2), the
+        // name padded to 4, the serial of its last change, its value (an integer: 4 bytes).
+        if (!settings || settings->size() < 12)
+            return std::nullopt;
+        const bool bigEndian = settings->at(0) != 0;
+        const auto number = [&](qsizetype at, int bytes) -> quint32 {
+            const auto* data = reinterpret_cast<const uchar*>(settings->constData()) + at;
+            if (bytes == 2)
+                return bigEndian ? qFromBigEndian<quint16>(data) : qFromLittleEndian<quint16>(data);
+            return bigEndian ? qFromBigEndian<quint32>(data) : qFromLittleEndian<quint32>(data);
+        };
+        const auto padded = [](qsizetype length) { return (length + 3) / 4 * 4; };
+        const quint32 count = number(8, 4);
+        qsizetype at = 12;
+        for (quint32 i = 0; i < count && at + 4 <= settings->size(); ++i) {
+            const int type = settings->at(at);
+            const qsizetype nameLength = number(at + 2, 2);
+            const qsizetype value = at + 4 + padded(nameLength) + 4;
+            if (value > settings->size())
+                return std::nullopt;
+            const bool named = settings->mid(at + 4, nameLength) == name;
+            if (type == 0) { // an integer
+                if (value + 4 > settings->size())
+                    return std::nullopt;
+                if (named)
+                    return qint32(number(value, 4));
+                at = value + 4;
+            } else if (type == 1) { // a string: its length, then its bytes padded to 4
+                if (value + 4 > settings->size())
+                    return std::nullopt;
+                at = value + 4 + padded(number(value, 4));
+            } else if (type == 2) { // a colour: four 16-bit channels
+                at = value + 8;
+            } else {
+                return std::nullopt;
+            }
+        }
+        return std::nullopt;
     }
 
     // The settings blob the screen's manager publishes; none without a manager.
@@ -125,6 +174,15 @@ public:
     }
 
 private:
+    static bool setProperty(const QString& property, const QString& type, const QString& value) {
+        QProcess query;
+        query.start(QStringLiteral("xfconf-query"),
+                    {QStringLiteral("-c"), QStringLiteral("xsettings"), QStringLiteral("-p"), property,
+                     QStringLiteral("-n"), QStringLiteral("-t"), type, QStringLiteral("-s"), value});
+        return query.waitForFinished(10000) && query.exitStatus() == QProcess::NormalExit &&
+               query.exitCode() == 0;
+    }
+
     static xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
             connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);

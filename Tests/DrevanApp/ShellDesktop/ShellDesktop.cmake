@@ -89,6 +89,7 @@ gtest_discover_tests(DrevanAppTwoScreensTests DISCOVERY_TIMEOUT 60)
 
 # The built app under a real window manager (xfwm4) with the real xfce4-panel, on a 1920x1080 screen.
 add_executable(DrevanAppWindowManagerTests
+  ${CMAKE_CURRENT_LIST_DIR}/AccessibleControls.h
   ${CMAKE_CURRENT_LIST_DIR}/DesktopApp.h
   ${CMAKE_CURRENT_LIST_DIR}/FakeStatusNotifierWatcher.h
   ${CMAKE_CURRENT_LIST_DIR}/RealPanel.h
@@ -100,6 +101,7 @@ target_include_directories(DrevanAppWindowManagerTests PRIVATE ${PROJECT_SOURCE_
 target_link_libraries(DrevanAppWindowManagerTests PRIVATE DrevanCore PkgConfig::XCB Qt6::Widgets Qt6::DBus GTest::gtest)
 target_compile_definitions(DrevanAppWindowManagerTests PRIVATE
   DESKTOP_SCREEN="1920x1080x24"
-  DREVAN_APP_BINARY="$<TARGET_FILE:DrevanApp>")
-add_dependencies(DrevanAppWindowManagerTests DrevanApp)
+  DREVAN_APP_BINARY="$<TARGET_FILE:DrevanApp>"
+  FAKE_ACCESSIBILITY_REGISTRY="$<TARGET_FILE:FakeAccessibilityRegistry>")
+add_dependencies(DrevanAppWindowManagerTests DrevanApp FakeAccessibilityRegistry)
 gtest_discover_tests(DrevanAppWindowManagerTests DISCOVERY_TIMEOUT 60)

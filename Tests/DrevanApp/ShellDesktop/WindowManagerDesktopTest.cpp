@@ -1,10 +1,14 @@
 // The built DrevanApp under a real window manager and panel, as on Xfce: xfwm4 frames its windows (a title
 // bar and borders, which it announces as _NET_FRAME_EXTENTS) and xfce4-panel keeps 27 px along the top of a
 // 1920x1080 screen. At scale 1.5 (QT_SCALE_FACTOR) the main window, 1040x720 units, is 1560x1080 pixels:
-// taller than the screen below the panel. It opens with its frame on the screen below the panel; and a window
-// the window manager maximizes is left as the window manager has it when Qt moves it onto another monitor.
+// taller than the screen below the panel. It opens with its frame on the screen below the panel; it is laid
+// out again when the desktop's DPI changes while it is open (xfsettingsd's Xft/DPI); and a window the window
+// manager maximizes is left as the window manager has it when Qt moves it onto another monitor.
 
+#include "AccessibleControls.h"
+#include "Linux/XfceSettingsDaemon.h"
 #include "RealPanel.h"
+#include "Support/ChildProcess.h"
 
 #include <QProcess>
 
@@ -23,7 +27,10 @@
 namespace drevan {
 namespace {
 
+using testing::AccessibleControls;
+using testing::ChildProcess;
 using testing::runUntil;
+using testing::XfceSettingsDaemon;
 
 using Connection = std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)>;
 
@@ -261,6 +268,106 @@ TEST_F(WindowManagerTest, AtOneAndAHalfTheMainWindowOpensWithItsFrameOnTheScreen
     EXPECT_GE(window->window.width(), 1230);
     EXPECT_GE(window->window.height(), 900);
 }
+
+// The least size the window manager lets the user give `window` (WM_NORMAL_HINTS), in pixels.
+std::optional<QSize> minimumHint(xcb_window_t window) {
+    const Connection x11 = connectX();
+    // flags, then x, y, width, height (obsolete), then the minimum width and height.
+    const auto hints = cardinals(x11.get(), window, "WM_NORMAL_HINTS", atom(x11.get(), "WM_SIZE_HINTS"));
+    constexpr std::uint32_t kMinimumSize = 1u << 4;
+    if (hints.size() < 7 || !(hints[0] & kMinimumSize))
+        return std::nullopt;
+    return QSize(int(hints[5]), int(hints[6]));
+}
+
+std::string describe(const std::optional<QSize>& size) {
+    return size ? std::to_string(size->width()) + "x" + std::to_string(size->height()) : "none";
+}
+
+// A change of the desktop's DPI with the main window open, and the window's minimum (820x600 units) in
+// pixels at the new DPI.
+struct Rescale final {
+    const char* name;
+    int fromDpi;
+    int toDpi;
+    QSize minimum;
+};
+
+class RescaleTest : public WindowManagerTest, public ::testing::WithParamInterface<Rescale> {};
+
+// An Xfce user changes the fonts' resolution (96 dots per inch is 100 %, 144 is 150 %) with the main window
+// open: the XSettings manager publishes the new Xft/DPI and Qt takes the screen to the new scale, telling
+// the window nothing. The window keeps its pixels, which at 150 % make less than its minimum. It is laid out
+// again at the new scale, as after a move onto a screen of another: at least its minimum, its frame on the
+// screen below the panel, its content filling it to its bottom edge (the sidebar's footer), and the window
+// manager told its minimum in the new scale's pixels, so that the user can shrink it that far and no
+// further.
+TEST_P(RescaleTest, IsLaidOutAgainWhenTheDesktopsDpiChangesWhileItIsOpen) {
+    const Rescale& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startXfceDesktop());
+    const auto publishesDpi = [](int dpi) {
+        return XfceSettingsDaemon::publishedInteger("Xft/DPI") == dpi * 1024;
+    };
+    ChildProcess registry(std::vector<std::string>{FAKE_ACCESSIBILITY_REGISTRY});
+    ASSERT_EQ(registry.readLine(), "ready");
+    AccessibleControls controls;
+    XfceSettingsDaemon settings;
+    ASSERT_TRUE(XfceSettingsDaemon::setDotsPerInch(row.fromDpi));
+    ASSERT_TRUE(settings.start([&] { return publishesDpi(row.fromDpi); }))
+        << "xfsettingsd never published " << row.fromDpi << " dpi";
+    testing::markOnboardingDone();
+    launch();
+    std::optional<FramedWindow> window;
+    ASSERT_TRUE(runUntil([&] { return (window = mainWindow()) && window->frame != window->window; }, 20000))
+        << "the main window never showed framed";
+    const QString footerName = QStringLiteral("This computer · Local data");
+    std::optional<QRect> footer;
+    ASSERT_TRUE(runUntil([&] { return (footer = controls.find(footerName)).has_value(); }))
+        << "the main window shows no footer";
+    ASSERT_TRUE(pingThrough(window->id, 3)) << "the app never answered";
+    window = mainWindow();
+    ASSERT_TRUE(window.has_value());
+    std::cout << "at " << row.fromDpi << " dpi: window " << describe(window->window) << "; frame "
+              << describe(window->frame) << "; least size " << describe(minimumHint(window->id))
+              << "; footer " << describe(*footer) << " units\n";
+
+    ASSERT_TRUE(XfceSettingsDaemon::setDotsPerInch(row.toDpi));
+    ASSERT_TRUE(runUntil([&] { return publishesDpi(row.toDpi); }, 10000))
+        << "xfsettingsd never published " << row.toDpi << " dpi";
+    const QRect belowThePanel(0, panel, 1920, 1080 - panel);
+    // Debian 12's Qt tells the accessibility bus where a control is in units, not pixels; the footer lies in
+    // the window's last 60 units.
+    const double scale = row.toDpi / 96.0;
+    const auto footerAtTheBottom = [&](const QRect& shown, const QRect& footer) {
+        const QRect units = QRectF(QPointF(shown.topLeft()) / scale, QSizeF(shown.size()) / scale).toRect();
+        return units.adjusted(0, 0, 1, 1).contains(footer) && footer.bottom() >= units.bottom() - 60;
+    };
+    const auto fitted = [&](const FramedWindow& shown) {
+        footer = controls.find(footerName);
+        return belowThePanel.contains(shown.frame) && shown.window.width() >= row.minimum.width() &&
+               shown.window.height() >= row.minimum.height() && minimumHint(shown.id) == row.minimum &&
+               footer && footerAtTheBottom(shown.window, *footer);
+    };
+    runUntil([&] { return (window = mainWindow()) && fitted(*window); }, 20000);
+    ASSERT_TRUE(window.has_value()) << "the main window is gone";
+    const std::optional<QSize> least = minimumHint(window->id);
+    std::cout << "at " << row.toDpi << " dpi: window " << describe(window->window) << "; frame "
+              << describe(window->frame) << "; least size " << describe(least) << "; footer "
+              << (footer ? describe(*footer) : std::string("nowhere")) << " units\n";
+    EXPECT_TRUE(belowThePanel.contains(window->frame))
+        << "the frame is " << describe(window->frame) << ", the screen below the panel "
+        << describe(belowThePanel);
+    EXPECT_GE(window->window.width(), row.minimum.width());
+    EXPECT_GE(window->window.height(), row.minimum.height());
+    EXPECT_EQ(describe(least), describe(row.minimum));
+    EXPECT_TRUE(footer && footerAtTheBottom(window->window, *footer))
+        << "the footer lies at " << (footer ? describe(*footer) : std::string("nowhere")) << " units";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, RescaleTest,
+                         ::testing::Values(Rescale{"Rises", 96, 144, QSize(1230, 900)},
+                                           Rescale{"Falls", 144, 96, QSize(820, 600)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 bool maximized(const FramedWindow& window) {
     const Connection x11 = connectX();
