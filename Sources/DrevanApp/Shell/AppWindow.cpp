@@ -70,13 +70,22 @@ void AppWindow::watchScaleOf(QScreen* screen) {
 
 void AppWindow::fitNewScale() {
     fitScreen(Placing::whereItIs);
+    QWindow* window = windowHandle();
+    if (!window)
+        return;
+    // A maximized or full-screen window keeps its place and pixels, the window manager's, while its content
+    // stays laid out for the old scale's units. The widget takes the window's geometry in the new units,
+    // which asks nothing of the window manager (asking it for the same size again makes xfwm4 restore the
+    // window); Qt then takes the widget's state to be normal, which it is given back.
+    if (const Qt::WindowStates state = windowState();
+        state & (Qt::WindowMaximized | Qt::WindowFullScreen) && window->geometry() != geometry()) {
+        setGeometry(window->geometry());
+        setWindowState(state);
+    }
     // The window manager holds the window's minimum in pixels as Qt last gave it, at the old scale, and Qt
     // gives it anew only when it changes the window's pixels: a window that keeps them could be shrunk below
     // its minimum at a larger scale, and not down to it at a smaller. Qt has no call to give the same minimum
     // again, so it is lowered by a pixel and put back, each change given; lowering it never resizes the window.
-    QWindow* window = windowHandle();
-    if (!window)
-        return;
     const QSize least = window->minimumSize();
     window->setMinimumSize(least.shrunkBy(QMargins(0, 0, 1, 1)).expandedTo(QSize(0, 0)));
     window->setMinimumSize(least);

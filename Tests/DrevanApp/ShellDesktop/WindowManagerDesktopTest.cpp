@@ -269,6 +269,35 @@ TEST_F(WindowManagerTest, AtOneAndAHalfTheMainWindowOpensWithItsFrameOnTheScreen
     EXPECT_GE(window->window.height(), 900);
 }
 
+bool maximized(const FramedWindow& window) {
+    const Connection x11 = connectX();
+    const xcb_atom_t vertically = atom(x11.get(), "_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t horizontally = atom(x11.get(), "_NET_WM_STATE_MAXIMIZED_HORZ");
+    const auto has = [&window](xcb_atom_t state) {
+        return std::find(window.states.begin(), window.states.end(), state) != window.states.end();
+    };
+    return has(vertically) && has(horizontally);
+}
+
+// Asks the window manager to maximize `window`, as a taskbar's or the title bar's maximize does
+// (_NET_WM_STATE).
+void maximize(xcb_window_t window) {
+    const Connection x11 = connectX();
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom(x11.get(), "_NET_WM_STATE");
+    event.data.data32[0] = 1; // add
+    event.data.data32[1] = atom(x11.get(), "_NET_WM_STATE_MAXIMIZED_VERT");
+    event.data.data32[2] = atom(x11.get(), "_NET_WM_STATE_MAXIMIZED_HORZ");
+    event.data.data32[3] = 2; // from a pager, as a user's action
+    xcb_send_event(x11.get(), 0, rootOf(x11.get()),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(x11.get());
+}
+
 // The least size the window manager lets the user give `window` (WM_NORMAL_HINTS), in pixels.
 std::optional<QSize> minimumHint(xcb_window_t window) {
     const Connection x11 = connectX();
@@ -291,6 +320,7 @@ struct Rescale final {
     int fromDpi;
     int toDpi;
     QSize minimum;
+    bool maximized = false; // by the window manager, before the change
 };
 
 class RescaleTest : public WindowManagerTest, public ::testing::WithParamInterface<Rescale> {};
@@ -301,7 +331,7 @@ class RescaleTest : public WindowManagerTest, public ::testing::WithParamInterfa
 // again at the new scale, as after a move onto a screen of another: at least its minimum, its frame on the
 // screen below the panel, its content filling it to its bottom edge (the sidebar's footer), and the window
 // manager told its minimum in the new scale's pixels, so that the user can shrink it that far and no
-// further.
+// further. A maximized window stays as the window manager has it, its content laid out again for it.
 TEST_P(RescaleTest, IsLaidOutAgainWhenTheDesktopsDpiChangesWhileItIsOpen) {
     const Rescale& row = GetParam();
     ASSERT_NO_FATAL_FAILURE(startXfceDesktop());
@@ -325,8 +355,21 @@ TEST_P(RescaleTest, IsLaidOutAgainWhenTheDesktopsDpiChangesWhileItIsOpen) {
     ASSERT_TRUE(runUntil([&] { return (footer = controls.find(footerName)).has_value(); }))
         << "the main window shows no footer";
     ASSERT_TRUE(pingThrough(window->id, 3)) << "the app never answered";
+    if (row.maximized) {
+        // xfwm4 now and then passes over a request made while it still settles a window it has just mapped.
+        bool isMaximized = false;
+        for (int tries = 0, wait = 1000; tries < 5 && !isMaximized; ++tries, wait *= 2) {
+            maximize(window->id);
+            isMaximized = runUntil([&] { return (window = mainWindow()) && maximized(*window); }, wait);
+        }
+        ASSERT_TRUE(isMaximized) << "the window manager never maximized the window";
+        ASSERT_TRUE(pingThrough(window->id, 3)) << "the app never answered";
+    }
     window = mainWindow();
     ASSERT_TRUE(window.has_value());
+    const FramedWindow before = *window;
+    footer = controls.find(footerName);
+    ASSERT_TRUE(footer.has_value()) << "the main window shows no footer";
     std::cout << "at " << row.fromDpi << " dpi: window " << describe(window->window) << "; frame "
               << describe(window->frame) << "; least size " << describe(minimumHint(window->id))
               << "; footer " << describe(*footer) << " units\n";
@@ -362,41 +405,17 @@ TEST_P(RescaleTest, IsLaidOutAgainWhenTheDesktopsDpiChangesWhileItIsOpen) {
     EXPECT_EQ(describe(least), describe(row.minimum));
     EXPECT_TRUE(footer && footerAtTheBottom(window->window, *footer))
         << "the footer lies at " << (footer ? describe(*footer) : std::string("nowhere")) << " units";
+    if (row.maximized) {
+        EXPECT_TRUE(maximized(*window)) << "the window is no longer maximized";
+        EXPECT_EQ(describe(window->frame), describe(before.frame));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, RescaleTest,
                          ::testing::Values(Rescale{"Rises", 96, 144, QSize(1230, 900)},
-                                           Rescale{"Falls", 144, 96, QSize(820, 600)}),
+                                           Rescale{"Falls", 144, 96, QSize(820, 600)},
+                                           Rescale{"RisesMaximized", 96, 144, QSize(1230, 900), true}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-bool maximized(const FramedWindow& window) {
-    const Connection x11 = connectX();
-    const xcb_atom_t vertically = atom(x11.get(), "_NET_WM_STATE_MAXIMIZED_VERT");
-    const xcb_atom_t horizontally = atom(x11.get(), "_NET_WM_STATE_MAXIMIZED_HORZ");
-    const auto has = [&window](xcb_atom_t state) {
-        return std::find(window.states.begin(), window.states.end(), state) != window.states.end();
-    };
-    return has(vertically) && has(horizontally);
-}
-
-// Asks the window manager to maximize `window`, as a taskbar's or the title bar's maximize does
-// (_NET_WM_STATE).
-void maximize(xcb_window_t window) {
-    const Connection x11 = connectX();
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = atom(x11.get(), "_NET_WM_STATE");
-    event.data.data32[0] = 1; // add
-    event.data.data32[1] = atom(x11.get(), "_NET_WM_STATE_MAXIMIZED_VERT");
-    event.data.data32[2] = atom(x11.get(), "_NET_WM_STATE_MAXIMIZED_HORZ");
-    event.data.data32[3] = 2; // from a pager, as a user's action
-    xcb_send_event(x11.get(), 0, rootOf(x11.get()),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(x11.get());
-}
 
 class MaximizedWindowTest : public WindowManagerTest {
 protected:
