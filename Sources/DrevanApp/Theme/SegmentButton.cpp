@@ -20,14 +20,21 @@ SegmentButton::SegmentButton(const QString& title, End end, QWidget* parent)
     setText(title);
     setCheckable(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(kHeight);
+    setFixedHeight(kHeight + 2 * kFocusRingOutset);
     setCursor(Qt::PointingHandCursor);
 }
 
 QSize SegmentButton::sizeHint() const {
     // As wide as the title in its chosen, bolder weight, so that choosing it never cuts it.
     const QFontMetrics metrics(Theme::font(TypeScale::body, QFont::DemiBold));
-    return {metrics.horizontalAdvance(text()) + 12, kHeight};
+    return {metrics.horizontalAdvance(text()) + 12 + kFocusRingOutset, kHeight + 2 * kFocusRingOutset};
+}
+
+QRect SegmentButton::track() const {
+    // Room for the focus ring above, below and at this segment's own end; none where the two segments meet.
+    const int outset = kFocusRingOutset;
+    return rect().adjusted(end_ == End::leading ? outset : 0, outset, end_ == End::leading ? 0 : -outset,
+                           -outset);
 }
 
 void SegmentButton::paintEvent(QPaintEvent*) {
@@ -36,20 +43,31 @@ void SegmentButton::paintEvent(QPaintEvent*) {
     // The switch's rounded outline, reaching past this segment's inner side so that only its own end is
     // rounded and the two segments meet in a straight edge.
     const bool leading = end_ == End::leading;
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRect half = track();
+    const QRectF box = QRectF(half).adjusted(0.5, 0.5, -0.5, -0.5);
+    const auto pastInnerSide = [leading](const QRectF& r, qreal by) {
+        return r.adjusted(leading ? 0 : -by, 0, leading ? by : 0, 0);
+    };
     QPainterPath shape;
-    shape.addRoundedRect(box.adjusted(leading ? 0 : -8, 0, leading ? 8 : 0, 0), kCornerRadius, kCornerRadius);
-    painter.setClipRect(rect());
+    shape.addRoundedRect(pastInnerSide(box, 8), kCornerRadius, kCornerRadius);
+    painter.save();
+    painter.setClipRect(half);
     const bool chosen = isChecked();
     painter.setPen(QPen(Theme::color(ControlLooks::edge, this), 1));
     painter.setBrush(Theme::color(chosen ? IceSilver::action : IceSilver::surface, this));
     painter.drawPath(shape);
     painter.setFont(Theme::font(TypeScale::body, chosen ? QFont::DemiBold : QFont::Normal));
     painter.setPen(Theme::color(chosen ? IceSilver::actionInk : IceSilver::secondaryInk, this));
-    painter.drawText(rect(), Qt::AlignCenter, text());
-    if (showsFocusRing(this))
-        paintFocusRing(painter, this, QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 4,
-                       chosen ? IceSilver::actionInk : IceSilver::action);
+    painter.drawText(half, Qt::AlignCenter, text());
+    painter.restore();
+    // The ring goes around this segment's part of the track, outside it with a gap of the page: inside, on
+    // the chosen segment's action fill, it would read as that fill's edge. It runs on past the inner side,
+    // where the other segment's room cuts it off, so it closes around this end of the switch only.
+    if (showsFocusRing(this)) {
+        painter.setClipRect(rect());
+        paintFocusRing(painter, this, pastInnerSide(focusRingAround(QRectF(half)), 2 * kFocusRingOutset),
+                       focusRingRadiusAround(kCornerRadius));
+    }
 }
 
 } // namespace drevan

@@ -10,7 +10,8 @@ namespace drevan {
 // switch's edge, rounded at its two ends, in the control edge. Checkable; which segments exclude each other
 // (auto-exclusive siblings, a button group) is the caller's choice, and with it what screen readers hear.
 // The segment is drawn, takes a click and tells assistive technologies its extent over its whole rectangle
-// (a QRadioButton would tell them only its indicator and label, at its leading end).
+// (a QRadioButton would tell them only its indicator and label, at its leading end). Each keeps room around
+// its end of the track for the focus ring, which it draws there, outside the fill.
 class SegmentButton final : public QAbstractButton {
     Q_OBJECT
 public:
@@ -21,12 +22,16 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    // The track's height; the segment keeps room for the focus ring around it.
     static constexpr int kHeight = 24;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Where this segment's part of the switch is drawn.
+    QRect track() const;
+
     End end_;
 };
 

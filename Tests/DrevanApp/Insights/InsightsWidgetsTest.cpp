@@ -7,6 +7,7 @@
 #include "DrevanApp/Insights/FocusTimeChart.h"
 #include "DrevanApp/Insights/PageTabs.h"
 #include "DrevanApp/Insights/RankBadgeView.h"
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "Support/Contrast.h"
 #include "Support/LocalInstant.h"
@@ -268,7 +269,9 @@ TEST(AchievementsSectionTest, TheChosenHalfStandsOutFromTheOtherAndTheSwitchFrom
             const QColor discoveredFill = dominantColor(image, inside(discovered));
             EXPECT_GE(contrastRatio(allFill, discoveredFill), 3)
                 << (discoveredOnly ? "Discovered" : "All") << " chosen";
-            const QRect farEnd(image.width() - 2, image.height() / 3, 2, image.height() / 3);
+            // The switch keeps room for the focus ring around its track.
+            const QRect farEnd(image.width() - 2 - kFocusRingOutset, image.height() / 3, 2,
+                               image.height() / 3);
             EXPECT_GE(strongestContrast(image, farEnd, page), 3) << "the switch's far end";
         }
     }

@@ -25,6 +25,7 @@
 #include "DrevanApp/Theme/PhaseRing.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/SecondaryButton.h"
+#include "DrevanApp/Theme/SegmentButton.h"
 #include "DrevanApp/Theme/StepperButton.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
@@ -406,6 +407,23 @@ const PaintedCase kPaintedControls[] = {
          column->titleField()->setText(QStringLiteral("Draft the report"));
          return {column->addButton(), QMargins()};
      }},
+    // The chosen half of a two-way switch is filled in the action colour: its ring shows on the page around
+    // the switch, not on the fill.
+    {"ChosenSegment",
+     [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
+         auto* half = onPage<SegmentButton>(page, QStringLiteral("Active (3)"), SegmentButton::End::leading);
+         half->setChecked(true);
+         return {half, std::nullopt};
+     }},
+    {"OtherSegment",
+     [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
+         return {onPage<SegmentButton>(page, QStringLiteral("Archived (1)"), SegmentButton::End::trailing),
+                 std::nullopt};
+     }},
+    {"AchievementFilterAll",
+     [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
+         return {buttonNamed(onPage<AchievementsSection>(page), QStringLiteral("All")), std::nullopt};
+     }},
     {"SecondaryButton",
      [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
          return {onPage<SecondaryButton>(page, QStringLiteral("Skip"), 8), {}};
@@ -567,6 +585,32 @@ TEST(SettingsTabLookTest, TheFocusedTabDoesNotLookChosen) {
         const auto middle = [&](QWidget* tab) {
             const QRect box(tab->mapTo(&page, QPoint(0, 0)), tab->size());
             return testing::dominantColor(image, box.adjusted(4, 4, -4, -4));
+        };
+        EXPECT_GE(testing::contrastRatio(middle(chosen), middle(focused)), 3)
+            << (scheme == ColorScheme::dark ? "dark" : "light");
+    }
+}
+
+// A focused half of a two-way switch never looks chosen: its middle keeps the unchosen half's fill, which
+// stands out from the chosen one's by 3:1 or more.
+TEST(SegmentLookTest, TheFocusedHalfDoesNotLookChosen) {
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        Page page(scheme);
+        auto* chosen = onPage<SegmentButton>(page, QStringLiteral("All"), SegmentButton::End::leading);
+        auto* focused = onPage<SegmentButton>(page, QStringLiteral("Discovered"), SegmentButton::End::trailing);
+        page.layout()->setSpacing(0);
+        chosen->setChecked(true);
+        focused->setFocusPolicy(Qt::StrongFocus);
+        page.show();
+        page.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        QTest::keyClick(&page, Qt::Key_F13);
+        focused->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QImage image = page.grab().toImage();
+        const auto middle = [&](QWidget* half) {
+            const QRect box(half->mapTo(&page, QPoint(0, 0)), half->size());
+            return testing::dominantColor(image, box.adjusted(8, 8, -8, -8));
         };
         EXPECT_GE(testing::contrastRatio(middle(chosen), middle(focused)), 3)
             << (scheme == ColorScheme::dark ? "dark" : "light");
