@@ -231,7 +231,10 @@ void GoalsColumn::paintEvent(QPaintEvent*) {
 }
 
 void GoalsColumn::setPadding(int padding) {
-    column_->setContentsMargins(padding, padding, padding, padding);
+    // The column draws "Add goal"'s ring in the room beside the button, at the column's edge: with no
+    // padding (the narrow page) it keeps that much at its sides, or the ring's outer side would be cut off.
+    const int side = std::max(padding, kFocusRingOutset);
+    column_->setContentsMargins(side, padding, side, padding);
 }
 
 const std::vector<GoalRow*>& GoalsColumn::currentRows() const {

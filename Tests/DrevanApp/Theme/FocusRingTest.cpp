@@ -407,6 +407,14 @@ const PaintedCase kPaintedControls[] = {
          column->titleField()->setText(QStringLiteral("Draft the report"));
          return {column->addButton(), QMargins()};
      }},
+    // In the narrow page the column has no padding of its own; the ring still shows whole.
+    {"AddGoalNarrow",
+     [](testing::AppTestEnvironment& env, Page& page) -> PaintedControl {
+         auto* column = onPage<GoalsColumn>(page, *env.model);
+         column->setPadding(0);
+         column->titleField()->setText(QStringLiteral("Draft the report"));
+         return {column->addButton(), QMargins()};
+     }},
     // The chosen half of a two-way switch is filled in the action colour: its ring shows on the page around
     // the switch, not on the fill.
     {"ChosenSegment",
