@@ -1,5 +1,6 @@
 #include "DrevanApp/Updates/UpdateControls.h"
 
+#include "DrevanApp/Settings/LinkButton.h"
 #include "DrevanApp/Theme/SecondaryButton.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
@@ -7,7 +8,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QLabel>
+#include <QDesktopServices>
 #include <QProgressBar>
 
 namespace drevan {
@@ -78,12 +79,13 @@ UpdateControls::UpdateControls(UpdateService& updates, bool settings, bool compa
         button->setSmall(small);
         button->setWrapping(true);
     }
-    notes_ = new QLabel(row_);
-    notes_->setFont(Theme::font(captionSize));
-    notes_->setTextFormat(Qt::RichText);
-    notes_->setOpenExternalLinks(true);
-    notes_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    notes_->setAccessibleName(Text::whatsNew);
+    // A button in the look of a link rather than a label holding one: Tab gave the label the focus with none
+    // of its links chosen, so nothing showed the focus there and Return opened nothing.
+    notes_ = new LinkButton(Text::whatsNew, std::nullopt, captionSize, row_);
+    connect(notes_, &QAbstractButton::clicked, this, [this] {
+        if (presentation_.notesLink)
+            QDesktopServices::openUrl(*presentation_.notesLink);
+    });
     for (QWidget* item : {static_cast<QWidget*>(bar_), static_cast<QWidget*>(stageLine_),
                           static_cast<QWidget*>(cancel_), static_cast<QWidget*>(retryRestart_),
                           static_cast<QWidget*>(install_), static_cast<QWidget*>(notes_)}) {
@@ -150,11 +152,6 @@ void UpdateControls::refresh() {
     install_->setEnabled(p.installEnabled);
     install_->updateGeometry();
     notes_->setVisible(available && p.notesLink.has_value());
-    if (p.notesLink) {
-        notes_->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                            .arg(p.notesLink->toString(QUrl::FullyEncoded).toHtmlEscaped(),
-                                 UpdateControlsText::whatsNew.toHtmlEscaped()));
-    }
 
     message_->setVisible(p.message.has_value());
     message_->setText(p.message.value_or(QString()));

@@ -4,8 +4,8 @@
 
 #include <QWidget>
 
+class QAbstractButton;
 class QCheckBox;
-class QLabel;
 class QBoxLayout;
 class QProgressBar;
 
@@ -55,7 +55,7 @@ private:
     SecondaryButton* cancel_;
     SecondaryButton* retryRestart_;
     SecondaryButton* install_;
-    QLabel* notes_;
+    QAbstractButton* notes_;
     ThemedLabel* message_;
     SecondaryButton* check_;
 };

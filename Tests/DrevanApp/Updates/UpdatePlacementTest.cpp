@@ -2,6 +2,7 @@
 // compact row, over the model's own update service driven by a scripted engine.
 #include "DrevanApp/MainWindow/MainWindowView.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/SecondaryButton.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
 #include "DrevanApp/Updates/ScriptedUpdateEngine.h"
@@ -9,17 +10,33 @@
 #include "DrevanApp/Updates/UpdateService.h"
 
 #include "Support/AppTestEnvironment.h"
+#include "Support/Contrast.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace drevan {
 namespace {
+
+// Takes the web addresses the app opens, in place of the desktop's browser.
+class OpenedLinks final : public QObject {
+    Q_OBJECT
+public:
+    OpenedLinks() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
+    ~OpenedLinks() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    std::vector<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.push_back(url); }
+};
 
 using Stage = UpdateService::Stage;
 
@@ -132,6 +149,39 @@ TEST_F(UpdatePlacementTest, TheInstallButtonWaitsForTheRunToEndInBothPlaces) {
         EXPECT_TRUE(button(*place, install) && button(*place, install)->isEnabled());
 }
 
+// "What’s new" shows the keyboard focus in both places, changing the page around it by 3:1 or more, and Space
+// there opens the release notes.
+TEST_F(UpdatePlacementTest, WhatsNewShowsTheFocusAndOpensTheNotesByKeyboard) {
+    offerUpdate(true);
+    OpenedLinks opened;
+    for (QWidget* place : {static_cast<QWidget*>(panel.get()), static_cast<QWidget*>(window.get())}) {
+        QWidget* link = nullptr;
+        for (auto* candidate : place->findChildren<QWidget*>())
+            if (candidate->accessibleName() == QStringLiteral("What’s new") && candidate->isVisibleTo(place))
+                link = candidate;
+        ASSERT_NE(link, nullptr);
+        place->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(place));
+        setKeyboardInUse(true);
+        link->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(link->hasFocus());
+        const QRect around = QRect(link->mapTo(place, QPoint(0, 0)), link->size()).adjusted(-6, -6, 6, 6);
+        const QImage focused = place->grab(around).toImage();
+        link->clearFocus();
+        QApplication::processEvents();
+        const QImage unfocused = place->grab(around).toImage();
+        EXPECT_GE(testing::strongestChange(unfocused, focused), 3) << place->metaObject()->className();
+
+        link->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(link, Qt::Key_Space);
+        ASSERT_FALSE(opened.urls.empty()) << place->metaObject()->className();
+        EXPECT_EQ(opened.urls.back(), QUrl(QStringLiteral("https://updates.tarnwick.dev/notes/16")));
+        opened.urls.clear();
+    }
+    setKeyboardInUse(false);
+}
+
 // The long label while a run goes is read whole in the 340-wide panel, beside "What’s new", and in the
 // sidebar's narrow footer: the button stays inside its place and its wrapped text inside the button, clear of
 // its ends.
@@ -213,3 +263,5 @@ TEST_F(UpdatePlacementTest, ThePanelCannotStartFocusWhileTheUpdateHoldsTheGate) 
 
 } // namespace
 } // namespace drevan
+
+#include "UpdatePlacementTest.moc"
