@@ -118,7 +118,6 @@ PanelAlert::PanelAlert(QWidget* parent)
     layout->addWidget(ok_);
     ok_->setAccessibleName(QStringLiteral("OK"));
     setAccessibleName(QStringLiteral("tarnwick"));
-    setFocusPolicy(Qt::StrongFocus);
     connect(ok_, &QAbstractButton::clicked, this, &PanelAlert::dismissed);
     hide();
 }
@@ -130,10 +129,27 @@ void PanelAlert::setMessage(const QString& message) {
     message_->setPalette(p);
 }
 
+// The alert is modal over the panel: the panel's controls under its shade are disabled while it shows, so
+// Tab keeps to the alert and no control it covers takes the focus unseen, and "OK" has the focus; Return and
+// Escape there reach the alert, which dismisses itself.
 void PanelAlert::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     raise();
-    setFocus(Qt::OtherFocusReason);
+    if (QWidget* panel = parentWidget())
+        for (QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (control != this && !control->isWindow() && control->isEnabled()) {
+                control->setEnabled(false);
+                covered_.emplace_back(control);
+            }
+    ok_->setFocus(Qt::OtherFocusReason);
+}
+
+void PanelAlert::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    for (const QPointer<QWidget>& control : covered_)
+        if (control)
+            control->setEnabled(true);
+    covered_.clear();
 }
 
 void PanelAlert::keyPressEvent(QKeyEvent* event) {

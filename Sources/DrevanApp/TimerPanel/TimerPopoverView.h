@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+
+#include <vector>
 
 class QAbstractButton;
 class QLabel;
@@ -13,7 +16,8 @@ class PopoverComposer;
 class WindowCoordinator;
 
 // The last error of the application's actions, laid over the panel: "tarnwick", the message verbatim and
-// "OK". Return or Escape answers OK. A separate dialog would fight the popup's input grab.
+// "OK". Return or Escape answers OK. Modal over the panel: the focus is on "OK" and the controls under its
+// shade take none while it shows. A separate dialog would fight the popup's input grab.
 class PanelAlert final : public QWidget {
     Q_OBJECT
 public:
@@ -29,11 +33,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QWidget* card_;
     QLabel* message_;
     QAbstractButton* ok_;
+    // The panel's controls the alert disabled as it showed, to enable again as it goes.
+    std::vector<QPointer<QWidget>> covered_;
 };
 
 // The tray panel's content, 340 wide: the header with the daily-goal streak, the timer pane, the updates

@@ -406,6 +406,30 @@ TEST_F(TimerPanelViewTest, AlertOkClearsTheErrorForGood) {
     EXPECT_FALSE(model->lastError());
 }
 
+// The alert is modal over the panel: it opens with the focus on "OK", Tab keeps to it rather than reaching
+// the controls its shade covers, Escape there dismisses it, and the panel's controls take the focus again
+// after.
+TEST_F(TimerPanelViewTest, TheAlertKeepsTheKeyboardUntilDismissed) {
+    QWidget* duration = named(QStringLiteral("Edit focus duration, 25:00"));
+    ASSERT_TRUE(duration);
+    model->setLastError(QStringLiteral("Timer state changed (expected version 3, found 4)."));
+    settle();
+    ASSERT_TRUE(panel->alert()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), panel->alert()->okButton());
+    for (int i = 0; i < 4; ++i) {
+        key(Qt::Key_Tab);
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_TRUE(panel->alert()->isAncestorOf(QApplication::focusWidget()))
+            << "Tab " << i + 1 << " reached " << QApplication::focusWidget()->accessibleName().toStdString();
+    }
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(model->lastError());
+    EXPECT_FALSE(panel->alert()->isVisible());
+    EXPECT_TRUE(duration->isEnabled());
+    duration->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(duration->hasFocus());
+}
+
 TEST_F(TimerPanelViewTest, StreakButtonOpensInsightsAndAsksToClose) {
     QSignalSpy close(panel.get(), &TimerPopoverView::closeRequested);
     click(named(QStringLiteral("Open app")));
