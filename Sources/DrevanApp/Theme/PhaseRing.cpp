@@ -18,16 +18,38 @@ namespace {
 
 // The ring's element reads the time at the moment it is asked. Set on the widget, the text would change
 // with every tick of a run, and each change is an event a screen reader may speak: once a second, for as
-// long as the ring is shown.
-class PhaseRingAccessible final : public QAccessibleWidget {
+// long as the ring is shown. A running ring is a progress bar, which screen readers speak with its value
+// (the share of the time left, in percent) and which the desktop's bridge knows; it never announces its
+// changes, so a screen reader hears them only when it asks. An idle ring stands for no progress.
+class PhaseRingAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     explicit PhaseRingAccessible(PhaseRing* ring) : QAccessibleWidget(ring) {}
 
+    QAccessible::Role role() const override {
+        return ring()->isIdle() ? QAccessibleWidget::role() : QAccessible::ProgressBar;
+    }
+
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Description || t == QAccessible::Value)
-            return static_cast<const PhaseRing*>(widget())->time();
+            return ring()->time();
         return QAccessibleWidget::text(t);
     }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface && !ring()->isIdle())
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QVariant currentValue() const override { return static_cast<int>(std::lround(ring()->progress() * 100)); }
+    // Only the timer moves it.
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return 100; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 0; }
+
+private:
+    const PhaseRing* ring() const { return static_cast<const PhaseRing*>(widget()); }
 };
 
 QAccessibleInterface* phaseRingAccessibleFactory(const QString&, QObject* object) {
@@ -74,6 +96,10 @@ void PhaseRing::setState(double progress, std::optional<TimerPhase> phase, const
         shownFraction_ = presentation.fraction;
     }
     update();
+}
+
+double PhaseRing::progress() const {
+    return phaseRingPresentation(progress_, phase_, idle_, size_).fraction;
 }
 
 QSize PhaseRing::sizeHint() const {

@@ -24,6 +24,9 @@ public:
 
     double fraction() const noexcept { return shownFraction_; }
     QString time() const { return time_; }
+    bool isIdle() const noexcept { return idle_; }
+    // The share of the ring filled once any animation ends, 0 to 1.
+    double progress() const;
     // The pixel size the time is set in, after shrinking it to fit.
     double timeFontPixelSize() const;
 

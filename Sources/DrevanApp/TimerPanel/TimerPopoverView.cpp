@@ -16,6 +16,8 @@
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
 #include "DrevanApp/Updates/UpdateControls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -92,6 +94,14 @@ protected:
     }
 };
 
+// The alert is what a message box is to a screen reader: an alert named "tarnwick", whose message it reads
+// as the focus enters it on "OK".
+QAccessibleInterface* panelAlertAccessibleFactory(const QString&, QObject* object) {
+    if (auto* alert = qobject_cast<PanelAlert*>(object))
+        return new QAccessibleWidget(alert, QAccessible::AlertMessage);
+    return nullptr;
+}
+
 } // namespace
 
 // ---- PanelAlert ----
@@ -99,6 +109,11 @@ protected:
 PanelAlert::PanelAlert(QWidget* parent)
     : QWidget(parent), card_(new QWidget(this)), message_(new QLabel(card_)),
       ok_(new PrimaryButton(QStringLiteral("OK"), card_)) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(panelAlertAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 24, 24, 24);
     outer->addStretch(1);

@@ -319,8 +319,8 @@ TEST_F(AccessibleDesktopTest, TheMenuKeyAndShiftF10OpenAGoalRowsMenu) {
 }
 
 // Where Tab stops, a screen reader hears what the control is and what it holds: the add field its name, the
-// appearance choice radio buttons with the chosen one checked, the recorder its shortcut, the volume a
-// percentage, and the daily goal's stepper a spin button whose number Up raises by one.
+// appearance choice radio buttons with the chosen one checked, the recorder a field with its shortcut, the
+// volume a percentage, and the daily goal's stepper a spin button whose number Up raises by one.
 TEST_F(AccessibleDesktopTest, ControlsReadTheRoleAndValueAScreenReaderExpects) {
     EXPECT_TRUE(runUntil([&] { return controls.find(QStringLiteral("Add a goal\u2026"), true).has_value(); }))
         << "the add field has no name";
@@ -345,6 +345,8 @@ TEST_F(AccessibleDesktopTest, ControlsReadTheRoleAndValueAScreenReaderExpects) {
     EXPECT_TRUE(runUntil([&] {
         return controls.descriptionOf(QStringLiteral("Start / Stop")) == QStringLiteral("Super+Alt+F");
     })) << controls.descriptionOf(QStringLiteral("Start / Stop")).toStdString();
+    // The recorder reaches the bus as an editable text, which a screen reader speaks as a field.
+    EXPECT_EQ(controls.roleOf(QStringLiteral("Start / Stop")), AccessibleControls::textRole);
 
     ASSERT_TRUE(controls.act(QStringLiteral("Alerts settings"), QStringLiteral("Press")));
     std::optional<double> volume;

@@ -246,9 +246,11 @@ public:
     static constexpr uint checkBoxRole = 7;
     static constexpr uint pageTabRole = 37;
     static constexpr uint pageTabListRole = 38;
+    static constexpr uint progressBarRole = 42;
     static constexpr uint radioButtonRole = 44;
     static constexpr uint sliderRole = 51;
     static constexpr uint spinButtonRole = 52;
+    static constexpr uint textRole = 61;
 
     static constexpr int checked = 4;
     static constexpr int focused = 12;

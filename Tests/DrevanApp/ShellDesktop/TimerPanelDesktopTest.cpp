@@ -110,8 +110,8 @@ TEST_F(TimerPanelDesktopTest, ThePanelOpensWithTheFocusOnItsFirstControl) {
     }
 }
 
-// While a run goes, the first control is the ring: Tab reaches it, and it reads as the phase and the time
-// left, which the panel does not announce again at every tick.
+// While a run goes, the first control is the ring: Tab reaches it, and it reads as a progress bar named for
+// the phase with the time left, which the panel does not announce again at every tick.
 TEST_F(TimerPanelDesktopTest, TheStateAndTheTimeLeftAreReachedByTab) {
     startElsewhere(startFocus);
     ASSERT_TRUE(openPanel().has_value());
@@ -123,6 +123,12 @@ TEST_F(TimerPanelDesktopTest, TheStateAndTheTimeLeftAreReachedByTab) {
     xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab")});
     ASSERT_TRUE(runUntil([&] { return controls.inState(ring, AccessibleControls::focused) == true; }));
     const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d$"));
+    // A progress bar to a screen reader, holding the share of the time left in percent.
+    EXPECT_EQ(controls.roleOf(ring), AccessibleControls::progressBarRole);
+    const std::optional<double> left = controls.valueOf(ring, AccessibleControls::progressBarRole);
+    ASSERT_TRUE(left.has_value());
+    EXPECT_GT(*left, 0);
+    EXPECT_LE(*left, 100);
     const std::size_t mark = controls.propertyChangeCount();
     QString first = controls.descriptionOf(ring);
     EXPECT_TRUE(time.match(first).hasMatch()) << first.toStdString();

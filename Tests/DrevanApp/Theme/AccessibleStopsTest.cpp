@@ -11,6 +11,7 @@
 #include "DrevanApp/Settings/AlertsSettingsPage.h"
 #include "DrevanApp/Settings/GeneralSettingsPage.h"
 #include "DrevanApp/Theme/AccessibleAnnouncements.h"
+#include "DrevanApp/Theme/PhaseRing.h"
 
 #include "Settings/SettingsTestSupport.h"
 #include "Support/AppTestEnvironment.h"
@@ -246,13 +247,62 @@ TEST_F(GeneralStopsTest, TheRecorderReadsItsShortcut) {
     const QString shown = QKeySequence(Qt::META | Qt::ALT | Qt::Key_F).toString(QKeySequence::NativeText);
     EXPECT_EQ(element->text(QAccessible::Description), shown);
 
+    // A key-sequence field, which the desktop's bridge hands on as an editable text, holding the shortcut.
+    EXPECT_EQ(element->role(), QAccessible::HotkeyField);
+    EXPECT_TRUE(element->state().editable);
+    EXPECT_TRUE(element->state().focusable);
+    EXPECT_EQ(element->text(QAccessible::Value), shown);
+
     editor->setKeySequence(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
-    EXPECT_EQ(element->text(QAccessible::Description),
-              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P).toString(QKeySequence::NativeText));
+    const QString changed = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P).toString(QKeySequence::NativeText);
+    EXPECT_EQ(element->text(QAccessible::Description), changed);
+    EXPECT_EQ(element->text(QAccessible::Value), changed);
     for (QAbstractButton* button : view->findChildren<QAbstractButton*>())
         if (button->text() == QStringLiteral("Clear"))
             button->click();
     EXPECT_EQ(element->text(QAccessible::Description), QString());
+    EXPECT_EQ(element->text(QAccessible::Value), QString());
+}
+
+// A running ring is a progress bar named for its phase, whose value is the share of the time left in percent
+// and whose description is that time; an idle ring stands for a duration, with no progress to tell.
+TEST(PhaseRingStopTest, ARunningRingIsAProgressBarOfTheTimeLeft) {
+    struct Case {
+        const char* name;
+        double progress;
+        std::optional<TimerPhase> phase;
+        bool idle;
+        QAccessible::Role role;
+        int value; // -1: no value
+    };
+    for (const Case& c : {
+             Case{"Focus time remaining", 0.96, TimerPhase::focus, false, QAccessible::ProgressBar, 96},
+             Case{"Short break time remaining", 0.2, TimerPhase::shortBreak, false, QAccessible::ProgressBar,
+                  20},
+             Case{"Focus time remaining", 1.4, TimerPhase::focus, false, QAccessible::ProgressBar, 100},
+             Case{"Long break time remaining", 0.004, TimerPhase::longBreak, false, QAccessible::ProgressBar,
+                  0},
+             Case{"Focus duration", 1, std::nullopt, true, QAccessible::Client, -1},
+         }) {
+        PhaseRing ring(180);
+        ring.setState(c.progress, c.phase, QStringLiteral("12:34"), c.idle, false);
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&ring);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->text(QAccessible::Name), QString::fromUtf8(c.name));
+        EXPECT_EQ(element->role(), c.role) << c.name << " " << c.progress;
+        EXPECT_EQ(element->text(QAccessible::Description), QStringLiteral("12:34"));
+        if (c.value < 0) {
+            EXPECT_EQ(element->valueInterface(), nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(element->valueInterface(), nullptr) << c.name;
+        EXPECT_EQ(element->valueInterface()->currentValue().toInt(), c.value) << c.name << " " << c.progress;
+        EXPECT_EQ(element->valueInterface()->minimumValue().toInt(), 0);
+        EXPECT_EQ(element->valueInterface()->maximumValue().toInt(), 100);
+        // A screen reader cannot move the timer.
+        element->valueInterface()->setCurrentValue(50);
+        EXPECT_EQ(element->valueInterface()->currentValue().toInt(), c.value);
+    }
 }
 
 // The volume reads as a percentage and moves a percent a key.

@@ -621,6 +621,19 @@ TEST_F(TimerPanelViewTest, TabReachesTheRunningRingWhichReadsTheTimeLeft) {
     EXPECT_TRUE(tabTo(window(), QStringLiteral("Focus time remaining")));
 }
 
+// The alert is to a screen reader what a message box is: an alert named "tarnwick", no stop of its own.
+TEST_F(TimerPanelViewTest, TheAlertIsAnAlert) {
+    model->setLastError(QStringLiteral("Timer state changed (expected version 3, found 4)."));
+    settle();
+    PanelAlert* alert = panel->alert();
+    ASSERT_TRUE(alert->isVisible());
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(alert);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("tarnwick"));
+    EXPECT_EQ(alert->focusPolicy(), Qt::NoFocus);
+}
+
 TEST_F(TimerPanelViewTest, TabReachesEveryControlInVisualOrder) {
     model->selectGoal(goal("Read paper"));
     settle();

@@ -2,6 +2,8 @@
 
 #include "DrevanApp/Platform/GlobalShortcut.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QKeySequenceEdit>
 #include <QLabel>
@@ -15,14 +17,51 @@ namespace {
 const QString inUseText = QStringLiteral("This shortcut is already in use.");
 const QString unavailableText = QStringLiteral("Global shortcuts aren\u2019t available in this session.");
 
+// The recorder is a key-sequence field: the desktop's bridge gives a screen reader an editable text for it,
+// which it reads with the recorder's name and the shortcut it holds.
+class RecorderAccessible final : public QAccessibleWidget {
+public:
+    explicit RecorderAccessible(QKeySequenceEdit* editor)
+        : QAccessibleWidget(editor, QAccessible::HotkeyField) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return static_cast<const QKeySequenceEdit*>(widget())->keySequence().toString(
+                QKeySequence::NativeText);
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        return state;
+    }
+};
+
+QAccessibleInterface* recorderAccessibleFactory(const QString&, QObject* object) {
+    if (auto* editor = qobject_cast<QKeySequenceEdit*>(object))
+        return new RecorderAccessible(editor);
+    return nullptr;
+}
+
+// Installed before the first editor exists, so that no screen reader meets it with another element.
+QKeySequenceEdit* makeEditor(QWidget* parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(recorderAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
+    return new QKeySequenceEdit(parent);
+}
+
 } // namespace
 
 ShortcutRecorder::ShortcutRecorder(GlobalShortcut& shortcut, QWidget* parent)
-    : QWidget(parent), shortcut_(shortcut), editor_(new QKeySequenceEdit(this)),
-      clearButton_(new QToolButton(this)), message_(new QLabel(this)) {
+    : QWidget(parent), shortcut_(shortcut), editor_(makeEditor(this)), clearButton_(new QToolButton(this)),
+      message_(new QLabel(this)) {
     editor_->setAccessibleName(QStringLiteral("Start / Stop"));
-    // A screen reader reads the recorder's name alone (it is no text field to it): the shortcut it holds is
-    // its description, as it shows it ("Super+Alt+F"), and changes with it.
+    // The shortcut it holds is also its description, as it shows it ("Super+Alt+F"), and changes with it: a
+    // screen reader finds no text to read in the field itself.
     connect(editor_, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence& sequence) {
         editor_->setAccessibleDescription(sequence.toString(QKeySequence::NativeText));
     });
