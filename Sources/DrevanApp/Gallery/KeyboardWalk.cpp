@@ -127,7 +127,7 @@ QWidget* KeyboardWalk::stopOf(QWidget* focus) {
         QWidget* proxy = up;
         while (proxy->focusProxy())
             proxy = proxy->focusProxy();
-        if (proxy == focus)
+        if (proxy == focus && (up->focusPolicy() & Qt::TabFocus))
             stop = up;
     }
     return stop;

@@ -43,7 +43,9 @@ public:
     double lowestRing() const noexcept { return lowestRing_; }
     QString lowestRingWhere() const { return lowestRingWhere_; }
 
-    // The widget a stop is: `focus`, or the outermost widget in its window handing its focus on to it.
+    // The widget a stop is: `focus`, or the outermost widget in its window that takes the focus and hands it
+    // on to it (a spin box to its field). One that takes none only passes it on (a button box to its default
+    // button): the focus, and what a screen reader is told, is the control it passes it to.
     static QWidget* stopOf(QWidget* focus);
 
 private:

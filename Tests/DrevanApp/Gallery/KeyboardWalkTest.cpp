@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLineEdit>
@@ -198,6 +199,19 @@ TEST_F(KeyboardWalkTest, AStopWithoutANameOrWithAContainersRoleIsAFault) {
     layout->addWidget(spin);
     EXPECT_EQ(walk({QStringLiteral("ring")}).toStdString(),
               "Add a goal: name\nQScrollArea: name\nQScrollArea: role");
+}
+
+// A button box takes no focus: it passes it on to its default button, the stop Tab reaches and the control a
+// screen reader is told about.
+TEST_F(KeyboardWalkTest, AButtonBoxPassingTheFocusOnIsNoStop) {
+    auto* layout = new QVBoxLayout(&view);
+    auto* field = new QLineEdit;
+    field->setAccessibleName(QStringLiteral("Title"));
+    layout->addWidget(field);
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok);
+    box->setFocusProxy(box->button(QDialogButtonBox::Ok));
+    layout->addWidget(box);
+    EXPECT_EQ(walk({QStringLiteral("ring")}).toStdString(), "");
 }
 
 TEST_F(KeyboardWalkTest, AStopReachedFromOneThatReadsAfterItIsOutOfOrder) {
