@@ -672,6 +672,18 @@ TEST_F(TimerPanelViewTest, TabReachesEveryControlInVisualOrder) {
                                        [](const FocusProject& p) { return p.name == "Research"; });
     ASSERT_NE(research, projects.end());
     EXPECT_EQ(research->color, ProjectColor::amber);
+
+    // Naming a new project, the swatches of the dropdown under its field follow the field, where they read,
+    // not the footer.
+    composer().begin(Editor::project);
+    composer().setQuery(QStringLiteral("Writing"));
+    settle();
+    ASSERT_TRUE(tabTo(window(), QStringLiteral("Project, optional")));
+    EXPECT_EQ(startingAt(tabCycle(window()), QStringLiteral("Project, optional")).mid(0, 10),
+              (QStringList{QStringLiteral("Project, optional"), QStringLiteral("Cancel project editing"),
+                           QStringLiteral("Blue"), QStringLiteral("Mint"), QStringLiteral("Lavender"),
+                           QStringLiteral("Amber"), QStringLiteral("Rose"), QStringLiteral("Slate"),
+                           QStringLiteral("Open app"), QStringLiteral("Settings")}));
 }
 
 // Each opener, reached with Tab and pressed with Space or Return, opens its editor with the keyboard focus
