@@ -120,14 +120,18 @@ void focusFirstField(QWidget* sheet) {
         }
 }
 
+bool giveFocusBack(QWidget* opener) {
+    if (!opener || !opener->isVisible() || !opener->isEnabled() || opener->focusPolicy() == Qt::NoFocus)
+        return false;
+    opener->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 void returnFocusWhenClosed(QDialog* sheet, QWidget* opener) {
     if (!opener || opener->window() == sheet)
         return;
     // Tied to the opener, so the connection goes with it.
-    QObject::connect(sheet, &QDialog::finished, opener, [opener] {
-        if (opener->isVisible() && opener->isEnabled() && opener->focusPolicy() != Qt::NoFocus)
-            opener->setFocus(Qt::OtherFocusReason);
-    });
+    QObject::connect(sheet, &QDialog::finished, opener, [opener] { giveFocusBack(opener); });
 }
 
 void openSheet(QDialog* sheet, QWidget* opener) {

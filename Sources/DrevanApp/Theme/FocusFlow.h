@@ -33,6 +33,10 @@ bool focusFirstControl(QWidget* view);
 // name something takes the name as it is typed.
 void focusFirstField(QWidget* sheet);
 
+// Gives the keyboard focus back to `opener`, the control that opened something now closed, where it is still
+// shown, enabled and takes the focus. False, leaving the focus alone, where it is not (or is null).
+bool giveFocusBack(QWidget* opener);
+
 // Gives the keyboard focus back to `opener` when `sheet` closes, whichever way it closes; nothing when the
 // opener is gone or can no longer take it by then.
 void returnFocusWhenClosed(QDialog* sheet, QWidget* opener);

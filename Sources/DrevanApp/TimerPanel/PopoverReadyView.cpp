@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace drevan {
 namespace {
 
@@ -323,12 +325,13 @@ void PopoverReadyView::refresh() {
     }
     stale_ = false;
     const OpenEditor editor = composer_.editor();
+    const OpenEditor closing = std::exchange(shownEditor_, editor);
     // Whether the keyboard focus is in an editor's part before this turn hides it.
     const QWidget* focused = window()->focusWidget();
     const bool focusInEditor =
         focused && (focused == durationPane_ || durationPane_->isAncestorOf(focused) ||
                     goalRow_->isAncestorOf(focused) || projectRow_->isAncestorOf(focused) ||
-                    colorsBox_->isAncestorOf(focused));
+                    colorsBox_->isAncestorOf(focused) || (chooser_ && chooser_->isAncestorOf(focused)));
     // Enabled before anything hides, so the control is there to take the focus.
     start_->setEnabled(startFocusEnabled(composer_.canStart(), model_.updates().holdsGate()));
     const bool duration = editor == Editor::duration;
@@ -361,14 +364,40 @@ void PopoverReadyView::refresh() {
         invalidateLayoutUpwards(this);
     }
     relayoutChooser();
-    if (focusInEditor && !editor) {
-        landFocus();
+    // Only as an editor closes: the rows hold their openers too, which keep the focus they were given.
+    if (focusInEditor && closing && !editor) {
+        landFocus(closing);
     }
 }
 
-void PopoverReadyView::landFocus() {
-    // The editor that had the keyboard focus is gone: "Start focus" takes it, or, disabled, nothing does,
-    // so keys reach the pane (and Escape the panel) instead of a hidden field.
+QWidget* PopoverReadyView::openerOf(OpenEditor editor) const {
+    if (!editor) {
+        return nullptr;
+    }
+    switch (*editor) {
+    case Editor::duration:
+        return ring_;
+    case Editor::goal:
+        return goalRow_->valueButton();
+    case Editor::project:
+        return projectRow_->valueButton();
+    case Editor::editGoal:
+        return goalRow_->pencilButton();
+    case Editor::editProject:
+        return projectRow_->pencilButton();
+    case Editor::estimate:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void PopoverReadyView::landFocus(OpenEditor closed) {
+    // The editor that had the keyboard focus is gone: the control that opened it takes it back, so the
+    // user goes on from where they were. Where that control no longer shows, "Start focus" takes it, or,
+    // disabled, nothing does, so keys reach the pane (and Escape the panel) instead of a hidden field.
+    if (giveFocusBack(openerOf(closed))) {
+        return;
+    }
     if (start_->isVisible() && start_->isEnabled()) {
         start_->setFocus(Qt::OtherFocusReason);
     } else if (QWidget* focused = window()->focusWidget(); focused && isAncestorOf(focused)) {

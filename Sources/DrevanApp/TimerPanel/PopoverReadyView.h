@@ -76,9 +76,9 @@ private:
 
 // The idle quick-start panel: the ring (or the minutes field), the Goal and Project rows with their chooser,
 // the draft's error line and "Start focus". It keeps no draft of its own: it shows the composer, calls it,
-// and decides where keyboard focus goes: into the field of an editor that opens, and to "Start focus" when
-// the editor holding it closes. Updates follow the composer's and the model's change signals; a hidden
-// panel only notes that it must catch up when shown.
+// and decides where keyboard focus goes: into the field of an editor that opens, and back to the control
+// that opened the editor holding it when that editor closes. Updates follow the composer's and the model's
+// change signals; a hidden panel only notes that it must catch up when shown.
 class PopoverReadyView final : public QWidget {
     Q_OBJECT
 public:
@@ -111,7 +111,8 @@ private:
     void refreshRing();
     void onEditorChanged();
     void focusOpenField();
-    void landFocus();
+    void landFocus(OpenEditor closed);
+    QWidget* openerOf(OpenEditor editor) const;
     void relayoutChooser();
     void measureRoomOnNextTurn();
     void roomMeasured(InputRowView* row, ChooserRoom room);
@@ -139,6 +140,8 @@ private:
     QPointer<QWidget> chooserRoot_;
     ChooserRoom chooserSpace_;
     ChooserPlacement placement_;
+    // The editor the panel shows, so that the one closing is known once the composer has moved on.
+    OpenEditor shownEditor_;
     bool stale_ = false;
 };
 

@@ -263,8 +263,8 @@ TEST_F(TimerPanelDesktopTest, APanelAtTheBottomEdgeGrowsInsideTheScreen) {
 }
 
 // An editor of the panel opened through its accessibility action and left with the keyboard alone: the
-// first Escape closes the editor (with any error it showed), the keyboard focus lands on "Start focus", and
-// the next Escape closes the panel.
+// first Escape closes the editor (with any error it showed), the keyboard focus goes back to the control that
+// opened it, and the next Escape closes the panel.
 struct EscapedEditor final {
     const char* name;
     const char* opener;
@@ -301,9 +301,8 @@ TEST_P(EscapedEditorTest, TheSecondEscapeClosesThePanel) {
                controls.find(opener).has_value();
     })) << "the editor stayed open";
     EXPECT_TRUE(panelWindow().has_value());
-    EXPECT_TRUE(runUntil([&] {
-        return controls.inState(QStringLiteral("Start focus"), AccessibleControls::focused) == true;
-    })) << "the keyboard focus is not on Start focus";
+    EXPECT_TRUE(runUntil([&] { return controls.inState(opener, AccessibleControls::focused) == true; }))
+        << "the keyboard focus is not back on " << opener.toStdString();
     xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
     EXPECT_TRUE(runUntil([] { return !panelWindow().has_value(); }));
     EXPECT_EQ(storedFocusSeconds(), 1500);
@@ -319,8 +318,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     nullptr}),
     [](const ::testing::TestParamInfo<EscapedEditor>& info) { return std::string(info.param.name); });
 
-// How a typed goal leaves the open goal chooser: Return creates it; a click anywhere outside the chooser
-// cancels it, in the panel (the panel stays) or outside the panel (the panel closes).
+// How a typed goal leaves the open goal chooser: Return creates it, the keyboard focus going back to the Goal
+// row that opened the chooser; a click anywhere outside the chooser cancels it, in the panel (the panel
+// stays) or outside the panel (the panel closes).
 struct ChooserExit final {
     const char* name;
     bool pressReturn;
@@ -328,6 +328,8 @@ struct ChooserExit final {
     QPoint clickAt;
     bool panelStays;
     std::vector<std::string> goals;
+    // The control that then has the keyboard focus, where the case names one.
+    const char* focused = nullptr;
 };
 
 void PrintTo(const ChooserExit& exit, std::ostream* out) {
@@ -352,11 +354,16 @@ TEST_P(GoalChooserExitTest, OnlyReturnCreatesTheTypedGoal) {
         << "the chooser stayed open";
     EXPECT_EQ(panelWindow().has_value(), exit.panelStays);
     EXPECT_EQ(storedGoalTitles(), exit.goals);
+    if (exit.focused) {
+        const QString focused = QString::fromUtf8(exit.focused);
+        EXPECT_TRUE(runUntil([&] { return controls.inState(focused, AccessibleControls::focused) == true; }))
+            << "the keyboard focus is not on " << exit.focused;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Exits, GoalChooserExitTest,
-    ::testing::Values(ChooserExit{"Return", true, {}, true, {"Draft intro"}},
+    ::testing::Values(ChooserExit{"Return", true, {}, true, {"Draft intro"}, "Goal, Draft intro"},
                       ChooserExit{"ClickInThePanel", false, QPoint(8, 8), true, {}},
                       ChooserExit{"ClickOutsideThePanel", false, QPoint(-100, 300), false, {}}),
     [](const ::testing::TestParamInfo<ChooserExit>& info) { return std::string(info.param.name); });

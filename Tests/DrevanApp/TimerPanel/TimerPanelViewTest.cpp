@@ -150,54 +150,155 @@ TEST_F(TimerPanelViewTest, OutOfRangeMinutesKeepTheFieldAndEscapeSavesNothing) {
     EXPECT_TRUE(panel->isVisible());
 }
 
-// Each editor opened by a screen reader's Press and closed by Escape leaves the keyboard focus on "Start
-// focus", in the tray panel and on the Focus page: keys then reach what is on screen, never a hidden field.
-TEST_F(TimerPanelViewTest, EscapeFromAnEditorLeavesTheFocusOnStartFocus) {
+// Each editor, opened by a screen reader's Press and closed by Escape, a pick or Return, gives the keyboard
+// focus back to the control that opened it, in the tray panel and on the Focus page: the user goes on from
+// where they were, and keys reach what is on screen, never a hidden field.
+TEST_F(TimerPanelViewTest, AClosedEditorGivesTheFocusBackToItsOpener) {
     FocusPageTimer page(*model);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    // How the editor is left once open: typed text, then keys; `tabIntoChooser` first highlights the
+    // drop-down's last row, which creates the goal typed, and Tabs into its estimate field; `clickChoice`
+    // clicks that row of the drop-down instead of the keys.
     struct Case {
         const char* name;
-        QWidget* pane;
+        bool onPage;
         std::function<QWidget*(PopoverReadyView*)> opener;
         const char* typed;
-        bool pressReturn;
+        std::vector<Qt::Key> keys;
+        int clickChoice = -1;
+        bool tabIntoChooser = false;
+        bool goalSelected = false;
     };
     const auto ring = [](PopoverReadyView* view) -> QWidget* { return view->ringButton(); };
-    const auto goal = [](PopoverReadyView* view) -> QWidget* { return view->goalRow()->valueButton(); };
-    const auto project = [](PopoverReadyView* view) -> QWidget* { return view->projectRow()->valueButton(); };
-    const std::vector<Case> cases{
-        {"panel, refused minutes", panel.get(), ring, "1441", true},
-        {"panel, goal chooser", panel.get(), goal, "Re", false},
-        {"panel, project chooser", panel.get(), project, "Bo", false},
-        {"Focus page, refused minutes", &page, ring, "1441", true},
-        {"Focus page, goal chooser", &page, goal, "Re", false},
+    const auto goalValue = [](PopoverReadyView* view) -> QWidget* { return view->goalRow()->valueButton(); };
+    const auto projectValue = [](PopoverReadyView* view) -> QWidget* {
+        return view->projectRow()->valueButton();
     };
+    const auto goalPencil = [](PopoverReadyView* view) -> QWidget* {
+        return view->goalRow()->pencilButton();
+    };
+    const auto projectPencil = [](PopoverReadyView* view) -> QWidget* {
+        return view->projectRow()->pencilButton();
+    };
+    const std::vector<Case> cases{
+        {"panel, refused minutes, Escape", false, ring, "1441", {Qt::Key_Return, Qt::Key_Escape}},
+        {"panel, minutes, Escape", false, ring, "40", {Qt::Key_Escape}},
+        {"panel, minutes saved by Return", false, ring, "45", {Qt::Key_Return}},
+        {"panel, goal chooser, Escape", false, goalValue, "Re", {Qt::Key_Escape}},
+        {"panel, goal picked by Return", false, goalValue, "Review", {Qt::Key_Return}},
+        {"panel, goal picked by a click", false, goalValue, "Plan", {}, 0},
+        {"panel, goal made by Return in the estimate", false, goalValue, "Re", {Qt::Key_Return}, -1, true},
+        {"panel, project chooser, Escape", false, projectValue, "Bo", {Qt::Key_Escape}},
+        {"panel, project picked by Return", false, projectValue, "Bo", {Qt::Key_Return}},
+        {"panel, project picked by a click", false, projectValue, "Res", {}, 0},
+        {"panel, goal edit, Escape", false, goalPencil, "x", {Qt::Key_Escape}, -1, false, true},
+        {"panel, project edit, Escape", false, projectPencil, "x", {Qt::Key_Escape}, -1, false, true},
+        {"panel, project edit saved by Return", false, projectPencil, "s", {Qt::Key_Return}, -1, false, true},
+        {"panel, goal edit saved by Return", false, goalPencil, " now", {Qt::Key_Return}, -1, false, true},
+        {"Focus page, refused minutes, Escape", true, ring, "1441", {Qt::Key_Return, Qt::Key_Escape}},
+        {"Focus page, minutes saved by Return", true, ring, "30", {Qt::Key_Return}},
+        {"Focus page, goal chooser, Escape", true, goalValue, "Re", {Qt::Key_Escape}},
+        {"Focus page, goal picked by Return", true, goalValue, "Write", {Qt::Key_Return}},
+        {"Focus page, project picked by Return", true, projectValue, "Bo", {Qt::Key_Return}},
+    };
+    // Its title may change on the way: it is selected by its id.
+    const auto readPaper = goal("Read paper");
+    ASSERT_TRUE(readPaper);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PopoverReadyView* view = c.pane == panel.get() ? ready() : page.controls()->readyView();
-        PopoverComposer& drafts = c.pane == panel.get() ? composer() : page.composer();
-        QWindow* window = c.pane->windowHandle();
-        c.pane->activateWindow();
-        ASSERT_TRUE(drevan::testing::accessibleAction(c.opener(view), QStringLiteral("Press")));
+        QWidget* pane = c.onPage ? static_cast<QWidget*>(&page) : panel.get();
+        PopoverReadyView* view = c.onPage ? page.controls()->readyView() : ready();
+        PopoverComposer& drafts = c.onPage ? page.composer() : composer();
+        QWindow* window = pane->windowHandle();
+        if (c.goalSelected) {
+            model->selectGoal(*readPaper);
+        }
+        settle();
+        pane->activateWindow();
+        QWidget* opener = c.opener(view);
+        ASSERT_TRUE(opener->isVisible());
+        ASSERT_TRUE(drevan::testing::accessibleAction(opener, QStringLiteral("Press")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return drafts.editor().has_value(); }));
         settle();
         QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
-        if (c.pressReturn) {
-            QTest::keyClick(window, Qt::Key_Return);
+        settle();
+        if (c.tabIntoChooser) {
+            ASSERT_TRUE(view->chooser());
+            for (std::size_t i = 1; i < drafts.options().size(); ++i) {
+                QTest::keyClick(window, Qt::Key_Down);
+            }
+            ASSERT_TRUE(drafts.creatingGoal());
+            settle();
+            for (int i = 0; i < 6 && !view->chooser()->isAncestorOf(QApplication::focusWidget()); ++i) {
+                QTest::keyClick(window, Qt::Key_Tab);
+            }
+            ASSERT_TRUE(view->chooser()->isAncestorOf(QApplication::focusWidget()));
         }
-        QTest::keyClick(window, Qt::Key_Escape);
+        for (const Qt::Key key : c.keys) {
+            QTest::keyClick(window, key);
+        }
+        if (c.clickChoice >= 0) {
+            ASSERT_TRUE(view->chooser());
+            QListView* list = view->chooser()->list();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              list->visualRect(view->chooser()->model()->index(c.clickChoice)).center());
+        }
         settle();
         EXPECT_FALSE(drafts.editor());
-        EXPECT_EQ(QApplication::focusWidget(), view->startButton());
-        EXPECT_TRUE(view->startButton()->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), opener);
+        EXPECT_TRUE(opener->isVisible());
         // A digit now goes to no hidden field.
         const QString minutes = view->minutesField()->text();
         QTest::keyClick(window, Qt::Key_7);
         EXPECT_EQ(view->minutesField()->text(), minutes);
         EXPECT_FALSE(drafts.editor());
     }
-    EXPECT_EQ(model->settings().focusDurationSeconds, 1500);
+    EXPECT_EQ(model->settings().focusDurationSeconds, 1800);
+}
+
+// The project chooser opened over the goal chooser parks the goal draft: each chooser's field takes the
+// focus as it shows, the goal's again when the project is picked, and the goal row once the goal chooser
+// closes in its turn.
+TEST_F(TimerPanelViewTest, AChooserOpenedOverAnotherHandsTheFocusBackThroughIt) {
+    ASSERT_TRUE(
+        drevan::testing::accessibleAction(ready()->goalRow()->valueButton(), QStringLiteral("Press")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return composer().editor() == Editor::goal; }));
+    settle();
+    type(QStringLiteral("Re"));
+    for (int i = 0; i < 4 && QApplication::focusWidget() != ready()->projectRow()->valueButton(); ++i) {
+        key(Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), ready()->projectRow()->valueButton());
+    key(Qt::Key_Space);
+    settle();
+    ASSERT_EQ(composer().editor(), Editor::project);
+    ASSERT_TRUE(composer().suspendedGoal());
+    EXPECT_EQ(QApplication::focusWidget(), ready()->projectRow()->field());
+    type(QStringLiteral("Bo"));
+    key(Qt::Key_Return);
+    settle();
+    ASSERT_EQ(composer().editor(), Editor::goal);
+    EXPECT_EQ(composer().query(), QStringLiteral("Re"));
+    EXPECT_EQ(QApplication::focusWidget(), ready()->goalRow()->field());
+    key(Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(composer().editor());
+    EXPECT_EQ(QApplication::focusWidget(), ready()->goalRow()->valueButton());
+}
+
+// "Start focus" pressed while an editor is open starts the run: the focus goes with the run to "Stop",
+// not back to the editor's opener, which the run hides.
+TEST_F(TimerPanelViewTest, StartFocusFromAnOpenEditorPutsTheFocusOnStop) {
+    ASSERT_TRUE(drevan::testing::accessibleAction(ready()->ringButton(), QStringLiteral("Press")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return composer().editor() == Editor::duration; }));
+    settle();
+    type(QStringLiteral("45"));
+    click(ready()->startButton());
+    settle();
+    ASSERT_TRUE(model->timerStatus().isRunning());
+    EXPECT_EQ(model->settings().focusDurationSeconds, 2700);
+    EXPECT_EQ(QApplication::focusWidget(), named(QStringLiteral("Stop")));
 }
 
 // A screen reader sets a field's whole text without typing: the draft takes it as typed.
