@@ -14,6 +14,7 @@
 #include "DrevanApp/TimerPanel/PanelWidgets.h"
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -288,6 +289,9 @@ PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, Q
             applicationDeactivated();
         }
     });
+    watchFocus(goalRow_);
+    watchFocus(projectRow_);
+    watchFocus(colorsBox_);
     goalRow_->installEventFilter(this);
     projectRow_->installEventFilter(this);
 
@@ -436,6 +440,22 @@ void PopoverReadyView::focusOpenField() {
     }
 }
 
+void PopoverReadyView::watchFocus(QWidget* area) {
+    for (QWidget* control : area->findChildren<QWidget*>()) {
+        if (control->focusPolicy() & Qt::TabFocus) {
+            control->installEventFilter(this);
+        }
+    }
+}
+
+bool PopoverReadyView::inOpenChooser(const QWidget* widget) const {
+    const InputRowView* row = openChooserRow();
+    const auto within = [widget](const QWidget* area) {
+        return widget && area && (area == widget || area->isAncestorOf(widget));
+    };
+    return row && (within(row) || within(chooser_.data()) || within(colorsBox_));
+}
+
 InputRowView* PopoverReadyView::openChooserRow() const {
     if (composer_.editor() == Editor::goal) {
         return goalRow_;
@@ -464,10 +484,19 @@ void PopoverReadyView::relayoutChooser() {
     if (!chooser_) {
         chooser_ = new OptionChooser(composer_, root);
         chooser_->reloadRows();
+        watchFocus(chooser_);
     } else if (chooser_->parentWidget() != root) {
         chooser_->setParent(root);
     }
-    if (!placement_.dropdownShown) {
+    // The list shows while the keyboard focus is in its chooser: the controls Tab goes on to (the Project
+    // row, the duration ring) would be under it. The chooser stays open behind its field, so a Project row
+    // opened from there parks the goal's draft; Tab back into the field shows the list again.
+    // The app's focus where it is in this window (the window's own record may not have caught up with it).
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused->window() != root) {
+        focused = root->focusWidget();
+    }
+    if (!placement_.dropdownShown || !inOpenChooser(focused)) {
         chooser_->hide();
     } else {
         chooser_->place(placement_);
@@ -537,6 +566,10 @@ void PopoverReadyView::hideEvent(QHideEvent* event) {
 
 bool PopoverReadyView::eventFilter(QObject* watched, QEvent* event) {
     if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched == openChooserRow()) {
+        relayoutChooser();
+    }
+    // The focus coming into or leaving the open chooser shows or takes away its list.
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && openChooserRow()) {
         relayoutChooser();
     }
     return QWidget::eventFilter(watched, event);

@@ -118,6 +118,10 @@ private:
     void roomMeasured(InputRowView* row, ChooserRoom room);
     void startFocus();
     InputRowView* openChooserRow() const;
+    // Whether `widget` is in the open chooser: its row, its drop-down or the colours of a project being made.
+    bool inOpenChooser(const QWidget* widget) const;
+    // Follows the focus coming into and leaving the controls in `area`.
+    void watchFocus(QWidget* area);
     std::optional<OutsideClickArea> chooserArea() const;
     std::optional<OutsideClickArea> goalEditingArea() const;
 

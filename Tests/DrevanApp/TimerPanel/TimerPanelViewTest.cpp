@@ -350,6 +350,51 @@ TEST_F(TimerPanelViewTest, TypingAndArrowsPickAGoal) {
     EXPECT_TRUE(named(QStringLiteral("Goal, Refactor parser")));
 }
 
+// Tab and Shift+Tab move within an open chooser (its field, then its row's button) with its list shown; out of
+// it, the list goes, so the control the focus goes on to is not under it, and the chooser stays open behind its
+// field. Tab back into the field shows the list again.
+TEST_F(TimerPanelViewTest, TabOutOfAnOpenChooserTakesItsListAway) {
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        const char* lands;
+        int back;
+    };
+    const Case cases[] = {
+        {"Tab", {Qt::Key_Tab, Qt::Key_Tab}, "Project, optional", Qt::Key_Backtab},
+        {"Shift+Tab", {Qt::Key_Backtab}, "Edit focus duration, 25:00", Qt::Key_Tab},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        click(named(QStringLiteral("Goal, optional")));
+        settle();
+        type(QStringLiteral("re"));
+        settle();
+        ASSERT_EQ(composer().editor(), Editor::goal);
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            // Every key but the last keeps the focus in the chooser, and its list shown.
+            EXPECT_TRUE(ready()->chooser()) << "before key " << i + 1;
+            key(c.keys[i]);
+        }
+        settle();
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->accessibleName(), QString::fromUtf8(c.lands));
+        EXPECT_FALSE(ready()->chooser());
+        EXPECT_EQ(composer().editor(), Editor::goal);
+        EXPECT_EQ(composer().query(), QStringLiteral("re"));
+        // Back into the chooser: its list shows again. (From the Project row Shift+Tab reaches the row's
+        // button first, then the field.)
+        for (int i = 0; i < 2 && !ready()->chooser(); ++i) {
+            key(c.back);
+            settle();
+        }
+        EXPECT_TRUE(ready()->chooser());
+        key(Qt::Key_Escape);
+        settle();
+        ASSERT_FALSE(composer().editor());
+    }
+}
+
 TEST_F(TimerPanelViewTest, ANewGoalTakesItsEstimateFromTheArrows) {
     click(named(QStringLiteral("Goal, optional")));
     settle();
