@@ -323,6 +323,11 @@ struct Rescale final {
     bool maximized = false; // by the window manager, before the change
 };
 
+// Names the row in test listings, where the bytes of the row would otherwise show.
+void PrintTo(const Rescale& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class RescaleTest : public WindowManagerTest, public ::testing::WithParamInterface<Rescale> {};
 
 // An Xfce user changes the fonts' resolution (96 dots per inch is 100 %, 144 is 150 %) with the main window
