@@ -382,14 +382,8 @@ void PrintTo(const PaintedCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-template <typename Widget, typename... Arguments> Widget* onPage(Page& page, Arguments&&... arguments) {
-    auto* widget = new Widget(std::forward<Arguments>(arguments)...);
-    page.layout()->addWidget(widget);
-    return widget;
-}
-
 PaintedControl primary(Page& page, const char* title) {
-    auto* button = onPage<PrimaryButton>(page, QString::fromUtf8(title));
+    auto* button = add<PrimaryButton>(page, QString::fromUtf8(title));
     button->setFixedWidth(220);
     return {button, QMargins(PrimaryButton::kSideMargin, PrimaryButton::kTopMargin,
                              PrimaryButton::kSideMargin, PrimaryButton::kBottomMargin)};
@@ -400,7 +394,7 @@ const PaintedCase kPaintedControls[] = {
     {"GetStarted", [](testing::AppTestEnvironment&, Page& page) { return primary(page, "Get started"); }},
     {"AddGoal",
      [](testing::AppTestEnvironment& env, Page& page) -> PaintedControl {
-         auto* column = onPage<GoalsColumn>(page, *env.model);
+         auto* column = add<GoalsColumn>(page, *env.model);
          // Padded as in the wide layout, where the column draws the ring in its padding.
          column->setPadding(20);
          // Something to add: the button takes the focus only then.
@@ -410,7 +404,7 @@ const PaintedCase kPaintedControls[] = {
     // In the narrow page the column has no padding of its own; the ring still shows whole.
     {"AddGoalNarrow",
      [](testing::AppTestEnvironment& env, Page& page) -> PaintedControl {
-         auto* column = onPage<GoalsColumn>(page, *env.model);
+         auto* column = add<GoalsColumn>(page, *env.model);
          column->setPadding(0);
          column->titleField()->setText(QStringLiteral("Draft the report"));
          return {column->addButton(), QMargins()};
@@ -419,76 +413,76 @@ const PaintedCase kPaintedControls[] = {
     // the switch, not on the fill.
     {"ChosenSegment",
      [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
-         auto* half = onPage<SegmentButton>(page, QStringLiteral("Active (3)"), SegmentButton::End::leading);
+         auto* half = add<SegmentButton>(page, QStringLiteral("Active (3)"), SegmentButton::End::leading);
          half->setChecked(true);
          return {half, std::nullopt};
      }},
     {"OtherSegment",
      [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
-         return {onPage<SegmentButton>(page, QStringLiteral("Archived (1)"), SegmentButton::End::trailing),
+         return {add<SegmentButton>(page, QStringLiteral("Archived (1)"), SegmentButton::End::trailing),
                  std::nullopt};
      }},
     {"AchievementFilterAll",
      [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
-         return {buttonNamed(onPage<AchievementsSection>(page), QStringLiteral("All")), std::nullopt};
+         return {buttonNamed(add<AchievementsSection>(page), QStringLiteral("All")), std::nullopt};
      }},
     {"SecondaryButton",
      [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
-         return {onPage<SecondaryButton>(page, QStringLiteral("Skip"), 8), {}};
+         return {add<SecondaryButton>(page, QStringLiteral("Skip"), 8), {}};
      }},
     {"DestructiveButton",
      [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
-         return {onPage<DestructiveButton>(page, QStringLiteral("Clear History")), {}};
+         return {add<DestructiveButton>(page, QStringLiteral("Clear History")), {}};
      }},
     {"StepperHalf",
      [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
-         return {onPage<StepperButton>(page, true), {}};
+         return {add<StepperButton>(page, true), {}};
      }},
     {"SessionsPerDayStepper",
      [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
          auto* field =
-             onPage<DailyGoalNumberField>(page, QStringLiteral("2"), QStringLiteral("Sessions per day"));
+             add<DailyGoalNumberField>(page, QStringLiteral("2"), QStringLiteral("Sessions per day"));
          return {field->stepper(), {}};
      }},
     {"DailyGoalSwitch",
      [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
-         return {onPage<LabelledSwitch>(page, QStringLiteral("Daily session goal")), {}};
+         return {add<LabelledSwitch>(page, QStringLiteral("Daily session goal")), {}};
      }},
     {"SettingsTab",
      [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
-         return {onPage<SettingsTabButton>(page, SettingsTab::timer), {}};
+         return {add<SettingsTabButton>(page, SettingsTab::timer), {}};
      }},
     {"ChosenSettingsTab",
      [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
-         auto* tab = onPage<SettingsTabButton>(page, SettingsTab::general);
+         auto* tab = add<SettingsTabButton>(page, SettingsTab::general);
          tab->setSelected(true);
          return {tab, QMargins(kFocusRingOutset, kFocusRingOutset, kFocusRingOutset, kFocusRingOutset)};
      }},
     // Stock controls, through the app's style.
     {"PushButton",
      [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
-         return {onPage<QPushButton>(page, QStringLiteral("Copy configuration")), {}};
+         return {add<QPushButton>(page, QStringLiteral("Copy configuration")), {}};
      }},
     {"TextField",
      [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
-         return {onPage<QLineEdit>(page, QStringLiteral("Draft the report")), {}};
+         return {add<QLineEdit>(page, QStringLiteral("Draft the report")), {}};
      }},
     {"SessionsFilterMenu",
      [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
-         return {onPage<HistoryFilter>(page, dateFilterMenu()), {}};
+         return {add<HistoryFilter>(page, dateFilterMenu()), {}};
      }},
     {"ProjectPicker",
      [](testing::AppTestEnvironment& env, Page& page) -> PaintedControl {
-         return {onPage<ProjectPickerControl>(page, *env.model, QStringLiteral("None")), {}};
+         return {add<ProjectPickerControl>(page, *env.model, QStringLiteral("None")), {}};
      }},
     {"GoalMenuButton",
      [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
-         return {onPage<EllipsisMenuButton>(page), {}};
+         return {add<EllipsisMenuButton>(page), {}};
      }},
     {"ColorSwatch",
      [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
          const int room = ColorSwatch::kRingRoom;
-         return {onPage<ColorSwatch>(page, ProjectColor::mint), QMargins(room, room, room, room)};
+         return {add<ColorSwatch>(page, ProjectColor::mint), QMargins(room, room, room, room)};
      }},
 };
 
@@ -520,7 +514,7 @@ protected:
 
     testing::AppTestEnvironment env;
     Page page{std::get<1>(GetParam())};
-    QLabel* elsewhere = onPage<QLabel>(page, QStringLiteral("elsewhere"));
+    QLabel* elsewhere = add<QLabel>(page, QStringLiteral("elsewhere"));
     PaintedControl made;
 };
 
@@ -580,9 +574,9 @@ INSTANTIATE_TEST_SUITE_P(Schemes, RingAgainstThePageTest,
 TEST(SettingsTabLookTest, TheFocusedTabDoesNotLookChosen) {
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         Page page(scheme);
-        auto* chosen = onPage<SettingsTabButton>(page, SettingsTab::general);
+        auto* chosen = add<SettingsTabButton>(page, SettingsTab::general);
         chosen->setSelected(true);
-        auto* focused = onPage<SettingsTabButton>(page, SettingsTab::timer);
+        auto* focused = add<SettingsTabButton>(page, SettingsTab::timer);
         page.show();
         page.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
@@ -604,8 +598,8 @@ TEST(SettingsTabLookTest, TheFocusedTabDoesNotLookChosen) {
 TEST(SegmentLookTest, TheFocusedHalfDoesNotLookChosen) {
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         Page page(scheme);
-        auto* chosen = onPage<SegmentButton>(page, QStringLiteral("All"), SegmentButton::End::leading);
-        auto* focused = onPage<SegmentButton>(page, QStringLiteral("Discovered"), SegmentButton::End::trailing);
+        auto* chosen = add<SegmentButton>(page, QStringLiteral("All"), SegmentButton::End::leading);
+        auto* focused = add<SegmentButton>(page, QStringLiteral("Discovered"), SegmentButton::End::trailing);
         page.layout()->setSpacing(0);
         chosen->setChecked(true);
         focused->setFocusPolicy(Qt::StrongFocus);
