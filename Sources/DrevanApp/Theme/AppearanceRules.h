@@ -23,9 +23,10 @@ struct DesktopSettings final {
 };
 
 // Whether the desktop is light or dark, by the best signal there is: the portal's colour scheme when it says
-// light or dark; otherwise the desktop's theme name (`themeName`, from XSettings or the GTK settings file), a
-// name ending in "-dark" meaning dark; otherwise light, the stock look of most desktops. The one rule the
-// windows, the timer panel and the tray's ink all follow.
+// light or dark; otherwise the desktop's theme name (`themeName`, from XSettings or the GTK settings file),
+// dark when one of its words (between "-", "_", "." or spaces) is "dark" in any case, or when it names an
+// inverse high-contrast theme; otherwise light, the stock look of most desktops. The one rule the windows,
+// the timer panel and the tray's ink all follow.
 ColorScheme desktopScheme(const DesktopSettings& desktop, const std::optional<QString>& themeName);
 
 // The scheme the app's windows draw in: the user's choice, or for `system` the desktop's.

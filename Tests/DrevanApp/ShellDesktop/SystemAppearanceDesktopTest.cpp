@@ -15,9 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <ostream>
+#include <string>
 
 namespace drevan {
 namespace {
@@ -176,6 +178,20 @@ INSTANTIATE_TEST_SUITE_P(Themes, SystemAppearanceDesktopTest,
                          ::testing::Values(ThemeSwitch{"Adwaita-dark", true, "Adwaita"},
                                            ThemeSwitch{"Adwaita", false, "Adwaita-dark"}),
                          [](const auto& info) { return info.param.firstDark ? "FromDark" : "FromLight"; });
+
+// Dark themes users pick that are not installed here: xfsettingsd publishes the name xfconf holds whether or
+// not the theme is on the disk, and the name alone says dark.
+INSTANTIATE_TEST_SUITE_P(DarkThemeNames, SystemAppearanceDesktopTest,
+                         ::testing::Values(ThemeSwitch{"Materia-dark-compact", true, "Materia-compact"},
+                                           ThemeSwitch{"Mint-Y-Dark-Aqua", true, "Mint-Y-Aqua"},
+                                           ThemeSwitch{"HighContrastInverse", true, "HighContrast"}),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* c = info.param.first; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
 
 } // namespace
 } // namespace drevan

@@ -50,7 +50,7 @@ TEST(AppearanceRulesTest, TrayInkFollowsTheBestSignalAndIsLightWhereNoneSays) {
         // The portal's light or dark wins over any theme name.
         {1u, QStringLiteral("Adwaita"), {ColorScheme::dark}},
         {2u, QStringLiteral("Adwaita-dark"), {ColorScheme::light}},
-        // "No preference", or no portal: the theme name, "-dark" meaning a dark panel.
+        // "No preference", or no portal: the theme name, a word "dark" meaning a dark panel.
         {0u, QStringLiteral("Adwaita-dark"), {ColorScheme::dark}},
         {std::nullopt, QStringLiteral("Arc-Dark"), {ColorScheme::dark}},
         {0u, QStringLiteral("Greybird"), {ColorScheme::light}},
@@ -68,6 +68,58 @@ TEST(AppearanceRulesTest, TrayInkFollowsTheBestSignalAndIsLightWhereNoneSays) {
             << row.portal.value_or(99) << " " << row.theme.value_or(QStringLiteral("(none)")).toStdString();
         // "System" windows take the same decision as the ink, so the app and its item never disagree.
         EXPECT_EQ(windowScheme(AppearancePreference::system, desktop, row.theme), row.expected.panel);
+    }
+}
+
+// Theme names as users meet them in Xfce's, MATE's and GNOME's theme lists, with no portal preference.
+TEST(AppearanceRulesTest, DarkThemesAreKnownByAWordOfTheirNameOrAsInverseHighContrast) {
+    struct Row {
+        const char* theme;
+        ColorScheme expected;
+    };
+    const Row rows[] = {
+        // "dark" as a word of the name, in any case, between any of the separators names use.
+        {"Adwaita-dark", ColorScheme::dark},
+        {"Materia-dark-compact", ColorScheme::dark},
+        {"Mint-Y-Dark-Aqua", ColorScheme::dark},
+        {"Arc-Dark", ColorScheme::dark},
+        {"Yaru_dark", ColorScheme::dark},
+        {"Orchis.DARK", ColorScheme::dark},
+        {"Breeze Dark", ColorScheme::dark},
+        {"Dark", ColorScheme::dark},
+        {"Numix-dark-", ColorScheme::dark},
+        // Inverse high-contrast themes: light on black.
+        {"HighContrastInverse", ColorScheme::dark},
+        {"ContrastHighInverse", ColorScheme::dark},
+        {"High-Contrast-Inverse", ColorScheme::dark},
+        // A word that only begins or holds "dark" says nothing: Arc-Darker's windows are light.
+        {"Darkness", ColorScheme::light},
+        {"Darkmint", ColorScheme::light},
+        {"Arc-Darker", ColorScheme::light},
+        {"Greybird-darkish", ColorScheme::light},
+        {"Mint-Y-Aqua", ColorScheme::light},
+        {"Materia-light-compact", ColorScheme::light},
+        {"HighContrast", ColorScheme::light},
+        {"Inverse", ColorScheme::light},
+        {"", ColorScheme::light},
+        {"-_. ", ColorScheme::light},
+    };
+    for (const Row& row : rows) {
+        const QString theme = QString::fromUtf8(row.theme);
+        EXPECT_EQ(desktopScheme({}, theme), row.expected) << row.theme;
+        DesktopSettings noPreference;
+        noPreference.colorScheme = 0u;
+        EXPECT_EQ(desktopScheme(noPreference, theme), row.expected) << row.theme;
+        // The windows and the tray item's ink take the same decision.
+        EXPECT_EQ(windowScheme(AppearancePreference::system, {}, theme), row.expected) << row.theme;
+        EXPECT_EQ(trayInk({}, theme).panel, row.expected) << row.theme;
+        // A portal that says light or dark still decides first.
+        DesktopSettings light;
+        light.colorScheme = 2u;
+        EXPECT_EQ(desktopScheme(light, theme), ColorScheme::light) << row.theme;
+        DesktopSettings dark;
+        dark.colorScheme = 1u;
+        EXPECT_EQ(desktopScheme(dark, theme), ColorScheme::dark) << row.theme;
     }
 }
 
