@@ -17,6 +17,7 @@ add_executable(DrevanLinuxDesktopTests
   ${CMAKE_CURRENT_LIST_DIR}/X11PanelStrutsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/X11WindowFramesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XdgEntriesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/XSettingsWatcherTest.cpp
 )
 target_include_directories(DrevanLinuxDesktopTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests ${PROJECT_SOURCE_DIR}/Tests/DrevanApp)
 target_link_libraries(DrevanLinuxDesktopTests PRIVATE DrevanAppViews DrevanPlatform PkgConfig::XCB Qt6::Widgets Qt6::Test

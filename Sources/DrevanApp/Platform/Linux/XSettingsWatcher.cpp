@@ -92,11 +92,19 @@ bool XSettingsWatcher::awaitingAnswers() const noexcept {
 }
 
 void XSettingsWatcher::readServer() {
-    // Taking a reply off the socket may bring events with it, and taking events may bring replies: read
-    // until neither comes, so that nothing is left in the connection's queue once the socket is quiet.
+    // The socket is read here, and all that a read brought is taken before returning: an answer left in the
+    // connection's buffer with the socket quiet (the settings of a burst's last change) would go unseen
+    // until the server next had something to say. The replies are checked in the order they were asked
+    // for, and the check of one not yet in reads the socket again; what that brings is that reply or a
+    // later one (taken in this pass), events (taken below, without reading), or an earlier reply while this
+    // one is still on its way and will wake the notifier again.
+    if (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+        handle(*event);
+        std::free(event);
+    }
     for (bool more = true; more && !xcb_connection_has_error(connection_);) {
         more = takeReplies();
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+        while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_)) {
             handle(*event);
             std::free(event);
             more = true;
