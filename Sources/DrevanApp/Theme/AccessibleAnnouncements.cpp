@@ -35,9 +35,45 @@ QAction* firstChoice(const QMenu& menu) {
     return nullptr;
 }
 
+AccessibleAnnouncements* current = nullptr;
+
 } // namespace
 
-AccessibleAnnouncements::AccessibleAnnouncements(QObject* parent) : QObject(parent) {}
+AccessibleAnnouncements::AccessibleAnnouncements(QObject* parent) : QObject(parent) {
+    previous_ = QAccessible::installUpdateHandler(&AccessibleAnnouncements::handleUpdate);
+    current = this;
+}
+
+AccessibleAnnouncements::~AccessibleAnnouncements() {
+    if (current == this) {
+        QAccessible::installUpdateHandler(previous_);
+        current = nullptr;
+    }
+}
+
+void AccessibleAnnouncements::handleUpdate(QAccessibleEvent* event) {
+    if (!current)
+        return;
+    if (event->type() == QAccessible::Focus && event->child() < 0 && event->object()) {
+        // A widget already announced as the focus, and not left since, is not announced again.
+        if (current->focused_ == event->object())
+            return;
+        if (event->object() == QApplication::focusWidget())
+            current->focused_ = event->object();
+    }
+    current->forward(event);
+}
+
+void AccessibleAnnouncements::forward(QAccessibleEvent* event) {
+    if (previous_) {
+        previous_(event);
+        return;
+    }
+    // Without a handler before this one, Qt hands the event to the platform's bridge itself.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&AccessibleAnnouncements::handleUpdate);
+}
 
 void AccessibleAnnouncements::install() {
     static AccessibleAnnouncements* const installed = [] {
@@ -61,6 +97,10 @@ bool AccessibleAnnouncements::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ContextMenu:
         // The menu key reaches the app as the request alone.
         keyboardLast_ = static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
+        break;
+    case QEvent::FocusOut:
+        if (watched == focused_)
+            focused_ = nullptr;
         break;
     case QEvent::FocusIn:
         if (isField(watched) && focusSetsUpTheText(*static_cast<QFocusEvent*>(event)) &&

@@ -1,20 +1,28 @@
 #pragma once
 
+#include <QAccessible>
 #include <QObject>
+#include <QPointer>
 
 namespace drevan {
 
 // What screen readers are told, in the order they need it, for the whole application:
 // - A text field taking the focus by Tab announces its focus before the selection and caret it sets up;
 //   Qt announces them first, and a screen reader that follows the caret to the field then takes the focus
-//   event for one it already has and says nothing.
+//   event for one it already has and says nothing. Qt's own focus event for the same field, which follows
+//   its caret, is held back: a screen reader that sees the focus arrive twice passes over the first as a
+//   duplicate and then finds the field already its focus, and says nothing at all. One focus event goes out
+//   per focus change.
 // - A menu opened from the keyboard (the menu key, Shift+F10, Space on a menu button) opens with its first
 //   item active, so that item is spoken at once rather than after the first arrow key; a menu opened by the
 //   mouse opens with none, as before.
 // Installed once on the application, before the first window.
 class AccessibleAnnouncements final : public QObject {
 public:
+    // Takes the application's accessibility updates until it is destroyed, handing them on to the handler
+    // installed before it, if any, or to the platform.
     explicit AccessibleAnnouncements(QObject* parent = nullptr);
+    ~AccessibleAnnouncements() override;
 
     static void install();
 
@@ -22,6 +30,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static void handleUpdate(QAccessibleEvent* event);
+    void forward(QAccessibleEvent* event);
+
+    QAccessible::UpdateHandler previous_ = nullptr;
+    // The widget last announced as taking the focus, while it keeps it.
+    QPointer<QObject> focused_;
     // Whether the last press the user made was a key rather than a mouse button.
     bool keyboardLast_ = false;
 };

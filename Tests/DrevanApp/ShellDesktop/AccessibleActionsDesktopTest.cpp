@@ -384,7 +384,7 @@ TEST_F(AccessibleDesktopTest, ControlsReadTheRoleAndValueAScreenReaderExpects) {
     })) << controls.changedProperties(mark).join(QStringLiteral(", ")).toStdString();
 }
 
-// A text field reached by Tab is announced as taking the focus before anything about its caret or
+// A text field reached by Tab is announced as taking the focus, once, before anything about its caret or
 // selection, so a screen reader that follows the caret still speaks the field on every visit.
 TEST_F(AccessibleDesktopTest, AFieldReachedByTabIsAnnouncedBeforeItsCaret) {
     const std::optional<testing::DesktopWindow> window = testing::mainWindow();
@@ -399,8 +399,11 @@ TEST_F(AccessibleDesktopTest, AFieldReachedByTabIsAnnouncedBeforeItsCaret) {
         ASSERT_TRUE(runUntil([&] { return controls.focusedName() == field; }))
             << controls.focusedName().toStdString();
         testing::xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab")});
-        ASSERT_TRUE(runUntil([&] { return controls.focusedName() != field; }))
-            << controls.focusedName().toStdString();
+        // Counted from once the stop before has been announced, so that nothing of the visit before counts.
+        ASSERT_TRUE(runUntil([&] {
+            return controls.focusedName() != field && !controls.lastAnnouncedFocus().isEmpty() &&
+                   controls.lastAnnouncedFocus() != field;
+        })) << controls.focusedName().toStdString();
         const std::size_t mark = controls.eventCount();
         testing::xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
         ASSERT_TRUE(runUntil([&] { return controls.focusedName() == field; }))
@@ -412,6 +415,10 @@ TEST_F(AccessibleDesktopTest, AFieldReachedByTabIsAnnouncedBeforeItsCaret) {
         })) << told.join(QStringLiteral(", ")).toStdString();
         ASSERT_FALSE(told.isEmpty());
         EXPECT_EQ(told.constFirst(), QStringLiteral("focused"))
+            << "visit " << visit << ": " << told.join(QStringLiteral(", ")).toStdString();
+        // Once: a second announcement of the same field makes a screen reader pass over the first as a
+        // duplicate and find the field its focus already at the second, saying nothing.
+        EXPECT_EQ(told.count(QStringLiteral("focused")), 1)
             << "visit " << visit << ": " << told.join(QStringLiteral(", ")).toStdString();
         // The second visit finds a typed title, which Tab selects; its three carets are told first.
         const std::size_t typed = controls.eventCount();
