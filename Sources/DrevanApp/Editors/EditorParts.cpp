@@ -105,12 +105,15 @@ void FlatRowButton::leaveEvent(QEvent* event) {
 
 namespace {
 
+// A picker of one project: read as a combo box named "Project (optional)" whose value and description are the
+// chosen project, as a screen reader reads a picker; as a menu button its choice went unsaid, a button's
+// value reaching no screen reader.
 class PickerAccessible final : public QAccessibleWidget {
 public:
     explicit PickerAccessible(ProjectPickerControl* control)
-        : QAccessibleWidget(control, QAccessible::ButtonMenu) {}
+        : QAccessibleWidget(control, QAccessible::ComboBox) {}
     QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Value)
+        if (kind == QAccessible::Value || kind == QAccessible::Description)
             return static_cast<const ProjectPickerControl*>(widget())->accessibleValue();
         return QAccessibleWidget::text(kind);
     }

@@ -149,8 +149,9 @@ void ProjectPickerControl::refreshTitle() {
     const std::optional<FocusProject> project = selectedProject();
     label_->setProject(project, project ? std::nullopt : std::optional<QString>(emptyLabel_));
     updateGeometry();
-    QAccessibleValueChangeEvent event(this, accessibleValue());
-    QAccessible::updateAccessibility(&event);
+    // A screen reader says the new choice of the focused picker when its description changes.
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 } // namespace drevan

@@ -5,6 +5,7 @@
 #include "DrevanApp/Settings/SettingsPresentation.h"
 #include "DrevanApp/Settings/SettingsRows.h"
 #include "DrevanApp/Theme/DevaruzCard.h"
+#include "DrevanApp/Theme/PickerAccessibility.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
@@ -139,6 +140,8 @@ AlertsSettingsPage::AlertsSettingsPage(AppModel& model, QStringList sounds, QWid
         });
 
     picker_ = new QComboBox;
+    // Before its name, which makes Qt take the combo box's element.
+    readPickerByItsLabel(picker_);
     picker_->setAccessibleName(QStringLiteral("Sound"));
     picker_->setFixedWidth(150);
     picker_->addItems(sounds_);

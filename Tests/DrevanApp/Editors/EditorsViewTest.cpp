@@ -160,9 +160,14 @@ TEST_F(EditorsViewTest, PickerWithoutProjectsOffersNoneAndTheManager) {
                            QStringLiteral("Edit projects…")}));
     EXPECT_EQ(picker.titleText(), QStringLiteral("Project"));
     EXPECT_EQ(picker.accessibleName(), QStringLiteral("Project (optional)"));
+    // A picker to a screen reader: a combo box named by what it picks, holding its choice as its value and
+    // as the description a screen reader reads after the name.
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&picker);
     ASSERT_TRUE(accessible);
+    EXPECT_EQ(accessible->role(), QAccessible::ComboBox);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Project (optional)"));
     EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("None"));
+    EXPECT_EQ(accessible->text(QAccessible::Description), QStringLiteral("None"));
     EXPECT_TRUE(checkedItems(picker.projectMenu()).isEmpty());
 }
 
@@ -177,6 +182,8 @@ TEST_F(EditorsViewTest, PickerShowsAnArchivedSelectionWithNoItemChecked) {
     model->archiveProject(project(deep));
     EXPECT_EQ(picker.titleText(), QStringLiteral("Deep"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&picker)->text(QAccessible::Value),
+              QStringLiteral("Deep"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&picker)->text(QAccessible::Description),
               QStringLiteral("Deep"));
     EXPECT_EQ(menuTexts(picker.projectMenu()),
               (QStringList{QStringLiteral("None"), QStringLiteral("Reading"), QStringLiteral("—"),

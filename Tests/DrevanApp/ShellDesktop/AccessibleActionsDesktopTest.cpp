@@ -320,10 +320,15 @@ TEST_F(AccessibleDesktopTest, TheMenuKeyAndShiftF10OpenAGoalRowsMenu) {
 
 // Where Tab stops, a screen reader hears what the control is and what it holds: the add field its name, the
 // appearance choice radio buttons with the chosen one checked, the recorder a field with its shortcut, the
-// volume a percentage, and the daily goal's stepper a spin button whose number Up raises by one.
+// volume a percentage, the pickers their label and choice, and the daily goal's stepper a spin button whose
+// number Up raises by one.
 TEST_F(AccessibleDesktopTest, ControlsReadTheRoleAndValueAScreenReaderExpects) {
     EXPECT_TRUE(runUntil([&] { return controls.find(QStringLiteral("Add a goal\u2026"), true).has_value(); }))
         << "the add field has no name";
+    // The add row's project picker: a combo box named by what it picks, telling its choice.
+    const QString projectPicker = QStringLiteral("Project (optional)");
+    EXPECT_EQ(controls.roleOf(projectPicker), AccessibleControls::comboBoxRole);
+    EXPECT_EQ(controls.descriptionOf(projectPicker), QStringLiteral("None"));
 
     ASSERT_TRUE(runUntil([&] { return controls.find(QStringLiteral("Insights")).has_value(); }));
     ASSERT_TRUE(controls.act(QStringLiteral("Insights"), QStringLiteral("Press")));
@@ -349,6 +354,11 @@ TEST_F(AccessibleDesktopTest, ControlsReadTheRoleAndValueAScreenReaderExpects) {
     EXPECT_EQ(controls.roleOf(QStringLiteral("Start / Stop")), AccessibleControls::textRole);
 
     ASSERT_TRUE(controls.act(QStringLiteral("Alerts settings"), QStringLiteral("Press")));
+    // The Sound picker is named "Sound" and tells its sound, where it was named by the sound.
+    EXPECT_TRUE(runUntil([&] {
+        return controls.roleOf(QStringLiteral("Sound")) == AccessibleControls::comboBoxRole;
+    })) << controls.roleOf(QStringLiteral("Sound"));
+    EXPECT_EQ(controls.descriptionOf(QStringLiteral("Sound")), QStringLiteral("Glass"));
     std::optional<double> volume;
     EXPECT_TRUE(runUntil([&] {
         volume = controls.valueOf(QStringLiteral("Volume"), AccessibleControls::sliderRole);

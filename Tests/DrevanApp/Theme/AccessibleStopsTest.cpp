@@ -230,7 +230,8 @@ TEST_F(GeneralStopsTest, TheAppearanceChoiceIsOneRadioGroupEnteredOnTheChosen) {
 
     // A screen reader's Toggle chooses too.
     QAccessibleInterface* system = QAccessible::queryAccessibleInterface(choices[0]);
-    ASSERT_TRUE(system->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    ASSERT_TRUE(
+        system->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
     system->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_EQ(storedSettings().appearance, AppearancePreference::system);
 }
@@ -326,6 +327,30 @@ TEST_F(GeneralStopsTest, TheVolumeReadsAPercentage) {
     element->valueInterface()->setCurrentValue(30);
     EXPECT_DOUBLE_EQ(storedSettings().volume, 0.3);
     EXPECT_EQ(element->valueInterface()->currentValue().toInt(), 30);
+}
+
+// The Sound picker is read as a combo box named "Sound" holding its sound, not named by the sound; a new
+// choice is what it then holds.
+TEST_F(GeneralStopsTest, TheSoundPickerIsNamedByItsLabelAndReadsItsSound) {
+    auto view = makeSettings();
+    view->select(SettingsTab::alerts);
+    settle();
+    QComboBox* picker = pageOf<AlertsSettingsPage>(*view).soundPicker();
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(picker);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), QAccessible::ComboBox);
+    EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Sound"));
+    EXPECT_EQ(element->text(QAccessible::Value), QStringLiteral("Glass"));
+    EXPECT_EQ(element->text(QAccessible::Description), QStringLiteral("Glass"));
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_Down);
+    ASSERT_NE(picker->currentText(), QStringLiteral("Glass"));
+    EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Sound"));
+    EXPECT_EQ(element->text(QAccessible::Value), picker->currentText());
+    EXPECT_EQ(element->text(QAccessible::Description), picker->currentText());
+    ASSERT_TRUE(element->actionInterface());
+    EXPECT_TRUE(
+        element->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
 }
 
 // The Insights filters read the choice they hold, not only what they filter by, and follow a new choice.
