@@ -170,7 +170,7 @@ int report(const GalleryChecker& checker, bool everyView, const QSet<QString>& r
     return failures;
 }
 
-// The same for the keyboard walk, with how many stops it made and its faintest ring.
+// The same for the keyboard walk, with how many stops it made and its faintest and thinnest rings.
 int reportWalk(const KeyboardWalk& walk, bool everyView, const QSet<QString>& rendered) {
     const auto line = [](const char* prefix, const GalleryFinding& finding) {
         std::printf("%s%s | %s | %s | %s | %s\n", prefix, qPrintable(finding.view),
@@ -179,6 +179,8 @@ int reportWalk(const KeyboardWalk& walk, bool everyView, const QSet<QString>& re
     };
     std::printf("stops walked: %d\n", walk.stops());
     std::printf("faintest ring: %.2f:1 (%s)\n", walk.lowestRing(), qPrintable(walk.lowestRingWhere()));
+    std::printf("thinnest ring: %d px round a perimeter of %d px (%s)\n", walk.thinnestRing().first,
+                walk.thinnestRing().second, qPrintable(walk.thinnestRingWhere()));
     QMap<QString, int> perRule;
     for (const auto* list : {&walk.excused(), &walk.findings()})
         for (const GalleryFinding& finding : *list)

@@ -159,26 +159,47 @@ double strongestChange(const QImage& a, const QImage& b) {
     return best;
 }
 
-double ringChange(const QImage& unfocused, const QImage& focused, const QRect& control, const QColor& page,
-                  int outside, int inside) {
+RingChange ringChange(const QImage& unfocused, const std::vector<QImage>& focused, const QRect& control,
+                      const QColor& page, int outside, int inside) {
     // A pixel within this of the page's colour reads with the page: the page itself, a faint border or a
     // light selection on it. Past it, it is a fill of the control's own, which the ring reads as the edge of.
     constexpr double kPageLike = 3.0;
-    const QRect band = control.adjusted(-outside, -outside, outside, outside)
-                           .intersected(unfocused.rect())
-                           .intersected(focused.rect());
+    QRect band = control.adjusted(-outside, -outside, outside, outside).intersected(unfocused.rect());
+    for (const QImage& picture : focused)
+        band &= picture.rect();
     const QRect core = control.adjusted(inside, inside, -inside, -inside);
-    double best = 1.0;
+    RingChange change;
+    if (focused.empty())
+        return change;
     for (int y = band.top(); y <= band.bottom(); ++y)
         for (int x = band.left(); x <= band.right(); ++x) {
             if (core.contains(x, y))
                 continue;
-            const QColor before = QColor::fromRgb(opaque(unfocused.pixel(x, y)));
-            const QColor after = QColor::fromRgb(opaque(focused.pixel(x, y)));
-            if (before != after && contrastRatio(before, page) < kPageLike)
-                best = std::max(best, contrastRatio(before, after));
+            const QRgb was = opaque(unfocused.pixel(x, y));
+            // A pixel that stays as it was in any picture does not change.
+            if (std::any_of(focused.begin(), focused.end(),
+                            [&](const QImage& picture) { return opaque(picture.pixel(x, y)) == was; }))
+                continue;
+            const QColor before = QColor::fromRgb(was);
+            if (contrastRatio(before, page) >= kPageLike)
+                continue;
+            double steady = 21.0;
+            for (const QImage& picture : focused)
+                steady =
+                    std::min(steady, contrastRatio(before, QColor::fromRgb(opaque(picture.pixel(x, y)))));
+            change.strongest = std::max(change.strongest, steady);
+            if (steady >= kRingContrast)
+                ++change.pixels;
         }
-    return best;
+    return change;
+}
+
+int perimeter(const QRect& box) {
+    return 2 * box.width() + 2 * box.height();
+}
+
+bool ringShows(const RingChange& change, const QRect& control) {
+    return change.pixels >= perimeter(control);
 }
 
 int readingOrder(const QRect& a, const QRect& b, int tolerance) {

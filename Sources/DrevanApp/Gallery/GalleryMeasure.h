@@ -66,14 +66,27 @@ double strongestChange(const QImage& a, const QImage& b);
 // The box around every pixel that differs between two pictures of one size (empty where none does).
 QRect changedArea(const QImage& a, const QImage& b);
 
-// How much a focus ring changes the page around a control: `unfocused` and `focused` picture one place, the
-// control's box (`control`) in them, and `page` is the colour the control sits on. Only pixels within
-// `outside` pixels past the box's edge or `inside` pixels within it that read with the page while the control
-// has no focus count (within 3:1 of it: the page, a faint border, a light selection): a ring drawn over a
-// fill of the control's own that stands out from the page reads as that fill's border. The strongest change
-// among them (1 where none changes).
-double ringChange(const QImage& unfocused, const QImage& focused, const QRect& control, const QColor& page,
-                  int outside = 4, int inside = 4);
+// What a focus ring changes around a control: `unfocused` pictures one place without the focus and each of
+// `focused` with it (a caret blinks, so it is out of one of them), the control's box (`control`) in them, and
+// `page` is the colour the control sits on. Only pixels within `outside` pixels past the box's edge or
+// `inside` pixels within it that read with the page while the control has no focus count (within 3:1 of it:
+// the page, a faint border, a light selection): a ring drawn over a fill of the control's own that stands out
+// from the page reads as that fill's border. A pixel changes by as little as it does in any of the focused
+// pictures: what shows only now and then (a caret) is no ring.
+struct RingChange final {
+    // The strongest change (1 where none changes).
+    double strongest = 1.0;
+    // How many pixels change by `kRingContrast` or more.
+    int pixels = 0;
+};
+inline constexpr double kRingContrast = 3.0;
+RingChange ringChange(const QImage& unfocused, const std::vector<QImage>& focused, const QRect& control,
+                      const QColor& page, int outside = 4, int inside = 4);
+
+// A ring shows when it changes at least as many pixels as go round the control's box (2w + 2h): a mark on a
+// part of it (a slider's knob, a caret) does not show where the focus is.
+int perimeter(const QRect& box);
+bool ringShows(const RingChange& change, const QRect& control);
 
 // Reading order of two boxes: -1 when `a` reads first, 1 when `b` does, 0 when neither does. One wholly above
 // the other (by more than `tolerance` pixels) reads first; of two side by side, the left one; boxes that

@@ -4,13 +4,17 @@
 #include "DrevanApp/Gallery/GalleryWalk.h"
 #include "DrevanApp/Insights/PaintedItems.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QLayout>
 #include <QMetaEnum>
 #include <QPointer>
+#include <QStyleHints>
 #include <QTest>
+#include <QTimerEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -19,7 +23,6 @@ namespace drevan {
 
 namespace {
 
-constexpr double kRingContrast = 3.0;
 // No view has this many stops; a walk that has not come round by then never will.
 constexpr int kMostStops = 400;
 // Tabs that keep the focus in one control, moving within it, before it is taken for a trap.
@@ -117,13 +120,86 @@ bool hasOtherStop(const QWidget& window, QWidget* stop) {
     return false;
 }
 
+// While the walk goes, a caret blinks every 10 ms, so that each text stop is pictured with its caret out
+// without a long wait; the flash time it had comes back after.
+constexpr int kWalkFlashTime = 20;
+// How long a caret may take to blink before the stop is pictured without it: far past any blink.
+constexpr int kBlinkBound = 5000;
+
+class CaretFlash final {
+public:
+    CaretFlash() : saved_(QGuiApplication::styleHints()->cursorFlashTime()) {
+        QApplication::setCursorFlashTime(kWalkFlashTime);
+    }
+    ~CaretFlash() { QApplication::setCursorFlashTime(saved_); }
+    CaretFlash(const CaretFlash&) = delete;
+    CaretFlash& operator=(const CaretFlash&) = delete;
+
+private:
+    int saved_;
+};
+
+// Notes when one timer of one object goes off.
+class TimerWatch final : public QObject {
+public:
+    TimerWatch(QObject* object, int timerId) : object_(object), timerId_(timerId) {
+        object->installEventFilter(this);
+    }
+    ~TimerWatch() override {
+        if (object_)
+            object_->removeEventFilter(this);
+    }
+    TimerWatch(const TimerWatch&) = delete;
+    TimerWatch& operator=(const TimerWatch&) = delete;
+
+    bool fired() const noexcept { return fired_; }
+    bool watching() const { return object_ && !fired_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == object_ && event->type() == QEvent::Timer &&
+            static_cast<QTimerEvent*>(event)->timerId() == timerId_)
+            fired_ = true;
+        return false;
+    }
+
+private:
+    QPointer<QObject> object_;
+    int timerId_;
+    bool fired_ = false;
+};
+
+// Lets the caret of `focus` blink once, where it has one (a text field's, or one of a part of it): its blink
+// timer goes off at half the cursor flash time. Returns whether it blinked; the caret is then in the other
+// phase from before.
+bool blinkCaret(QWidget* focus) {
+    const int half = QGuiApplication::styleHints()->cursorFlashTime() / 2;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher || half <= 0)
+        return false;
+    QList<QObject*> objects = focus->findChildren<QObject*>();
+    objects.prepend(focus);
+    for (QObject* object : objects)
+        for (const QAbstractEventDispatcher::TimerInfo& timer : dispatcher->registeredTimers(object))
+            if (timer.interval == half) {
+                TimerWatch watch(object, timer.timerId);
+                const QDeadlineTimer bound(kBlinkBound);
+                // The timer is running, so an event comes for as long as the object lives.
+                while (watch.watching() && !bound.hasExpired())
+                    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                return watch.fired();
+            }
+    return false;
+}
+
 } // namespace
 
 KeyboardWalk::KeyboardWalk(std::vector<GalleryException> exceptions) : book_(std::move(exceptions)) {}
 
 QWidget* KeyboardWalk::stopOf(QWidget* focus) {
     QWidget* stop = focus;
-    for (QWidget* up = focus->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+    for (QWidget* up = focus ? focus->parentWidget() : nullptr; up && !up->isWindow();
+         up = up->parentWidget()) {
         QWidget* proxy = up;
         while (proxy->focusProxy())
             proxy = proxy->focusProxy();
@@ -133,36 +209,62 @@ QWidget* KeyboardWalk::stopOf(QWidget* focus) {
     return stop;
 }
 
-void KeyboardWalk::add(const QString& view, const QString& scheme, const QWidget* stop, const QString& rule,
+void KeyboardWalk::add(const QString& view, const QString& scheme, const QString& stop, const QString& rule,
                        const QString& detail) {
-    book_.add({view, scheme, GalleryWalk::identity(stop), rule, detail});
+    book_.add({view, scheme, stop, rule, detail});
 }
 
 void KeyboardWalk::walk(const QString& view, const QString& scheme, QWidget& window) {
+    const CaretFlash flash;
+    // A control may close or delete the window as the focus comes or goes; the walk ends there.
+    const QPointer<QWidget> open(&window);
+    const QString windowName = GalleryWalk::identity(&window);
+    const auto gone = [&](const QString& where) {
+        add(view, scheme, windowName, QStringLiteral("cycle"),
+            QStringLiteral("the window goes away %1").arg(where));
+    };
     QApplication::setActiveWindow(&window);
     QApplication::processEvents();
-    std::vector<QPointer<QWidget>> stops;
+    if (!open) {
+        gone(QStringLiteral("as it is made active"));
+        return;
+    }
+    // Each stop is remembered by name as well, for a stop that goes away during the walk.
+    struct Walked final {
+        QPointer<QWidget> focus;
+        QString name;
+    };
+    std::vector<Walked> stops;
+    const auto walkedTo = [&stops](const QWidget* widget) {
+        return std::find_if(stops.begin(), stops.end(),
+                            [widget](const Walked& walked) { return walked.focus == widget; });
+    };
     // The cycle starts where the window puts the focus as it opens, where it puts it anywhere; that stop is
     // looked at when Tab comes back to it, the keyboard in use by then.
     bool startLookedAt = true;
     if (QWidget* initial = QApplication::focusWidget(); initial && initial->window() == &window) {
-        stops.emplace_back(initial);
+        stops.push_back({initial, GalleryWalk::identity(stopOf(initial))});
         startLookedAt = false;
     }
     bool closed = false;
     int stayed = 0;
     for (int step = 0; step < kMostStops; ++step) {
-        QWidget* focus = QApplication::focusWidget();
-        QWidget* from = focus && focus->window() == &window ? focus : &window;
-        QTest::keyClick(from, Qt::Key_Tab);
+        // Tab may delete the control it leaves, and anything may go while events are processed.
+        const QPointer<QWidget> focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == &window ? focus.data() : &window, Qt::Key_Tab);
         QApplication::processEvents();
+        if (!open) {
+            gone(stops.empty() ? QStringLiteral("at the first Tab")
+                               : QStringLiteral("at Tab from \"%1\"").arg(stops.back().name));
+            return;
+        }
         QWidget* now = QApplication::focusWidget();
         // Tab may move within a control before it leaves it (a date's fields, a text's links); one it never
         // leaves is a trap.
         if (now && now == focus && hasOtherStop(window, now)) {
             if (++stayed < kMostStaysInOne)
                 continue;
-            add(view, scheme, stopOf(now), QStringLiteral("cycle"),
+            add(view, scheme, GalleryWalk::identity(stopOf(now)), QStringLiteral("cycle"),
                 QStringLiteral("Tab leaves the focus here, where other stops wait"));
             closed = true;
             break;
@@ -171,46 +273,68 @@ void KeyboardWalk::walk(const QString& view, const QString& scheme, QWidget& win
         if (!now || now->window() != &window) {
             // A window with nothing to Tab to has no cycle to walk.
             if (!stops.empty() || now)
-                add(view, scheme, stops.empty() ? &window : stopOf(stops.back()), QStringLiteral("cycle"),
+                add(view, scheme, stops.empty() ? windowName : stops.back().name, QStringLiteral("cycle"),
                     QStringLiteral("Tab from here takes the focus out of the window"));
             closed = true;
             break;
         }
-        if (!stops.empty() && now == stops.front()) {
+        if (!stops.empty() && now == stops.front().focus) {
             if (!startLookedAt)
                 stop(view, scheme, window, now);
             closed = true;
             break;
         }
-        if (std::find(stops.begin(), stops.end(), now) != stops.end()) {
-            add(view, scheme, stopOf(now), QStringLiteral("cycle"),
+        if (walkedTo(now) != stops.end()) {
+            add(view, scheme, GalleryWalk::identity(stopOf(now)), QStringLiteral("cycle"),
                 QStringLiteral("Tab comes back here, not to the cycle's first stop \"%1\"")
-                    .arg(GalleryWalk::identity(stopOf(stops.front()))));
+                    .arg(stops.front().name));
             closed = true;
             break;
         }
-        stops.emplace_back(now);
+        stops.push_back({now, GalleryWalk::identity(stopOf(now))});
+        const QPointer<QWidget> stopped = now;
         stop(view, scheme, window, now);
+        if (!open) {
+            gone(QStringLiteral("as the focus leaves \"%1\"").arg(stops.back().name));
+            return;
+        }
+        // A stop that went away as its focus was taken leaves the walk on the last stop still there, from
+        // which Tab reaches what came after it.
+        if (!stopped)
+            for (auto last = stops.rbegin(); last != stops.rend(); ++last)
+                if (last->focus) {
+                    last->focus->setFocus(Qt::TabFocusReason);
+                    QApplication::processEvents();
+                    break;
+                }
+        if (!open) {
+            gone(QStringLiteral("as the focus comes back after \"%1\"").arg(stops.back().name));
+            return;
+        }
     }
     if (!closed)
-        add(view, scheme, &window, QStringLiteral("cycle"),
+        add(view, scheme, windowName, QStringLiteral("cycle"),
             QStringLiteral("Tab never comes back to its first stop in %1 steps").arg(kMostStops));
 
     std::vector<const QWidget*> walked;
-    for (const QPointer<QWidget>& focus : stops)
-        if (focus)
-            walked.push_back(stopOf(focus));
+    for (const Walked& focus : stops)
+        if (focus.focus)
+            walked.push_back(stopOf(focus.focus));
     for (const std::size_t i : stepsBack(walked.size(), [&walked](std::size_t a, std::size_t b) {
              return stopOrder(walked[a], walked[b]);
          }))
-        add(view, scheme, walked[i], QStringLiteral("order"),
+        add(view, scheme, GalleryWalk::identity(walked[i]), QStringLiteral("order"),
             QStringLiteral("Tab comes here from \"%1\", which reads after it")
                 .arg(GalleryWalk::identity(walked[(i + walked.size() - 1) % walked.size()])));
 }
 
-void KeyboardWalk::stop(const QString& view, const QString& scheme, QWidget& window, QWidget* focus) {
+void KeyboardWalk::stop(const QString& view, const QString& scheme, QWidget& window, QWidget* now) {
     ++stops_;
-    QWidget* stop = stopOf(focus);
+    // The stop, or the window, may go away while events are processed; nothing is measured on after that.
+    const QPointer<QWidget> open(&window);
+    const QPointer<QWidget> focus(now);
+    QWidget* stop = stopOf(now);
+    const QString identity = GalleryWalk::identity(stop);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(stop);
     // What a screen reader is told about is the stop's focused part, where it has parts of its own (a day of
     // a grid of days).
@@ -218,13 +342,13 @@ void KeyboardWalk::stop(const QString& view, const QString& scheme, QWidget& win
         accessible = part;
     if (accessible) {
         if (accessible->text(QAccessible::Name).trimmed().isEmpty())
-            add(view, scheme, stop, QStringLiteral("name"), QStringLiteral("no accessible name"));
+            add(view, scheme, identity, QStringLiteral("name"), QStringLiteral("no accessible name"));
         if (isContainerRole(accessible->role()))
-            add(view, scheme, stop, QStringLiteral("role"),
+            add(view, scheme, identity, QStringLiteral("role"),
                 QStringLiteral("role %1").arg(QString::fromLatin1(
                     QMetaEnum::fromType<QAccessible::Role>().valueToKey(accessible->role()))));
     } else {
-        add(view, scheme, stop, QStringLiteral("role"), QStringLiteral("no accessible interface"));
+        add(view, scheme, identity, QStringLiteral("role"), QStringLiteral("no accessible interface"));
     }
 
     // A widget the keyboard moves among painted items in (a grid of days) rings the item it is on.
@@ -236,26 +360,52 @@ void KeyboardWalk::stop(const QString& view, const QString& scheme, QWidget& win
     const QRect band = box.adjusted(-6, -6, 6, 6) & window.rect();
     if (band.isEmpty())
         return;
-    // The stop pictured with the focus, then without it (the focus nowhere, the window still in keyboard
-    // use), then given it back so that the next Tab leaves from here.
-    const QImage focused = window.grab(band).toImage();
+    // The stop pictured with the focus, once more after its caret blinks where it has one (so the caret is
+    // out of one picture), then without the focus (the focus nowhere, the window still in keyboard use),
+    // then given it back so that the next Tab leaves from here.
+    std::vector<QImage> focused{window.grab(band).toImage()};
+    const bool blinked = blinkCaret(now);
+    if (!open || !focus)
+        return;
+    if (blinked)
+        focused.push_back(window.grab(band).toImage());
     focus->clearFocus();
     QApplication::processEvents();
+    // A stop that goes away as its focus is taken leaves nothing to compare.
+    if (!open || !focus)
+        return;
     const QImage unfocused = window.grab(band).toImage();
     focus->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
+    if (!open)
+        return;
     const QRect control = box.translated(-band.topLeft());
-    const double change = ringChange(unfocused, focused, control, surroundingColor(unfocused, control));
-    const QString identity = GalleryWalk::identity(stop);
-    if (change < lowestRing_ && !book_.excuses({view, scheme, identity, QStringLiteral("ring"), {}})) {
-        lowestRing_ = change;
-        lowestRingWhere_ =
-            view + QLatin1Char(' ') + scheme + QStringLiteral(" \"") + identity + QLatin1Char('"');
+    const RingChange change = ringChange(unfocused, focused, control, surroundingColor(unfocused, control));
+    const QString where =
+        view + QLatin1Char(' ') + scheme + QStringLiteral(" \"") + identity + QLatin1Char('"');
+    const int around = perimeter(control);
+    if (!book_.excuses({view, scheme, identity, QStringLiteral("ring"), {}})) {
+        if (change.strongest < lowestRing_) {
+            lowestRing_ = change.strongest;
+            lowestRingWhere_ = where;
+        }
+        if (thinnestRingWhere_.isEmpty() || static_cast<long long>(change.pixels) * thinnestRing_.second <
+                                                static_cast<long long>(thinnestRing_.first) * around) {
+            thinnestRing_ = {change.pixels, around};
+            thinnestRingWhere_ = where;
+        }
     }
-    if (change < kRingContrast)
-        add(view, scheme, stop, QStringLiteral("ring"),
+    if (change.strongest < kRingContrast)
+        add(view, scheme, identity, QStringLiteral("ring"),
             QStringLiteral("the focus changes the page around it by %1 (needs %2)")
-                .arg(ratio(change), ratio(kRingContrast)));
+                .arg(ratio(change.strongest), ratio(kRingContrast)));
+    else if (!ringShows(change, control))
+        add(view, scheme, identity, QStringLiteral("ring"),
+            QStringLiteral("the focus changes %1 px around it by %2 or more, fewer than its box's perimeter "
+                           "of %3 px")
+                .arg(change.pixels)
+                .arg(ratio(kRingContrast))
+                .arg(around));
 }
 
 } // namespace drevan

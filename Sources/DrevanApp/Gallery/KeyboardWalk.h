@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -18,9 +19,11 @@ namespace drevan {
 //   of, as a grid its days).
 // - role: the role the stop (or that part) tells is a container's (none, client, pane, grouping, window...):
 //   a screen reader tells nothing a user can do there.
-// - ring: its focus ring changes the page around it by less than 3:1 (`ringChange`, the stop pictured with
-//   and without the focus, in a band around its box, or around the item it is on where it moves among items
-//   it paints).
+// - ring: its focus ring does not show (`ringChange`, `ringShows`): the stop pictured without the focus
+//   and with it, twice for a stop with a caret, the caret blinked out of one picture, in a band around its
+//   box, or around the item it is on where it moves among items it paints. It shows where it changes the
+//   page by 3:1 or more, in every picture, in at least as many pixels as go round the box; a caret or a
+//   mark on part of the control (a slider's knob) is no ring.
 // - order: Tab reaches it from a stop it reads before (`readingOrder` of the parts of the innermost layout or
 //   widget holding both stops that hold each: a side-by-side layout's columns read left to right, each whole
 //   before the next, a column top to bottom, a row left to right; where those parts overlap both ways, the
@@ -42,21 +45,27 @@ public:
     int stops() const noexcept { return stops_; }
     double lowestRing() const noexcept { return lowestRing_; }
     QString lowestRingWhere() const { return lowestRingWhere_; }
+    // The ring with the fewest pixels for the size of its box, as its pixels and the box's perimeter.
+    std::pair<int, int> thinnestRing() const noexcept { return thinnestRing_; }
+    QString thinnestRingWhere() const { return thinnestRingWhere_; }
 
-    // The widget a stop is: `focus`, or the outermost widget in its window that takes the focus and hands it
-    // on to it (a spin box to its field). One that takes none only passes it on (a button box to its default
-    // button): the focus, and what a screen reader is told, is the control it passes it to.
+    // The widget a stop is: `focus` (none for none), or the outermost widget in its window that takes the
+    // focus and hands it on to it (a spin box to its field). One that takes none only passes it on (a button
+    // box to its default button): the focus, and what a screen reader is told, is the control it passes it
+    // to.
     static QWidget* stopOf(QWidget* focus);
 
 private:
     void stop(const QString& view, const QString& scheme, QWidget& window, QWidget* focus);
-    void add(const QString& view, const QString& scheme, const QWidget* stop, const QString& rule,
+    void add(const QString& view, const QString& scheme, const QString& stop, const QString& rule,
              const QString& detail);
 
     GalleryChecker book_;
     int stops_ = 0;
     double lowestRing_ = 21.0;
     QString lowestRingWhere_;
+    std::pair<int, int> thinnestRing_{0, 0};
+    QString thinnestRingWhere_;
 };
 
 } // namespace drevan

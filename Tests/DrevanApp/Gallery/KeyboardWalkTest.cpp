@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -77,8 +78,63 @@ TEST(KeyboardWalkMeasureTest, ARingCountsWhereItChangesWhatReadsWithThePage) {
          }) {
         QImage focused = c.unfocused;
         c.focus(focused);
-        EXPECT_NEAR(ringChange(c.unfocused, focused, control, Qt::white), c.change, 0.01) << c.name;
+        EXPECT_NEAR(ringChange(c.unfocused, {focused}, control, Qt::white).strongest, c.change, 0.01)
+            << c.name;
     }
+}
+
+// A field at (10,8) 20x14 on a white page (68 px round its box), pictured with the focus twice: what changes
+// by 3:1 in both pictures is the ring, and it shows where it has as many pixels as go round the box.
+TEST(KeyboardWalkMeasureTest, ARingShowsWhereItGoesRoundTheBoxInEveryPicture) {
+    const QRect control(10, 8, 20, 14);
+    QImage unfocused = page();
+    frame(unfocused, control, QColor(0xE0, 0xE0, 0xE0));
+    const auto caret = [&](QImage& image) {
+        QPainter painter(&image);
+        painter.fillRect(QRect(control.left() + 3, control.top() + 2, 1, 10), Qt::black);
+    };
+    // A 1 px outline 2 px outside the box: 25x19, 84 px.
+    const auto ring = [&](const QColor& color) {
+        return [&control, color](QImage& image) { frame(image, control.adjusted(-2, -2, 2, 2), color); };
+    };
+    // A 6x6 outline on the box's left edge: 20 px.
+    const auto knob = [&](QImage& image) {
+        frame(image, QRect(control.left() - 2, control.top() + 3, 5, 5), Qt::black);
+    };
+    // About 2.9:1 on white.
+    const QColor faint(0x97, 0x97, 0x97);
+    using Paint = std::function<void(QImage&)>;
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Paint>> pictures; // what each focused picture adds to the unfocused one
+        int pixels;
+        bool shows;
+    };
+    for (const Case& c : {
+             Case{"nothing", {{}, {}}, 0, false},
+             // A caret blinks: it is in one picture only.
+             Case{"a caret, blinking", {{caret}, {}}, 0, false},
+             Case{"a knob's outline", {{knob}, {knob}}, 20, false},
+             Case{"a ring round the box", {{ring(Qt::black)}, {ring(Qt::black)}}, 84, true},
+             Case{"a ring round the box, the caret blinking",
+                  {{ring(Qt::black), caret}, {ring(Qt::black)}},
+                  84,
+                  true},
+             Case{"a ring round the box in one picture only", {{ring(Qt::black)}, {}}, 0, false},
+             Case{"a ring round the box at 2.9:1", {{ring(faint)}, {ring(faint)}}, 0, false},
+         }) {
+        std::vector<QImage> focused;
+        for (const std::vector<Paint>& marks : c.pictures) {
+            focused.push_back(unfocused);
+            for (const Paint& mark : marks)
+                mark(focused.back());
+        }
+        const RingChange change = ringChange(unfocused, focused, control, Qt::white);
+        EXPECT_EQ(change.pixels, c.pixels) << c.name;
+        EXPECT_EQ(ringShows(change, control), c.shows) << c.name;
+    }
+    EXPECT_NEAR(contrastRatio(faint, Qt::white), 2.9, 0.05);
+    EXPECT_EQ(perimeter(control), 68);
 }
 
 TEST(KeyboardWalkMeasureTest, ReadingOrderIsTopToBottomThenLeftToRight) {
@@ -123,7 +179,7 @@ TEST(KeyboardWalkMeasureTest, AStepBackIsOutOfOrderButForTheWrapToTheStart) {
 
 // A button that paints a grey fill 4 px inside its box and, with the focus, a ring in `ring` 2 px inside
 // it: on the page, in the margin around the fill.
-class RingButton final : public QAbstractButton {
+class RingButton : public QAbstractButton {
 public:
     RingButton(const QString& text, QColor ring) : ring_(ring) {
         setText(text);
@@ -172,12 +228,41 @@ protected:
     QWidget view;
 };
 
-TEST_F(KeyboardWalkTest, ARingThatBarelyChangesThePageIsAFault) {
+// A track the width of its box with a small knob on it, which with the focus outlines the knob alone.
+class KnobSlider final : public QWidget {
+public:
+    KnobSlider() {
+        setAccessibleName(QStringLiteral("Volume"));
+        setFocusPolicy(Qt::StrongFocus);
+        setFixedSize(160, 20);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(QRect(4, 8, width() - 8, 4), QColor(0x30, 0x30, 0x30));
+        const QRect knob(60, 3, 13, 13);
+        painter.fillRect(knob, QColor(0xF0, 0xF0, 0xF0));
+        if (hasFocus()) {
+            painter.setPen(Qt::black);
+            painter.drawRect(knob.adjusted(-1, -1, 0, 0));
+        }
+    }
+};
+
+TEST_F(KeyboardWalkTest, ARingThatBarelyChangesThePageOrLeavesMostOfTheBoxIsAFault) {
     auto* layout = new QVBoxLayout(&view);
     layout->addWidget(new RingButton(QStringLiteral("Clear ring"), QColor(0x10, 0x60, 0xD0)));
     layout->addWidget(new RingButton(QStringLiteral("Faint ring"), QColor(0xD0, 0xD0, 0xD0)));
     layout->addWidget(new RingButton(QStringLiteral("No ring"), QColor()));
-    EXPECT_EQ(walk().toStdString(), "Faint ring: ring\nNo ring: ring");
+    // A field without a frame shows its focus by its blinking caret alone.
+    auto* field = new QLineEdit;
+    field->setFrame(false);
+    field->setAccessibleName(QStringLiteral("Add a goal"));
+    layout->addWidget(field);
+    layout->addWidget(new KnobSlider);
+    EXPECT_EQ(walk({QStringLiteral("role")}).toStdString(),
+              "Faint ring: ring\nNo ring: ring\nAdd a goal: ring\nVolume: ring");
 }
 
 TEST_F(KeyboardWalkTest, AStopWithoutANameOrWithAContainersRoleIsAFault) {
@@ -251,6 +336,84 @@ TEST_F(KeyboardWalkTest, ACycleThatDoesNotComeRoundIsAFault) {
     layout->addWidget(notes);
     layout->addWidget(new QPushButton(QStringLiteral("After")));
     EXPECT_EQ(walk({QStringLiteral("ring")}).toStdString(), "Notes: cycle");
+}
+
+// A button that has `doomed` (itself where none) deleted, from the events after its focus comes or goes.
+class DoomingButton final : public RingButton {
+public:
+    enum class When { focusIn, focusOut };
+    DoomingButton(const QString& text, When when, QObject* doomed = nullptr)
+        : RingButton(text, QColor(0x10, 0x60, 0xD0)), when_(when), doomed_(doomed ? doomed : this) {}
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        RingButton::focusInEvent(event);
+        if (when_ == When::focusIn)
+            doom();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        RingButton::focusOutEvent(event);
+        if (when_ == When::focusOut)
+            doom();
+    }
+
+private:
+    void doom() {
+        QMetaObject::invokeMethod(
+            qApp, [doomed = doomed_] { delete doomed.data(); }, Qt::QueuedConnection);
+    }
+
+    When when_;
+    QPointer<QObject> doomed_;
+};
+
+// A stop that goes away as the walk takes its focus to picture it without: the walk goes on from the stop
+// before it, to the stops after it, and measures nothing of it.
+TEST_F(KeyboardWalkTest, AStopThatGoesAwayDuringTheWalkIsLeftBehind) {
+    auto* layout = new QVBoxLayout(&view);
+    layout->addWidget(new RingButton(QStringLiteral("First"), QColor(0x10, 0x60, 0xD0)));
+    auto* vanishing = new DoomingButton(QStringLiteral("Vanishing"), DoomingButton::When::focusOut);
+    layout->addWidget(vanishing);
+    layout->addWidget(new RingButton(QStringLiteral("After"), QColor(0xD0, 0xD0, 0xD0)));
+    const QPointer<QWidget> watched(vanishing);
+    EXPECT_EQ(walk().toStdString(), "After: ring");
+    EXPECT_TRUE(watched.isNull());
+}
+
+// The window itself goes away as the focus comes to a stop, or leaves it: the walk ends there and says so.
+TEST(KeyboardWalkWindowTest, AWindowThatGoesAwayEndsTheWalk) {
+    struct Case {
+        const char* name;
+        DoomingButton::When when;
+        const char* found;
+    };
+    for (const Case& c : {
+             Case{"as the focus comes", DoomingButton::When::focusIn,
+                  "Sample: cycle: the window goes away at Tab from \"First\""},
+             Case{"as the focus leaves", DoomingButton::When::focusOut,
+                  "Sample: cycle: the window goes away as the focus leaves \"Closing\""},
+         }) {
+        auto* window = new QWidget;
+        window->setAttribute(Qt::WA_DontShowOnScreen);
+        window->setAccessibleName(QStringLiteral("Sample"));
+        const QPointer<QWidget> watched(window);
+        auto* layout = new QVBoxLayout(window);
+        layout->addWidget(new RingButton(QStringLiteral("First"), QColor(0x10, 0x60, 0xD0)));
+        layout->addWidget(new DoomingButton(QStringLiteral("Closing"), c.when, window));
+        layout->addWidget(new RingButton(QStringLiteral("Last"), QColor(0x10, 0x60, 0xD0)));
+        window->resize(300, 200);
+        window->show();
+        QApplication::processEvents();
+        KeyboardWalk walker;
+        walker.walk(QStringLiteral("sample"), QStringLiteral("light"), *window);
+        QStringList found;
+        for (const GalleryFinding& finding : walker.findings())
+            found << finding.widget + QStringLiteral(": ") + finding.rule + QStringLiteral(": ") +
+                         finding.detail;
+        EXPECT_EQ(found.join(QLatin1Char('\n')).toStdString(), c.found) << c.name;
+        EXPECT_TRUE(watched.isNull()) << c.name;
+        delete watched.data();
+    }
 }
 
 TEST_F(KeyboardWalkTest, AWindowWithNothingToTabToHasNoFaults) {
