@@ -27,6 +27,8 @@ packages=(
   xfwm4
   # a second real panel, a Qt one whose menus and icons take other paths than Xfce's GTK tray
   lxqt-panel
+  # a real screen reader, Orca, on a real accessibility bus (at-spi-bus-launcher and its registry daemon)
+  orca at-spi2-core
   # the update tests make a throwaway certificate authority with the openssl command
   openssl
 )

@@ -27,9 +27,13 @@ namespace drevan::testing {
 class AccessibleControls final : public QObject {
     Q_OBJECT
 public:
-    AccessibleControls()
-        : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                             QStringLiteral("accessible-controls"))) {
+    // `busAddress`: a real accessibility bus (see OrcaScreenReader.h); by default the session bus, which
+    // FakeAccessibilityRegistry names as the accessibility bus.
+    explicit AccessibleControls(const QString& busAddress = {})
+        : bus_(busAddress.isEmpty()
+                   ? QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                   QStringLiteral("accessible-controls"))
+                   : QDBusConnection::connectToBus(busAddress, QStringLiteral("accessible-controls"))) {
         bus_.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
                      QStringLiteral("StateChanged"), this, SLOT(stateChanged(QDBusMessage)));
         bus_.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
@@ -184,6 +188,13 @@ public:
         return focusAnnouncements_.empty()
                    ? QString()
                    : name(focusAnnouncements_.back().first, focusAnnouncements_.back().second);
+    }
+
+    // The AT-SPI role of the element the app last announced as taking the focus; 0 before any.
+    uint lastAnnouncedFocusRole() {
+        return focusAnnouncements_.empty()
+                   ? 0
+                   : role(focusAnnouncements_.back().first, focusAnnouncements_.back().second);
     }
 
     // The names of the elements the app announced as taking the focus, in order, from the `from`th

@@ -105,3 +105,20 @@ target_compile_definitions(DrevanAppWindowManagerTests PRIVATE
   FAKE_ACCESSIBILITY_REGISTRY="$<TARGET_FILE:FakeAccessibilityRegistry>")
 add_dependencies(DrevanAppWindowManagerTests DrevanApp FakeAccessibilityRegistry)
 gtest_discover_tests(DrevanAppWindowManagerTests DISCOVERY_TIMEOUT 60)
+
+# The built app read by a real screen reader: Debian's Orca on a real accessibility bus (at-spi-bus-launcher
+# and its registry daemon), the app driven by the keyboard through the X server.
+add_executable(DrevanAppScreenReaderTests
+  ${CMAKE_CURRENT_LIST_DIR}/AccessibleControls.h
+  ${CMAKE_CURRENT_LIST_DIR}/DesktopApp.h
+  ${CMAKE_CURRENT_LIST_DIR}/FakeStatusNotifierWatcher.h
+  ${CMAKE_CURRENT_LIST_DIR}/OrcaScreenReader.h
+  ${CMAKE_CURRENT_LIST_DIR}/ScreenReaderDesktopTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopSession.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopTestMain.cpp
+)
+target_include_directories(DrevanAppScreenReaderTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests ${PROJECT_SOURCE_DIR}/Tests/DrevanApp)
+target_link_libraries(DrevanAppScreenReaderTests PRIVATE DrevanCore PkgConfig::XCB Qt6::Widgets Qt6::DBus GTest::gtest)
+target_compile_definitions(DrevanAppScreenReaderTests PRIVATE DREVAN_APP_BINARY="$<TARGET_FILE:DrevanApp>")
+add_dependencies(DrevanAppScreenReaderTests DrevanApp)
+gtest_discover_tests(DrevanAppScreenReaderTests DISCOVERY_TIMEOUT 60)

@@ -1,0 +1,247 @@
+#pragma once
+
+// Debian's Orca on the test's own desktop, as a blind user runs it: a real accessibility bus (the session
+// bus's at-spi-bus-launcher, on which the registry daemon starts), Orca with settings of the test's own,
+// and what Orca says, read as it says it. No speech server, sound or braille display is needed: Orca logs
+// every utterance it would speak, and the test reads that log.
+
+#include "Linux/DesktopSession.h"
+#include "Linux/EventLoopWait.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+namespace drevan::testing {
+
+class OrcaScreenReader final {
+public:
+    OrcaScreenReader() = default;
+    ~OrcaScreenReader() { stop(); }
+    OrcaScreenReader(const OrcaScreenReader&) = delete;
+    OrcaScreenReader& operator=(const OrcaScreenReader&) = delete;
+
+    // Starts the accessibility bus and Orca on the current test's desktop and waits until Orca says it is
+    // on; empty when it is, else what went wrong.
+    QString start() {
+        const DesktopSession& desktop = *DesktopSession::current();
+        const QString cache = QString::fromStdString(desktop.cacheHome());
+        prefs_ = QString::fromStdString(desktop.dataHome()) + QStringLiteral("/orca");
+        log_ = cache + QStringLiteral("/orca-speech.log");
+        output_ = cache + QStringLiteral("/orca-output.log");
+        const QString bin = cache + QStringLiteral("/orca-bin");
+        if (!QDir().mkpath(prefs_) || !QDir().mkpath(bin))
+            return QStringLiteral("could not make Orca's folders");
+        if (!write(prefs_ + QStringLiteral("/orca-customizations.py"), customizations(log_)))
+            return QStringLiteral("could not write Orca's settings");
+        // Orca 43 refuses to start while any other Orca of the same user runs, on whatever desktop (it
+        // asks `pgrep -u UID -x orca`). Each test's Orca runs in a session of its own, and the pgrep it
+        // finds first looks only there, so parallel tests, or a user's own Orca, leave it alone.
+        if (!write(bin + QStringLiteral("/pgrep"),
+                   QByteArrayLiteral("#!/bin/sh\nexec /usr/bin/pgrep --session 0 \"$@\"\n")) ||
+            !QFile::setPermissions(bin + QStringLiteral("/pgrep"),
+                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            return QStringLiteral("could not write the session's pgrep");
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // Desktop settings stay in the process: no dconf service runs on the test's bus.
+        environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+        environment.insert(QStringLiteral("PYTHONDONTWRITEBYTECODE"), QStringLiteral("1"));
+
+        bus_ = std::make_unique<QProcess>();
+        bus_->setProcessEnvironment(environment);
+        bus_->setStandardOutputFile(cache + QStringLiteral("/at-spi-bus.log"));
+        bus_->setStandardErrorFile(cache + QStringLiteral("/at-spi-bus.log"), QIODevice::Append);
+        // The launcher ends its bus when told to; the registry daemon, in its process group, ends with
+        // the group or with the session bus.
+        bus_->setChildProcessModifier([] {
+            ::setsid();
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        });
+        bus_->start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
+                    {QStringLiteral("--launch-immediately"), QStringLiteral("--a11y=1"),
+                     QStringLiteral("--screen-reader=1")});
+        if (!bus_->waitForStarted(10000))
+            return QStringLiteral("at-spi-bus-launcher did not start");
+        if (!runUntil([this] { return !busAddress().isEmpty(); }, 30000))
+            return QStringLiteral("the accessibility bus never answered on the session bus");
+
+        environment.insert(QStringLiteral("PATH"),
+                           bin + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+        orca_ = std::make_unique<QProcess>();
+        orca_->setProcessEnvironment(environment);
+        orca_->setStandardOutputFile(output_);
+        orca_->setStandardErrorFile(output_, QIODevice::Append);
+        orca_->setChildProcessModifier([] {
+            ::setsid();
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        });
+        orca_->start(QStringLiteral("orca"), {QStringLiteral("--user-prefs"), prefs_});
+        if (!orca_->waitForStarted(10000))
+            return QStringLiteral("orca did not start");
+        if (!runUntil(
+                [this] {
+                    return orca_->state() != QProcess::Running || said(QStringLiteral("Screen reader on."));
+                },
+                60000))
+            return QStringLiteral("Orca never said it was on; its output: ") + orcaOutput();
+        if (orca_->state() != QProcess::Running)
+            return QStringLiteral("Orca ended at start: ") + orcaOutput();
+        return {};
+    }
+
+    void stop() {
+        if (orca_ && orca_->state() != QProcess::NotRunning) {
+            orca_->kill();
+            orca_->waitForFinished(5000);
+        }
+        if (bus_ && bus_->state() != QProcess::NotRunning) {
+            ::killpg(pid_t(bus_->processId()), SIGKILL);
+            bus_->waitForFinished(5000);
+        }
+        orca_.reset();
+        bus_.reset();
+    }
+
+    // The accessibility bus's address, as apps and screen readers ask the session bus for it; empty while
+    // there is none.
+    static QString busAddress() {
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(
+            QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                           QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")),
+            QDBus::Block, 5000);
+        return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+                   ? reply.arguments().constFirst().toString()
+                   : QString();
+    }
+
+    // Everything Orca said from the `from`th utterance on, in order; utteranceCount() marks where the next
+    // will be. Key echo is included as Orca speaks it ("tab ", "left shift ").
+    QStringList utterances(std::size_t from = 0) {
+        readLog();
+        return from < std::size_t(utterances_.size()) ? utterances_.mid(qsizetype(from)) : QStringList();
+    }
+    std::size_t utteranceCount() {
+        readLog();
+        return std::size_t(utterances_.size());
+    }
+
+    // Waits until Orca says, from the `from`th utterance on, something `matches` takes; false when it says
+    // nothing of the kind within a generous bound.
+    bool waitToHear(const std::function<bool(const QString&)>& matches, std::size_t from,
+                    int timeoutMs = 20000) {
+        return runUntil(
+            [&] {
+                for (const QString& utterance : utterances(from))
+                    if (matches(utterance))
+                        return true;
+                return false;
+            },
+            timeoutMs);
+    }
+    bool waitToHear(const QString& text, std::size_t from, int timeoutMs = 20000) {
+        return waitToHear([&](const QString& utterance) { return utterance.contains(text); }, from,
+                          timeoutMs);
+    }
+
+    // What Orca said from the `from`th utterance on, quoted, for a failure message; and whether it ended.
+    std::string heard(std::size_t from) {
+        const QStringList said = utterances(from);
+        std::string text =
+            said.isEmpty()
+                ? std::string("nothing")
+                : (QLatin1Char('"') + said.join(QStringLiteral("\" \"")) + QLatin1Char('"')).toStdString();
+        if (orca_ && orca_->state() != QProcess::Running)
+            text += " (Orca had ended: " + orcaOutput().toStdString() + ")";
+        return text;
+    }
+
+private:
+    // Orca's own customization file, read at its start: its speech log goes to `log`, line by line as it
+    // speaks (the logging handler flushes every record), and no speech server, sound or braille is used.
+    static QByteArray customizations(const QString& log) {
+        QString path = log;
+        path.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        return QStringLiteral("import logging\n"
+                              "from orca import settings\n"
+                              "settings.speechServerFactory = None\n"
+                              "settings.speechFactoryModules = []\n"
+                              "settings.enableSound = False\n"
+                              "settings.enableBraille = False\n"
+                              "_speech = logging.getLogger(\"speech\")\n"
+                              "if not any(isinstance(h, logging.FileHandler) for h in _speech.handlers):\n"
+                              "    _log = logging.FileHandler(\"%1\", mode=\"w\", encoding=\"utf-8\")\n"
+                              "    _log.setFormatter(logging.Formatter(\"%(message)s\"))\n"
+                              "    _speech.addHandler(_log)\n")
+            .arg(path)
+            .toUtf8();
+    }
+
+    static bool write(const QString& path, const QByteArray& content) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+    }
+
+    bool said(const QString& text) { return utterances().contains(text); }
+
+    QString orcaOutput() const {
+        QFile file(output_);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+    }
+
+    // Takes the lines Orca has written since the last read. Each utterance starts a line with
+    // "SPEECH OUTPUT: '"; key echo and other voices add the voice after the closing quote; a line without the
+    // prefix continues the utterance before it.
+    void readLog() {
+        if (!file_.isOpen()) {
+            file_.setFileName(log_);
+            if (!file_.open(QIODevice::ReadOnly))
+                return;
+        }
+        pending_ += file_.readAll();
+        qsizetype end;
+        while ((end = pending_.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending_.left(end));
+            pending_.remove(0, end + 1);
+            static const QString prefix = QStringLiteral("SPEECH OUTPUT: '");
+            if (!line.startsWith(prefix)) {
+                if (!utterances_.isEmpty())
+                    utterances_.last() += QLatin1Char('\n') + line;
+                continue;
+            }
+            static const QRegularExpression voice(QStringLiteral("' (\\{.*\\}|voice=\\S+)$"));
+            QString text = line.mid(prefix.size());
+            const QRegularExpressionMatch match = voice.match(text);
+            if (match.hasMatch())
+                text.truncate(match.capturedStart());
+            else if (text.endsWith(QLatin1Char('\'')))
+                text.chop(1);
+            utterances_ << text;
+        }
+    }
+
+    QString prefs_;
+    QString log_;
+    QString output_;
+    std::unique_ptr<QProcess> bus_;
+    std::unique_ptr<QProcess> orca_;
+    QFile file_;
+    QByteArray pending_;
+    QStringList utterances_;
+};
+
+} // namespace drevan::testing

@@ -1,0 +1,148 @@
+// What a blind user hears from the built DrevanApp: Debian's Orca reads the app over a real accessibility
+// bus while the keyboard alone drives it through the X server. Where the focus goes is read from the bus;
+// what is heard is Orca's own words.
+
+#include "AccessibleControls.h"
+#include "DesktopApp.h"
+#include "OrcaScreenReader.h"
+
+#include "DrevanCore/Store/SQLiteStore.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace drevan {
+namespace {
+
+using testing::AccessibleControls;
+using testing::OrcaScreenReader;
+using testing::runUntil;
+using testing::xdotool;
+
+void key(const char* keys) {
+    xdotool({QStringLiteral("key"), QString::fromLatin1(keys)});
+}
+
+// Key echo: what Orca says for the key itself ("tab ", "left shift "), before what the key did.
+bool isKeyEcho(const QString& utterance) {
+    return utterance.endsWith(QLatin1Char(' '));
+}
+
+// The app with Orca running before it starts, as a screen-reader user's session has it; two goals and two
+// projects to choose from; the first-run steps done.
+class ScreenReaderTest : public testing::DesktopAppTest {
+protected:
+    void SetUp() override {
+        withTrayHost = false;
+        DesktopAppTest::SetUp();
+        const QString failure = orca.start();
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        controls = std::make_unique<AccessibleControls>(OrcaScreenReader::busAddress());
+        {
+            SQLiteStore store(SQLiteAccessMode::readWrite);
+            for (const char* title : {"Outline chapter", "Read paper"})
+                store.createGoal(title, std::nullopt, std::nullopt, systemNow(), false);
+            for (const char* name : {"Archive", "Thesis"})
+                store.createProject(name, ProjectColor::mint, systemNow());
+        }
+        testing::markOnboardingDone();
+        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        launch();
+    }
+
+    // Waits for the app's only window of `width`, gives it the keyboard (this desktop has no window manager
+    // to do it) and waits until Orca has read the control that has the focus.
+    void useWindow(int width) {
+        std::optional<testing::DesktopWindow> window;
+        ASSERT_TRUE(runUntil(
+            [&] {
+                for (const testing::DesktopWindow& shown : testing::visibleWindows())
+                    if (shown.geometry.width() == width)
+                        window = shown;
+                return window.has_value();
+            },
+            30000))
+            << "no window " << width << " wide";
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->id)});
+        ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > 0; }, 30000))
+            << "the app announced no focus";
+        const QString focused = controls->lastAnnouncedFocus();
+        ASSERT_TRUE(orca.waitToHear(focused, 0))
+            << "Orca never read " << focused.toStdString() << "; it said " << orca.heard(0);
+    }
+    void useMainWindow() { useWindow(1040); }
+
+    // Tabs on until the focus is on the element `wanted` takes, as a keyboard user goes from stop to stop;
+    // `mark` is where Orca's words for the last Tab begin.
+    ::testing::AssertionResult tabTo(const std::function<bool()>& wanted, const char* what,
+                                     std::size_t& mark) {
+        for (int tabs = 0; tabs < 40; ++tabs) {
+            const std::size_t announced = controls->announcementCount();
+            mark = orca.utteranceCount();
+            key("Tab");
+            if (!runUntil([&] { return controls->announcementCount() > announced; }))
+                return ::testing::AssertionFailure() << "Tab moved the focus nowhere on the way to " << what;
+            if (wanted())
+                return ::testing::AssertionSuccess();
+            orca.waitToHear([](const QString& utterance) { return !isKeyEcho(utterance); }, mark, 10000);
+        }
+        return ::testing::AssertionFailure() << "40 Tabs never reached " << what;
+    }
+    ::testing::AssertionResult tabTo(const QString& name, std::size_t& mark) {
+        return tabTo([&] { return controls->lastAnnouncedFocus() == name; }, qPrintable(name), mark);
+    }
+
+    OrcaScreenReader orca;
+    std::unique_ptr<AccessibleControls> controls;
+};
+
+// A stop on the Alerts page of Settings, reached by Tab after choosing the page, and what Orca must say
+// when the focus lands there.
+struct AlertsStop final {
+    const char* name;
+    // The stop: an element of this name, or else the only one of this role.
+    const char* element;
+    uint role;
+    // What Orca must say, as a pattern one utterance matches.
+    const char* heard;
+};
+
+void PrintTo(const AlertsStop& stop, std::ostream* out) {
+    *out << stop.name;
+}
+
+class AlertsStopTest : public ScreenReaderTest, public ::testing::WithParamInterface<AlertsStop> {};
+
+TEST_P(AlertsStopTest, IsHeardByNameRoleAndValue) {
+    const AlertsStop& stop = GetParam();
+    useMainWindow();
+    key("ctrl+comma");
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(QStringLiteral("Alerts settings"), mark));
+    key("space");
+    ASSERT_TRUE(tabTo(
+        [&] {
+            return stop.element ? controls->lastAnnouncedFocus() == QString::fromUtf8(stop.element)
+                                : controls->lastAnnouncedFocusRole() == stop.role;
+        },
+        stop.name, mark));
+    const QRegularExpression heard(QString::fromUtf8(stop.heard));
+    EXPECT_TRUE(
+        orca.waitToHear([&](const QString& utterance) { return heard.match(utterance).hasMatch(); }, mark))
+        << "Orca said " << orca.heard(mark) << " where it must say /" << stop.heard << "/";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreenReader, AlertsStopTest,
+    ::testing::Values(AlertsStop{"PlayPreview", "Play preview", 0, "^Play preview push button\\.$"}),
+    [](const ::testing::TestParamInfo<AlertsStop>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace drevan
