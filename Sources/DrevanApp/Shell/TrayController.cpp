@@ -16,6 +16,10 @@ TrayController::TrayController(AppModel& model, TrayIcon& tray, PanelHost& panel
     connect(&model_, &AppModel::settingsChanged, this, &TrayController::refresh);
     connect(&appearance_, &DesktopAppearance::trayInkChanged, this, &TrayController::refresh);
     connect(&tray_, &TrayIcon::activated, &panel, [this, &panel] { panel.toggle(tray_.geometry()); });
+    // A host's tooltip left showing as the panel opens would stay over the panel's header, its time stale,
+    // until the pointer came back to the item: the item offers none while the panel shows.
+    connect(&panel, &PanelHost::panelShown, &tray_, [this] { tray_.setToolTipWithheld(true); });
+    connect(&panel, &PanelHost::panelClosed, &tray_, [this] { tray_.setToolTipWithheld(false); });
     refresh();
 }
 

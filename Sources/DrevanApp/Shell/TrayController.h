@@ -10,7 +10,8 @@ class PanelHost;
 class TrayIcon;
 
 // Keeps the tray item in step with the model: the countdown image (rebuilt when its text or the desktop's
-// ink changes), the accessible label as tooltip, and a click that toggles the panel.
+// ink changes), the accessible label as tooltip (none offered while the panel shows), and a click that
+// toggles the panel.
 class TrayController final : public QObject {
     Q_OBJECT
 public:

@@ -118,6 +118,10 @@ void TrayIcon::setToolTip(const QString& text) {
         standIn_->setToolTip(text);
 }
 
+void TrayIcon::setToolTipWithheld(bool withheld) {
+    item_->setToolTipWithheld(withheld);
+}
+
 std::optional<QRect> TrayIcon::geometry() const {
     if (!standIn_ || !standIn_->isVisible())
         return std::nullopt;

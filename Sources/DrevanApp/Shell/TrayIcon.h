@@ -38,6 +38,8 @@ public:
     // `countdown`: "24:59" while a run is shown, none for the glyph; `ink`: how the faces are inked.
     void setTitle(const std::optional<QString>& countdown, const TrayInk& ink);
     void setToolTip(const QString& text);
+    // No tooltip offered to the host while withheld (see StatusNotifierItem::setToolTipWithheld).
+    void setToolTipWithheld(bool withheld);
 
     const std::optional<QString>& title() const noexcept { return title_; }
     QString toolTip() const { return toolTip_; }

@@ -105,13 +105,22 @@ TEST_F(TrayControllerTest, ImageRebuiltOnlyWhenItsTextChanges) {
     EXPECT_EQ(tray.imageBuilds(), builds);
 }
 
-TEST_F(TrayControllerTest, ActivationTogglesTheOnePanel) {
+// While the panel shows, the item offers its host no tooltip, which the host would otherwise leave over the
+// panel; the tooltip keeps the run's time meanwhile, offered again as the panel closes.
+TEST_F(TrayControllerTest, ActivationTogglesTheOnePanelWhichWithholdsTheTooltip) {
     panel.setContent(new TimerPopoverView(*env.model, env.windows));
+    EXPECT_FALSE(tray.item().toolTipWithheld());
     emit tray.activated();
     EXPECT_TRUE(panel.isVisible());
     EXPECT_EQ(panel.width(), 340);
+    EXPECT_TRUE(tray.item().toolTipWithheld());
+    env.model->startFocus();
+    env.tick();
+    EXPECT_EQ(tray.item().toolTipTitle(), QStringLiteral("tarnwick, 24:59 remaining"));
     emit tray.activated();
     EXPECT_FALSE(panel.isVisible());
+    EXPECT_FALSE(tray.item().toolTipWithheld());
+    EXPECT_EQ(tray.item().toolTipTitle(), QStringLiteral("tarnwick, 24:59 remaining"));
 }
 
 } // namespace

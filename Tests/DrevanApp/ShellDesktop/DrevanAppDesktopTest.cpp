@@ -79,18 +79,25 @@ TEST_F(DrevanAppDesktopTest, TrayItemPanelSecondLaunchAndSignal) {
     EXPECT_EQ(panel->top(), 15);
     EXPECT_LE(std::abs(panel->center().x() - 320), 2);
 
-    // The tooltip follows a run that another program starts in the shared database.
+    // While the panel shows, the item offers the host no tooltip: neither its tooltip nor its title, which
+    // hosts show in its place.
+    ASSERT_TRUE(runUntil([&] { return toolTipTitle().isEmpty(); }, 10000));
+    EXPECT_EQ(itemProperty("Title").toString(), QString());
+
+    // A run that another program starts in the shared database meanwhile is in the tooltip offered again
+    // once the panel closed.
     {
         SQLiteStore store((DesktopSession::current()->home() + "/.local/share/tarnwick/tarnwick.sqlite3"),
                           SQLiteAccessMode::readWrite);
         TimerService timer(store);
         timer.startFocus();
     }
+    run({QStringLiteral("key"), QStringLiteral("Escape")});
     ASSERT_TRUE(runUntil([&] { return toolTipTitle().startsWith(QStringLiteral("tarnwick, ")); }, 10000));
     EXPECT_TRUE(toolTipTitle().endsWith(QStringLiteral(" remaining")));
+    EXPECT_EQ(itemProperty("Title").toString(), QStringLiteral("tarnwick"));
 
     // A second launch hands over to the first and ends; the first shows its window again.
-    run({QStringLiteral("key"), QStringLiteral("Escape")});
     QProcess& second = launch();
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitCode(), 0);

@@ -55,6 +55,7 @@ add_executable(DrevanAppPanelTests
   ${CMAKE_CURRENT_LIST_DIR}/RealPanel.h
   ${CMAKE_CURRENT_LIST_DIR}/RealPanelMenuTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RealPanelTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RealPanelTooltipTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Linux/BusMonitor.h
   ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopSession.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopTestMain.cpp

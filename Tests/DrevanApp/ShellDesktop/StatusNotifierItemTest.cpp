@@ -3,6 +3,7 @@
 // host's calls.
 
 #include "FakeStatusNotifierWatcher.h"
+#include "Linux/BusMonitor.h"
 #include "Linux/EventLoopWait.h"
 
 #include "DrevanApp/Platform/Linux/StatusNotifierAdaptors.h"
@@ -119,6 +120,50 @@ TEST(StatusNotifierItemTest, AHostReadsTheIconLabelAndToolTipAndDrivesTheItem) {
     ASSERT_TRUE(runUntil([&] { return activated.count() == 1 && contextMenu.count() == 1; }));
     EXPECT_EQ(activated.front().front().toPoint(), QPoint(300, 12));
     EXPECT_EQ(contextMenu.front().front().toPoint(), QPoint(301, 13));
+}
+
+// While the timer panel shows, the item offers no tooltip: its ToolTip and its Title (which hosts show where
+// the tooltip is empty) read empty and hosts are told so; the tooltip changing meanwhile is told to no one,
+// and the latest is offered, and told, once the panel closed.
+TEST(StatusNotifierItemTest, AWithheldToolTipReadsEmptyAndTheLatestIsOfferedAfter) {
+    testing::BusMonitor signals_(QStringLiteral("type='signal',interface='org.kde.StatusNotifierItem'"));
+    ASSERT_TRUE(runUntil([&] { return signals_.ready(); })) << "dbus-monitor did not start";
+    const auto announced = [&](const char* member) {
+        return int(signals_.output().count(QByteArray("member=") + member + '\n'));
+    };
+    FakeStatusNotifierWatcher watcher;
+    ASSERT_TRUE(watcher.publish());
+    StatusNotifierItem item(QDBusConnection::sessionBus(), QStringLiteral("tarnwick"));
+    item.setToolTip(QStringLiteral("tarnwick, 24:58 remaining"));
+    ASSERT_TRUE(item.publish());
+    ASSERT_TRUE(runUntil([&] { return item.isRegistered(); }));
+    Host host(watcher.bus(), item.serviceName());
+    const auto toolTip = [&] { return qdbus_cast<StatusNotifierToolTip>(host.item("ToolTip")).title; };
+    EXPECT_EQ(toolTip(), QStringLiteral("tarnwick, 24:58 remaining"));
+    EXPECT_EQ(host.item("Title").toString(), QStringLiteral("tarnwick"));
+
+    item.setToolTipWithheld(true);
+    ASSERT_TRUE(runUntil([&] { return announced("NewToolTip") == 1 && announced("NewTitle") == 1; }));
+    EXPECT_EQ(toolTip(), QString());
+    EXPECT_EQ(host.item("Title").toString(), QString());
+    item.setToolTipWithheld(true);
+    item.setToolTip(QStringLiteral("tarnwick, 24:57 remaining"));
+    item.setToolTip(QStringLiteral("tarnwick, 24:56 remaining"));
+    EXPECT_EQ(toolTip(), QString());
+    EXPECT_EQ(item.toolTipTitle(), QStringLiteral("tarnwick, 24:56 remaining"));
+
+    item.setToolTipWithheld(false);
+    ASSERT_TRUE(runUntil([&] { return announced("NewToolTip") >= 2 && announced("NewTitle") >= 2; }));
+    EXPECT_EQ(toolTip(), QStringLiteral("tarnwick, 24:56 remaining"));
+    EXPECT_EQ(host.item("Title").toString(), QStringLiteral("tarnwick"));
+    // Once offered again, each change is told as it comes.
+    item.setToolTip(QStringLiteral("tarnwick, 24:55 remaining"));
+    ASSERT_TRUE(runUntil([&] { return announced("NewToolTip") >= 3; }));
+    EXPECT_EQ(toolTip(), QStringLiteral("tarnwick, 24:55 remaining"));
+    // Nothing more than one signal each way: none for the changes made while withheld, nor for the
+    // second withholding.
+    EXPECT_EQ(announced("NewToolTip"), 3);
+    EXPECT_EQ(announced("NewTitle"), 2);
 }
 
 TEST(StatusNotifierItemTest, TheExportedMenuListsTheCommandsAndRunsTheClickedOne) {

@@ -181,7 +181,7 @@ QString StatusNotifierItemAdaptor::id() const {
 }
 
 QString StatusNotifierItemAdaptor::title() const {
-    return item_.id_;
+    return item_.toolTipWithheld_ ? QString() : item_.id_;
 }
 
 QString StatusNotifierItemAdaptor::iconThemePath() const {
@@ -200,7 +200,7 @@ StatusNotifierPixmaps StatusNotifierItemAdaptor::iconPixmap() const {
 }
 
 StatusNotifierToolTip StatusNotifierItemAdaptor::toolTip() const {
-    return {QString(), {}, item_.toolTip_, QString()};
+    return {QString(), {}, item_.toolTipWithheld_ ? QString() : item_.toolTip_, QString()};
 }
 
 QDBusObjectPath StatusNotifierItemAdaptor::menu() const {
@@ -444,6 +444,15 @@ void StatusNotifierItem::setToolTip(const QString& title) {
     if (toolTip_ == title)
         return;
     toolTip_ = title;
+    if (!toolTipWithheld_)
+        emit itemAdaptor_->NewToolTip();
+}
+
+void StatusNotifierItem::setToolTipWithheld(bool withheld) {
+    if (toolTipWithheld_ == withheld)
+        return;
+    toolTipWithheld_ = withheld;
+    emit itemAdaptor_->NewTitle();
     emit itemAdaptor_->NewToolTip();
 }
 

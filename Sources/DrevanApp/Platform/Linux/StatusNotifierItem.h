@@ -44,6 +44,12 @@ public:
     void setIcon(const QString& name, const QList<QImage>& pixmaps);
     void setIconThemePath(const QString& path);
     void setToolTip(const QString& title);
+    // While withheld the item offers hosts no tooltip: its ToolTip and its Title read empty, for hosts that
+    // show the Title where the tooltip is empty (xfce4-panel's status tray), and hosts are told of both.
+    // A host keeps a tooltip it showed on screen, stale, once the pointer leaves for a window of the app's
+    // that takes it (the timer panel); told there is none while the pointer is still on the item, it hides
+    // it. The tooltip set meanwhile is offered again, with its signal, once no longer withheld.
+    void setToolTipWithheld(bool withheld);
     // `guide` is the longest text the label takes, so hosts can keep its width steady.
     void setLabel(const QString& label, const QString& guide);
     void setMenu(const QList<StatusNotifierCommand>& commands);
@@ -57,6 +63,7 @@ public:
     const QList<QImage>& pixmaps() const noexcept { return pixmaps_; }
     QString iconThemePath() const { return iconThemePath_; }
     QString toolTipTitle() const { return toolTip_; }
+    bool toolTipWithheld() const noexcept { return toolTipWithheld_; }
     QString label() const { return label_; }
     QString labelGuide() const { return guide_; }
     const QList<StatusNotifierCommand>& menu() const noexcept { return commands_; }
@@ -95,6 +102,7 @@ private:
     QList<QImage> pixmaps_;
     QString iconThemePath_;
     QString toolTip_;
+    bool toolTipWithheld_ = false;
     QString label_;
     QString guide_;
     QList<StatusNotifierCommand> commands_;
