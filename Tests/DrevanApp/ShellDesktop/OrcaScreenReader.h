@@ -157,6 +157,19 @@ public:
                           timeoutMs);
     }
 
+    // What Orca said from the `from`th utterance on, as one text in the order it said it, key echo left
+    // out: what a user hears for one move ("Sound combo box. Glass.").
+    QString speech(std::size_t from) {
+        QStringList said = utterances(from);
+        said.removeIf(isKeyEcho);
+        return said.join(QLatin1Char(' '));
+    }
+
+    // Waits until what Orca says from the `from`th utterance on matches `pattern`.
+    bool waitToHear(const QRegularExpression& pattern, std::size_t from, int timeoutMs = 20000) {
+        return runUntil([&] { return pattern.match(speech(from)).hasMatch(); }, timeoutMs);
+    }
+
     // What Orca said from the `from`th utterance on, quoted, for a failure message; and whether it ended.
     std::string heard(std::size_t from) {
         const QStringList said = utterances(from);
@@ -170,6 +183,10 @@ public:
     }
 
 private:
+    // Whether an utterance is key echo: what Orca says for a key itself ("tab ", "left shift "), before
+    // what the key did.
+    static bool isKeyEcho(const QString& utterance) { return utterance.endsWith(QLatin1Char(' ')); }
+
     // Orca's own customization file, read at its start: its speech log goes to `log`, line by line as it
     // speaks (the logging handler flushes every record), and no speech server, sound or braille is used.
     static QByteArray customizations(const QString& log) {

@@ -30,11 +30,6 @@ void key(const char* keys) {
     xdotool({QStringLiteral("key"), QString::fromLatin1(keys)});
 }
 
-// Key echo: what Orca says for the key itself ("tab ", "left shift "), before what the key did.
-bool isKeyEcho(const QString& utterance) {
-    return utterance.endsWith(QLatin1Char(' '));
-}
-
 // The app with Orca running before it starts, as a screen-reader user's session has it; two goals and two
 // projects to choose from; the first-run steps done.
 class ScreenReaderTest : public testing::DesktopAppTest {
@@ -91,7 +86,7 @@ protected:
                 return ::testing::AssertionFailure() << "Tab moved the focus nowhere on the way to " << what;
             if (wanted())
                 return ::testing::AssertionSuccess();
-            orca.waitToHear([](const QString& utterance) { return !isKeyEcho(utterance); }, mark, 10000);
+            orca.waitToHear(QRegularExpression(QStringLiteral(".")), mark, 10000);
         }
         return ::testing::AssertionFailure() << "40 Tabs never reached " << what;
     }
@@ -99,18 +94,26 @@ protected:
         return tabTo([&] { return controls->lastAnnouncedFocus() == name; }, qPrintable(name), mark);
     }
 
+    // How many of Orca's utterances from the `from`th on hold `text`.
+    int timesHeard(const QString& text, std::size_t from) {
+        int times = 0;
+        for (const QString& utterance : orca.utterances(from))
+            times += utterance.contains(text) ? 1 : 0;
+        return times;
+    }
+
     OrcaScreenReader orca;
     std::unique_ptr<AccessibleControls> controls;
 };
 
-// A stop on the Alerts page of Settings, reached by Tab after choosing the page, and what Orca must say
-// when the focus lands there.
+// A stop on the Alerts page of Settings, reached by Tab after choosing the page, and what Orca must say when
+// the focus lands there.
 struct AlertsStop final {
     const char* name;
     // The stop: an element of this name, or else the only one of this role.
     const char* element;
     uint role;
-    // What Orca must say, as a pattern one utterance matches.
+    // What Orca must say for the Tab that lands there, key echo left out, as a pattern.
     const char* heard;
 };
 
@@ -133,16 +136,33 @@ TEST_P(AlertsStopTest, IsHeardByNameRoleAndValue) {
                                 : controls->lastAnnouncedFocusRole() == stop.role;
         },
         stop.name, mark));
-    const QRegularExpression heard(QString::fromUtf8(stop.heard));
-    EXPECT_TRUE(
-        orca.waitToHear([&](const QString& utterance) { return heard.match(utterance).hasMatch(); }, mark))
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QString::fromUtf8(stop.heard)), mark))
         << "Orca said " << orca.heard(mark) << " where it must say /" << stop.heard << "/";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ScreenReader, AlertsStopTest,
-    ::testing::Values(AlertsStop{"PlayPreview", "Play preview", 0, "^Play preview push button\\.$"}),
+    ::testing::Values(AlertsStop{"PlayPreview", "Play preview", 0, "^Play preview push button\\.$"},
+                      AlertsStop{"SoundPicker", nullptr, AccessibleControls::comboBoxRole,
+                                 "\\bSound\\b.*\\bGlass\\b"}),
     [](const ::testing::TestParamInfo<AlertsStop>& info) { return std::string(info.param.name); });
+
+// The first Tab into "Add a goal…" after the main window opens is heard, and heard once.
+TEST_F(ScreenReaderTest, TheFirstTabIntoTheAddFieldIsHeardOnce) {
+    useMainWindow();
+    const QString field = QStringLiteral("Add a goal…");
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(field, mark));
+    EXPECT_TRUE(orca.waitToHear(field, mark)) << "Orca said " << orca.heard(mark);
+    // Orca reads events in the order they come, so once it has read the next stop, all it says for the field
+    // is in.
+    const std::size_t announced = controls->announcementCount();
+    key("Tab");
+    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }));
+    const QString next = controls->lastAnnouncedFocus();
+    ASSERT_TRUE(orca.waitToHear(next, mark)) << "Orca never read " << next.toStdString();
+    EXPECT_EQ(timesHeard(field, mark), 1) << "Orca said " << orca.heard(mark);
+}
 
 } // namespace
 } // namespace drevan
