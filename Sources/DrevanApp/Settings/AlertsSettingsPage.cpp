@@ -1,10 +1,10 @@
 #include "DrevanApp/Settings/AlertsSettingsPage.h"
 
 #include "DrevanApp/Model/AppModel.h"
-#include "DrevanApp/Settings/LinkButton.h"
 #include "DrevanApp/Settings/SettingsPresentation.h"
 #include "DrevanApp/Settings/SettingsRows.h"
 #include "DrevanApp/Theme/DevaruzCard.h"
+#include "DrevanApp/Theme/LinkButton.h"
 #include "DrevanApp/Theme/PickerAccessibility.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"

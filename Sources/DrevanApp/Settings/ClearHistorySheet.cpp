@@ -1,8 +1,8 @@
 #include "DrevanApp/Settings/ClearHistorySheet.h"
 
 #include "DrevanApp/Settings/DestructiveButton.h"
-#include "DrevanApp/Settings/LinkButton.h"
 #include "DrevanApp/Settings/SettingsSheetPresentation.h"
+#include "DrevanApp/Theme/LinkButton.h"
 #include "DrevanApp/Theme/SecondaryButton.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"

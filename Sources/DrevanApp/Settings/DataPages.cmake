@@ -20,8 +20,6 @@ target_sources(DrevanAppViews PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FileLocationRow.h
   ${CMAKE_CURRENT_LIST_DIR}/GeneralSettingsPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GeneralSettingsPage.h
-  ${CMAKE_CURRENT_LIST_DIR}/LinkButton.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/LinkButton.h
   ${CMAKE_CURRENT_LIST_DIR}/MCPSetupSheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MCPSetupSheet.h
   ${CMAKE_CURRENT_LIST_DIR}/SettingsSheet.cpp

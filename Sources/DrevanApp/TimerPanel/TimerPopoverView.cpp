@@ -5,6 +5,7 @@
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/GraphiteBackground.h"
+#include "DrevanApp/Theme/LinkButton.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -28,58 +29,17 @@
 namespace drevan {
 namespace {
 
-// A plain text button in a palette colour, with an optional leading symbol.
-class LinkButton final : public QAbstractButton {
-public:
-    LinkButton(const QString& text, int pixelSize, AdaptiveColor color, const char* symbol, QWidget* parent)
-        : QAbstractButton(parent), pixelSize_(pixelSize), color_(color), symbol_(symbol) {
-        setText(text);
-        if (!text.isEmpty()) {
-            setAccessibleName(text);
-        }
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-
-    QSize sizeHint() const override {
-        const QFontMetrics metrics(Theme::font(pixelSize_));
-        const int symbolWidth = symbol_ ? pixelSize_ + 3 : 0;
-        return {symbolWidth + metrics.horizontalAdvance(text()) + 2, metrics.height() + 4};
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (!clickOnReturn(this, event)) {
-            QAbstractButton::keyPressEvent(event);
-        }
-    }
-
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        QColor ink = Theme::color(color_, this);
-        if (isDown()) {
-            ink.setAlphaF(0.6f);
-        }
-        int x = 0;
-        if (symbol_) {
-            const QPixmap pixmap = Symbols::pixmap(symbol_, ink, pixelSize_, devicePixelRatioF());
-            painter.drawPixmap(QPointF(0, (height() - pixelSize_) / 2.0), pixmap);
-            x = pixelSize_ + 3;
-        }
-        painter.setFont(Theme::font(pixelSize_));
-        painter.setPen(ink);
-        painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
-        if (showsFocusRing(this)) {
-            paintFocusRing(painter, this, QRectF(rect()), 3);
-        }
-    }
-
-private:
-    int pixelSize_;
-    AdaptiveColor color_;
-    const char* symbol_;
-};
+// The panel's own commands in its header and footer: plain text in a palette colour, pressed by Return as
+// every panel control is, taking the focus only from Tab, as a click on one closes the panel.
+LinkButton* panelLink(const QString& text, int pixelSize, AdaptiveColor color, QWidget* parent,
+                      const char* symbol = nullptr) {
+    auto* link = new LinkButton(text, color, pixelSize, parent);
+    link->setSymbol(symbol);
+    link->setLook(LinkButton::Look::plain);
+    link->setPressedByReturn(true);
+    link->setFocusPolicy(Qt::TabFocus);
+    return link;
+}
 
 class Divider final : public QWidget {
 public:
@@ -197,7 +157,7 @@ void PanelAlert::paintEvent(QPaintEvent*) {
 
 TimerPopoverView::TimerPopoverView(AppModel& model, WindowCoordinator& windows, QWidget* parent)
     : QWidget(parent), model_(model), windows_(windows), composer_(new PopoverComposer(model, this)),
-      streak_(new LinkButton(QString(), TypeScale::caption, IceSilver::secondaryInk, "flame", this)),
+      streak_(panelLink(QString(), TypeScale::caption, IceSilver::secondaryInk, this, "flame")),
       controls_(new FocusTimerControls(model, *composer_, this)), updates_(new QWidget(this)),
       alert_(new PanelAlert(this)), running_(model.timerStatus().isRunning()) {
     setFixedWidth(kWidth);
@@ -228,10 +188,8 @@ TimerPopoverView::TimerPopoverView(AppModel& model, WindowCoordinator& windows, 
     layout->addWidget(updates_);
     layout->addWidget(new Divider(this));
     auto* footer = new QHBoxLayout;
-    auto* openApp =
-        new LinkButton(QStringLiteral("Open app"), TypeScale::callout, IceSilver::ink, nullptr, this);
-    auto* settings =
-        new LinkButton(QStringLiteral("Settings"), TypeScale::callout, IceSilver::ink, nullptr, this);
+    auto* openApp = panelLink(QStringLiteral("Open app"), TypeScale::callout, IceSilver::ink, this);
+    auto* settings = panelLink(QStringLiteral("Settings"), TypeScale::callout, IceSilver::ink, this);
     footer->addWidget(openApp);
     footer->addStretch(1);
     footer->addWidget(settings);

@@ -1,6 +1,6 @@
 #include "DrevanApp/Updates/UpdateControls.h"
 
-#include "DrevanApp/Settings/LinkButton.h"
+#include "DrevanApp/Theme/LinkButton.h"
 #include "DrevanApp/Theme/SecondaryButton.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"

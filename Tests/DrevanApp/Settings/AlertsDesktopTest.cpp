@@ -3,9 +3,9 @@
 
 #include "DrevanApp/Platform/Linux/DBusNotifier.h"
 #include "DrevanApp/Settings/AlertsSettingsPage.h"
-#include "DrevanApp/Settings/LinkButton.h"
 #include "DrevanApp/Settings/SettingsRows.h"
 #include "DrevanApp/Settings/SettingsView.h"
+#include "DrevanApp/Theme/LinkButton.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 
 #include "Linux/DesktopSession.h"

@@ -1,6 +1,6 @@
 #include "DrevanApp/Settings/AlertsSettingsPage.h"
-#include "DrevanApp/Settings/LinkButton.h"
 #include "DrevanApp/Settings/SettingsRows.h"
+#include "DrevanApp/Theme/LinkButton.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 
 #include "Settings/SettingsTestSupport.h"

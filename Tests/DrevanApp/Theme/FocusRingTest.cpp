@@ -19,9 +19,9 @@
 #include "DrevanApp/Sessions/SessionsView.h"
 #include "DrevanApp/Settings/DestructiveButton.h"
 #include "DrevanApp/Settings/GeneralSettingsPage.h"
-#include "DrevanApp/Settings/LinkButton.h"
 #include "DrevanApp/Settings/SettingsView.h"
 #include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Theme/LinkButton.h"
 #include "DrevanApp/Theme/PhaseRing.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/SecondaryButton.h"
@@ -39,8 +39,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -534,8 +534,8 @@ TEST_P(RingAgainstThePageTest, TheRingChangesThePageAroundTheControl) {
         for (int y = 0; y < focused.height(); ++y)
             for (int x = 0; x < focused.width(); ++x)
                 if (testing::contrastRatio(unfocused.pixelColor(x, y), page.fill()) < 3)
-                    change = std::max(change, testing::contrastRatio(unfocused.pixelColor(x, y),
-                                                                     focused.pixelColor(x, y)));
+                    change = std::max(
+                        change, testing::contrastRatio(unfocused.pixelColor(x, y), focused.pixelColor(x, y)));
         EXPECT_GE(change, 3);
         return;
     }

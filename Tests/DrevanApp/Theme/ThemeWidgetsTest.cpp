@@ -8,6 +8,7 @@
 #include "DrevanApp/Theme/ElidedLines.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/GraphiteBackground.h"
+#include "DrevanApp/Theme/LinkButton.h"
 #include "DrevanApp/Theme/PhaseRing.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/ProjectLabelView.h"
@@ -533,6 +534,46 @@ TEST(PushButtonTest, EveryLabelGetsTheSameRoomInsideTheBorder) {
         EXPECT_EQ(around, *room) << text;
     }
     EXPECT_GE(*room, 2 * 12);
+}
+
+// One link for the panel, the update row and the settings. Space presses every one; Return presses the
+// panel's, as it does every panel control, and no other, as a sheet whose Return does nothing holds one.
+TEST(LinkButtonTest, SpaceAndWhereAskedReturnPressItAndAScreenReaderHearsAButtonNamedByItsText) {
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int linkClicks;  // a link in a page or sheet
+        int panelClicks; // a plain one that Return presses
+    };
+    const Key keys[] = {
+        {"Space", Qt::Key_Space, Qt::NoModifier, 1, 1},
+        {"Return", Qt::Key_Return, Qt::NoModifier, 0, 1},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 0, 1},
+        {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, 0, 0},
+        {"a letter", Qt::Key_O, Qt::NoModifier, 0, 0},
+    };
+    for (const bool panel : {false, true}) {
+        for (const Key& key : keys) {
+            LinkButton link(QStringLiteral("Open System Settings"), std::nullopt, TypeScale::body);
+            if (panel) {
+                link.setLook(LinkButton::Look::plain);
+                link.setSymbol("flame");
+                link.setPressedByReturn(true);
+            }
+            QSignalSpy clicked(&link, &QAbstractButton::clicked);
+            QTest::keyClick(&link, key.key, key.modifiers);
+            EXPECT_EQ(clicked.count(), panel ? key.panelClicks : key.linkClicks)
+                << key.name << (panel ? ", panel" : ", link");
+        }
+    }
+    LinkButton link(QStringLiteral("What\u2019s new"), std::nullopt, TypeScale::caption);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&link);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("What\u2019s new"));
+    EXPECT_TRUE(
+        accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
 }
 
 // A text cut for room says so: wrapped to at most the lines allowed, the last ends in "…" when text is left
