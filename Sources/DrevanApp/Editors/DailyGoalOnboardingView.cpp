@@ -5,6 +5,7 @@
 #include "DrevanApp/Editors/DailyGoalSectionState.h"
 #include "DrevanApp/Editors/EditorParts.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/FieldError.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/SecondaryButton.h"
@@ -55,6 +56,7 @@ DailyGoalOnboardingView::DailyGoalOnboardingView(AppModel& model, const QString&
     layout->addWidget(detail_);
 
     errorLine_ = captionLine(IceSilver::ink);
+    markErrorLine(errorLine_);
     errorLine_->setAlignment(Qt::AlignCenter);
     layout->addWidget(errorLine_);
 
@@ -117,7 +119,7 @@ void DailyGoalOnboardingView::refresh() {
         detail_->setText(QStringLiteral("Enter a whole number from 1 to 99."));
         detail_->setColor(IceSilver::ink);
     }
-    showLine(errorLine_, model_.planningError());
+    showFieldError(errorLine_, model_.planningError());
     setGoal_->setEnabled(number.has_value());
 }
 

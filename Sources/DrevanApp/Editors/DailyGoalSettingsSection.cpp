@@ -1,5 +1,6 @@
 #include "DrevanApp/Editors/DailyGoalSettingsSection.h"
 #include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Theme/FieldError.h"
 
 #include "DrevanApp/Editors/DailyGoalNumber.h"
 #include "DrevanApp/Editors/DailyGoalNumberField.h"
@@ -12,6 +13,7 @@
 #include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QShowEvent>
 
@@ -99,6 +101,7 @@ DailyGoalSettingsSection::DailyGoalSettingsSection(AppModel& model, const QStrin
     numberRow->addWidget(field_);
     detailLayout->addLayout(numberRow);
     invalidLine_ = captionLine(IceSilver::ink);
+    markErrorLine(invalidLine_);
     detailLayout->addWidget(invalidLine_);
     auto* counts = new ThemedLabel(QStringLiteral("Completed focus sessions count toward your goal."),
                                    IceSilver::secondaryInk, TypeScale::caption);
@@ -109,6 +112,7 @@ DailyGoalSettingsSection::DailyGoalSettingsSection(AppModel& model, const QStrin
     layout->addWidget(details_);
 
     errorLine_ = captionLine(IceSilver::ink);
+    markErrorLine(errorLine_);
     layout->addWidget(errorLine_);
 
     connect(field_, &DailyGoalNumberField::edited, this, [this](const QString& text) {
@@ -147,11 +151,13 @@ void DailyGoalSettingsSection::refresh() {
         switch_->setChecked(progress.settings.enabled);
     }
     details_->setVisible(progress.settings.enabled);
-    showLine(invalidLine_, state_->draftIsValid() ? std::nullopt : std::optional<QString>(kInvalidNumber));
+    showFieldError(invalidLine_,
+                   state_->draftIsValid() ? std::nullopt : std::optional<QString>(kInvalidNumber),
+                   field_->lineEdit());
     showLine(startsTomorrowLine_, progress.targetStartsTomorrow()
                                       ? std::optional<QString>(QStringLiteral("Starts tomorrow."))
                                       : std::nullopt);
-    showLine(errorLine_, model_.planningError());
+    showFieldError(errorLine_, model_.planningError());
 }
 
 } // namespace drevan

@@ -1,7 +1,9 @@
 #include "DrevanApp/Editors/GoalEditorSheet.h"
+#include "DrevanApp/Editors/GoalInput.h"
 
 #include "DrevanApp/Editors/EditorParts.h"
 #include "DrevanApp/Editors/ProjectPickerControl.h"
+#include "DrevanApp/Theme/FieldError.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 
@@ -61,6 +63,7 @@ GoalEditorSheet::GoalEditorSheet(AppModel& model, const FocusGoal& goal, QWidget
                                       IceSilver::secondaryInk, TypeScale::caption));
 
     errorLine_ = captionLine(kEditorErrorRed);
+    markErrorLine(errorLine_);
     layout->addWidget(errorLine_);
 
     auto* buttons = new QHBoxLayout;
@@ -81,7 +84,9 @@ void GoalEditorSheet::save() {
         accept();
         return;
     }
-    showLine(errorLine_, state_.error);
+    // An estimate that is no number is the estimate field's error; a failed save is the sheet's.
+    const bool estimateError = GoalInput::estimate(state_.draft.estimate).error.has_value();
+    showFieldError(errorLine_, state_.error, estimateError ? estimateField_ : nullptr);
     adjustSize();
 }
 

@@ -4,6 +4,7 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Theme/FieldError.h"
 #include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/ProjectLabelView.h"
 #include "DrevanApp/Theme/SegmentButton.h"
@@ -118,6 +119,7 @@ ProjectManagerSheet::ProjectManagerSheet(AppModel& model, std::optional<UUID> se
     layout->addLayout(colours);
 
     errorLine_ = captionLine(kEditorErrorRed);
+    markErrorLine(errorLine_);
     layout->addWidget(errorLine_);
 
     auto* divider = new QFrame(this);
@@ -247,7 +249,7 @@ void ProjectManagerSheet::refresh() {
         const QSignalBlocker blocker(swatch);
         swatch->setChecked(swatch->color() == state_.color);
     }
-    showLine(errorLine_, state_.shownError(model_.planningError()));
+    showFieldError(errorLine_, state_.shownError(model_.planningError()), nameField_);
     const auto& projects = model_.projects();
     activeSegment_->setText(projectListSegmentTitle(false, ProjectManagerState::activeCount(projects)));
     archivedSegment_->setText(projectListSegmentTitle(true, ProjectManagerState::archivedCount(projects)));

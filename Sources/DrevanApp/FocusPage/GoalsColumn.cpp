@@ -10,6 +10,7 @@
 #include "DrevanApp/FocusPage/GoalRowPresentation.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Theme/FieldError.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
@@ -149,8 +150,10 @@ void GoalsColumn::buildAddRow(QVBoxLayout* column) {
     stack->addWidget(new ThemedLabel(QStringLiteral("Enter to add \u00b7 Project optional"),
                                      IceSilver::secondaryInk, TypeScale::caption));
     inputError_ = captionLine(kEditorErrorRed);
+    markErrorLine(inputError_);
     stack->addWidget(inputError_);
     planningError_ = captionLine(kEditorErrorRed);
+    markErrorLine(planningError_);
     stack->addWidget(planningError_);
     column->addLayout(stack);
 
@@ -352,7 +355,7 @@ void GoalsColumn::fillRow(GoalRow& row, const FocusGoal& goal, bool carryover,
 }
 
 void GoalsColumn::showPlanningError() {
-    showLine(planningError_, model_.planningError());
+    showFieldError(planningError_, model_.planningError());
 }
 
 void GoalsColumn::syncDraft() {
@@ -370,7 +373,8 @@ void GoalsColumn::addGoal() {
     if (titleField_->text() != draft_.title) {
         titleField_->setText(draft_.title);
     }
-    showLine(inputError_, draft_.inputError);
+    // The add row's error is always its estimate's.
+    showFieldError(inputError_, draft_.inputError, estimateField_);
 }
 
 GoalRowFrames GoalsColumn::rowFrames() const {

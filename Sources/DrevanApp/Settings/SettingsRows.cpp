@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/DevaruzCard.h"
+#include "DrevanApp/Theme/FieldError.h"
 #include "DrevanApp/Theme/StepperButton.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
@@ -207,6 +208,7 @@ SettingsStepperRow::SettingsStepperRow(const QString& title, SettingsRange range
     error_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     error_->setWordWrap(true);
     error_->hide();
+    markErrorLine(error_);
     column->addWidget(error_);
 
     // A click elsewhere in the window takes the focus from the field, so it commits like Tab does.
@@ -253,8 +255,7 @@ void SettingsStepperRow::save(std::int64_t value) {
 void SettingsStepperRow::showDraft() {
     if (field_->text() != draft_.text)
         field_->setText(draft_.text);
-    error_->setText(draft_.error.value_or(QString()));
-    error_->setVisible(draft_.error.has_value());
+    showFieldError(error_, draft_.error, field_);
 }
 
 void SettingsStepperRow::takeStoredValue() {

@@ -3,6 +3,7 @@
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Theme/FieldError.h"
 #include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/PhaseRing.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
@@ -207,6 +208,7 @@ PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, Q
     error_->setFont(Theme::font(TypeScale::caption));
     error_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     error_->hide();
+    markErrorLine(error_);
     layout->addWidget(error_);
     start_->setAccessibleName(start_->text());
     layout->addWidget(start_);
@@ -356,10 +358,10 @@ void PopoverReadyView::refresh() {
     colors_->setColor(composer_.color());
 
     const auto& error = composer_.error();
-    error_->setVisible(error.has_value());
-    if (error) {
-        error_->setText(*error);
+    if (error)
         error_->setAccessibleName(QStringLiteral("Error: ") + *error);
+    showFieldError(error_, error);
+    if (error) {
         QPalette p = error_->palette();
         p.setColor(QPalette::WindowText, Theme::color(IceSilver::ink, this));
         error_->setPalette(p);

@@ -400,8 +400,16 @@ TEST_F(ProjectManagerSheetTest, ABlankNameStillSubmitsOnReturnAndTheStoreMessage
     type(sheet->nameField(), QStringLiteral("   "));
     EXPECT_FALSE(button(sheet.get(), QStringLiteral("Add project"))->isEnabled());
     QTest::keyClick(sheet->nameField(), Qt::Key_Return);
-    EXPECT_TRUE(shownTexts(sheet.get())
-                    .contains(QStringLiteral("Enter 1–48 characters without control characters.")));
+    const QString message = QStringLiteral("Enter 1–48 characters without control characters.");
+    EXPECT_TRUE(shownTexts(sheet.get()).contains(message));
+    // A screen reader hears it: the name field's description, and a notification that it speaks as it shows.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sheet->nameField())->text(QAccessible::Description),
+              message);
+    bool notified = false;
+    for (QLabel* label : sheet->findChildren<QLabel*>())
+        if (label->isVisible() && label->text() == message)
+            notified = QAccessible::queryAccessibleInterface(label)->role() == QAccessible::Notification;
+    EXPECT_TRUE(notified);
     EXPECT_EQ(sheet->nameField()->text(), QStringLiteral("   "));
     EXPECT_TRUE(sheet->isVisible());
 }

@@ -7,6 +7,7 @@
 #include "Settings/SettingsTestSupport.h"
 #include "Support/AccessibleAction.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QToolButton>
@@ -88,6 +89,31 @@ TEST_F(TimerSettingsPageTest, EveryValidKeystrokeIsSavedAndAnInvalidOneKeepsTheL
     QTest::mouseClick(view->tabButton(SettingsTab::timer), Qt::LeftButton);
     EXPECT_EQ(timer().longBreakRow()->field()->text(), QStringLiteral("1440"));
     EXPECT_FALSE(timer().longBreakRow()->errorLine()->isVisibleTo(view.get()));
+}
+
+// The error under a field reaches a screen reader: the line is a notification named by its message, which
+// a screen reader speaks as it shows, and the field's description while it shows; a number again takes it
+// back.
+TEST_F(TimerSettingsPageTest, AnErrorIsANotificationAndTheFieldsDescription) {
+    SettingsStepperRow& row = *timer().cadenceRow();
+    const QString message = QStringLiteral("Enter a whole number from 1 to 100.");
+    focus(row);
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(row.field());
+    QAccessibleInterface* line = QAccessible::queryAccessibleInterface(row.errorLine());
+    ASSERT_TRUE(field && line);
+    const QString own = field->text(QAccessible::Description);
+
+    row.field()->selectAll();
+    QTest::keyClick(row.field(), '0');
+    ASSERT_TRUE(row.errorLine()->isVisibleTo(view.get()));
+    EXPECT_EQ(line->role(), QAccessible::Notification);
+    EXPECT_EQ(line->text(QAccessible::Name), message);
+    EXPECT_EQ(field->text(QAccessible::Description), message);
+
+    QTest::keyClick(row.field(), Qt::Key_Backspace);
+    QTest::keyClick(row.field(), '3');
+    EXPECT_FALSE(row.errorLine()->isVisibleTo(view.get()));
+    EXPECT_EQ(field->text(QAccessible::Description), own);
 }
 
 TEST_F(TimerSettingsPageTest, TheTextFollowsTheStoredValueOnlyWhileNotEdited) {

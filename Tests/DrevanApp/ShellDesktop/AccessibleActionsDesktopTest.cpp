@@ -438,6 +438,27 @@ TEST_F(AccessibleDesktopTest, AFieldReachedByTabIsAnnouncedBeforeItsCaret) {
     }
 }
 
+// An error shown under a field reaches a screen reader as it shows: a notification of its message appears
+// (which Orca speaks wherever the focus is), and the field, read again, describes it.
+TEST_F(AccessibleDesktopTest, AnErrorUnderAFieldIsANotificationAndTheFieldsDescription) {
+    const std::optional<testing::DesktopWindow> window = testing::mainWindow();
+    ASSERT_TRUE(window.has_value());
+    testing::xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->id)});
+    ASSERT_TRUE(runUntil([&] { return controls.find(QStringLiteral("Settings")).has_value(); }));
+    ASSERT_TRUE(controls.act(QStringLiteral("Settings"), QStringLiteral("Press")));
+    const QString field = QStringLiteral("Long break after value");
+    const QString message = QStringLiteral("Enter a whole number from 1 to 100.");
+    ASSERT_TRUE(runUntil(
+        [&] { return controls.act(field, AccessibleControls::textRole, QStringLiteral("SetFocus")); }));
+    ASSERT_TRUE(runUntil([&] { return controls.focusedName() == field; }));
+    EXPECT_FALSE(controls.find(message).has_value());
+    testing::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    testing::xdotool({QStringLiteral("type"), QStringLiteral("0")});
+    EXPECT_TRUE(runUntil([&] { return controls.find(message).has_value(); })) << "no notification appeared";
+    EXPECT_EQ(controls.roleOf(message), AccessibleControls::notificationRole);
+    EXPECT_EQ(controls.descriptionOf(field), message);
+}
+
 // A menu opened from the keyboard opens with its first item active, and a screen reader is told so at once.
 TEST_F(AccessibleDesktopTest, AMenuOpenedByTheMenuKeyAnnouncesItsFirstItem) {
     const std::optional<testing::DesktopWindow> window = testing::mainWindow();

@@ -259,6 +259,7 @@ public:
     static constexpr uint pageTabRole = 37;
     static constexpr uint pageTabListRole = 38;
     static constexpr uint progressBarRole = 42;
+    static constexpr uint notificationRole = 101;
     static constexpr uint radioButtonRole = 44;
     static constexpr uint sliderRole = 51;
     static constexpr uint spinButtonRole = 52;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QLabel;
+class QWidget;
+
+namespace drevan {
+
+// The line under a field that shows its error ("Enter a whole number from 1 to 100."), as it shows and as a
+// screen reader hears it: the line is a notification, spoken when it appears or its message changes, and
+// while it shows the error is also the field's description, read again whenever the field takes the focus.
+// Without it, a screen reader said nothing of an error the page showed.
+
+// Makes `line` an error line; call it as the line is made, before a screen reader has been told of it.
+void markErrorLine(QLabel* line);
+
+// Shows `error` in `line`, or hides the line when there is none, and makes it the description of `field`
+// (where there is one) while it shows.
+void showFieldError(QLabel* line, const std::optional<QString>& error, QWidget* field = nullptr);
+
+} // namespace drevan
