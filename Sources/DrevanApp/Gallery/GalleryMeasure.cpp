@@ -6,17 +6,11 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace drevan {
 
 namespace {
-
-double channel(int value) {
-    const double c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
 
 QRgb opaque(QRgb pixel) {
     return pixel | 0xFF000000u;
@@ -42,17 +36,6 @@ double median(std::vector<double> values) {
 }
 
 } // namespace
-
-double relativeLuminance(const QColor& color) {
-    const QColor rgb = color.toRgb();
-    return 0.2126 * channel(rgb.red()) + 0.7152 * channel(rgb.green()) + 0.0722 * channel(rgb.blue());
-}
-
-double contrastRatio(const QColor& a, const QColor& b) {
-    const double la = relativeLuminance(a);
-    const double lb = relativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 bool isLargeText(double pixelSize, bool bold) {
     return pixelSize >= 24.0 || (bold && pixelSize >= 18.66);
@@ -148,9 +131,9 @@ double trackContrast(const QImage& image, const QRect& track, Qt::Orientation or
     return median(std::move(across));
 }
 
-double strongestChange(const QImage& a, const QImage& b) {
+double strongestChange(const QImage& a, const QImage& b, const QRect& within) {
     double best = 1.0;
-    const QRect area = a.rect().intersected(b.rect());
+    const QRect area = (within.isNull() ? a.rect() : within).intersected(a.rect()).intersected(b.rect());
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             if (opaque(a.pixel(x, y)) != opaque(b.pixel(x, y)))

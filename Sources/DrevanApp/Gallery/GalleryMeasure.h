@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DrevanApp/Theme/Contrast.h"
+
 #include <QColor>
 #include <QRect>
 #include <QString>
@@ -16,10 +18,7 @@ namespace drevan {
 // that each rule can be tried on a made-up picture. The walk over a view's widgets (GalleryCheck.cpp)
 // decides which box to measure and which rule applies.
 
-// WCAG's relative luminance (sRGB, 0 for black, 1 for white) and the contrast ratio of two colours
-// (1 to 21, the lighter over the darker, each plus 0.05).
-double relativeLuminance(const QColor& color);
-double contrastRatio(const QColor& a, const QColor& b);
+// Contrast ratios are WCAG's (contrastRatio in Theme/Contrast.h).
 
 // Text of at least 24 px, or 18.66 px in bold, is large: it needs 3:1 instead of 4.5:1.
 bool isLargeText(double pixelSize, bool bold);
@@ -60,8 +59,8 @@ double trackContrast(const QImage& image, const QRect& track, Qt::Orientation or
                      const QColor& outside);
 
 // The strongest change between two pictures of one thing (a segment painted chosen and not), pixel by
-// pixel: what alone tells the two apart.
-double strongestChange(const QImage& a, const QImage& b);
+// pixel, over `area` (the whole of both when null): what alone tells the two apart.
+double strongestChange(const QImage& a, const QImage& b, const QRect& area = QRect());
 
 // The box around every pixel that differs between two pictures of one size (empty where none does).
 QRect changedArea(const QImage& a, const QImage& b);

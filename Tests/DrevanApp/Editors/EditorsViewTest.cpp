@@ -10,8 +10,8 @@
 #include "DrevanApp/Theme/SecondaryButton.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "Support/AccessibleAction.h"
-#include "Support/Contrast.h"
 #include "Support/EditorTestSupport.h"
+#include "Support/Pixels.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>

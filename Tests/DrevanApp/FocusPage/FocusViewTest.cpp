@@ -17,7 +17,7 @@
 #include "DrevanApp/Updates/UpdateService.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "Support/AppTestEnvironment.h"
-#include "Support/Contrast.h"
+#include "Support/Pixels.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -8,7 +8,7 @@
 #include "DrevanApp/Theme/Theme.h"
 #include "Support/AccessibleAction.h"
 #include "Support/AppTestEnvironment.h"
-#include "Support/Contrast.h"
+#include "Support/Pixels.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

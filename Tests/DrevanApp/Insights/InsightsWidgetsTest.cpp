@@ -9,8 +9,8 @@
 #include "DrevanApp/Insights/RankBadgeView.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Theme.h"
-#include "Support/Contrast.h"
 #include "Support/LocalInstant.h"
+#include "Support/Pixels.h"
 
 #include <QAccessible>
 #include <QApplication>

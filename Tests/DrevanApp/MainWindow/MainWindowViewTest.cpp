@@ -8,7 +8,7 @@
 
 #include "Support/AppModelAccess.h"
 #include "Support/AppTestEnvironment.h"
-#include "Support/Contrast.h"
+#include "Support/Pixels.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

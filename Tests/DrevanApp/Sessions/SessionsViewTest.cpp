@@ -11,8 +11,8 @@
 #include "History/HistoryTestSupport.h"
 #include "Sessions/SessionsTestSupport.h"
 #include "Support/AppTestEnvironment.h"
-#include "Support/Contrast.h"
 #include "Support/LocalInstant.h"
+#include "Support/Pixels.h"
 #include "Support/SessionRecordRow.h"
 
 #include <QCalendarWidget>

@@ -14,7 +14,7 @@ add_executable(DrevanDataPagesTests
 )
 target_include_directories(DrevanDataPagesTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/.. ${PROJECT_SOURCE_DIR}/Tests
   ${PROJECT_SOURCE_DIR}/Tests/DrevanMCP)
-target_link_libraries(DrevanDataPagesTests PRIVATE DrevanAppViews Qt6::Test GTest::gtest)
+target_link_libraries(DrevanDataPagesTests PRIVATE DrevanAppViews DrevanContrast Qt6::Test GTest::gtest)
 target_compile_definitions(DrevanDataPagesTests PRIVATE DREVAN_MCP_BINARY="$<TARGET_FILE:DrevanMCP>")
 add_dependencies(DrevanDataPagesTests DrevanMCP)
 gtest_discover_tests(DrevanDataPagesTests DISCOVERY_TIMEOUT 60

@@ -2,6 +2,7 @@
 #include "DrevanApp/Settings/ClearHistorySheet.h"
 #include "DrevanApp/Settings/FileLocationRow.h"
 #include "DrevanApp/Settings/MCPSetupSheet.h"
+#include "DrevanApp/Theme/Contrast.h"
 #include "DrevanApp/Theme/Theme.h"
 
 #include <QAbstractButton>
@@ -86,19 +87,6 @@ TEST_F(SettingsSheetsTest, ClearHistoryReturnDoesNothingAndEveryButtonOnlyCallsB
     EXPECT_EQ(calls.made.size(), 4) << "dismissing calls nothing back";
 }
 
-// Relative luminance contrast of two colours.
-double contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // "Export first" is drawn as a link: its strongest ink is the desktop's link blue, not the text colour, and
 // reads at 4.5:1 or more on the sheet, in both schemes.
 TEST_F(SettingsSheetsTest, ExportFirstIsDrawnInTheLinkColour) {
@@ -119,7 +107,7 @@ TEST_F(SettingsSheetsTest, ExportFirstIsDrawnInTheLinkColour) {
         QColor strongest = background;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (contrast(image.pixelColor(x, y), background) > contrast(strongest, background))
+                if (contrastRatio(image.pixelColor(x, y), background) > contrastRatio(strongest, background))
                     strongest = image.pixelColor(x, y);
         const QColor ink = Theme::color(IceSilver::ink, scheme);
         EXPECT_GT(strongest.blue() - strongest.red(), 60) << strongest.name().toStdString();
@@ -127,7 +115,7 @@ TEST_F(SettingsSheetsTest, ExportFirstIsDrawnInTheLinkColour) {
                       std::abs(strongest.hslSaturation() - ink.hslSaturation()),
                   60)
             << strongest.name().toStdString() << " against the text colour " << ink.name().toStdString();
-        EXPECT_GE(contrast(strongest, background), 4.5) << strongest.name().toStdString();
+        EXPECT_GE(contrastRatio(strongest, background), 4.5) << strongest.name().toStdString();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "DrevanApp/Shell/MenuBarArtwork.h"
 #include "DrevanApp/Shell/TrayFace.h"
+#include "DrevanApp/Theme/Contrast.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -60,16 +61,7 @@ double contrastOn(QRgb premultiplied, QRgb panel) {
     const QRgb shown =
         qRgb(over(qRed(premultiplied), qRed(panel)), over(qGreen(premultiplied), qGreen(panel)),
              over(qBlue(premultiplied), qBlue(panel)));
-    const auto luminance = [](QRgb c) {
-        const auto channel = [](int v) {
-            const double x = v / 255.0;
-            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-    };
-    const double a = luminance(shown);
-    const double b = luminance(panel);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    return contrastRatio(shown, panel);
 }
 
 int legiblePixels(const QImage& face, QRgb panel) {
@@ -133,20 +125,6 @@ QImage onPanel(const QImage& face, QRgb panel) {
     return shown;
 }
 
-double luminance(QRgb c) {
-    const auto channel = [](int v) {
-        const double x = v / 255.0;
-        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-}
-
-double contrast(QRgb a, QRgb b) {
-    const double x = luminance(a);
-    const double y = luminance(b);
-    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
-
 // How well the face's shape stands out on `panel`: every fully inked pixel is compared with what lies
 // within `reach` pixels of it (the panel, or a halo drawn around the ink) and keeps its strongest contrast;
 // the figure is the weakest of these. A pixel with nothing but its own shade around it cannot be told apart.
@@ -163,7 +141,7 @@ double figureContrast(const QImage& face, QRgb panel, int reach) {
                 for (int dx = -reach; dx <= reach; ++dx) {
                     const QPoint q(x + dx, y + dy);
                     const QRgb around = shown.rect().contains(q) ? shown.pixel(q) : panel;
-                    strongest = std::max(strongest, contrast(shown.pixel(x, y), around));
+                    strongest = std::max(strongest, contrastRatio(shown.pixel(x, y), around));
                 }
             weakest = std::min(weakest, strongest);
         }
@@ -177,7 +155,7 @@ int readableRows(const QImage& face, QRgb panel) {
     for (int y = 0; y < shown.height(); ++y) {
         bool reads = false;
         for (int x = 0; x < shown.width() && !reads; ++x)
-            reads = contrast(shown.pixel(x, y), panel) >= 3;
+            reads = contrastRatio(shown.pixel(x, y), panel) >= 3;
         rows += reads ? 1 : 0;
     }
     return rows;

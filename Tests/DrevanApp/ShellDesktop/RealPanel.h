@@ -7,6 +7,7 @@
 
 #include "DesktopApp.h"
 
+#include "DrevanApp/Theme/Contrast.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "DrevanCore/Timer/TimerService.h"
 
@@ -32,21 +33,6 @@ namespace drevan::testing {
 
 // Both hosts' panels are this tall, along the top of the screen.
 constexpr int kPanelHeight = 32;
-
-inline double luminance(QRgb colour) {
-    const auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) +
-           0.0722 * channel(qBlue(colour));
-}
-
-inline double contrast(QRgb a, QRgb b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // A part of the screen as the X server holds it (the panel strip when none is named).
 inline QImage grabScreen(std::optional<QRect> area = std::nullopt) {
@@ -83,7 +69,7 @@ inline PanelReading readPanel(const QImage& strip) {
     reading.background = dominantColour(strip, 2);
     for (int y = 2; y < strip.height() - 2; ++y)
         for (int x = 0; x < strip.width(); ++x) {
-            const double c = contrast(strip.pixel(x, y), reading.background);
+            const double c = contrastRatio(strip.pixel(x, y), reading.background);
             reading.strongest = std::max(reading.strongest, c);
             if (c >= 3)
                 ++reading.legiblePixels;
@@ -136,7 +122,7 @@ inline std::vector<QPoint> menuEntries(const QRect& menu) {
     for (int y = 3; y < image.height() - 3; ++y) {
         bool ink = false;
         for (int x = 4; x < image.width() - 4 && !ink; ++x)
-            ink = contrast(image.pixel(x, y), background) >= 2;
+            ink = contrastRatio(image.pixel(x, y), background) >= 2;
         if (!ink)
             continue;
         // Letters leave a gap of a row or two inside a line (the dots of "i", accents).
@@ -156,7 +142,7 @@ inline std::optional<std::size_t> highlightedEntry(const QRect& menu, const std:
     const QRgb background = dominantColour(image, 3);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const QImage line = image.copy(4, entries[i].y() - menu.y() - 1, image.width() - 8, 3);
-        if (contrast(dominantColour(line, 0), background) >= 1.2)
+        if (contrastRatio(dominantColour(line, 0), background) >= 1.2)
             return i;
     }
     return std::nullopt;

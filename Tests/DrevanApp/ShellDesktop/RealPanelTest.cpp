@@ -14,7 +14,6 @@ namespace drevan {
 namespace {
 
 using testing::grabScreen;
-using testing::luminance;
 using testing::PanelReading;
 using testing::readPanel;
 using testing::RealPanelTest;
@@ -40,7 +39,7 @@ TEST_F(RealPanelTest, IdleGlyphAndCountdownReadOnLightAndDarkPanels) {
         // The bare panel, before any item shows.
         PanelReading empty;
         ASSERT_TRUE(runUntil([&] { return (empty = readPanel(grabScreen())).ink.isEmpty(); }, 20000));
-        ASSERT_EQ(luminance(empty.background) < 0.2, c.darkPanel) << std::hex << empty.background;
+        ASSERT_EQ(relativeLuminance(empty.background) < 0.2, c.darkPanel) << std::hex << empty.background;
 
         QProcess& app = launch();
         const PanelReading idle = waitForItem();

@@ -37,7 +37,7 @@ struct TooltipWindow final {
         int ink = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                ink += testing::contrast(image.pixel(x, y), background) >= 3;
+                ink += contrastRatio(image.pixel(x, y), background) >= 3;
         return ink >= 20;
     }
 };

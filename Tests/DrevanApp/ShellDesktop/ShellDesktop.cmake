@@ -37,7 +37,7 @@ add_executable(DrevanAppDesktopTests
   ${CMAKE_CURRENT_LIST_DIR}/../Linux/XfceSettingsDaemon.h
 )
 target_include_directories(DrevanAppDesktopTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests ${PROJECT_SOURCE_DIR}/Tests/DrevanApp)
-target_link_libraries(DrevanAppDesktopTests PRIVATE DrevanCore PkgConfig::XCB Qt6::Widgets Qt6::DBus Qt6::Test
+target_link_libraries(DrevanAppDesktopTests PRIVATE DrevanCore DrevanContrast PkgConfig::XCB Qt6::Widgets Qt6::DBus Qt6::Test
   GTest::gtest)
 target_compile_definitions(DrevanAppDesktopTests PRIVATE
   DREVAN_APP_BINARY="$<TARGET_FILE:DrevanApp>"
@@ -61,7 +61,7 @@ add_executable(DrevanAppPanelTests
   ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopTestMain.cpp
 )
 target_include_directories(DrevanAppPanelTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests ${PROJECT_SOURCE_DIR}/Tests/DrevanApp)
-target_link_libraries(DrevanAppPanelTests PRIVATE DrevanCore PkgConfig::XCB Qt6::Widgets Qt6::DBus GTest::gtest)
+target_link_libraries(DrevanAppPanelTests PRIVATE DrevanCore DrevanContrast PkgConfig::XCB Qt6::Widgets Qt6::DBus GTest::gtest)
 target_compile_definitions(DrevanAppPanelTests PRIVATE
   DREVAN_APP_BINARY="$<TARGET_FILE:DrevanApp>"
   FAKE_ACCESSIBILITY_REGISTRY="$<TARGET_FILE:FakeAccessibilityRegistry>")
@@ -80,7 +80,7 @@ add_executable(DrevanAppTwoScreensTests
   ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopTestMain.cpp
 )
 target_include_directories(DrevanAppTwoScreensTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests ${PROJECT_SOURCE_DIR}/Tests/DrevanApp)
-target_link_libraries(DrevanAppTwoScreensTests PRIVATE DrevanCore PkgConfig::XCB Qt6::Widgets Qt6::DBus GTest::gtest)
+target_link_libraries(DrevanAppTwoScreensTests PRIVATE DrevanCore DrevanContrast PkgConfig::XCB Qt6::Widgets Qt6::DBus GTest::gtest)
 target_compile_definitions(DrevanAppTwoScreensTests PRIVATE
   DESKTOP_SCREEN="3840x1600x24"
   DREVAN_APP_BINARY="$<TARGET_FILE:DrevanApp>"
@@ -99,7 +99,7 @@ add_executable(DrevanAppWindowManagerTests
   ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopTestMain.cpp
 )
 target_include_directories(DrevanAppWindowManagerTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests ${PROJECT_SOURCE_DIR}/Tests/DrevanApp)
-target_link_libraries(DrevanAppWindowManagerTests PRIVATE DrevanCore PkgConfig::XCB Qt6::Widgets Qt6::DBus GTest::gtest)
+target_link_libraries(DrevanAppWindowManagerTests PRIVATE DrevanCore DrevanContrast PkgConfig::XCB Qt6::Widgets Qt6::DBus GTest::gtest)
 target_compile_definitions(DrevanAppWindowManagerTests PRIVATE
   DESKTOP_SCREEN="1920x1080x24"
   DREVAN_APP_BINARY="$<TARGET_FILE:DrevanApp>"

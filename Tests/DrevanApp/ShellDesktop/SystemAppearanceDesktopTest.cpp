@@ -28,7 +28,7 @@ using testing::runUntil;
 using testing::XfceSettingsDaemon;
 
 bool isDark(QRgb colour) {
-    return testing::luminance(colour) < 0.2;
+    return relativeLuminance(colour) < 0.2;
 }
 
 // The colour most of a window shows, as on the screen: counted on every eighth pixel each way, so that the

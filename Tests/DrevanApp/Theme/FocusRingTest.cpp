@@ -31,7 +31,7 @@
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
 
 #include "Support/AppTestEnvironment.h"
-#include "Support/Contrast.h"
+#include "Support/Pixels.h"
 
 #include <QAbstractButton>
 #include <QApplication>

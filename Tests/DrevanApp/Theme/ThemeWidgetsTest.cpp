@@ -17,7 +17,7 @@
 #include "DrevanApp/Theme/Theme.h"
 
 #include "Support/AppTestEnvironment.h"
-#include "Support/Contrast.h"
+#include "Support/Pixels.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
 #include "Support/AccessibleAction.h"
 #include "Support/AppTestEnvironment.h"
-#include "Support/Contrast.h"
+#include "Support/Pixels.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -10,7 +10,7 @@
 #include "DrevanApp/Updates/UpdateService.h"
 
 #include "Support/AppTestEnvironment.h"
-#include "Support/Contrast.h"
+#include "Support/Pixels.h"
 
 #include <QAbstractButton>
 #include <QApplication>
