@@ -12,6 +12,8 @@
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QPainter>
@@ -23,6 +25,10 @@
 namespace drevan {
 
 namespace {
+
+const QString kWelcomeText =
+    QStringLiteral("Plan a goal, start a session, and make room for focused work. ") +
+    PlatformText::timerAlwaysInTray;
 
 // The mark on its rounded surface tile.
 class MarkTile final : public QWidget {
@@ -66,9 +72,7 @@ public:
         layout->addWidget(new MarkTile, 0, Qt::AlignHCenter);
         layout->addWidget(centredLabel(QStringLiteral("Make time for the work that matters."), IceSilver::ink,
                                        32, QFont::DemiBold));
-        const QString welcome =
-            QStringLiteral("Plan a goal, start a session, and make room for focused work. ") +
-            PlatformText::timerAlwaysInTray;
+        const QString welcome = kWelcomeText;
         auto* body = centredLabel(welcome, IceSilver::secondaryInk, TypeScale::body);
         // The 4 points between lines.
         body->setText(QStringLiteral("<p style=\"line-height:%1px\" align=\"center\">%2</p>")
@@ -114,6 +118,36 @@ public:
         connect(later, &QAbstractButton::clicked, this, [target] { target->finishNotificationStep(false); });
     }
 };
+
+// A step as a screen reader meets it: a panel named by its heading and described by its text, around the
+// control the focus goes to as the step shows, so the screen reader reads the heading and the text before
+// that control. As an unnamed container the step was passed over and only the control was read ("Sessions
+// per day text.").
+class StepAccessible final : public QAccessibleWidget {
+public:
+    explicit StepAccessible(QWidget* step) : QAccessibleWidget(step, QAccessible::Pane) {}
+};
+
+constexpr char kStep[] = "drevanFirstRunStep";
+
+QAccessibleInterface* stepAccessibleFactory(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget && widget->property(kStep).toBool())
+        return new StepAccessible(widget);
+    return nullptr;
+}
+
+QWidget* asStep(QWidget* step, const QString& heading, const QString& text) {
+    static const bool installed = [] {
+        QAccessible::installFactory(stepAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+    step->setProperty(kStep, true);
+    step->setAccessibleName(heading);
+    step->setAccessibleDescription(text);
+    return step;
+}
 
 } // namespace
 
@@ -214,11 +248,15 @@ void FirstRunFlowView::showStep(bool animated) {
 QWidget* FirstRunFlowView::makeStep(OnboardingStep step) {
     switch (step) {
     case OnboardingStep::welcome:
-        return new WelcomeView(model_);
+        return asStep(new WelcomeView(model_), QStringLiteral("Make time for the work that matters."),
+                      kWelcomeText);
     case OnboardingStep::dailyGoal:
-        return new DailyGoalOnboardingView(model_, QStringLiteral("2"));
+        // Its text follows the number typed, and is read from the step's own lines.
+        return asStep(new DailyGoalOnboardingView(model_, QStringLiteral("2")),
+                      QStringLiteral("Set your daily goal"), QString());
     case OnboardingStep::notifications:
-        return new NotificationsView(model_);
+        return asStep(new NotificationsView(model_), QStringLiteral("Know when it's time for a break."),
+                      QStringLiteral("Get a quiet notification when a focus session or break ends."));
     case OnboardingStep::complete:
         return nullptr;
     }

@@ -7,6 +7,7 @@
 #include "Support/AppTestEnvironment.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,6 +138,46 @@ TEST_F(FirstRunFlowViewTest, EachStepTakesTheFocusAndReturnFromItActsAsTheMainBu
     QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_EQ(notifier.permissionRequests, 1);
     EXPECT_EQ(model->onboardingStep(), OnboardingStep::complete);
+}
+
+// The control each step puts the focus on sits in a panel named by the step's heading, so a screen reader
+// reads the heading and the step's text (the panel's own lines) before the control as the step shows.
+TEST_F(FirstRunFlowViewTest, EachStepsFocusIsInAPanelNamedByItsHeading) {
+    makeModel();
+    FirstRunFlowView& flow = open();
+    flow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&flow));
+    struct Step {
+        OnboardingStep step;
+        QString heading;
+        QString text;
+    };
+    const Step steps[] = {
+        {OnboardingStep::welcome, QStringLiteral("Make time for the work that matters."),
+         QStringLiteral("Plan a goal, start a session, and make room for focused work. ")},
+        {OnboardingStep::dailyGoal, QStringLiteral("Set your daily goal"), QString()},
+        {OnboardingStep::notifications, QStringLiteral("Know when it's time for a break."),
+         QStringLiteral("Get a quiet notification when a focus session or break ends.")},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.heading.toStdString());
+        ASSERT_EQ(model->onboardingStep(), step.step);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        ASSERT_TRUE(flow.stepView()->isAncestorOf(focus));
+        QAccessibleInterface* panel = nullptr;
+        for (QAccessibleInterface* up = QAccessible::queryAccessibleInterface(focus)->parent(); up && !panel;
+             up = up->parent())
+            if (up->role() == QAccessible::Pane && up->object() == flow.stepView())
+                panel = up;
+        ASSERT_NE(panel, nullptr) << "the step is no panel above its control";
+        EXPECT_EQ(panel->text(QAccessible::Name), step.heading);
+        EXPECT_TRUE(panel->text(QAccessible::Description).startsWith(step.text));
+        // The heading shows on the step as a line of its own.
+        EXPECT_TRUE(labelTexts(flow.stepView()).contains(step.heading));
+        if (step.step != OnboardingStep::notifications)
+            QTest::keyClick(focus, Qt::Key_Return);
+    }
 }
 
 TEST_F(FirstRunFlowViewTest, AStoreThatCannotOpenShowsThePanelUntilARetrySucceeds) {
