@@ -178,7 +178,9 @@ public:
                 ? std::string("nothing")
                 : (QLatin1Char('"') + said.join(QStringLiteral("\" \"")) + QLatin1Char('"')).toStdString();
         if (orca_ && orca_->state() != QProcess::Running)
-            text += " (Orca had ended: " + orcaOutput().toStdString() + ")";
+            text += " (Orca had ended" +
+                    std::string(orca_->exitStatus() == QProcess::CrashExit ? ", killed" : "") + ": " +
+                    orcaOutput().toStdString() + ")";
         return text;
     }
 

@@ -31,7 +31,7 @@ void key(const char* keys) {
 }
 
 // The app with Orca running before it starts, as a screen-reader user's session has it; two goals and two
-// projects to choose from; the first-run steps done.
+// projects to choose from; the first-run steps done unless a test says otherwise (before SetUp).
 class ScreenReaderTest : public testing::DesktopAppTest {
 protected:
     void SetUp() override {
@@ -47,7 +47,8 @@ protected:
             for (const char* name : {"Archive", "Thesis"})
                 store.createProject(name, ProjectColor::mint, systemNow());
         }
-        testing::markOnboardingDone();
+        if (!firstRun)
+            testing::markOnboardingDone();
         environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
         launch();
     }
@@ -73,6 +74,19 @@ protected:
             << "Orca never read " << focused.toStdString() << "; it said " << orca.heard(0);
     }
     void useMainWindow() { useWindow(1040); }
+
+    // Presses `keys` and waits until the app moves the focus and Orca has said what it says for that; marks
+    // (in `mark`) where Orca's words for the move begin.
+    ::testing::AssertionResult move(const char* keys, std::size_t& mark) {
+        const std::size_t announced = controls->announcementCount();
+        mark = orca.utteranceCount();
+        key(keys);
+        if (!runUntil([&] { return controls->announcementCount() > announced; }))
+            return ::testing::AssertionFailure() << keys << " moved the focus nowhere";
+        // A stop Orca says nothing for costs the bound only.
+        orca.waitToHear(QRegularExpression(QStringLiteral(".")), mark, 10000);
+        return ::testing::AssertionSuccess();
+    }
 
     // Tabs on until the focus is on the element `wanted` takes, as a keyboard user goes from stop to stop;
     // `mark` is where Orca's words for the last Tab begin.
@@ -104,6 +118,7 @@ protected:
 
     OrcaScreenReader orca;
     std::unique_ptr<AccessibleControls> controls;
+    bool firstRun = false;
 };
 
 // A stop on the Alerts page of Settings, reached by Tab after choosing the page, and what Orca must say when
@@ -163,6 +178,62 @@ TEST_F(ScreenReaderTest, TheFirstTabIntoTheAddFieldIsHeardOnce) {
     ASSERT_TRUE(orca.waitToHear(next, mark)) << "Orca never read " << next.toStdString();
     EXPECT_EQ(timesHeard(field, mark), 1) << "Orca said " << orca.heard(mark);
 }
+
+// An error shown under a field is heard when it shows: 0 in "Long break after" on the Timer page.
+TEST_F(ScreenReaderTest, AFieldsErrorIsHeardWhenItShows) {
+    useMainWindow();
+    key("ctrl+comma");
+    std::size_t mark = 0;
+    ASSERT_TRUE(
+        tabTo([&] { return controls->lastAnnouncedFocus().startsWith(QStringLiteral("Long break after")); },
+              "Long break after", mark));
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Long break after"), mark))
+        << "Orca said " << orca.heard(mark);
+    const QString error = QStringLiteral("Enter a whole number from 1 to 100.");
+    mark = orca.utteranceCount();
+    xdotool({QStringLiteral("type"), QStringLiteral("0")});
+    ASSERT_TRUE(runUntil([&] { return controls->shows(error); })) << "the error never showed";
+    EXPECT_TRUE(orca.waitToHear(error, mark)) << "Orca said " << orca.heard(mark);
+}
+
+// A first-run step is read with its text when it shows: the daily goal's after "Get started", the
+// notifications' after "Set goal".
+struct FirstRunStep final {
+    const char* name;
+    // The button pressed on the daily goal step, if the step is a later one.
+    const char* then;
+    const char* heard;
+};
+
+void PrintTo(const FirstRunStep& step, std::ostream* out) {
+    *out << step.name;
+}
+
+class FirstRunStepTest : public ScreenReaderTest, public ::testing::WithParamInterface<FirstRunStep> {
+protected:
+    FirstRunStepTest() { firstRun = true; }
+};
+
+TEST_P(FirstRunStepTest, IsReadWithItsTextWhenItShows) {
+    const FirstRunStep& step = GetParam();
+    useWindow(540);
+    ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Get started"));
+    std::size_t mark = 0;
+    ASSERT_TRUE(move("space", mark));
+    if (step.then) {
+        ASSERT_TRUE(tabTo(QString::fromUtf8(step.then), mark));
+        ASSERT_TRUE(move("space", mark));
+    }
+    const QString heard = QString::fromUtf8(step.heard);
+    ASSERT_TRUE(runUntil([&] { return controls->shows(heard); })) << "the step never showed " << step.heard;
+    EXPECT_TRUE(orca.waitToHear(heard, mark)) << "Orca said " << orca.heard(mark);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreenReader, FirstRunStepTest,
+    ::testing::Values(FirstRunStep{"DailyGoal", nullptr, "Set your daily goal"},
+                      FirstRunStep{"Notifications", "Set goal", "Know when it's time for a break."}),
+    [](const ::testing::TestParamInfo<FirstRunStep>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace drevan
