@@ -86,7 +86,21 @@ void chainInOrder(QWidget* container, const std::vector<QWidget*>& parts) {
         if (takesTab(widget) && !container->isAncestorOf(widget))
             previous = widget;
     }
-    chainParts(previous, container->window(), parts);
+    QWidget* window = container->window();
+    // A window's focus policy passes on to its focus proxy, so one with a proxy is left as it is.
+    if (previous || window->focusProxy()) {
+        chainParts(previous, window, parts);
+        return;
+    }
+    // Nothing before the container takes the focus, so its controls come first. The Tab order is a ring
+    // through the window, and Qt takes a control as already after another when only the window stands between
+    // them: left unanchored, a first row made later stays at the end where Qt put it, the window keeping its
+    // place before the old first row. The window anchors the chain instead, taking Tab only while Qt moves
+    // the controls, as Qt moves a control only after one that takes the focus.
+    const Qt::FocusPolicy policy = window->focusPolicy();
+    window->setFocusPolicy(Qt::FocusPolicy(policy | Qt::TabFocus));
+    chainParts(window, window, parts);
+    window->setFocusPolicy(policy);
 }
 
 void chainAfter(QWidget* anchor, const std::vector<QWidget*>& parts) {
