@@ -22,7 +22,8 @@ std::optional<std::pair<int, int>> HeatmapGeometry::cellAt(QPointF point) const 
 
 int HeatmapGeometry::scrollShowing(int column, double viewport) const {
     const double farthest = std::ceil(width - viewport);
-    if (!(farthest > 0))
+    // A grid of no weeks has no column to bring into view.
+    if (columns <= 0 || !(farthest > 0))
         return 0;
     const double trailing = cellRect(0, std::clamp(column, 0, columns - 1)).right();
     return static_cast<int>(std::clamp(std::ceil(trailing - viewport), 0.0, farthest));

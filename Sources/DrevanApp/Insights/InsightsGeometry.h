@@ -35,7 +35,8 @@ struct HeatmapGeometry final {
     std::optional<std::pair<int, int>> cellAt(QPointF point) const;
     // How far a view `viewport` wide scrolls into the grid for its week `column` (the week of the day the
     // keyboard starts on: today's, in the current year) to show with the weeks before it: that column's
-    // trailing edge at the view's, in whole pixels; 0 where it shows from the start, never past the end.
+    // trailing edge at the view's, in whole pixels; 0 where it shows from the start or the grid has no
+    // weeks, never past the end.
     int scrollShowing(int column, double viewport) const;
 };
 

@@ -51,6 +51,10 @@ TEST(InsightsGeometryTest, TheHeatmapScrollsSidewaysToShowTheStartingWeek) {
              Case{"a column past the grid's last", 60, 400, 236},
          })
         EXPECT_EQ(grid.scrollShowing(c.column, c.viewport), c.scroll) << c.name;
+    // A grid of no weeks has none to show and stays at its start, whichever week is asked for.
+    const HeatmapGeometry empty{0, 636};
+    for (const int column : {-1, 0, 30})
+        EXPECT_EQ(empty.scrollShowing(column, 400), 0) << "no weeks, week " << column;
 }
 
 TEST(InsightsGeometryTest, ChartBarsStackInsideThePlot) {
