@@ -29,9 +29,12 @@ namespace drevan {
 //   before the next, a column top to bottom, a row left to right; where those parts overlap both ways, the
 //   stops' own boxes decide). One step back is the cycle wrapping round to its start (`stepsBack`).
 // - cycle: Tab leaves the window, comes back to a stop other than the cycle's first, or keeps the focus in
-//   one control (a few Tabs may move within it, as among a date's fields) while other stops wait.
+//   one control (a few Tabs may move within it, as among a date's fields) while other stops wait; or the
+//   window is deleted during the walk (as the focus comes or goes), which ends it.
 //
-// A widget that hands its focus to another (a focus proxy) is the stop, not the widget inside it.
+// A widget that hands its focus to another (a focus proxy) is the stop, not the widget inside it. A stop that
+// goes away as the walk takes its focus to picture it without is not measured; the walk goes on from the
+// stop before it.
 class KeyboardWalk final {
 public:
     explicit KeyboardWalk(std::vector<GalleryException> exceptions = {});
