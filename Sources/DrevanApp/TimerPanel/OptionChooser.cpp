@@ -9,7 +9,10 @@
 #include "DrevanApp/TimerPanel/PanelWidgets.h"
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGraphicsDropShadowEffect>
+#include <QItemSelectionModel>
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
@@ -63,6 +66,26 @@ qreal paintProjectLabel(QPainter& painter, const QRectF& rect, const FocusProjec
     painter.drawText(QRectF(left + 12, rect.top(), textWidth, rect.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(name, Qt::ElideRight, textWidth));
     return width;
+}
+
+// The chooser's list: its current row follows the highlight without a word, as the list opens under the
+// field the keyboard is in; announceHighlight tells a screen reader of the rows Down and Up move to.
+class ChoicesList final : public QListView {
+public:
+    using QListView::QListView;
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        QAbstractItemView::currentChanged(current, previous);
+    }
+};
+
+// The drop-down is a plain container to a screen reader: as a QFrame it was a frame, a window of its own
+// that was never the active one, and Orca passed over everything said inside it.
+QAccessibleInterface* chooserAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("drevan::OptionChooser"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Pane);
+    return nullptr;
 }
 
 } // namespace
@@ -179,8 +202,13 @@ void OptionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& style,
 
 OptionChooser::OptionChooser(PopoverComposer& composer, QWidget* parent)
     : QFrame(parent), composer_(composer), model_(new OptionListModel(composer, this)),
-      list_(new QListView(this)), swatches_(new ColorSwatchRow(false, this)),
+      list_(new ChoicesList(this)), swatches_(new ColorSwatchRow(false, this)),
       estimate_(new EstimateGroup(list_->viewport())) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(chooserAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, kPadding, 4, 0);
     layout->setSpacing(0);
@@ -188,7 +216,9 @@ OptionChooser::OptionChooser(PopoverComposer& composer, QWidget* parent)
     list_->setItemDelegate(new OptionDelegate(composer, this));
     list_->setUniformItemSizes(true);
     list_->setFrameShape(QFrame::NoFrame);
-    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    // The highlighted row is the list's selected and current one, so its rows are a screen reader's list
+    // items with the highlighted one chosen; the keyboard stays in the search field.
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setFocusPolicy(Qt::NoFocus);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -234,7 +264,28 @@ OptionChooser::OptionChooser(PopoverComposer& composer, QWidget* parent)
 
 void OptionChooser::reloadRows() {
     model_->reload();
+    markHighlight();
     placeEstimate();
+}
+
+void OptionChooser::markHighlight() {
+    const int row = composer_.highlighted();
+    QItemSelectionModel* selection = list_->selectionModel();
+    if (row < 0 || row >= model_->rowCount()) {
+        selection->clear();
+        return;
+    }
+    selection->setCurrentIndex(model_->index(row), QItemSelectionModel::ClearAndSelect);
+}
+
+void OptionChooser::announceHighlight() {
+    const int row = composer_.highlighted();
+    if (!isVisible() || row < 0 || row >= model_->rowCount())
+        return;
+    markHighlight();
+    QAccessibleEvent focus(list_, QAccessible::Focus);
+    focus.setChild(row);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void OptionChooser::place(const ChooserPlacement& placement) {
@@ -251,6 +302,7 @@ void OptionChooser::revealHighlight() {
     if (row < 0 || row >= model_->rowCount()) {
         return;
     }
+    markHighlight();
     list_->scrollTo(model_->index(row), QAbstractItemView::EnsureVisible);
     list_->viewport()->update();
     placeEstimate();

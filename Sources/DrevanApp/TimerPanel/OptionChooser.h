@@ -60,6 +60,9 @@ public:
     void place(const ChooserPlacement& placement);
     // Scrolls the highlighted row into view with the least movement; an index outside the rows does nothing.
     void revealHighlight();
+    // Tells a screen reader the highlighted row, as a list tells its current row taking the focus, while the
+    // keyboard stays in the search field; as Down and Up move it.
+    void announceHighlight();
 
     QListView* list() const { return list_; }
     ColorSwatchRow* swatches() const { return swatches_; }
@@ -72,6 +75,9 @@ protected:
 
 private:
     void placeEstimate();
+    // Makes the highlighted row the list's current and only selected row, as a screen reader finds the
+    // chosen row of a list; none when the highlight is outside the rows.
+    void markHighlight();
 
     PopoverComposer& composer_;
     OptionListModel* model_;

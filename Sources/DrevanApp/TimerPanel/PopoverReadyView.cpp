@@ -233,7 +233,11 @@ PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, Q
         connect(row->field(), &QLineEdit::returnPressed, &composer_, &PopoverComposer::submit);
         connect(row->clearButton(), &QAbstractButton::clicked, &composer_, &PopoverComposer::cancel);
         connect(row->saveButton(), &QAbstractButton::clicked, &composer_, &PopoverComposer::submit);
-        new PopoverSearchKeys(row->field(), [this](int step) { composer_.handleSearchArrow(step); });
+        new PopoverSearchKeys(row->field(), [this](int step) {
+            composer_.handleSearchArrow(step);
+            if (chooser_)
+                chooser_->announceHighlight();
+        });
     }
     connect(goalRow_->pencilButton(), &QAbstractButton::clicked, this,
             [this] { composer_.begin(Editor::editGoal); });

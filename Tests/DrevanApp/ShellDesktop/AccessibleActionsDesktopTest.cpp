@@ -438,6 +438,30 @@ TEST_F(AccessibleDesktopTest, AFieldReachedByTabIsAnnouncedBeforeItsCaret) {
     }
 }
 
+// Down and Up in the open Goal chooser tell a screen reader the row they move to, as a list tells its
+// current item taking the focus, while the keyboard stays in the field; the rows are list items.
+TEST_F(AccessibleDesktopTest, DownInTheGoalChooserAnnouncesTheRowItMovesTo) {
+    const std::optional<testing::DesktopWindow> window = testing::mainWindow();
+    ASSERT_TRUE(window.has_value());
+    testing::xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->id)});
+    const QString goalRow = QStringLiteral("Goal, optional");
+    ASSERT_TRUE(runUntil([&] { return controls.find(goalRow, true).has_value(); }));
+    ASSERT_TRUE(controls.act(goalRow, QStringLiteral("SetFocus")));
+    ASSERT_TRUE(runUntil([&] { return controls.focusedName() == goalRow; }));
+    testing::xdotool({QStringLiteral("key"), QStringLiteral("space")});
+    ASSERT_TRUE(runUntil([&] { return controls.shows(QStringLiteral("Choices")); })) << "no chooser";
+    const std::size_t mark = controls.announcementCount();
+    testing::xdotool({QStringLiteral("key"), QStringLiteral("Down")});
+    QStringList announced;
+    EXPECT_TRUE(runUntil([&] {
+        announced = controls.announcedFocus(mark);
+        return announced.contains(QStringLiteral("Outline chapter"));
+    })) << announced.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(controls.roleOf(QStringLiteral("Outline chapter")), AccessibleControls::listItemRole);
+    EXPECT_EQ(controls.inState(QStringLiteral("Outline chapter"), AccessibleControls::selected), true);
+    testing::xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+}
+
 // An error shown under a field reaches a screen reader as it shows: a notification of its message appears
 // (which Orca speaks wherever the focus is), and the field, read again, describes it.
 TEST_F(AccessibleDesktopTest, AnErrorUnderAFieldIsANotificationAndTheFieldsDescription) {

@@ -256,6 +256,7 @@ public:
 
     static constexpr uint checkBoxRole = 7;
     static constexpr uint comboBoxRole = 11;
+    static constexpr uint listItemRole = 32;
     static constexpr uint pageTabRole = 37;
     static constexpr uint pageTabListRole = 38;
     static constexpr uint progressBarRole = 42;

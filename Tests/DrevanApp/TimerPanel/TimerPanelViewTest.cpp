@@ -395,6 +395,49 @@ TEST_F(TimerPanelViewTest, TabOutOfAnOpenChooserTakesItsListAway) {
     }
 }
 
+// To a screen reader the open chooser is a list of its rows, each a list item named by its text, the
+// highlighted one selected and current; Down and Up carry both along while the keyboard stays in the field.
+// The drop-down around the list is a plain panel, not a frame a screen reader takes for another window.
+TEST_F(TimerPanelViewTest, TheChoosersRowsAreListItemsTheHighlightedOneChosen) {
+    click(named(QStringLiteral("Goal, optional")));
+    settle();
+    ASSERT_EQ(composer().editor(), Editor::goal);
+    ASSERT_TRUE(ready()->chooser());
+    QWidget* field = QApplication::focusWidget();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(ready()->chooser()->list());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Choices"));
+    EXPECT_NE(QAccessible::queryAccessibleInterface(ready()->chooser())->role(), QAccessible::Border);
+    const auto& options = composer().options();
+    ASSERT_EQ(list->childCount(), int(options.size()));
+    const auto chosen = [&] {
+        QStringList rows;
+        for (int i = 0; i < list->childCount(); ++i)
+            if (list->child(i)->state().selected)
+                rows << list->child(i)->text(QAccessible::Name);
+        return rows;
+    };
+    QStringList names;
+    for (int i = 0; i < list->childCount(); ++i) {
+        EXPECT_EQ(list->child(i)->role(), QAccessible::ListItem);
+        names << list->child(i)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("None"), QStringLiteral("Read paper"),
+                                  QStringLiteral("Refactor parser"), QStringLiteral("Review PR"),
+                                  QStringLiteral("Write report"), QStringLiteral("Plan week")}));
+    EXPECT_EQ(chosen(), QStringList{names.at(composer().highlighted())});
+    const std::pair<int, int> moves[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}};
+    for (const auto& [press, row] : moves) {
+        key(press);
+        settle();
+        ASSERT_EQ(composer().highlighted(), row);
+        EXPECT_EQ(chosen(), QStringList{names.at(row)});
+        EXPECT_EQ(ready()->chooser()->list()->currentIndex().row(), row);
+        EXPECT_EQ(QApplication::focusWidget(), field) << "the keyboard stays in the field";
+    }
+}
+
 TEST_F(TimerPanelViewTest, ANewGoalTakesItsEstimateFromTheArrows) {
     click(named(QStringLiteral("Goal, optional")));
     settle();
