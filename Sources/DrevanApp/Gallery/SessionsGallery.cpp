@@ -165,6 +165,17 @@ void registerSessionsViews(GalleryRegistry& gallery) {
                      session.projectLabel = "Writing";
                      return details(session);
                  }});
+    // A goal title and a project name as long as they come, wrapped at words.
+    gallery.add({QStringLiteral("session-details-long-names"), [](GalleryFixture&) {
+                     auto session =
+                         focusSession(3, kMonday + 86400 + 10 * 3600, 1500, 1500, SessionStatus::completed);
+                     session.goalTitle =
+                         "Write the quarterly accessibility review for the Northwind customer "
+                         "portal redesign project, with the findings of the screen reader "
+                         "sessions and the keyboard walk, before the design review on Friday";
+                     session.projectLabel = "Northwind Community Health Resilience Programme";
+                     return details(session);
+                 }});
     gallery.add({QStringLiteral("session-details-stopped"), [](GalleryFixture&) {
                      return details(
                          focusSession(2, kMonday + 86400 + 14 * 3600, 1500, 630, SessionStatus::cancelled));

@@ -7,6 +7,7 @@
 #include "DrevanCore/Model/DrevanError.h"
 
 #include <QGridLayout>
+#include <QLayout>
 #include <QVBoxLayout>
 
 namespace drevan {
@@ -16,7 +17,7 @@ SessionDetailsSheet::SessionDetailsSheet(SessionRecord session, const TimeZone& 
     : QDialog(parent), session_(std::move(session)) {
     setWindowTitle(kSessionDetailsTitle);
     setWindowModality(Qt::WindowModal);
-    setFixedWidth(440);
+    setFixedWidth(kWidth);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
 
@@ -40,11 +41,12 @@ SessionDetailsSheet::SessionDetailsSheet(SessionRecord session, const TimeZone& 
     for (int i = 0; i < rows.size(); ++i) {
         auto* label = new ThemedLabel(rows[i].label, IceSilver::ink, TypeScale::body);
         auto* value = new ThemedLabel(rows[i].value, IceSilver::secondaryInk, TypeScale::body);
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // A long goal or project wraps at words under its first line, level with the row's label.
+        value->setLineLimit(kSessionDetailValueLines);
+        value->setAlignment(Qt::AlignRight | Qt::AlignTop);
         value->setAccessibleName(rows[i].label);
         value->setAccessibleDescription(rows[i].value);
-        grid->addWidget(label, i, 0);
+        grid->addWidget(label, i, 0, Qt::AlignLeft | Qt::AlignTop);
         grid->addWidget(value, i, 1);
     }
     column->addLayout(grid);
@@ -56,6 +58,10 @@ SessionDetailsSheet::SessionDetailsSheet(SessionRecord session, const TimeZone& 
     auto* done = new PrimaryButton(QStringLiteral("Done"));
     connect(done, &QAbstractButton::clicked, this, &QDialog::accept);
     column->addWidget(done);
+}
+
+QSize SessionDetailsSheet::sizeHint() const {
+    return {kWidth, layout()->totalHeightForWidth(kWidth)};
 }
 
 } // namespace drevan

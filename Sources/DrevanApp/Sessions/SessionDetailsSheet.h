@@ -18,6 +18,11 @@ public:
 
     const SessionRecord& session() const noexcept { return session_; }
 
+    static constexpr int kWidth = 440;
+    // As tall as its wrapped values need at its width; a window's size is otherwise worked out at the width
+    // its widest value would like, leaving the values fewer lines than they take at the sheet's.
+    QSize sizeHint() const override;
+
 private:
     SessionRecord session_;
 };

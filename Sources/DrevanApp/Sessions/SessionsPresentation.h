@@ -75,6 +75,10 @@ struct SessionDetailRow final {
 
     friend bool operator==(const SessionDetailRow&, const SessionDetailRow&) = default;
 };
+// The lines a value of the details sheet may take, wrapped at words, the sheet growing with it: enough for
+// the longest goal title (200 characters) and project name; a longer text (in the widest letters) ends its
+// last line in "…", the whole value staying its description and tooltip.
+inline constexpr int kSessionDetailValueLines = 6;
 // The ten rows of the details sheet; dates and the zone row in `zone`, the zone the computer is set to now.
 QList<SessionDetailRow> sessionDetailRows(const SessionRecord& session, const HistoryDateText& dates,
                                           const TimeZone& zone);

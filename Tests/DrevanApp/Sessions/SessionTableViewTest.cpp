@@ -196,6 +196,68 @@ TEST_F(SessionTableViewTest, DetailsSheetIs440WideAndShowsTheSessionAsOpened) {
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
 }
 
+// A long goal or project wraps at words within the sheet's width, the sheet growing with it, rather than
+// being cut mid-word ("…review for", "…Resilience Progra"); past its lines a value ends in "…" and its
+// tooltip and description hold it whole.
+TEST(SessionDetailsSheetTest, LongValuesWrapAtWordsAndACutOneEndsInAnEllipsis) {
+    const TimeZone zone = TimeZone::utc();
+    const QString longTitle = QStringLiteral(
+        "Write the quarterly accessibility review for the Northwind customer portal redesign project, with "
+        "the "
+        "findings of the screen reader sessions and the keyboard walk, before the design review on Friday");
+    const QString project = QStringLiteral("Northwind Community Health Resilience Programme");
+    // 200 characters in the widest letters: more than the lines a value may take.
+    QString widest;
+    while (widest.size() < 200)
+        widest += QStringLiteral("WWWWWWW ");
+    widest = widest.left(200).trimmed();
+    struct Case {
+        const char* name;
+        QString goal;
+        bool goalCut;
+    };
+    for (const Case& c : {Case{"the longest title in plain letters", longTitle, false},
+                          Case{"the longest title in the widest letters", widest, true}}) {
+        SessionDetailsSheet sheet(makeSession({.n = 1,
+                                               .start = localInstant(zone, 2026, 9, 1, 8, 30),
+                                               .goalTitle = c.goal.toStdString(),
+                                               .projectLabel = project.toStdString()}),
+                                  zone, QLocale(QLocale::English, QLocale::UnitedStates));
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet)) << c.name;
+        EXPECT_EQ(sheet.width(), 440) << c.name;
+        sheet.grab(); // the labels lay out their lines as they paint
+        struct Value {
+            const char* row;
+            QString text;
+            bool cut;
+        };
+        for (const Value& value : {Value{"Goal", c.goal, c.goalCut}, Value{"Project", project, false}}) {
+            const QLabel* label = nullptr;
+            for (const QLabel* each : sheet.findChildren<QLabel*>())
+                if (each->accessibleName() == QLatin1String(value.row))
+                    label = each;
+            ASSERT_NE(label, nullptr) << c.name << ", " << value.row;
+            EXPECT_EQ(label->accessibleDescription(), value.text) << c.name << ", " << value.row;
+            const QStringList lines = label->property(Theme::kShownLinesProperty).toStringList();
+            ASSERT_FALSE(lines.isEmpty()) << c.name << ", " << value.row;
+            EXPECT_GE(label->height(), int(lines.size()) * label->fontMetrics().lineSpacing())
+                << c.name << ", " << value.row;
+            for (const QString& line : lines)
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width())
+                    << c.name << ", " << value.row << ": " << line.toStdString();
+            if (value.cut) {
+                EXPECT_TRUE(lines.constLast().endsWith(QChar(0x2026))) << c.name << ", " << value.row;
+                EXPECT_EQ(label->toolTip(), value.text) << c.name << ", " << value.row;
+            } else {
+                // Broken only between words: the lines put back together with spaces are the value.
+                EXPECT_EQ(lines.join(QLatin1Char(' ')), value.text) << c.name << ", " << value.row;
+                EXPECT_TRUE(label->toolTip().isEmpty()) << c.name << ", " << value.row;
+            }
+        }
+    }
+}
+
 // Without a mouse: Tab gives the list the focus on its first row, the arrow, page, Home and End keys move
 // through the rows, Return asks for the current row's details (on the "Load more" row, for more rows), and
 // Shift+F10 or the context-menu key opens the current focus row's goal menu under its label.
