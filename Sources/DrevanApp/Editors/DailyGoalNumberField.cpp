@@ -113,8 +113,6 @@ void SessionStepper::paintEvent(QPaintEvent*) {
     const QRectF frame(rect());
     paintStepperHalf(painter, this, frame, true, StepperHalfState{up_ && isEnabled(), false});
     paintStepperHalf(painter, this, frame, false, StepperHalfState{down_ && isEnabled(), false});
-    if (showsFocusRing(this))
-        paintFocusRing(painter, this, frame.adjusted(1, 1, -1, -1), StepperMetrics::cornerRadius - 1);
 }
 
 void SessionStepper::mousePressEvent(QMouseEvent* event) {

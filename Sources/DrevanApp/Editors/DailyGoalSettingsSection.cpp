@@ -44,6 +44,19 @@ QSize LabelledSwitch::sizeHint() const {
                  std::max(metrics.height(), kTrackHeight) + 4);
 }
 
+namespace {
+
+QRectF switchTrack(const QRect& rect) {
+    return QRectF(rect.width() - kTrackWidth - 1, (rect.height() - kTrackHeight) / 2.0, kTrackWidth,
+                  kTrackHeight);
+}
+
+} // namespace
+
+std::optional<FocusRingBox> LabelledSwitch::focusRingBox(const QWidget*) const {
+    return FocusRingBox{switchTrack(rect()), kTrackHeight / 2.0, std::nullopt};
+}
+
 void LabelledSwitch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -52,14 +65,12 @@ void LabelledSwitch::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(0, 0, width() - kTrackWidth - 8, height()), Qt::AlignLeft | Qt::AlignVCenter,
                      text());
 
-    const QRectF track(width() - kTrackWidth - 1, (height() - kTrackHeight) / 2.0, kTrackWidth, kTrackHeight);
+    const QRectF track = switchTrack(rect());
     const double radius = kTrackHeight / 2.0;
     // Off, the track is told from the card by its edge alone: the control edge, as fields have.
     painter.setPen(isChecked() ? Qt::NoPen : QPen(Theme::color(ControlLooks::edge, this), 1));
     painter.setBrush(Theme::color(isChecked() ? IceSilver::action : IceSilver::elevated, this));
     painter.drawRoundedRect(isChecked() ? track : track.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    if (showsFocusRing(this))
-        paintFocusRing(painter, this, track.adjusted(-2.75, -2.75, 2.75, 2.75), radius + 2.75);
     const double knob = kTrackHeight - 4;
     const double knobX = isChecked() ? track.right() - 2 - knob : track.left() + 2;
     painter.setPen(isChecked() ? QPen(Theme::color(IceSilver::outline, this), 0.5)

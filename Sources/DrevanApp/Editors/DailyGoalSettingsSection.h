@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DrevanApp/Theme/FocusRing.h"
+
 #include <QAbstractButton>
 #include <QWidget>
 
@@ -14,11 +16,13 @@ class Scheduler;
 class ThemedLabel;
 
 // A switch-style toggle: its label in the headline style on the left, the painted track on the right.
-class LabelledSwitch final : public QAbstractButton {
+class LabelledSwitch final : public QAbstractButton, public FocusRingShape {
     Q_OBJECT
 public:
     explicit LabelledSwitch(const QString& text, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    // The ring goes around the track, which is filled while the switch is on.
+    std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

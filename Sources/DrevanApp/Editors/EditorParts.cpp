@@ -49,15 +49,26 @@ ColorSwatch::ColorSwatch(ProjectColor color, QWidget* parent) : QAbstractButton(
     setAccessibleName(projectColorName(color));
 }
 
+namespace {
+
+QRectF swatchDisc(const QRect& rect) {
+    const qreal room = kFocusRingOutset;
+    return QRectF(rect).adjusted(room, room, -room, -room);
+}
+
+} // namespace
+
+std::optional<FocusRingBox> ColorSwatch::focusRingBox(const QWidget*) const {
+    return FocusRingBox{swatchDisc(rect()), kDiameter / 2.0, std::nullopt};
+}
+
 void ColorSwatch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::color(displayColor(color_), this));
-    const QRectF disc = QRectF(rect()).adjusted(kRingRoom, kRingRoom, -kRingRoom, -kRingRoom);
+    const QRectF disc = swatchDisc(rect());
     painter.drawEllipse(disc);
-    if (showsFocusRing(this))
-        paintFocusRing(painter, this, focusRingAround(disc), focusRingRadiusAround(kDiameter / 2.0));
     if (isChecked())
         paintCheckmark(painter, disc.adjusted(7, 7, -7, -7), Qt::black, 2.2);
 }
@@ -79,18 +90,13 @@ QSize FlatRowButton::sizeHint() const {
 }
 
 void FlatRowButton::paintEvent(QPaintEvent*) {
-    const bool ringed = showsFocusRing(this);
-    if (!underMouse() && !isDown() && !ringed)
+    if (!underMouse() && !isDown())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (underMouse() || isDown()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Theme::color(IceSilver::selection, this));
-        painter.drawRoundedRect(QRectF(rect()), 6, 6);
-    }
-    if (ringed)
-        paintFocusRing(painter, this, QRectF(rect()), 6);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::color(IceSilver::selection, this));
+    painter.drawRoundedRect(QRectF(rect()), 6, 6);
 }
 
 void FlatRowButton::enterEvent(QEnterEvent* event) {

@@ -28,15 +28,18 @@ void paintCheckmark(class QPainter& painter, const QRectF& box, const QColor& co
 
 // A filled circle in a project colour; the chosen one carries a black checkmark and reads as selected. Room
 // for the focus ring is kept around the circle.
-class ColorSwatch final : public QAbstractButton {
+class ColorSwatch final : public QAbstractButton, public FocusRingShape {
     Q_OBJECT
 public:
     static constexpr int kDiameter = 25;
-    static constexpr int kRingRoom = kFocusRingOutset;
 
     ColorSwatch(ProjectColor color, QWidget* parent = nullptr);
     ProjectColor color() const noexcept { return color_; }
-    QSize sizeHint() const override { return QSize(kDiameter + 2 * kRingRoom, kDiameter + 2 * kRingRoom); }
+    // Room kept around the disc for the ring, which goes around the disc.
+    QSize sizeHint() const override {
+        return QSize(kDiameter + 2 * kFocusRingOutset, kDiameter + 2 * kFocusRingOutset);
+    }
+    std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

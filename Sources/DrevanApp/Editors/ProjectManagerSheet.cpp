@@ -58,8 +58,6 @@ protected:
         const QPointF middle = QRectF(rect()).center();
         for (int i = -1; i <= 1; ++i)
             painter.drawEllipse(QPointF(middle.x() + i * 5.0, middle.y()), 1.5, 1.5);
-        if (showsFocusRing(this))
-            paintFocusRing(painter, this, QRectF(rect()), 5);
     }
 };
 
@@ -99,7 +97,7 @@ ProjectManagerSheet::ProjectManagerSheet(AppModel& model, std::optional<UUID> se
 
     auto* colours = new QHBoxLayout;
     // The swatches' circles 12 apart: the room each keeps around its circle for the focus ring is part of it.
-    colours->setSpacing(12 - 2 * ColorSwatch::kRingRoom);
+    colours->setSpacing(12 - 2 * kFocusRingOutset);
     for (std::size_t i = 0; i < kAllProjectColors.size(); ++i) {
         auto* swatch = new ColorSwatch(kAllProjectColors[i], this);
         swatches_[i] = swatch;

@@ -119,8 +119,6 @@ void ProjectPickerControl::paintEvent(QPaintEvent*) {
     painter.setPen(
         QPen(Theme::color(IceSilver::secondaryInk, this), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPolyline(QPolygonF({QPointF(x - 3, y - 1.5), QPointF(x, y + 1.5), QPointF(x + 3, y - 1.5)}));
-    if (showsFocusRing(this))
-        paintFocusRing(painter, this, QRectF(rect()), 5);
 }
 
 void ProjectPickerControl::rebuildMenu() {

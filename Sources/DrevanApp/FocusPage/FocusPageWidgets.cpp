@@ -8,6 +8,7 @@
 
 #include <QAccessibleWidget>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -149,8 +150,6 @@ void PlainTextButton::paintEvent(QPaintEvent*) {
     painter.setPen(ink);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());
-    if (showsFocusRing(this))
-        paintFocusRing(painter, this, QRectF(rect()), 3);
 }
 
 // ---- DragHandle ----
@@ -239,8 +238,6 @@ void EllipsisMenuButton::paintEvent(QPaintEvent*) {
     for (int i = -1; i <= 1; ++i) {
         painter.drawEllipse(QPointF(middle.x() + i * 5.0, middle.y()), 1.6, 1.6);
     }
-    if (showsFocusRing(this))
-        paintFocusRing(painter, this, QRectF(rect()), 5);
 }
 
 // ---- FieldBox ----
@@ -259,14 +256,22 @@ void FieldBox::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
 }
 
+std::optional<FocusRingBox> FieldBox::focusRingBox(const QWidget* focused) const {
+    if (!qobject_cast<const QLineEdit*>(focused))
+        return std::nullopt;
+    return FocusRingBox{QRectF(rect()), 7, std::nullopt};
+}
+
 // ---- AddGoalButton ----
 
 AddGoalButton::AddGoalButton(QWidget* parent) : QAbstractButton(parent) {
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    // Filled in the action colour, it takes the ring outside its fill, where the widget it sits in draws it.
-    repaintParentOnFocusChange(this);
+}
+
+std::optional<FocusRingBox> AddGoalButton::focusRingBox(const QWidget*) const {
+    return FocusRingBox{QRectF(rect()), PrimaryButtonMetrics::cornerRadius, std::nullopt};
 }
 
 void AddGoalButton::paintEvent(QPaintEvent*) {
@@ -308,8 +313,6 @@ void DisclosureButton::paintEvent(QPaintEvent*) {
     painter.setPen(ink);
     painter.setFont(font());
     painter.drawText(rect().adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
-    if (showsFocusRing(this))
-        paintFocusRing(painter, this, QRectF(rect()), 3);
 }
 
 } // namespace drevan

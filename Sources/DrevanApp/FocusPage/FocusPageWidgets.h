@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DrevanApp/Theme/FocusRing.h"
 #include "DrevanApp/Theme/IceSilver.h"
 
 #include <QAbstractButton>
@@ -99,11 +100,14 @@ protected:
 };
 
 // The rounded box around a control of the add row: the surface colour with a 1 px outline, corner radius 7.
-class FieldBox final : public QWidget {
+class FieldBox final : public QWidget, public FocusRingShape {
     Q_OBJECT
 public:
     FieldBox(int horizontalPadding, QWidget* parent = nullptr);
     QHBoxLayout* contentLayout() const { return layout_; }
+    // The box is the frame of the text field inside it, so the ring goes around the box while typing goes
+    // to its field.
+    std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -113,11 +117,12 @@ private:
 };
 
 // The add row's "plus" button in the primary action's colours; faded while disabled.
-class AddGoalButton final : public QAbstractButton {
+class AddGoalButton final : public QAbstractButton, public FocusRingShape {
     Q_OBJECT
 public:
     explicit AddGoalButton(QWidget* parent = nullptr);
     QSize sizeHint() const override { return {38, 38}; }
+    std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

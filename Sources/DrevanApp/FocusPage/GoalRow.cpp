@@ -51,7 +51,6 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
-        repaintParentOnFocusChange(this);
     }
 
     bool selected = false;
@@ -60,8 +59,8 @@ public:
     ThemedLabel* plannedDay;
 
 protected:
-    // The row draws the focus ring around the block, in the spacing beside it (`repaintParentOnFocusChange`),
-    // so the ring never crosses the title's first letter.
+    // The focus ring goes around the block, in the spacing beside it, so it never crosses the title's first
+    // letter.
     void paintEvent(QPaintEvent*) override {}
 };
 
@@ -249,8 +248,6 @@ void GoalRow::paintEvent(QPaintEvent*) {
     painter.setPen(
         QPen(Theme::color(presentation_.selected ? IceSilver::secondaryInk : IceSilver::outline, this), 1));
     painter.drawRoundedRect(card, 10, 10);
-    if (showsFocusRing(title_))
-        paintFocusRing(painter, this, QRectF(title_->geometry()).adjusted(-5, -3, 5, 3), 4);
     if (dropTarget_) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(Theme::color(IceSilver::ink, this), 2));

@@ -225,17 +225,10 @@ void GoalsColumn::setAvailableHeight(double height) {
     emptyState_->setMinimumHeight(static_cast<int>(emptyStateHeight(height)));
 }
 
-void GoalsColumn::paintEvent(QPaintEvent*) {
-    if (!showsFocusRing(add_))
-        return;
-    QPainter painter(this);
-    paintFocusRing(painter, this, focusRingAround(QRectF(add_->geometry())),
-                   focusRingRadiusAround(PrimaryButtonMetrics::cornerRadius));
-}
-
 void GoalsColumn::setPadding(int padding) {
-    // The column draws "Add goal"'s ring in the room beside the button, at the column's edge: with no
-    // padding (the narrow page) it keeps that much at its sides, or the ring's outer side would be cut off.
+    // "Add goal"'s ring goes around the button at the column's edge: with no padding (the narrow page) the
+    // column keeps room for it at its sides, or the ring's outer side would be cut off where the page
+    // scrolls.
     const int side = std::max(padding, kFocusRingOutset);
     column_->setContentsMargins(side, padding, side, padding);
 }

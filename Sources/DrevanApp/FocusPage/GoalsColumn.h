@@ -72,10 +72,6 @@ signals:
     void editRequested(const FocusGoal& goal);
     void secondaryListRequested(SecondaryGoalList list);
 
-protected:
-    // The add button's focus ring, outside its fill.
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     struct Inputs final {
         bool running = false;

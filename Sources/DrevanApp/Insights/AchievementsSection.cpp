@@ -69,8 +69,6 @@ protected:
         painter.setPen(QPen(Theme::color(IceSilver::outline, this), 1));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), CardMetrics::cornerRadius,
                                 CardMetrics::cornerRadius);
-        if (showsFocusRing(this))
-            paintFocusRing(painter, this, QRectF(rect()), CardMetrics::cornerRadius);
     }
 };
 

@@ -42,6 +42,7 @@ void ActivityGrid::setYear(HeatmapYear layout, HeatmapData data, Instant now) {
     now_ = now;
     // The same year refreshed keeps the keyboard's day; another year starts at its latest begun day.
     focusedDay_ = otherYear ? defaultFocusedDay() : std::min(focusedDay_, layout_.count - 1);
+    focusRingMoved(this);
     setMinimumWidth(static_cast<int>(heatmapMinimumWidth(layout_.columns)));
     if (resized)
         updateGeometry();
@@ -227,12 +228,6 @@ void ActivityGrid::paintEvent(QPaintEvent*) {
     painter.setBrush(ink);
     for (const QPointF& center : dots)
         painter.drawEllipse(center, 1.5, 1.5);
-
-    // The keyboard's day: a ring in the gap around its cell.
-    if (showsFocusRing(this) && focusedDay_ >= 0 && focusedDay_ < layout_.count) {
-        const QRectF cell = grid.cellRect(layout_.row(focusedDay_), layout_.column(focusedDay_));
-        paintFocusRing(painter, this, cell.adjusted(-2, -2, 2, 2), 3.75);
-    }
 }
 
 } // namespace drevan

@@ -34,8 +34,6 @@ QSize InsightsFilterPicker::sizeHint() const {
 void InsightsFilterPicker::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintHistoryFilterFace(painter, this, currentText());
-    if (showsFocusRing(this))
-        paintHistoryFieldFocus(painter, rect(), this);
 }
 
 } // namespace drevan

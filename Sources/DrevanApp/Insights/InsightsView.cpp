@@ -61,18 +61,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const bool ringed = showsFocusRing(this);
-        if (!ringed && !isDown())
+        if (!isDown())
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (isDown()) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Theme::color(IceSilver::selection, this));
-            painter.drawRoundedRect(QRectF(rect()), 6, 6);
-        }
-        if (ringed)
-            paintFocusRing(painter, this, QRectF(rect()), 6);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::color(IceSilver::selection, this));
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
     }
 };
 

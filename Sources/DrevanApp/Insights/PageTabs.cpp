@@ -14,9 +14,9 @@ namespace drevan {
 
 namespace {
 
-// Room on either side of a tab's title for the focus ring, which would otherwise run over its first and last
-// letters.
-constexpr int kRingRoom = 6;
+// A tab keeps the focus ring inside its own rectangle, around its title with room to spare on either side,
+// so that it runs over neither its first and last letters nor the page under the strip.
+constexpr int kTitleRoom = kFocusRingOutset + 2;
 
 // A page tab for assistive technologies: selectable and selected rather than checkable and checked, and
 // chosen by Press, as the tabs of a tab bar are.
@@ -85,7 +85,13 @@ PageTab::PageTab(const QString& title, QWidget* parent) : QAbstractButton(parent
 
 QSize PageTab::sizeHint() const {
     const QFontMetrics metrics(Theme::font(TypeScale::body, QFont::DemiBold));
-    return {metrics.horizontalAdvance(text()) + 2 + 2 * kRingRoom, metrics.height() + 20};
+    return {metrics.horizontalAdvance(text()) + 2 + 2 * kTitleRoom, metrics.height() + 20};
+}
+
+std::optional<FocusRingBox> PageTab::focusRingBox(const QWidget*) const {
+    const int room = kFocusRingOutset;
+    // Clear of the chosen tab's bar at its foot.
+    return FocusRingBox{QRectF(rect()).adjusted(room, room + 2, -room, -room - 4), 2, std::nullopt};
 }
 
 void PageTab::paintEvent(QPaintEvent*) {
@@ -94,20 +100,18 @@ void PageTab::paintEvent(QPaintEvent*) {
     painter.setPen(Theme::color(isChecked() ? IceSilver::ink : IceSilver::secondaryInk, this));
     // The tab is as wide as its semibold title; the regular one starts where that does, rather than centred
     // in the room, so no title moves when another tab is chosen.
-    painter.drawText(rect().adjusted(1 + kRingRoom, 0, -1 - kRingRoom, -2), Qt::AlignLeft | Qt::AlignVCenter,
-                     text());
+    painter.drawText(rect().adjusted(1 + kTitleRoom, 0, -1 - kTitleRoom, -2),
+                     Qt::AlignLeft | Qt::AlignVCenter, text());
     if (isChecked())
-        painter.fillRect(QRect(kRingRoom, height() - 2, width() - 2 * kRingRoom, 2),
+        painter.fillRect(QRect(kTitleRoom, height() - 2, width() - 2 * kTitleRoom, 2),
                          Theme::color(IceSilver::ink, this));
-    if (showsFocusRing(this))
-        paintFocusRing(painter, this, QRectF(rect()).adjusted(0, 2, 0, -4), 5);
 }
 
 PageTabStrip::PageTabStrip(int spacing, QWidget* parent) : QWidget(parent), row_(new QHBoxLayout(this)) {
     installFactory();
     row_->setContentsMargins(0, 0, 0, 0);
     // The titles stay `spacing` apart; each tab's ring room is part of it.
-    row_->setSpacing(std::max(0, spacing - 2 * kRingRoom));
+    row_->setSpacing(std::max(0, spacing - 2 * kTitleRoom));
     row_->addStretch(1);
 }
 

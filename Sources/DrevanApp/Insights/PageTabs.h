@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DrevanApp/Theme/FocusRing.h"
+
 #include <QAbstractButton>
 #include <QWidget>
 
@@ -10,10 +12,11 @@ namespace drevan {
 // A tab of a page's tab strip: its title, semibold with a bar 2 high under it while chosen. It is checkable
 // so that an exclusive button group keeps one tab chosen; assistive technologies meet it as what it is, a
 // page tab that is selected while chosen, which their Press chooses.
-class PageTab final : public QAbstractButton {
+class PageTab final : public QAbstractButton, public FocusRingShape {
 public:
     explicit PageTab(const QString& title, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -148,7 +148,18 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
 
 } // namespace
 
+std::optional<FocusRingBox> PaintedItems::focusRingBox(const QWidget* focused) const {
+    // Only for the widget itself: a widget inside it has a ring of its own.
+    if (dynamic_cast<const PaintedItems*>(focused) != this)
+        return std::nullopt;
+    const int item = focusedPaintedItem();
+    if (item < 0)
+        return std::nullopt;
+    return FocusRingBox{QRectF(paintedItemRect(item)), paintedItemRadius(), std::nullopt};
+}
+
 void announcePaintedItemFocus(QWidget* widget, int index) {
+    focusRingMoved(widget);
     QAccessibleEvent event(widget, QAccessible::Focus);
     event.setChild(index);
     QAccessible::updateAccessibility(&event);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DrevanApp/Theme/FocusRing.h"
+
 #include <QAccessible>
 #include <QRect>
 #include <QString>
@@ -9,8 +11,9 @@ class QWidget;
 namespace drevan {
 
 // A widget that paints many small items (chart marks, calendar cells) itself and offers each to assistive
-// technologies as a child element of its own: named, placed, possibly disabled and pressable.
-class PaintedItems {
+// technologies as a child element of its own: named, placed, possibly disabled and pressable. The focus
+// ring goes around the item the keyboard is on, where the items take the keyboard focus.
+class PaintedItems : public FocusRingShape {
 public:
     virtual ~PaintedItems() = default;
 
@@ -26,9 +29,14 @@ public:
     // The item the keyboard moves among while the widget has the focus, which is then the focused
     // element; -1 where the items take no keyboard focus.
     virtual int focusedPaintedItem() const { return -1; }
+    // The corners of an item, for the ring around it.
+    virtual double paintedItemRadius() const { return 2; }
+
+    std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
 };
 
-// Tells assistive technologies that the keyboard focus is now on the item `index` of `widget`.
+// Tells assistive technologies that the keyboard focus is now on the item `index` of `widget`, and moves the
+// focus ring there.
 void announcePaintedItemFocus(QWidget* widget, int index);
 
 // Lets QAccessible build the interfaces of widgets that implement PaintedItems; safe to call many times.

@@ -87,8 +87,6 @@ protected:
         QPainter painter(this);
         if (isChecked())
             paintSelection(painter, this, rect(), 9);
-        if (showsFocusRing(this))
-            paintFocusRing(painter, this, QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 9);
         const QColor ink = Theme::color(IceSilver::ink, this);
         const int symbolTop = (height() - kSymbolSize) / 2;
         painter.drawPixmap(kPadding, symbolTop,
@@ -192,8 +190,7 @@ QAccessibleInterface* pageRowAccessibleFactory(const QString& className, QObject
 } // namespace
 
 // A plain text button whose text starts on its leading edge, so it lines up with labels stacked above it (a
-// tool button insets its text by the style's margins). With its text on its edge it has no room for the focus
-// ring: the widget it sits in draws the ring around it (`kLeadingTextFocusOutset`), in the space beside it.
+// tool button insets its text by the style's margins). The focus ring goes around it, in the space beside it.
 class LeadingTextButton final : public QAbstractButton {
 public:
     explicit LeadingTextButton(const QString& text) {
@@ -202,7 +199,6 @@ public:
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
-        repaintParentOnFocusChange(this);
     }
 
     QSize sizeHint() const override {
@@ -220,9 +216,6 @@ protected:
         painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
     }
 };
-
-// How far the ring around a `LeadingTextButton` reaches past it on either side, and above and below.
-constexpr QMarginsF kLeadingTextFocusOutset(4, 2, 4, 2);
 
 class RunningCard final : public QWidget {
 public:
@@ -253,8 +246,6 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         fillRoundedRect(painter, rect(), 10, Theme::color(IceSilver::surface, this));
-        if (showsFocusRing(open_))
-            paintFocusRing(painter, this, QRectF(open_->geometry()) + kLeadingTextFocusOutset, 3);
     }
 
 private:

@@ -66,8 +66,6 @@ void HistoryDateField::paintEvent(QPaintEvent*) {
         painter.setOpacity(0.45);
     paintHistoryFieldChrome(painter, rect(), this);
     paintHistoryFieldChevron(painter, rect(), this);
-    if (showsFocusRing(this))
-        paintHistoryFieldFocus(painter, rect(), this);
 }
 
 } // namespace drevan

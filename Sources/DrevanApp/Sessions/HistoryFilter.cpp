@@ -57,14 +57,6 @@ QSize historyFilterFaceSize(const QFontMetrics& metrics, int textWidth) {
     return {2 * kInset + textWidth + kChevronGap + kChevron, metrics.height() + 2 * kInset};
 }
 
-void paintHistoryFieldFocus(QPainter& painter, const QRect& rect, const QWidget* widget) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::NoBrush);
-    paintFocusRing(painter, widget, QRectF(rect).adjusted(0.25, 0.25, -0.25, -0.25), kRadius - 1);
-    painter.restore();
-}
-
 HistoryFilter::HistoryFilter(HistoryFilterMenu menu, QWidget* parent)
     : QToolButton(parent), menu_(std::move(menu)) {
     setPopupMode(QToolButton::InstantPopup);
@@ -115,8 +107,6 @@ QSize HistoryFilter::sizeHint() const {
 void HistoryFilter::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintHistoryFilterFace(painter, this, text());
-    if (showsFocusRing(this))
-        paintHistoryFieldFocus(painter, rect(), this);
 }
 
 } // namespace drevan

@@ -20,8 +20,6 @@ inline constexpr int kHistoryFieldInset = 10;
 void paintHistoryFilterFace(QPainter& painter, const QWidget* widget, const QString& text);
 // The size a filter menu's face needs to show `textWidth` pixels of text whole, in `metrics`' font.
 QSize historyFilterFaceSize(const QFontMetrics& metrics, int textWidth);
-// The ring around a field or menu of the filter area that has the keyboard focus.
-void paintHistoryFieldFocus(QPainter& painter, const QRect& rect, const QWidget* widget);
 
 // One of the Sessions page's filter menus: a button showing the chosen option's label (the title when no
 // option holds the selection) that opens the options, the chosen one checked. Its accessible name is the

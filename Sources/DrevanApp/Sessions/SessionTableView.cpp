@@ -390,8 +390,8 @@ void SessionListView::doItemsLayout() {
         return;
     }
     const QRect first = visualRect(model_->index(from));
-    const QRect changed = first.isValid() ? QRect(0, first.top(), area->width(), area->height() - first.top())
-                                          : area->rect();
+    const QRect changed =
+        first.isValid() ? QRect(0, first.top(), area->width(), area->height() - first.top()) : area->rect();
     if (const QRect dirty = changed & area->rect(); !dirty.isEmpty())
         area->update(dirty);
 }
@@ -505,10 +505,6 @@ void SessionListView::focusRow(int row) {
     scrollTo(index);
 }
 
-bool SessionListView::showsFocusRing() const {
-    return drevan::showsFocusRing(this);
-}
-
 void SessionListView::keyPressEvent(QKeyEvent* event) {
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
@@ -576,13 +572,19 @@ void SessionListView::paintEvent(QPaintEvent* event) {
     }
     painted_ = std::move(inSight);
     setProperty(Theme::kPaintedTextsProperty, texts);
-    // The keyboard's place in the list, over the kept pixmap of its row.
-    if (showsFocusRing() && currentIndex().isValid()) {
-        const QRect current = visualRect(currentIndex());
-        if (current.intersects(event->rect())) {
-            paintFocusRing(painter, this, QRectF(current).adjusted(1, 1, -1, -2), 6.75);
-        }
-    }
+}
+
+std::optional<FocusRingBox> SessionListView::focusRingBox(const QWidget* focused) const {
+    if (focused != this)
+        return std::nullopt;
+    if (!currentIndex().isValid())
+        return FocusRingBox{};
+    // Inside the row, which spans the list: the ring keeps clear of the list's edges, where it would be cut.
+    const QPoint offset = viewport()->geometry().topLeft();
+    const qreal room = kFocusRingOutset;
+    const QRectF row =
+        QRectF(visualRect(currentIndex()).translated(offset)).adjusted(room, room, -room, -room - 1);
+    return FocusRingBox{row, 4, QRectF(viewport()->geometry())};
 }
 
 SessionListView::PaintedRow SessionListView::paintRow(const QModelIndex& index, const QSize& size,

@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Sessions/SessionTableLayout.h"
 #include "DrevanApp/Sessions/SessionTableModel.h"
+#include "DrevanApp/Theme/FocusRing.h"
 
 #include <QHash>
 #include <QListView>
@@ -48,7 +49,7 @@ private:
 // arrow keys move through the rows, Return asks for the current row's details (on the last row, for more
 // rows), and the context-menu key or Shift+F10 opens its goal menu; assistive technologies get the same
 // through each row's actions and its two parts (installSessionTableAccessibility).
-class SessionListView final : public QListView {
+class SessionListView final : public QListView, public FocusRingShape {
     Q_OBJECT
 public:
     explicit SessionListView(SessionTableModel* model, QWidget* parent = nullptr);
@@ -70,9 +71,9 @@ public:
     void openGoalMenu(int row);
     // Makes the row the current one and gives the list the keyboard focus.
     void focusRow(int row);
-    // The current row draws the focus ring while the list has the focus and the keyboard is in use: a click
-    // on a row shows no ring.
-    bool showsFocusRing() const;
+    // The focus ring goes around the current row while the list has the focus and the keyboard is in use:
+    // a click on a row shows no ring.
+    std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
 
 signals:
     void detailsRequested(int row);
@@ -116,8 +117,8 @@ private:
     SessionRowDelegate* delegate_;
     QPointer<QPushButton> loadMore_;
     QPointer<QWidget> loadMoreHolder_;
-    // Since the last layout: whether the model only appended rows (before "Load more", or "Load more" itself),
-    // and the first row it appended; -1 when nothing was appended.
+    // Since the last layout: whether the model only appended rows (before "Load more", or "Load more"
+    // itself), and the first row it appended; -1 when nothing was appended.
     bool onlyAppended_ = false;
     int appendedFrom_ = -1;
     void forgetAppends() {

@@ -55,7 +55,15 @@ protected:
 };
 
 // The search field's frame, drawn like the filter menus.
-class SearchFrame final : public QWidget {
+// The search field's frame: the ring goes around it while typing goes to the field inside.
+class SearchFrame final : public QWidget, public FocusRingShape {
+public:
+    std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override {
+        if (!qobject_cast<const QLineEdit*>(focused))
+            return std::nullopt;
+        return FocusRingBox{QRectF(rect()), 7, std::nullopt};
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
@@ -90,8 +98,6 @@ protected:
         painter.setFont(font());
         painter.setPen(Theme::color(isDown() ? IceSilver::ink : IceSilver::secondaryInk, this));
         painter.drawText(rect(), Qt::AlignCenter, text());
-        if (showsFocusRing(this))
-            paintFocusRing(painter, this, QRectF(rect()), 4);
     }
     QSize sizeHint() const override {
         return QSize(fontMetrics().horizontalAdvance(text()) + 8, fontMetrics().height() + 8);
@@ -132,8 +138,6 @@ protected:
         painter.drawPixmap(QRect(width() - kFieldInset - 9, (height() - 9) / 2, 9, 9),
                            Symbols::pixmap("chevron.down", Theme::color(IceSilver::secondaryInk, this), 9,
                                            devicePixelRatioF()));
-        if (showsFocusRing(this))
-            paintHistoryFieldFocus(painter, rect(), this);
     }
 };
 

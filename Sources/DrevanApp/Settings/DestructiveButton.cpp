@@ -49,9 +49,6 @@ void DestructiveButton::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     painter.setPen(Theme::color(IceSilver::ink, scheme));
     painter.drawText(rect(), Qt::AlignCenter, text());
-    if (showsFocusRing(this))
-        paintFocusRing(painter, scheme, QRectF(rect()).adjusted(1, 1, -1, -1),
-                       DestructiveButtonLook::cornerRadius - 1);
 }
 
 } // namespace drevan

@@ -61,8 +61,6 @@ protected:
         painter.setPen(Theme::color(chosen ? IceSilver::focusStart : IceSilver::secondaryInk, this));
         painter.setFont(font());
         painter.drawText(rect(), Qt::AlignCenter, text());
-        if (showsFocusRing(this))
-            paintFocusRing(painter, this, QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 5.5);
     }
 };
 

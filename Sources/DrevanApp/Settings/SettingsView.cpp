@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kLabelPadding = 9;
 constexpr double kTabRadius = 10;
-// The room a tab keeps around its fill for the focus ring, which a chosen tab's fill would swallow inside it.
-constexpr int kRingRoom = kFocusRingOutset;
 
 // The strip's own surface colour behind the tab buttons.
 class TabStrip final : public QWidget {
@@ -96,18 +94,27 @@ void SettingsTabButton::setSelected(bool selected) {
 
 QSize SettingsTabButton::sizeHint() const {
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(text()) + 2 * (12 + kRingRoom),
-            metrics.height() + 2 * (kLabelPadding + kRingRoom)};
+    return {metrics.horizontalAdvance(text()) + 2 * (12 + kFocusRingOutset),
+            metrics.height() + 2 * (kLabelPadding + kFocusRingOutset)};
 }
 
 QSize SettingsTabButton::minimumSizeHint() const {
     return sizeHint();
 }
 
+// A tab keeps room around its fill for the focus ring, which goes around the fill: inside, a chosen tab's
+// fill would swallow it.
+std::optional<FocusRingBox> SettingsTabButton::focusRingBox(const QWidget*) const {
+    return FocusRingBox{
+        QRectF(rect()).adjusted(kFocusRingOutset, kFocusRingOutset, -kFocusRingOutset, -kFocusRingOutset),
+        kTabRadius, std::nullopt};
+}
+
 void SettingsTabButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF fill = QRectF(rect()).adjusted(kRingRoom, kRingRoom, -kRingRoom, -kRingRoom);
+    const QRectF fill =
+        QRectF(rect()).adjusted(kFocusRingOutset, kFocusRingOutset, -kFocusRingOutset, -kFocusRingOutset);
     // The chosen tab is filled in the action colour, as the chosen half of a segmented switch is: an outline
     // alone would read as the focus ring.
     if (isChecked()) {
@@ -118,8 +125,6 @@ void SettingsTabButton::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     painter.setPen(Theme::color(isChecked() ? IceSilver::actionInk : IceSilver::secondaryInk, this));
     painter.drawText(rect(), Qt::AlignCenter, text());
-    if (showsFocusRing(this))
-        paintFocusRing(painter, this, focusRingAround(fill), focusRingRadiusAround(kTabRadius));
 }
 
 // ---- SettingsView ----
@@ -136,8 +141,9 @@ SettingsView::SettingsView(SettingsContext context, QWidget* parent) : QWidget(p
     auto* strip = new TabStrip;
     auto* tabs = new QHBoxLayout(strip);
     // The tabs' fills 14 from the strip's edges and 9 apart, the room each keeps around its fill included.
-    tabs->setContentsMargins(14 - kRingRoom, 14 - kRingRoom, 14 - kRingRoom, 14 - kRingRoom);
-    tabs->setSpacing(9 - 2 * kRingRoom);
+    tabs->setContentsMargins(14 - kFocusRingOutset, 14 - kFocusRingOutset, 14 - kFocusRingOutset,
+                             14 - kFocusRingOutset);
+    tabs->setSpacing(9 - 2 * kFocusRingOutset);
     for (std::size_t index = 0; index < kAllSettingsTabs.size(); ++index) {
         auto* button = new SettingsTabButton(kAllSettingsTabs[index], strip);
         buttons_[index] = button;

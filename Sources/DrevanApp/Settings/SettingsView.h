@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrevanApp/Settings/SettingsPages.h"
+#include "DrevanApp/Theme/FocusRing.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -13,7 +14,7 @@ namespace drevan {
 
 // One button of the settings tab strip: its title in the caption style, the selected one in the action ink on
 // a rounded fill in the action colour. Screen readers hear "<title> settings" and the selected state.
-class SettingsTabButton final : public QAbstractButton {
+class SettingsTabButton final : public QAbstractButton, public FocusRingShape {
     Q_OBJECT
 public:
     explicit SettingsTabButton(SettingsTab tab, QWidget* parent = nullptr);
@@ -22,6 +23,7 @@ public:
     void setSelected(bool selected);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

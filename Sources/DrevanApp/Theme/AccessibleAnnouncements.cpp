@@ -1,11 +1,12 @@
 #include "DrevanApp/Theme/AccessibleAnnouncements.h"
 
+#include "DrevanApp/Theme/FocusRing.h"
+
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -78,6 +79,8 @@ void AccessibleAnnouncements::forward(QAccessibleEvent* event) {
 void AccessibleAnnouncements::install() {
     static AccessibleAnnouncements* const installed = [] {
         auto* announcements = new AccessibleAnnouncements(qApp);
+        // Whether a menu was asked for from the keyboard is the app's one rule of keyboard use.
+        watchKeyboardUse();
         qApp->installEventFilter(announcements);
         return announcements;
     }();
@@ -86,18 +89,6 @@ void AccessibleAnnouncements::install() {
 
 bool AccessibleAnnouncements::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::ShortcutOverride:
-        keyboardLast_ = true;
-        break;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        keyboardLast_ = false;
-        break;
-    case QEvent::ContextMenu:
-        // The menu key reaches the app as the request alone.
-        keyboardLast_ = static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
-        break;
     case QEvent::FocusOut:
         if (watched == focused_)
             focused_ = nullptr;
@@ -112,7 +103,7 @@ bool AccessibleAnnouncements::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::Show:
-        if (auto* menu = qobject_cast<QMenu*>(watched); menu && keyboardLast_ && !menu->activeAction())
+        if (auto* menu = qobject_cast<QMenu*>(watched); menu && keyboardInUse() && !menu->activeAction())
             if (QAction* first = firstChoice(*menu))
                 menu->setActiveAction(first);
         break;

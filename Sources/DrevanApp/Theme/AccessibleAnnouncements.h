@@ -36,8 +36,6 @@ private:
     QAccessible::UpdateHandler previous_ = nullptr;
     // The widget last announced as taking the focus, while it keeps it.
     QPointer<QObject> focused_;
-    // Whether the last press the user made was a key rather than a mouse button.
-    bool keyboardLast_ = false;
 };
 
 } // namespace drevan

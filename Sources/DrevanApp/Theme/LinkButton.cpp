@@ -78,8 +78,6 @@ void LinkButton::paintEvent(QPaintEvent*) {
     // A link's text sits in the middle of the room at its sides; a plain one's starts at its box.
     painter.drawText(QRect(x, 0, width() - x, height()),
                      look_ == Look::link ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter, text());
-    if (showsFocusRing(this))
-        paintFocusRing(painter, this, QRectF(rect()), 3);
 }
 
 } // namespace drevan

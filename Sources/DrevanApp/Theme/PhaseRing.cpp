@@ -147,8 +147,10 @@ void PhaseRing::paintEvent(QPaintEvent*) {
     const double padding = M::outerPadding + M::textPadding;
     painter.drawText(QRectF(padding, padding, size_ - 2 * padding, size_ - 2 * padding), Qt::AlignCenter,
                      time_);
-    if (showsFocusRing(this))
-        paintFocusRing(painter, this, QRectF(rect()), width() / 2.0);
+}
+
+std::optional<FocusRingBox> PhaseRing::focusRingBox(const QWidget*) const {
+    return FocusRingBox{QRectF(rect()), std::min(width(), height()) / 2.0, std::nullopt};
 }
 
 } // namespace drevan

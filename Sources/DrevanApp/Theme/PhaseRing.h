@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DrevanApp/Theme/FocusRing.h"
 #include "DrevanCore/Model/Models.h"
 
 #include <QVariantAnimation>
@@ -13,7 +14,7 @@ namespace drevan {
 // fill; an idle ring stands for a duration not yet started and is full. To assistive technologies it is one
 // element named for its phase whose description is the time, read when asked, so that ticks tell them
 // nothing. A ring given the keyboard focus shows the focus ring around its circle.
-class PhaseRing final : public QWidget {
+class PhaseRing final : public QWidget, public FocusRingShape {
     Q_OBJECT
 public:
     PhaseRing(double size, QWidget* parent = nullptr);
@@ -31,6 +32,7 @@ public:
     double timeFontPixelSize() const;
 
     QSize sizeHint() const override;
+    std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -172,11 +172,11 @@ void PrimaryButton::paintEvent(QPaintEvent*) {
         painter.drawText(QRectF(left + symbolSize + gap, fill.top(), width, fill.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, text());
     }
+}
 
-    if (showsFocusRing(this)) {
-        painter.setOpacity(1);
-        paintFocusRing(painter, scheme, focusRingAround(fill), focusRingRadiusAround(M::cornerRadius));
-    }
+std::optional<FocusRingBox> PrimaryButton::focusRingBox(const QWidget*) const {
+    return FocusRingBox{QRectF(rect()).adjusted(kSideMargin, kTopMargin, -kSideMargin, -kBottomMargin),
+                        M::cornerRadius, std::nullopt};
 }
 
 } // namespace drevan

@@ -13,7 +13,7 @@ namespace drevan {
 
 // The main action of a view: a gradient fill that lifts and lets a sheen sweep across when the pointer
 // enters, flips its gradient while pressed and fades to 0.45 when disabled. It spans the width it is given.
-class PrimaryButton final : public QAbstractButton {
+class PrimaryButton final : public QAbstractButton, public FocusRingShape {
     Q_OBJECT
 public:
     explicit PrimaryButton(const QString& text, QWidget* parent = nullptr);
@@ -34,6 +34,9 @@ public:
     static constexpr int kTopMargin = kFocusRingOutset + 2;
     static constexpr int kBottomMargin = kFocusRingOutset;
     static constexpr int kSideMargin = kFocusRingOutset;
+
+    // Filled in the action colour, it takes the ring around its fill.
+    std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -104,10 +104,10 @@ void SecondaryButton::paintEvent(QPaintEvent*) {
     painter.setFont(labelFont());
     painter.setPen(Theme::color(IceSilver::ink, scheme));
     painter.drawText(labelArea(width(), height()), textFlags(), text());
-    if (showsFocusRing(this)) {
-        painter.setOpacity(1);
-        paintFocusRing(painter, scheme, QRectF(rect()).adjusted(1, 1, -1, -1), M::cornerRadius - 1);
-    }
+}
+
+std::optional<FocusRingBox> SecondaryButton::focusRingBox(const QWidget*) const {
+    return FocusRingBox{QRectF(rect()), M::cornerRadius, std::nullopt};
 }
 
 } // namespace drevan

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "DrevanApp/Theme/FocusRing.h"
+
 #include <QAbstractButton>
 
 namespace drevan {
 
 // Secondary actions: a flat outlined button whose fill darkens while pressed. Each use gives its own
 // vertical padding; the button is its label's height plus twice that.
-class SecondaryButton final : public QAbstractButton {
+class SecondaryButton final : public QAbstractButton, public FocusRingShape {
     Q_OBJECT
 public:
     SecondaryButton(const QString& text, int verticalPadding, QWidget* parent = nullptr);
@@ -24,6 +26,7 @@ public:
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return wrapping_; }
     int heightForWidth(int width) const override;
+    std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -60,14 +60,16 @@ void SegmentButton::paintEvent(QPaintEvent*) {
     painter.setPen(Theme::color(chosen ? IceSilver::actionInk : IceSilver::secondaryInk, this));
     painter.drawText(half, Qt::AlignCenter, text());
     painter.restore();
-    // The ring goes around this segment's part of the track, outside it with a gap of the page: inside, on
-    // the chosen segment's action fill, it would read as that fill's edge. It runs on past the inner side,
-    // where the other segment's room cuts it off, so it closes around this end of the switch only.
-    if (showsFocusRing(this)) {
-        painter.setClipRect(rect());
-        paintFocusRing(painter, this, pastInnerSide(focusRingAround(QRectF(half)), 2 * kFocusRingOutset),
-                       focusRingRadiusAround(kCornerRadius));
-    }
+}
+
+std::optional<FocusRingBox> SegmentButton::focusRingBox(const QWidget*) const {
+    // It runs on past the inner side, where this segment's own rectangle cuts it off, so it closes around
+    // this end of the switch only.
+    const bool leading = end_ == End::leading;
+    const QRectF half(track());
+    const qreal past = 2 * kFocusRingOutset;
+    return FocusRingBox{half.adjusted(leading ? 0 : -past, 0, leading ? past : 0, 0), kCornerRadius,
+                        QRectF(rect())};
 }
 
 } // namespace drevan

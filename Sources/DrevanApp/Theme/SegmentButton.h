@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DrevanApp/Theme/FocusRing.h"
+
 #include <QAbstractButton>
 
 namespace drevan {
@@ -11,8 +13,8 @@ namespace drevan {
 // (auto-exclusive siblings, a button group) is the caller's choice, and with it what screen readers hear.
 // The segment is drawn, takes a click and tells assistive technologies its extent over its whole rectangle
 // (a QRadioButton would tell them only its indicator and label, at its leading end). Each keeps room around
-// its end of the track for the focus ring, which it draws there, outside the fill.
-class SegmentButton final : public QAbstractButton {
+// its end of the track for the focus ring.
+class SegmentButton final : public QAbstractButton, public FocusRingShape {
     Q_OBJECT
 public:
     enum class End { leading, trailing };
@@ -21,6 +23,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // Around this segment's part of the track, outside it with a gap of the page (inside, on the chosen
+    // segment's action fill, it would read as that fill's edge), open where the two segments meet.
+    std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
 
     // The track's height; the segment keeps room for the focus ring around it.
     static constexpr int kHeight = 24;

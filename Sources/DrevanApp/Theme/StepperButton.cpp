@@ -22,8 +22,13 @@ void StepperButton::paintEvent(QPaintEvent*) {
     // The frame of the whole stepper, reaching past this half by the other half's height.
     const QRectF frame(0, upper_ ? 0 : -height(), width(), 2 * height());
     paintStepperHalf(painter, this, frame, upper_, StepperHalfState{isEnabled(), isDown()});
-    if (showsFocusRing(this))
-        paintFocusRing(painter, this, QRectF(rect()).adjusted(1, 1, -1, -1), 3);
+}
+
+std::optional<FocusRingBox> StepperButton::focusRingBox(const QWidget*) const {
+    const int outset = kFocusRingOutset;
+    const QRectF box = QRectF(rect()).adjusted(0, upper_ ? 0 : -2 * outset, 0, upper_ ? 2 * outset : 0);
+    const QRectF clip = QRectF(rect()).adjusted(-outset, upper_ ? -outset : 0, outset, upper_ ? 0 : outset);
+    return FocusRingBox{box, StepperMetrics::cornerRadius, clip};
 }
 
 } // namespace drevan

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "DrevanApp/Theme/FocusRing.h"
+
 #include <QToolButton>
 
 namespace drevan {
 
 // One half of the app's stepper as a button of its own: each half keeps its own accessible name, enabled
 // state, press and auto-repeat. Two of them stacked with no space between make the whole stepper.
-class StepperButton final : public QToolButton {
+class StepperButton final : public QToolButton, public FocusRingShape {
     Q_OBJECT
 public:
     StepperButton(bool upper, QWidget* parent = nullptr);
@@ -14,6 +16,8 @@ public:
     bool upper() const noexcept { return upper_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // Around its own end of the stepper, open where the other half meets it.
+    std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -12,8 +12,14 @@
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
 #include <QStyleOptionProgressBar>
 #include <QStyleOptionSlider>
+#include <QStyleOptionSpinBox>
+#include <QStyleOptionTab>
+#include <QStyleOptionToolButton>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 
@@ -25,8 +31,7 @@ ColorScheme schemeOf(const QPalette& palette) {
     return palette.color(QPalette::Window).lightness() < 128 ? ColorScheme::dark : ColorScheme::light;
 }
 
-// A text field's edge in the control edge, and the app's ring on it whenever the field has the focus, the
-// keyboard in use or not: as browsers and GTK show a field, where the ring also tells where typing goes.
+// A text field's edge in the control edge; the app's ring goes around it while it has the focus.
 void drawFieldFrame(const QStyleOption* option, QPainter* painter) {
     const ColorScheme scheme = schemeOf(option->palette);
     const QRectF frame = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -37,8 +42,6 @@ void drawFieldFrame(const QStyleOption* option, QPainter* painter) {
     painter->setPen(QPen(Theme::color(ControlLooks::edge, scheme), 1));
     painter->drawRoundedRect(frame, radius, radius);
     painter->restore();
-    if (option->state & QStyle::State_HasFocus)
-        paintFocusRing(*painter, scheme, QRectF(option->rect), radius + 0.5);
 }
 
 // A checked menu item: the checkmark symbol in the item's text colour; an unchecked one shows nothing.
@@ -57,7 +60,6 @@ void drawMenuCheck(const QStyleOption* option, QPainter* painter) {
 
 void drawCheckBox(const QStyleOptionButton* box, QPainter* painter) {
     const ColorScheme scheme = schemeOf(box->palette);
-    const bool keyboardFocus = (box->state & QStyle::State_HasFocus) && keyboardInUse();
     const QRectF frame = QRectF(box->rect).adjusted(0.5, 0.5, -0.5, -0.5);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -65,8 +67,7 @@ void drawCheckBox(const QStyleOptionButton* box, QPainter* painter) {
         painter->setOpacity(0.45);
     painter->setBrush(
         Theme::color(box->state & QStyle::State_Sunken ? IceSilver::selection : IceSilver::surface, scheme));
-    painter->setPen(QPen(Theme::color(keyboardFocus ? IceSilver::action : ControlLooks::edge, scheme),
-                         keyboardFocus ? 1.5 : 1));
+    painter->setPen(QPen(Theme::color(ControlLooks::edge, scheme), 1));
     painter->drawRoundedRect(frame, 2, 2);
     const QColor ink = Theme::color(IceSilver::ink, scheme);
     const qreal side = frame.height();
@@ -116,8 +117,7 @@ void drawTrack(QPainter* painter, const QRectF& track, qreal done, bool reversed
 }
 
 // A combo box that cannot be typed in, over Fusion's button face: its edge again in the control edge, on the
-// line where Fusion strokes it in a shade of the window colour (rounded as Fusion rounds it), and the app's
-// ring just inside it while the keyboard is in use.
+// line where Fusion strokes it in a shade of the window colour (rounded as Fusion rounds it).
 void drawComboEdge(const QStyleOptionComboBox* combo, QPainter* painter) {
     constexpr qreal fusionButtonRadius = 2;
     const ColorScheme scheme = schemeOf(combo->palette);
@@ -128,8 +128,6 @@ void drawComboEdge(const QStyleOptionComboBox* combo, QPainter* painter) {
     painter->setPen(QPen(Theme::color(ControlLooks::edge, scheme), 1));
     painter->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), fusionButtonRadius, fusionButtonRadius);
     painter->restore();
-    if ((combo->state & QStyle::State_HasFocus) && keyboardInUse())
-        paintFocusRing(*painter, scheme, box.adjusted(1.5, 1.5, -1.5, -1.5), fusionButtonRadius);
 }
 
 // A scroll bar's thumb, at `thumb`, over a track in the resting fill of secondary controls (`elevated`): in
@@ -162,6 +160,41 @@ void drawMenuEdge(const QStyleOption* option, QPainter* painter) {
     painter->restore();
 }
 
+// Fusion shows the keyboard focus by highlights of its own (a slider's knob, a combo box's or a check box's
+// edge) once a window has seen a Tab; the app's ring is the one sign of it, so they are drawn as without it.
+// Calls `draw` with a copy of `option` without Qt's mark of a focus moved by the keyboard, when it has one.
+template <typename Draw> bool withoutFocusHighlight(const QStyleOption* option, Draw&& draw) {
+    if (!option || !(option->state & QStyle::State_KeyboardFocusChange))
+        return false;
+    const auto again = [&draw](const auto* typed) {
+        auto copy = *typed;
+        copy.state &= ~QStyle::State_KeyboardFocusChange;
+        draw(&copy);
+        return true;
+    };
+    if (const auto* o = qstyleoption_cast<const QStyleOptionSlider*>(option))
+        return again(o);
+    if (const auto* o = qstyleoption_cast<const QStyleOptionSpinBox*>(option))
+        return again(o);
+    if (const auto* o = qstyleoption_cast<const QStyleOptionComboBox*>(option))
+        return again(o);
+    if (const auto* o = qstyleoption_cast<const QStyleOptionToolButton*>(option))
+        return again(o);
+    if (const auto* o = qstyleoption_cast<const QStyleOptionButton*>(option))
+        return again(o);
+    if (const auto* o = qstyleoption_cast<const QStyleOptionFrame*>(option))
+        return again(o);
+    if (const auto* o = qstyleoption_cast<const QStyleOptionTab*>(option))
+        return again(o);
+    if (const auto* o = qstyleoption_cast<const QStyleOptionViewItem*>(option))
+        return again(o);
+    if (const auto* o = qstyleoption_cast<const QStyleOptionGroupBox*>(option))
+        return again(o);
+    if (option->type == QStyleOption::SO_Default)
+        return again(option);
+    return false;
+}
+
 } // namespace
 
 ThemeStyle::ThemeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
@@ -170,6 +203,9 @@ ThemeStyle::ThemeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fus
 
 void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {
+    if (withoutFocusHighlight(
+            option, [&](const QStyleOption* plain) { drawPrimitive(element, plain, painter, widget); }))
+        return;
     if (element == PE_FrameLineEdit) {
         drawFieldFrame(option, painter);
         return;
@@ -180,21 +216,16 @@ void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
         drawMenuEdge(option, painter);
         return;
     }
-    // Stock controls (tool buttons, check box labels, list items) show the keyboard focus in the app's ring
-    // rather than Qt's focus rectangle, while the keyboard is in use.
-    if (element == PE_FrameFocusRect) {
-        if (keyboardInUse())
-            paintFocusRing(*painter, schemeOf(option->palette), QRectF(option->rect), 3);
+    // Stock controls (tool buttons, check box labels, list items) show the keyboard focus by the app's ring,
+    // which goes around them from above, rather than by Qt's focus rectangle.
+    if (element == PE_FrameFocusRect)
         return;
-    }
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-    // A push button's face as Fusion draws it, but for Fusion's faint focus outline: the app's ring instead.
+    // A push button's face as Fusion draws it, but for Fusion's faint focus outline.
     if (button && element == PE_PanelButtonCommand) {
         QStyleOptionButton face = *button;
         face.state &= ~State_HasFocus;
         QProxyStyle::drawPrimitive(element, &face, painter, widget);
-        if ((button->state & State_HasFocus) && keyboardInUse())
-            paintFocusRing(*painter, schemeOf(button->palette), QRectF(button->rect).adjusted(1, 1, -1, -1), 2);
         return;
     }
     if (button && element == PE_IndicatorCheckBox) {
@@ -218,6 +249,9 @@ void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
 
 void ThemeStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                              const QWidget* widget) const {
+    if (withoutFocusHighlight(
+            option, [&](const QStyleOption* plain) { drawControl(element, plain, painter, widget); }))
+        return;
     const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option);
     // A bar that shows no amount (busy) keeps Fusion's moving stripes.
     if (element == CE_ProgressBar && bar && (bar->state & State_Horizontal) && bar->maximum > bar->minimum) {
@@ -234,6 +268,10 @@ void ThemeStyle::drawControl(ControlElement element, const QStyleOption* option,
 
 void ThemeStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                     QPainter* painter, const QWidget* widget) const {
+    if (withoutFocusHighlight(option, [&](const QStyleOption* plain) {
+            drawComplexControl(control, static_cast<const QStyleOptionComplex*>(plain), painter, widget);
+        }))
+        return;
     const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
     if (control == CC_Slider && slider && slider->orientation == Qt::Horizontal &&
         (slider->subControls & SC_SliderGroove)) {

@@ -88,9 +88,6 @@ void SymbolButton::paintEvent(QPaintEvent*) {
     const QPixmap symbol = Symbols::pixmap(symbol_, ink, pixelSize_, devicePixelRatioF());
     const QSizeF size = QSizeF(symbol.size()) / symbol.devicePixelRatio();
     painter.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), symbol);
-    if (showsFocusRing(this)) {
-        paintFocusRing(painter, this, QRectF(rect()), 5);
-    }
 }
 
 // ---- PlainField ----
@@ -195,9 +192,6 @@ void RowValueButton::paintEvent(QPaintEvent*) {
         QFontMetrics(font).elidedText(value_ ? *value_ : placeholder_, Qt::ElideRight, textWidth);
     painter.drawText(QRectF(x, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
     painter.drawPixmap(QPointF(width() - chevronWidth, middle - chevronWidth / 2), chevron);
-    if (showsFocusRing(this)) {
-        paintFocusRing(painter, this, QRectF(rect()), 4);
-    }
 }
 
 // ---- RingButton ----
@@ -229,11 +223,11 @@ QSize RingButton::sizeHint() const {
 }
 
 void RingButton::paintEvent(QPaintEvent*) {
-    // The ring itself is a child drawn over this; the focus ring lies just outside its track.
-    if (showsFocusRing(this)) {
-        QPainter painter(this);
-        paintFocusRing(painter, this, QRectF(rect()), width() / 2.0);
-    }
+    // The ring itself is a child drawn over this.
+}
+
+std::optional<FocusRingBox> RingButton::focusRingBox(const QWidget*) const {
+    return FocusRingBox{QRectF(rect()), width() / 2.0, std::nullopt};
 }
 
 bool RingButton::hitButton(const QPoint& pos) const {
@@ -278,7 +272,7 @@ void EstimateGroup::setEstimate(const QString& text) {
 
 namespace {
 
-class Swatch final : public QAbstractButton {
+class Swatch final : public QAbstractButton, public FocusRingShape {
 public:
     Swatch(ProjectColor color, QWidget* parent) : QAbstractButton(parent), color_(color) {
         setCheckable(true);
@@ -286,6 +280,11 @@ public:
         setFixedSize(24, 24);
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
+    }
+
+    // Around the chosen swatch's ring, which takes the swatch's edge, so the two are told apart.
+    std::optional<FocusRingBox> focusRingBox(const QWidget*) const override {
+        return FocusRingBox{QRectF(rect()), width() / 2.0, std::nullopt};
     }
 
 protected:
@@ -305,13 +304,6 @@ protected:
             painter.setBrush(Qt::NoBrush);
             painter.setPen(QPen(Theme::color(IceSilver::ink, this), 1));
             painter.drawEllipse(QRectF(0.5, 0.5, 23, 23));
-        }
-        // Dashed, so the focused swatch is told apart from the chosen one's solid ring, which lies where the
-        // app's ring would.
-        if (showsFocusRing(this)) {
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(Theme::color(IceSilver::action, this), 1.5, Qt::DashLine));
-            painter.drawEllipse(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75));
         }
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DrevanApp/Theme/FocusRing.h"
 #include "DrevanApp/Theme/IceSilver.h"
 #include "DrevanCore/Model/FocusModels.h"
 
@@ -75,13 +76,15 @@ private:
 };
 
 // The idle ring as a button, clickable over its circle only.
-class RingButton final : public QAbstractButton {
+class RingButton final : public QAbstractButton, public FocusRingShape {
     Q_OBJECT
 public:
     explicit RingButton(QWidget* parent = nullptr);
     void setTime(const QString& time);
     PhaseRing* ring() const { return ring_; }
     QSize sizeHint() const override;
+    // Around its circle.
+    std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

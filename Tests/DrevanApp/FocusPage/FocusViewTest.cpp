@@ -723,10 +723,15 @@ TEST_F(FocusViewTest, TheFocusedTitleBlockShowsARing) {
         // The keyboard is in use, as Tab leaves it.
         QTest::keyClick(view.get(), Qt::Key_F13);
         block->clearFocus();
-        const QImage unfocused = beta->grab().toImage();
+        // The row as its window shows it, the ring drawn over the window's content.
+        const auto picture = [beta] {
+            QWidget* window = beta->window();
+            return window->grab(QRect(beta->mapTo(window, QPoint(0, 0)), beta->size())).toImage();
+        };
+        const QImage unfocused = picture();
         block->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(block->hasFocus());
-        const QImage focused = beta->grab().toImage();
+        const QImage focused = picture();
         const QColor fill = dominantColor(unfocused, box);
         double ring = 0;
         int lettersChanged = 0;

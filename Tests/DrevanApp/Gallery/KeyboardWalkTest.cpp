@@ -1,5 +1,6 @@
 #include "DrevanApp/Gallery/KeyboardWalk.h"
 #include "DrevanApp/Gallery/GalleryMeasure.h"
+#include "DrevanApp/Theme/FocusRing.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -179,13 +180,16 @@ TEST(KeyboardWalkMeasureTest, AStepBackIsOutOfOrderButForTheWrapToTheStart) {
 
 // A button that paints a grey fill 4 px inside its box and, with the focus, a ring in `ring` 2 px inside
 // it: on the page, in the margin around the fill.
-class RingButton : public QAbstractButton {
+class RingButton : public QAbstractButton, public FocusRingShape {
 public:
     RingButton(const QString& text, QColor ring) : ring_(ring) {
         setText(text);
         setFocusPolicy(Qt::StrongFocus);
         setFixedSize(120, 36);
     }
+
+    // The app's ring kept off: the ring the walk sees is the button's own.
+    std::optional<FocusRingBox> focusRingBox(const QWidget*) const override { return FocusRingBox{}; }
 
 protected:
     void paintEvent(QPaintEvent*) override {

@@ -271,7 +271,7 @@ TEST_F(SessionTableViewTest, KeysAloneMoveThroughTheRowsAndOpenDetailsAndTheGoal
     list->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(list->hasFocus());
     EXPECT_EQ(list->currentIndex().row(), 0);
-    EXPECT_TRUE(list->showsFocusRing());
+    EXPECT_TRUE(showsFocusRing(list.get()));
 
     QTest::keyClick(list.get(), Qt::Key_Return);
     ASSERT_EQ(details.count(), 1);
@@ -307,7 +307,7 @@ TEST_F(SessionTableViewTest, KeysAloneMoveThroughTheRowsAndOpenDetailsAndTheGoal
 
     // A click moves the row without a ring.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->timeCellRect(2).center());
-    EXPECT_FALSE(list->showsFocusRing());
+    EXPECT_FALSE(showsFocusRing(list.get()));
 }
 
 // What a screen reader finds in the list: one item per row, named by what the row shows, whose actions open

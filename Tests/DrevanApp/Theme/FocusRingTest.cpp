@@ -6,6 +6,7 @@
 // a segment) takes the focus along, so the control chosen before keeps no ring and the new one has it once a
 // key is pressed.
 
+#include "DrevanApp/Theme/FocusRing.h"
 #include "DrevanApp/Editors/DailyGoalNumberField.h"
 #include "DrevanApp/Editors/DailyGoalSettingsSection.h"
 #include "DrevanApp/Editors/EditorParts.h"
@@ -17,9 +18,11 @@
 #include "DrevanApp/MainWindow/MainWindowView.h"
 #include "DrevanApp/Sessions/HistoryFilter.h"
 #include "DrevanApp/Sessions/SessionsView.h"
+#include "DrevanApp/Settings/AlertsSettingsPage.h"
 #include "DrevanApp/Settings/DestructiveButton.h"
 #include "DrevanApp/Settings/GeneralSettingsPage.h"
 #include "DrevanApp/Settings/SettingsView.h"
+#include "DrevanApp/Theme/AccessibleAnnouncements.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/LinkButton.h"
 #include "DrevanApp/Theme/PhaseRing.h"
@@ -35,14 +38,23 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QFocusFrame>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegion>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -139,14 +151,19 @@ bool near(const QColor& a, const QColor& b, int tolerance) {
     return ::testing::AssertionSuccess();
 }
 
+// The control and the room around it, as its window shows them: the ring is drawn over the window's content,
+// around the control.
+QImage around(const QWidget* control, int margin = 6) {
+    QWidget* window = control->window();
+    const QRect box(control->mapTo(window, QPoint(0, 0)), control->size());
+    return window->grab(box.adjusted(-margin, -margin, margin, margin) & window->rect()).toImage();
+}
+
 // Controls that show the keyboard focus: the one focused first and the one a click goes to (none where a
 // click is not what reaches it).
 struct Controls final {
     QWidget* focused = nullptr;
     QWidget* clicked = nullptr;
-    // What draws the focused control's ring, when not the control itself: a text button whose text runs to
-    // its edge leaves the ring to the widget it sits in, which draws it in the space around the button.
-    QWidget* ringedBy = nullptr;
 };
 
 // Controls made in `host`, over the environment's model.
@@ -179,20 +196,13 @@ protected:
         QTest::keyClick(&host, Qt::Key_F13);
     }
 
-    // The control as it looks with the focus, then as it looks with the focus on a plain label beside it;
-    // with `ringedBy`, the part of that widget around the control.
-    std::pair<QImage, QImage> withAndWithoutFocus(QWidget* control, QWidget* ringedBy = nullptr) {
+    // The control as it looks with the focus, then as it looks with the focus on a plain label beside it.
+    std::pair<QImage, QImage> withAndWithoutFocus(QWidget* control) {
         EXPECT_TRUE(control->hasFocus());
-        const auto picture = [control, ringedBy] {
-            if (!ringedBy)
-                return control->grab().toImage();
-            const QRect around(control->mapTo(ringedBy, QPoint(0, 0)), control->size());
-            return ringedBy->grab(around.adjusted(-6, -4, 6, 4) & ringedBy->rect()).toImage();
-        };
-        const QImage focused = picture();
-        elsewhere->setFocus(Qt::TabFocusReason);
+        const QImage focused = around(control);
+        control->clearFocus();
         QApplication::processEvents();
-        const QImage unfocused = picture();
+        const QImage unfocused = around(control);
         return {focused, unfocused};
     }
 
@@ -213,7 +223,7 @@ TEST_P(FocusRingTest, TheKeyboardFocusShowsTheAppsRing) {
     QWidget* control = controls.focused;
     control->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    const auto [focused, unfocused] = withAndWithoutFocus(control, controls.ringedBy);
+    const auto [focused, unfocused] = withAndWithoutFocus(control);
     EXPECT_TRUE(showsTheAppsRing(focused, unfocused));
 }
 
@@ -228,8 +238,8 @@ TEST_P(ClickFocusTest, AClickTakesTheFocusAndItsRingAlong) {
     QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
     QApplication::processEvents();
     EXPECT_TRUE(clicked->hasFocus());
-    const QImage left = before->grab().toImage();
-    const QImage byPointer = clicked->grab().toImage();
+    const QImage left = around(before);
+    const QImage byPointer = around(clicked);
     // A key pressed next shows the ring where the click put the focus.
     QTest::keyClick(&host, Qt::Key_F13);
     const auto [focused, unfocused] = withAndWithoutFocus(clicked);
@@ -237,7 +247,7 @@ TEST_P(ClickFocusTest, AClickTakesTheFocusAndItsRingAlong) {
     // Before the key, the click showed no ring: the control looked as it does with the focus elsewhere.
     EXPECT_EQ(testing::differingPixels(byPointer, unfocused), 0);
     // The control chosen before shows no ring: it looks as it does with the focus elsewhere.
-    EXPECT_EQ(testing::differingPixels(left, before->grab().toImage()), 0);
+    EXPECT_EQ(testing::differingPixels(left, around(before)), 0);
 }
 
 // The Sessions page's control named `name`, over a history of one stopped run: an empty history shows neither
@@ -338,8 +348,7 @@ const RingCase kOtherControls[] = {
                  env.model->setDestination(MainDestination::sessions);
                  auto* window = add<MainWindowView>(
                      host, *env.model, [](MainDestination) { return new QLabel; }, MainWindowView::Links{});
-                 QWidget* open = buttonNamed(window, QStringLiteral("Open Focus"));
-                 return {open, nullptr, open ? open->parentWidget() : nullptr};
+                 return {buttonNamed(window, QStringLiteral("Open Focus")), nullptr};
              }}};
 
 std::string caseName(const ::testing::TestParamInfo<RingCase>& info) {
@@ -481,7 +490,7 @@ const PaintedCase kPaintedControls[] = {
      }},
     {"ColorSwatch",
      [](testing::AppTestEnvironment&, Page& page) -> PaintedControl {
-         const int room = ColorSwatch::kRingRoom;
+         const int room = kFocusRingOutset;
          return {add<ColorSwatch>(page, ProjectColor::mint), QMargins(room, room, room, room)};
      }},
 };
@@ -524,7 +533,7 @@ TEST_P(RingAgainstThePageTest, TheRingChangesThePageAroundTheControl) {
     made.control->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(made.control->hasFocus());
     const QImage focused = picture();
-    elsewhere->setFocus(Qt::TabFocusReason);
+    made.control->clearFocus();
     const QImage unfocused = picture();
     const QPoint origin(6, 6);
     if (!made.fillInset) {
@@ -638,10 +647,10 @@ protected:
         QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(5, 5));
     }
 
-    // How `button` looks now, and how it looks with the focus off it.
+    // How `button` and the room around it look now.
     QImage look(QWidget* button) {
         QApplication::processEvents();
-        return button->grab().toImage();
+        return around(button);
     }
 
     QWidget window;
@@ -668,21 +677,22 @@ TEST_F(FocusRingRuleTest, AKeyShowsTheRingAndAPointerPressHidesIt) {
     const QImage plain = look(first);
     EXPECT_FALSE(showsFocusRing(first));
 
-    PaintCounter paints(first);
     QTest::keyClick(&window, Qt::Key_F13);
     EXPECT_TRUE(keyboardInUse());
     EXPECT_TRUE(showsFocusRing(first));
-    // The flip repaints the focused control by itself.
+    // The window's layer that draws the ring paints it by itself, as the flip shows or hides it.
+    auto* layer = window.findChild<QFocusFrame*>();
+    ASSERT_TRUE(layer);
+    PaintCounter paints(layer);
     QApplication::processEvents();
     EXPECT_GT(paints.count, 0);
     EXPECT_TRUE(showsTheAppsRing(look(first), plain));
 
-    paints.count = 0;
+    // Hidden, the layer covers nothing: what it covered is painted again without it.
     QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(keyboardInUse());
     EXPECT_TRUE(first->hasFocus());
-    QApplication::processEvents();
-    EXPECT_GT(paints.count, 0);
+    EXPECT_TRUE(layer->geometry().isEmpty());
     EXPECT_EQ(testing::differingPixels(look(first), plain), 0);
 }
 
@@ -750,11 +760,311 @@ TEST(FocusRingPanelTest, ThePanelOpenedByAClickShowsNoRingUntilAKey) {
     ASSERT_TRUE(focused);
     ASSERT_TRUE(panel.isAncestorOf(focused));
     EXPECT_FALSE(showsFocusRing(focused));
-    const QImage byPointer = focused->grab().toImage();
+    const QImage byPointer = around(focused);
     QTest::keyClick(&panel, Qt::Key_F13);
     ASSERT_TRUE(focused->hasFocus());
     EXPECT_TRUE(showsFocusRing(focused));
-    EXPECT_GT(testing::differingPixels(byPointer, focused->grab().toImage()), 0);
+    EXPECT_GT(testing::differingPixels(byPointer, around(focused)), 0);
+}
+
+// ---- One ring for the whole app, drawn over each window ----
+
+// The ring's pixels around a control: those of its window's picture that change by 3:1 or more when the
+// focus comes, in each of several pictures taken with the focus there (a field's caret blinks out of some).
+int ringPixels(QWidget* control, QWidget* focus) {
+    focus->clearFocus();
+    QApplication::processEvents();
+    const QImage unfocused = around(control);
+    focus->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    std::vector<bool> changed(std::size_t(unfocused.width() * unfocused.height()), true);
+    for (int picture = 0; picture < 3; ++picture) {
+        const QImage focused = around(control);
+        EXPECT_EQ(focused.size(), unfocused.size());
+        for (int y = 0; y < unfocused.height(); ++y)
+            for (int x = 0; x < unfocused.width(); ++x)
+                if (testing::contrastRatio(focused.pixelColor(x, y), unfocused.pixelColor(x, y)) < 3)
+                    changed[std::size_t(y * unfocused.width() + x)] = false;
+        // The caret shows and hides as the field's blink timer goes.
+        if (auto* field = qobject_cast<QLineEdit*>(focus))
+            field->setCursorPosition(picture % 2 == 0 ? field->text().size() : 0);
+    }
+    return int(std::count(changed.begin(), changed.end(), true));
+}
+
+struct FieldCase final {
+    const char* name;
+    // The control whose box the ring goes around, and the widget that takes the focus in it.
+    std::function<std::pair<QWidget*, QWidget*>(testing::AppTestEnvironment& env, QWidget& host)> make;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RingAroundTheBoxTest : public ::testing::TestWithParam<FieldCase> {};
+
+// Typing goes to a text field whether the keyboard is in use or not: its ring shows at once, around its
+// frame, and is a line of at least as many pixels as the frame's edge; so is a slider's, around its track.
+TEST_P(RingAroundTheBoxTest, TheRingRunsRoundTheWholeBox) {
+    testing::AppTestEnvironment env;
+    env.makeModel();
+    QWidget host;
+    host.setPalette(Theme::palette(ColorScheme::light));
+    host.setLayout(new QVBoxLayout);
+    host.layout()->setContentsMargins(24, 24, 24, 24);
+    const auto [box, focus] = GetParam().make(env, host);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(focus);
+    host.resize(host.sizeHint().expandedTo(QSize(500, 120)));
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    const bool typing = qobject_cast<QLineEdit*>(focus) != nullptr;
+    if (!typing)
+        QTest::keyClick(&host, Qt::Key_F13);
+    else
+        setKeyboardInUse(false);
+    const int pixels = ringPixels(box, focus);
+    const auto shown = shownFocusRing();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->box, QRectF(QRect(box->mapTo(&host, QPoint(0, 0)), box->size())));
+    const int perimeter = 2 * (box->width() + box->height());
+    EXPECT_GE(pixels, perimeter);
+}
+
+QWidget* named(QWidget* root, const QString& name) {
+    for (auto* widget : root->findChildren<QWidget*>())
+        if (widget->accessibleName() == name && widget->isVisibleTo(root))
+            return widget;
+    return nullptr;
+}
+
+const FieldCase kFieldCases[] = {
+    {"AddGoalField",
+     [](testing::AppTestEnvironment& env, QWidget& host) -> std::pair<QWidget*, QWidget*> {
+         auto* column = add<GoalsColumn>(host, *env.model);
+         QLineEdit* field = column->titleField();
+         return {field->parentWidget(), field};
+     }},
+    {"SessionsSearch",
+     [](testing::AppTestEnvironment& env, QWidget& host) -> std::pair<QWidget*, QWidget*> {
+         env.model->startFocus();
+         env.model->stop();
+         QWidget* field =
+             named(add<SessionsView>(host, *env.model, env.time), QStringLiteral("Search goals or projects"));
+         return {field ? field->parentWidget() : nullptr, field};
+     }},
+    {"VolumeSlider",
+     [](testing::AppTestEnvironment& env, QWidget& host) -> std::pair<QWidget*, QWidget*> {
+         auto* page = add<AlertsSettingsPage>(host, *env.model, QStringList{QStringLiteral("Glass")});
+         auto* slider = page->findChild<QSlider*>();
+         return {slider, slider};
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Boxes, RingAroundTheBoxTest, ::testing::ValuesIn(kFieldCases),
+                         [](const ::testing::TestParamInfo<FieldCase>& info) { return info.param.name; });
+
+// Records what is painted again in a window, in its coordinates.
+class PaintedRegion final : public QObject {
+public:
+    explicit PaintedRegion(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~PaintedRegion() override { qApp->removeEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->window() == window_)
+                region += static_cast<QPaintEvent*>(event)->region().translated(
+                    widget->mapTo(window_, QPoint(0, 0)));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* window_;
+};
+
+QRegion regionOf(const std::vector<QRect>& area) {
+    QRegion region;
+    for (const QRect& band : area)
+        region += band;
+    return region;
+}
+
+class OneRingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.setPalette(Theme::palette(ColorScheme::light));
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(30, 30, 30, 30);
+        column->setSpacing(12);
+        column->addWidget(first);
+        column->addWidget(field);
+        column->addWidget(second);
+        column->addWidget(far);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_F13);
+        ASSERT_TRUE(keyboardInUse());
+    }
+
+    QRect boxOf(QWidget* control) const {
+        return QRect(control->mapTo(&window, QPoint(0, 0)), control->size());
+    }
+
+    QWidget window;
+    SecondaryButton* first = new SecondaryButton(QStringLiteral("Start focus"), 8);
+    QLineEdit* field = new QLineEdit(QStringLiteral("Draft the report"));
+    SecondaryButton* second = new SecondaryButton(QStringLiteral("Skip"), 8);
+    QLabel* far = new QLabel(QStringLiteral("A label far from both"));
+};
+
+// The ring goes where the focus goes, in whichever window has it: Tab moves it from control to control, a
+// sheet over the window takes it, a pointer press hides it, and a text field shows it whenever it has the
+// focus.
+TEST_F(OneRingTest, TheRingFollowsTheFocusAcrossControlsAndWindows) {
+    first->setFocus(Qt::TabFocusReason);
+    const auto onFirst = shownFocusRing();
+    ASSERT_TRUE(onFirst);
+    EXPECT_EQ(onFirst->window, &window);
+    EXPECT_EQ(onFirst->control, first);
+    EXPECT_EQ(onFirst->box, QRectF(boxOf(first)));
+
+    QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_TRUE(field->hasFocus());
+    ASSERT_TRUE(shownFocusRing());
+    EXPECT_EQ(shownFocusRing()->control, field);
+    EXPECT_FALSE(showsFocusRing(first));
+
+    QDialog sheet(&window);
+    sheet.setPalette(Theme::palette(ColorScheme::light));
+    auto* ok = new QPushButton(QStringLiteral("OK"), &sheet);
+    auto* sheetColumn = new QVBoxLayout(&sheet);
+    sheetColumn->setContentsMargins(20, 20, 20, 20);
+    sheetColumn->addWidget(ok);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QApplication::setActiveWindow(&sheet);
+    // The sheet gives its first control the focus as it opens; pictured first without it.
+    ok->clearFocus();
+    const QImage plain = around(ok);
+    ok->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(shownFocusRing());
+    EXPECT_EQ(shownFocusRing()->window, &sheet);
+    EXPECT_TRUE(showsTheAppsRing(around(ok), plain));
+
+    QTest::mouseClick(&sheet, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_FALSE(keyboardInUse());
+    ASSERT_TRUE(ok->hasFocus());
+    EXPECT_FALSE(shownFocusRing());
+    EXPECT_EQ(testing::differingPixels(around(ok), plain), 0);
+
+    sheet.close();
+    QApplication::setActiveWindow(&window);
+    field->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(field->hasFocus());
+    ASSERT_TRUE(shownFocusRing());
+    EXPECT_EQ(shownFocusRing()->control, field);
+}
+
+// A focus change paints again the ring that goes and the one that comes, and the two controls, which
+// repaint themselves as their focus changes: nothing else of the window.
+TEST_F(OneRingTest, AFocusChangeRepaintsOnlyTheTwoRings) {
+    first->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const auto before = shownFocusRing();
+    ASSERT_TRUE(before);
+    PaintedRegion painted(&window);
+    second->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const auto after = shownFocusRing();
+    ASSERT_TRUE(after);
+    const QRegion allowed =
+        regionOf(before->area) + regionOf(after->area) + QRegion(boxOf(first)) + QRegion(boxOf(second));
+    EXPECT_TRUE(painted.region.subtracted(allowed).isEmpty())
+        << "painted outside the rings: " << painted.region.subtracted(allowed).boundingRect().x() << ","
+        << painted.region.subtracted(allowed).boundingRect().y();
+    EXPECT_TRUE(painted.region.intersects(regionOf(before->area)));
+    EXPECT_TRUE(painted.region.intersects(regionOf(after->area)));
+    EXPECT_FALSE(painted.region.intersects(boxOf(field)));
+    EXPECT_FALSE(painted.region.intersects(boxOf(far)));
+}
+
+// In an area that scrolls, the ring shows only where the control shows: never over what lies above the
+// area, and it follows the control as the area scrolls.
+TEST(ScrolledRingTest, TheRingShowsOnlyInsideTheScrollArea) {
+    QWidget window;
+    window.setPalette(Theme::palette(ColorScheme::light));
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new QLabel(QStringLiteral("Header over the area"));
+    header->setFixedHeight(40);
+    column->addWidget(header);
+    auto* area = new QScrollArea;
+    area->setFixedHeight(120);
+    area->setWidgetResizable(true);
+    auto* content = new QWidget;
+    auto* list = new QVBoxLayout(content);
+    list->setContentsMargins(20, 20, 20, 20);
+    std::vector<SecondaryButton*> buttons;
+    for (int i = 0; i < 8; ++i) {
+        buttons.push_back(new SecondaryButton(QStringLiteral("Row %1").arg(i), 8));
+        list->addWidget(buttons.back());
+    }
+    area->setWidget(content);
+    column->addWidget(area);
+    window.resize(300, 160);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F13);
+    // The row half under the area's top edge.
+    SecondaryButton* row = buttons[3];
+    area->verticalScrollBar()->setValue(row->y() + row->height() / 2);
+    QApplication::processEvents();
+    row->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    const auto shown = shownFocusRing();
+    ASSERT_TRUE(shown);
+    const QRect viewport(area->viewport()->mapTo(&window, QPoint(0, 0)), area->viewport()->size());
+    EXPECT_EQ(shown->visible, viewport);
+    for (const QRect& band : shown->area)
+        EXPECT_TRUE(viewport.contains(band));
+    const QImage headerFocused = window.grab(header->geometry()).toImage();
+    // Scrolled by 10, the ring goes along.
+    const QRectF box = shown->box;
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() - 10);
+    ASSERT_TRUE(shownFocusRing());
+    EXPECT_EQ(shownFocusRing()->box, box.translated(0, 10));
+    row->clearFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(testing::differingPixels(window.grab(header->geometry()).toImage(), headerFocused), 0);
+}
+
+// Whether a menu opens on its first item follows the same rule as the ring: a modifier pressed alone after
+// a click is no use of the keyboard.
+TEST(KeyboardUseTest, AMenuAfterAClickAndAModifierOpensOnNoItem) {
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(&window, Qt::Key_Control);
+    EXPECT_FALSE(keyboardInUse());
+    AccessibleAnnouncements::install();
+    QMenu menu(&window);
+    menu.addAction(QStringLiteral("First"));
+    menu.popup(window.mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    EXPECT_EQ(menu.activeAction(), nullptr);
+    menu.close();
 }
 
 } // namespace

@@ -1,5 +1,10 @@
 #include "DrevanApp/Theme/ThemeLooks.h"
 #include "DrevanApp/Theme/BracketGeometry.h"
+#include "DrevanApp/Theme/FocusRingGeometry.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +160,118 @@ TEST(BracketGeometryTest, GlyphIsTheMarkAt18) {
     EXPECT_NEAR(glyph.topLeft[0].y(), 10.44, 1e-9);
     EXPECT_NEAR(glyph.bottomRight[0].x(), 7.56, 1e-9);
     EXPECT_NEAR(glyph.bottomRight[1].y(), 15.66, 1e-9);
+}
+
+// ---- The focus ring's place ----
+
+TEST(FocusRingGeometryTest, TheRingGoesOutsideTheBoxWithAGap) {
+    struct Row {
+        const char* name;
+        QRectF box;
+        double radius;
+        QRectF line;
+        double lineRadius;
+        QRect bounds;
+    };
+    const Row rows[] = {
+        // The line's middle 2.75 outside: a gap of 2, then the 1.5 line, whose outer edge is 3.5 out.
+        {"field", QRectF(10, 10, 100, 30), 4, QRectF(7.25, 7.25, 105.5, 35.5), 6.75, QRect(5, 5, 110, 40)},
+        {"square corners", QRectF(0, 0, 20, 20), 0, QRectF(-2.75, -2.75, 25.5, 25.5), 2.75,
+         QRect(-5, -5, 30, 30)},
+        {"negative radius reads as none", QRectF(0, 0, 20, 20), -3, QRectF(-2.75, -2.75, 25.5, 25.5), 2.75,
+         QRect(-5, -5, 30, 30)},
+        // A box off whole pixels: the bounds take in every pixel it reaches.
+        {"half pixels", QRectF(4.5, 6.5, 25, 24), 12.5, QRectF(1.75, 3.75, 30.5, 29.5), 15.25,
+         QRect(0, 2, 34, 33)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(focusRingLine(row.box), row.line);
+        EXPECT_DOUBLE_EQ(focusRingLineRadius(row.radius), row.lineRadius);
+        EXPECT_EQ(focusRingBounds(row.box), row.bounds);
+    }
+    // The room a control keeps for it holds its whole line.
+    const QRectF outer = focusRingLine(QRectF(0, 0, 10, 10)).adjusted(-0.75, -0.75, 0.75, 0.75);
+    EXPECT_LE(-outer.left(), kFocusRingOutset);
+}
+
+// Points on both edges of the ring's line, round its corners too.
+std::vector<QPointF> ringEdgePoints(const QRectF& box, double radius) {
+    const QRectF line = focusRingLine(box);
+    const double r = focusRingLineRadius(radius);
+    std::vector<QPointF> points;
+    for (const double off : {-kFocusRingWidth / 2, kFocusRingWidth / 2}) {
+        const QRectF edge = line.adjusted(-off, -off, off, off);
+        const double er = std::max(0.0, r + off);
+        for (int i = 0; i <= 100; ++i) {
+            const double t = i / 100.0;
+            const double x = edge.left() + er + t * (edge.width() - 2 * er);
+            const double y = edge.top() + er + t * (edge.height() - 2 * er);
+            points.insert(points.end(), {QPointF(x, edge.top()), QPointF(x, edge.bottom()),
+                                         QPointF(edge.left(), y), QPointF(edge.right(), y)});
+        }
+        // Each corner's quarter of a circle, facing out.
+        for (const int sx : {-1, 1})
+            for (const int sy : {-1, 1}) {
+                const QPointF centre(sx < 0 ? edge.left() + er : edge.right() - er,
+                                     sy < 0 ? edge.top() + er : edge.bottom() - er);
+                for (int i = 0; i <= 32; ++i) {
+                    const double a = std::numbers::pi / 2 * i / 32;
+                    points.emplace_back(centre.x() + sx * er * std::cos(a),
+                                        centre.y() + sy * er * std::sin(a));
+                }
+            }
+    }
+    return points;
+}
+
+bool inArea(const std::vector<QRect>& area, QPoint pixel) {
+    for (const QRect& band : area)
+        if (band.contains(pixel))
+            return true;
+    return false;
+}
+
+// What a ring that comes or goes paints again: every pixel its line touches where the control shows, and
+// nothing of the inside of a box large enough to have one, nor anything outside where it shows.
+TEST(FocusRingGeometryTest, TheAreaPaintedAgainHoldsTheRingAndLittleElse) {
+    struct Row {
+        const char* name;
+        QRectF box;
+        double radius;
+        QRect visible;
+        bool hasInside;
+    };
+    const Row rows[] = {
+        {"field", QRectF(40, 30, 200, 38), 7, QRect(0, 0, 400, 200), true},
+        {"round button", QRectF(40, 30, 180, 180), 90, QRect(0, 0, 400, 400), false},
+        {"small swatch", QRectF(40.5, 30.5, 24, 24), 12, QRect(0, 0, 400, 200), false},
+        {"row cut by the viewport's top", QRectF(10, -12, 300, 40), 4, QRect(0, 0, 320, 100), true},
+        {"item on half pixels", QRectF(60.5, 40.5, 11, 11), 2, QRect(0, 0, 200, 200), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<QRect> area = focusRingArea(row.box, row.radius, row.visible);
+        ASSERT_FALSE(area.empty());
+        for (const QRect& band : area)
+            EXPECT_TRUE(row.visible.contains(band)) << band.x() << "," << band.y();
+        for (const QPointF& point : ringEdgePoints(row.box, row.radius)) {
+            const QPoint pixel(static_cast<int>(std::floor(point.x())),
+                               static_cast<int>(std::floor(point.y())));
+            if (row.visible.contains(pixel)) {
+                EXPECT_TRUE(inArea(area, pixel)) << pixel.x() << "," << pixel.y();
+            }
+        }
+        if (row.hasInside) {
+            EXPECT_FALSE(inArea(area, row.box.center().toPoint()));
+        }
+    }
+}
+
+TEST(FocusRingGeometryTest, NothingIsPaintedWhereTheControlDoesNotShow) {
+    // Scrolled out of its area: the ring's box lies wholly above the part of the window the area shows.
+    EXPECT_TRUE(focusRingArea(QRectF(10, 10, 100, 30), 4, QRect(0, 60, 300, 200)).empty());
+    EXPECT_TRUE(focusRingArea(QRectF(10, 10, 100, 30), 4, QRect()).empty());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "DrevanApp/Settings/SettingsRows.h"
 #include "DrevanApp/Theme/ElidedLines.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
+#include "DrevanApp/Theme/FocusRingGeometry.h"
 #include "DrevanApp/Theme/GraphiteBackground.h"
 #include "DrevanApp/Theme/LinkButton.h"
 #include "DrevanApp/Theme/PhaseRing.h"
@@ -463,7 +464,9 @@ TEST_P(ControlContrastTest, KeyboardFocusOnFlatControlsShowsARing) {
         // a Tab.
         control->clearFocus();
         QTest::keyClick(&backdrop, Qt::Key_F13);
-        const QRect edge = leftEdge(backdrop.rectOf(control));
+        // The ring goes around the control, in the room it keeps beside it.
+        const int room = kFocusRingOutset;
+        const QRect edge = leftEdge(backdrop.rectOf(control).adjusted(-room, -room, room, room));
         EXPECT_LT(strongestContrast(backdrop.image(), edge, backdrop.fill()), 3)
             << name.toStdString() << ", unfocused";
         control->setFocus(Qt::TabFocusReason);

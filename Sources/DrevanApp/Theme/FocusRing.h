@@ -1,0 +1,65 @@
+#pragma once
+
+#include "DrevanApp/Theme/FocusRingGeometry.h"
+
+#include <QRect>
+#include <QRectF>
+
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace drevan {
+
+// The keyboard focus shows as one ring, drawn by the app for whatever has the focus, in every window: no
+// control draws its own. Each window has one layer over its content that draws it, following the focus as
+// it moves, the control as it moves or scrolls, and whether the keyboard is in use; the ring shows only
+// where its control shows in the area it scrolls in.
+//
+// By default the ring goes around the focused control's rectangle. A control whose ring belongs elsewhere
+// (a field box around its text field, a filled button around its fill, a table around its current row)
+// says where by implementing this; the first of the focused widget and its ancestors that answers decides.
+class FocusRingShape {
+public:
+    virtual ~FocusRingShape() = default;
+
+    // The box the ring goes around while `focused` (this widget or one inside it) has the focus, in this
+    // widget's coordinates; an empty box for no ring. Nothing leaves it to the widgets around this one.
+    virtual std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const = 0;
+};
+
+// Tells the ring that the box `control` gives has moved inside it (a grid's or table's focused item).
+void focusRingMoved(const QWidget* control);
+
+// Whether the keyboard is in use: the one rule for whether the keyboard focus shows, as GTK and browsers
+// show it, and for what else follows the keyboard (a menu opened from it opens on its first item). A key
+// press in any window of the app (a modifier alone aside) puts the app in keyboard use; a press of a mouse
+// button, a touch or a pen takes it out. Focus the program moves in between keeps what the last press said,
+// so the control Return moves the focus to shows the ring, and a panel or sheet opened by a click shows none
+// until a key is pressed. It starts out of keyboard use. A text field shows the ring whenever it has the
+// focus, as it also marks where typing goes.
+bool keyboardInUse();
+// What the presses do, for the program: a picture of a view as the keyboard left it, a test's start.
+void setKeyboardInUse(bool inUse);
+// Starts watching the presses and the focus in every window of the app, once; the app's style does so as it
+// is made.
+void watchKeyboardUse();
+
+// Whether the ring shows around `widget` now: it has the focus (or is the control its focused part belongs
+// to) while the ring shows.
+bool showsFocusRing(const QWidget* widget);
+
+// The ring as it shows now, in the coordinates of the window it shows in: the box it goes around and its
+// corners, the part of the window it may show in, and the pixels it may change.
+struct ShownFocusRing final {
+    QWidget* window = nullptr;
+    QWidget* control = nullptr;
+    QRectF box;
+    double radius = 0;
+    QRect visible;
+    std::vector<QRect> area;
+};
+std::optional<ShownFocusRing> shownFocusRing();
+
+} // namespace drevan

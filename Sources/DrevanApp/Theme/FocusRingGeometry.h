@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QRect>
+#include <QRectF>
+
+#include <optional>
+#include <vector>
+
+namespace drevan {
+
+// Where the keyboard focus ring goes: one rule for every control. The ring is a line of `kFocusRingWidth`
+// around the control's box (its field frame, its fill, its whole track, its focused item), outside it with
+// a gap of `kFocusRingGap` of whatever lies under it: hugging a filled control, the ring would read as its
+// edge; over its text, it would cut it. A control keeps `kFocusRingOutset` clear around its box for it, from
+// its neighbours' text and from the edge of the area it scrolls in.
+inline constexpr double kFocusRingWidth = 1.5;
+inline constexpr double kFocusRingGap = 2;
+inline constexpr int kFocusRingOutset = 4;
+
+// A control's box, in some widget's coordinates, with the radius of its corners. `clip`, when given, is the
+// part of that widget the ring may show in (a half of a two-way switch rings its own end only).
+struct FocusRingBox final {
+    QRectF box;
+    double radius = 0;
+    std::optional<QRectF> clip;
+
+    bool operator==(const FocusRingBox&) const = default;
+};
+
+// The line the ring is stroked along (the middle of its width) for a box, and the radius of its corners.
+QRectF focusRingLine(const QRectF& box);
+double focusRingLineRadius(double boxRadius);
+
+// The whole pixels the ring around `box` may touch, its soft edges included.
+QRect focusRingBounds(const QRectF& box);
+
+// The pixels to paint again when a ring around `box` (corners of `radius`) comes or goes: four bands along
+// its sides, each within `visible` (the part of the window the control shows in); none where nothing of it
+// is visible. Inside the bands, between the ring's corners, nothing of the ring lies.
+std::vector<QRect> focusRingArea(const QRectF& box, double radius, const QRect& visible);
+
+} // namespace drevan
