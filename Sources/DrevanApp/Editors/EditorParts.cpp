@@ -89,6 +89,11 @@ QSize FlatRowButton::sizeHint() const {
     return QSize(inner.width() + 8, inner.height() + 2 * verticalPadding_);
 }
 
+std::optional<FocusRingBox> FlatRowButton::focusRingBox(const QWidget*) const {
+    const qreal room = kFocusRingOutset;
+    return FocusRingBox{QRectF(rect()).adjusted(room, room, -room, -room), 3, std::nullopt};
+}
+
 void FlatRowButton::paintEvent(QPaintEvent*) {
     if (!underMouse() && !isDown())
         return;

@@ -49,11 +49,13 @@ private:
 };
 
 // A flat button whose whole rectangle is the tap target of what it holds (a project's row face).
-class FlatRowButton final : public QAbstractButton {
+class FlatRowButton final : public QAbstractButton, public FocusRingShape {
     Q_OBJECT
 public:
     explicit FlatRowButton(QWidget* content, int verticalPadding, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    // Inside its own rectangle: a row spans the list it scrolls in, whose edges would cut a ring outside it.
+    std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -233,13 +233,15 @@ protected:
 };
 
 // A track the width of its box with a small knob on it, which with the focus outlines the knob alone.
-class KnobSlider final : public QWidget {
+class KnobSlider final : public QWidget, public FocusRingShape {
 public:
     KnobSlider() {
         setAccessibleName(QStringLiteral("Volume"));
         setFocusPolicy(Qt::StrongFocus);
         setFixedSize(160, 20);
     }
+    // The app's ring kept off: the knob's outline is all it shows.
+    std::optional<FocusRingBox> focusRingBox(const QWidget*) const override { return FocusRingBox{}; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -254,13 +256,18 @@ protected:
     }
 };
 
+class CaretOnlyField final : public QLineEdit, public FocusRingShape {
+public:
+    std::optional<FocusRingBox> focusRingBox(const QWidget*) const override { return FocusRingBox{}; }
+};
+
 TEST_F(KeyboardWalkTest, ARingThatBarelyChangesThePageOrLeavesMostOfTheBoxIsAFault) {
     auto* layout = new QVBoxLayout(&view);
     layout->addWidget(new RingButton(QStringLiteral("Clear ring"), QColor(0x10, 0x60, 0xD0)));
     layout->addWidget(new RingButton(QStringLiteral("Faint ring"), QColor(0xD0, 0xD0, 0xD0)));
     layout->addWidget(new RingButton(QStringLiteral("No ring"), QColor()));
-    // A field without a frame shows its focus by its blinking caret alone.
-    auto* field = new QLineEdit;
+    // A field without a frame shows its focus by its blinking caret alone (the app's ring kept off).
+    auto* field = new CaretOnlyField;
     field->setFrame(false);
     field->setAccessibleName(QStringLiteral("Add a goal"));
     layout->addWidget(field);

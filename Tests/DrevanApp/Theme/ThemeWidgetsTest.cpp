@@ -464,9 +464,10 @@ TEST_P(ControlContrastTest, KeyboardFocusOnFlatControlsShowsARing) {
         // a Tab.
         control->clearFocus();
         QTest::keyClick(&backdrop, Qt::Key_F13);
-        // The ring goes around the control, in the room it keeps beside it.
+        // The ring goes around the control, in the room it keeps beside it, or just inside its own edge.
         const int room = kFocusRingOutset;
-        const QRect edge = leftEdge(backdrop.rectOf(control).adjusted(-room, -room, room, room));
+        const QRect box = backdrop.rectOf(control);
+        const QRect edge(box.left() - room, box.top() + box.height() / 3, 2 * room, box.height() / 3);
         EXPECT_LT(strongestContrast(backdrop.image(), edge, backdrop.fill()), 3)
             << name.toStdString() << ", unfocused";
         control->setFocus(Qt::TabFocusReason);
