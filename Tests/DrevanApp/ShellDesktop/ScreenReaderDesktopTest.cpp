@@ -34,8 +34,9 @@ void key(const char* keys) {
 // projects to choose from; the first-run steps done unless a test says otherwise (before SetUp).
 class ScreenReaderTest : public testing::DesktopAppTest {
 protected:
+    ScreenReaderTest() { withTrayHost = false; }
+
     void SetUp() override {
-        withTrayHost = false;
         DesktopAppTest::SetUp();
         const QString failure = orca.start();
         ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
@@ -178,6 +179,56 @@ TEST_F(ScreenReaderTest, TheFirstTabIntoTheAddFieldIsHeardOnce) {
     ASSERT_TRUE(orca.waitToHear(next, mark)) << "Orca never read " << next.toStdString();
     EXPECT_EQ(timesHeard(field, mark), 1) << "Orca said " << orca.heard(mark);
 }
+
+// An open Goal or Project chooser of the Focus page or the tray's timer panel, moved through with Down and
+// Up: each highlighted option is heard as the highlight reaches it.
+struct ChooserWalk final {
+    const char* name;
+    bool inPanel;
+    const char* opener;
+    // The options Down, Down and Up highlight, the first row being "None".
+    const char* options[3];
+};
+
+void PrintTo(const ChooserWalk& walk, std::ostream* out) {
+    *out << walk.name;
+}
+
+class ChooserWalkTest : public ScreenReaderTest, public ::testing::WithParamInterface<ChooserWalk> {
+protected:
+    ChooserWalkTest() { withTrayHost = GetParam().inPanel; }
+};
+
+TEST_P(ChooserWalkTest, EachHighlightedOptionIsHeard) {
+    const ChooserWalk& walk = GetParam();
+    useMainWindow();
+    std::size_t mark = 0;
+    if (walk.inPanel) {
+        ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
+        const std::size_t announced = controls->announcementCount();
+        ASSERT_TRUE(openPanel().has_value());
+        ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
+            << "the panel took no focus";
+    }
+    ASSERT_TRUE(tabTo(QString::fromUtf8(walk.opener), mark));
+    ASSERT_TRUE(move("Return", mark));
+    const char* keys[] = {"Down", "Down", "Up"};
+    for (int step = 0; step < 3; ++step) {
+        mark = orca.utteranceCount();
+        key(keys[step]);
+        ASSERT_TRUE(orca.waitToHear(QString::fromUtf8(walk.options[step]), mark))
+            << keys[step] << " to " << walk.options[step] << ": Orca said " << orca.heard(mark);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreenReader, ChooserWalkTest,
+    ::testing::Values(
+        ChooserWalk{"Goal", false, "Goal, optional", {"Outline chapter", "Read paper", "Outline chapter"}},
+        ChooserWalk{"Project", false, "Project, optional", {"Archive", "Thesis", "Archive"}},
+        ChooserWalk{
+            "PanelGoal", true, "Goal, optional", {"Outline chapter", "Read paper", "Outline chapter"}}),
+    [](const ::testing::TestParamInfo<ChooserWalk>& info) { return std::string(info.param.name); });
 
 // An error shown under a field is heard when it shows: 0 in "Long break after" on the Timer page.
 TEST_F(ScreenReaderTest, AFieldsErrorIsHeardWhenItShows) {
