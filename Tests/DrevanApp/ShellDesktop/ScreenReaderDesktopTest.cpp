@@ -206,9 +206,13 @@ TEST_P(ChooserWalkTest, EachHighlightedOptionIsHeard) {
     if (walk.inPanel) {
         ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
         const std::size_t announced = controls->announcementCount();
+        mark = orca.utteranceCount();
         ASSERT_TRUE(openPanel().has_value());
         ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
             << "the panel took no focus";
+        const QString focused = controls->lastAnnouncedFocus();
+        ASSERT_TRUE(orca.waitToHear(focused, mark)) << "Orca never read " << focused.toStdString()
+                                                    << " as the panel opened; it said " << orca.heard(mark);
     }
     ASSERT_TRUE(tabTo(QString::fromUtf8(walk.opener), mark));
     ASSERT_TRUE(move("Return", mark));
