@@ -1,5 +1,6 @@
 #include "DrevanApp/Theme/AccessibleAnnouncements.h"
 
+#include "DrevanApp/Theme/FieldError.h"
 #include "DrevanApp/Theme/FocusRing.h"
 
 #include <QAbstractSpinBox>
@@ -53,7 +54,7 @@ AccessibleAnnouncements::~AccessibleAnnouncements() {
 }
 
 void AccessibleAnnouncements::handleUpdate(QAccessibleEvent* event) {
-    if (!current)
+    if (!current || holdsBackShowing(*event))
         return;
     if (event->type() == QAccessible::Focus && event->child() < 0 && event->object()) {
         // A widget already announced as the focus, and not left since, is not announced again.

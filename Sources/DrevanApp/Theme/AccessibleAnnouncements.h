@@ -13,6 +13,8 @@ namespace drevan {
 //   its caret, is held back: a screen reader that sees the focus arrive twice passes over the first as a
 //   duplicate and then finds the field already its focus, and says nothing at all. One focus event goes out
 //   per focus change.
+// - An error line under a field is told of once the view showing it has settled (FieldError.h), not as Qt
+//   shows it, which a view refreshing twice in one turn made twice.
 // - A menu opened from the keyboard (the menu key, Shift+F10, Space on a menu button) opens with its first
 //   item active, so that item is spoken at once rather than after the first arrow key; a menu opened by the
 //   mouse opens with none, as before.

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class QAccessibleEvent;
 class QLabel;
 class QWidget;
 
@@ -20,5 +21,9 @@ void markErrorLine(QLabel* line);
 // Shows `error` in `line`, or hides the line when there is none, and makes it the description of `field`
 // (where there is one) while it shows.
 void showFieldError(QLabel* line, const std::optional<QString>& error, QWidget* field = nullptr);
+
+// Whether `event` is Qt's own word of an error line appearing, which is held back: the line is told of once
+// the view has settled, by showFieldError.
+bool holdsBackShowing(const QAccessibleEvent& event);
 
 } // namespace drevan

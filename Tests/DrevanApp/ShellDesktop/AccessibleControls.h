@@ -207,6 +207,16 @@ public:
     }
     std::size_t announcementCount() const { return focusAnnouncements_.size(); }
 
+    // How many times the apps announced an element called `name` appearing (a notification's way to be
+    // spoken), from the `from`th appearance on; appearanceCount() marks where the next one will be.
+    int appearancesOf(const QString& name, std::size_t from = 0) {
+        int count = 0;
+        for (std::size_t i = from; i < appearances_.size(); ++i)
+            count += appearances_[i] == name;
+        return count;
+    }
+    std::size_t appearanceCount() const { return appearances_.size(); }
+
     // The changes of properties ("accessible-name", "accessible-description", "accessible-value"...) the
     // apps announced, in order, from the `from`th on, each as the property, " of " and the element's name;
     // propertyChangeCount() marks where the next one will be.
@@ -274,8 +284,11 @@ private slots:
     void stateChanged(const QDBusMessage& message) {
         const QVariantList arguments = message.arguments();
         if (arguments.size() >= 2 && arguments.at(0).toString() == QLatin1String("showing") &&
-            arguments.at(1).toInt() == 1)
+            arguments.at(1).toInt() == 1) {
             shown_.emplace(message.service(), message.path());
+            // Named as it appears: a sheet's element is gone once the sheet closes.
+            appearances_.push_back(name(message.service(), message.path()));
+        }
         if (arguments.size() >= 2 && arguments.at(0).toString() == QLatin1String("focused") &&
             arguments.at(1).toInt() == 1) {
             focusAnnouncements_.emplace_back(message.service(), message.path());
@@ -447,6 +460,7 @@ private:
     QDBusConnection bus_;
     std::set<std::pair<QString, QString>> shown_;
     std::vector<std::pair<QString, QString>> focusAnnouncements_;
+    std::vector<QString> appearances_;
     std::vector<std::tuple<QString, QString, QString>> propertyChanges_;
     std::vector<std::tuple<QString, QString, QString>> events_;
 };

@@ -229,6 +229,40 @@ TEST_F(KeyboardFocusTest, TheProjectsSheetTakesANameAtOnceAndGivesTheFocusBack) 
     EXPECT_TRUE(focusGoesTo(picker));
 }
 
+// A name the Projects sheet refuses: its message appears once, as a notification a screen reader speaks,
+// and is the name field's description. The Focus page behind the sheet shows the same message; only the
+// sheet's, in the window in use, is told.
+TEST_F(KeyboardFocusTest, TheProjectsSheetTellsARefusedNameOnce) {
+    useMainWindow();
+    const QString picker = QStringLiteral("Project (optional)");
+    std::optional<QRect> pickerArea;
+    ASSERT_TRUE(runUntil([&] { return (pickerArea = controls.find(picker)).has_value(); }));
+    testing::click(pickerArea->center());
+    const QString item = QStringLiteral("New project\u2026");
+    ASSERT_TRUE(runUntil([&] { return controls.shows(item); })) << "the picker's menu never opened";
+    for (int presses = 0; presses < 6 && controls.lastAnnouncedFocus() != item; ++presses) {
+        const std::size_t before = controls.announcementCount();
+        key("Down");
+        runUntil([&] { return controls.announcementCount() > before; }, 3000);
+    }
+    ASSERT_EQ(controls.lastAnnouncedFocus(), item);
+    key("Return");
+    ASSERT_TRUE(runUntil([&] { return controls.shows(QStringLiteral("Project name")); }))
+        << "the sheet never opened";
+    ASSERT_TRUE(focusGoesTo(QStringLiteral("Project name")));
+    const QString message = QStringLiteral("Enter 1\u201348 characters without control characters.");
+    const std::size_t mark = controls.appearanceCount();
+    xdotool({QStringLiteral("type"), QStringLiteral("   ")});
+    key("Return");
+    EXPECT_TRUE(runUntil([&] { return controls.appearancesOf(message, mark) > 0; })) << "never told";
+    EXPECT_EQ(controls.roleOf(message), AccessibleControls::notificationRole);
+    EXPECT_EQ(controls.descriptionOf(QStringLiteral("Project name")), message);
+    // Whatever the save still had to tell came before the sheet closing, which comes of a later key.
+    key("Escape");
+    ASSERT_TRUE(runUntil([&] { return !controls.shows(QStringLiteral("Project name")); }));
+    EXPECT_EQ(controls.appearancesOf(message, mark), 1);
+}
+
 // The first run by keyboard alone: each step has the focus on its first control as it appears, and Return
 // does what the step's main button does, also on the notifications step reached by Return in the number
 // field.
