@@ -8,6 +8,7 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/GlobalShortcut.h"
 #include "DrevanApp/Platform/LauncherEntry.h"
+#include "DrevanApp/Platform/Linux/AtSpiStateRelay.h"
 #include "DrevanApp/Platform/Linux/CanberraSoundPlayer.h"
 #include "DrevanApp/Platform/Linux/DBusNotifier.h"
 #include "DrevanApp/Platform/Linux/DesktopAppearance.h"
@@ -43,6 +44,7 @@
 #include "DrevanApp/Shell/TrayFace.h"
 #include "DrevanApp/Shell/TrayIcon.h"
 #include "DrevanApp/Theme/AccessibleAnnouncements.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/IceSilver.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
@@ -110,6 +112,7 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
     ShortcutKeyNames keyNames;
     QApplication::installTranslator(&keyNames);
     AccessibleAnnouncements::install();
+    setAccessibleStateRelay(&relayStateChangeToAtSpi);
 
     SingleInstance instance;
     switch (instance.start()) {

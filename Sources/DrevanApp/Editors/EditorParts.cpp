@@ -146,40 +146,9 @@ public:
     }
 };
 
-class SwatchAccessible final : public QAccessibleWidget {
-public:
-    explicit SwatchAccessible(ColorSwatch* swatch) : QAccessibleWidget(swatch, QAccessible::Button) {}
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        const auto* swatch = static_cast<const ColorSwatch*>(widget());
-        state.checkable = true;
-        state.checked = swatch->isChecked();
-        state.selectable = true;
-        state.selected = swatch->isChecked();
-        return state;
-    }
-    // Press chooses the colour, as a click does.
-    QStringList actionNames() const override {
-        QStringList names = QAccessibleWidget::actionNames();
-        if (widget()->isEnabled())
-            names.prepend(pressAction());
-        return names;
-    }
-    void doAction(const QString& name) override {
-        if (name != pressAction()) {
-            QAccessibleWidget::doAction(name);
-            return;
-        }
-        if (widget()->isEnabled())
-            static_cast<ColorSwatch*>(widget())->click();
-    }
-};
-
 QAccessibleInterface* editorAccessibleFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("drevan::ProjectPickerControl"))
         return new PickerAccessible(static_cast<ProjectPickerControl*>(object));
-    if (className == QLatin1String("drevan::ColorSwatch"))
-        return new SwatchAccessible(static_cast<ColorSwatch*>(object));
     return nullptr;
 }
 

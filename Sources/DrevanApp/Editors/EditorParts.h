@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/IceSilver.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
@@ -26,9 +27,9 @@ void showLine(QLabel* line, const std::optional<QString>& text);
 // The black checkmark drawn on the chosen swatch and beside a chosen menu item.
 void paintCheckmark(class QPainter& painter, const QRectF& box, const QColor& color, double lineWidth);
 
-// A filled circle in a project colour; the chosen one carries a black checkmark and reads as selected. Room
-// for the focus ring is kept around the circle.
-class ColorSwatch final : public QAbstractButton, public FocusRingShape {
+// A filled circle in a project colour; the chosen one carries a black checkmark. Screen readers hear a radio
+// button, checked while it is the chosen colour. Room for the focus ring is kept around the circle.
+class ColorSwatch final : public QAbstractButton, public FocusRingShape, public ExclusiveChoice {
     Q_OBJECT
 public:
     static constexpr int kDiameter = 25;
@@ -40,6 +41,8 @@ public:
         return QSize(kDiameter + 2 * kFocusRingOutset, kDiameter + 2 * kFocusRingOutset);
     }
     std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
+    bool isChosen() const override { return isChecked(); }
+    void choose() override { click(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -67,8 +70,8 @@ private:
     int verticalPadding_;
 };
 
-// Gives the editors' custom controls what assistive technology asks of them: the picker's value and the
-// swatches' selected state. Installed once, before the first of them is made.
+// Gives the editors' custom controls what assistive technology asks of them: the picker's value. Installed
+// once, before the first of them is made.
 void installEditorAccessibility();
 
 } // namespace drevan

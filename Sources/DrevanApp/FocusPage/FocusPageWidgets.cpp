@@ -295,6 +295,7 @@ DisclosureButton::DisclosureButton(QWidget* parent) : QAbstractButton(parent) {
     setFont(Theme::font(TypeScale::body, QFont::Medium));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    connect(this, &QAbstractButton::toggled, this, [this] { tellExpandedChanged(this); });
 }
 
 QSize DisclosureButton::sizeHint() const {

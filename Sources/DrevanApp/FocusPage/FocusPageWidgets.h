@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/FocusRing.h"
 #include "DrevanApp/Theme/IceSilver.h"
 
@@ -128,12 +129,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// A disclosure group's header: a chevron and the title in the secondary ink; a click toggles it.
-class DisclosureButton final : public QAbstractButton {
+// A disclosure group's header: a chevron and the title in the secondary ink; a click toggles it. Checked
+// while the group is expanded; screen readers hear an expandable button, expanded or collapsed.
+class DisclosureButton final : public QAbstractButton, public Disclosure {
     Q_OBJECT
 public:
     explicit DisclosureButton(QWidget* parent = nullptr);
     QSize sizeHint() const override;
+
+    bool isExpanded() const override { return isChecked(); }
+    void toggleExpanded() override { click(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/ProjectLabelView.h"
 #include "DrevanApp/Theme/ShownText.h"
@@ -9,14 +10,12 @@
 #include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -24,8 +23,9 @@
 namespace drevan {
 
 // The title block: the title on up to two lines, the project and, on carried-over rows, the planned day. A
-// button over its whole area that selects the goal.
-class TitleBlock final : public QAbstractButton {
+// button over its whole area that selects the goal. One goal at a time is the one the next run is for, so
+// screen readers hear a radio button, checked while its goal is the one shown as chosen.
+class TitleBlock final : public QAbstractButton, public ExclusiveChoice {
     Q_OBJECT
 public:
     explicit TitleBlock(QWidget* parent) : QAbstractButton(parent) {
@@ -53,6 +53,9 @@ public:
         setFocusPolicy(Qt::TabFocus);
     }
 
+    bool isChosen() const override { return selected; }
+    void choose() override { click(); }
+
     bool selected = false;
     TwoLineText* title;
     ProjectLabelView* project;
@@ -64,43 +67,8 @@ protected:
     void paintEvent(QPaintEvent*) override {}
 };
 
-namespace {
-
-// Screen readers hear the title block as a button that is selected while its goal is the one shown as chosen.
-class TitleBlockAccessible final : public QAccessibleWidget {
-public:
-    explicit TitleBlockAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) {}
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.selectable = true;
-        s.selected = static_cast<TitleBlock*>(widget())->selected;
-        return s;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& name) override {
-        if (name == pressAction()) {
-            static_cast<TitleBlock*>(widget())->click();
-        }
-    }
-};
-
-QAccessibleInterface* titleBlockAccessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("drevan::TitleBlock") && object && object->isWidgetType()) {
-        return new TitleBlockAccessible(static_cast<QWidget*>(object));
-    }
-    return nullptr;
-}
-
-} // namespace
-
 GoalRow::GoalRow(AppModel& model, GoalRowKind kind, QWidget* parent)
     : QWidget(parent), model_(model), kind_(kind) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(titleBlockAccessibleFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
-
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kHorizontalPadding, 15, kHorizontalPadding, 15);
     row->setSpacing(10);
@@ -135,7 +103,7 @@ GoalRow::GoalRow(AppModel& model, GoalRowKind kind, QWidget* parent)
     count_->setFixedWidth(kCountWidth);
     row->addWidget(count_);
 
-    status_ = new QStackedWidget(this);
+    status_ = new ContentStack(this);
     status_->setFixedWidth(kStatusWidth);
     start_ = new PlainTextButton(QStringLiteral("Start"), TypeScale::callout, IceSilver::ink);
     auto* startPage = new QWidget;
@@ -197,7 +165,7 @@ void GoalRow::setGoal(const FocusGoal& goal, const GoalRowPresentation& presenta
     if (title_->selected != presentation.selected) {
         title_->selected = presentation.selected;
         QAccessible::State changed;
-        changed.selected = true;
+        changed.checked = true;
         QAccessibleStateChangeEvent event(title_, changed);
         QAccessible::updateAccessibility(&event);
     }

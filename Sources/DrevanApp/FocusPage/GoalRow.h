@@ -12,11 +12,11 @@ class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QMenu;
-class QStackedWidget;
 
 namespace drevan {
 
 class AppModel;
+class ContentStack;
 class DragHandle;
 class PlainTextButton;
 class ProjectLabelView;
@@ -85,7 +85,7 @@ private:
     QCheckBox* checkbox_;
     TitleBlock* title_;
     QLabel* count_;
-    QStackedWidget* status_;
+    ContentStack* status_;
     PlainTextButton* start_;
     ThemedLabel* statusText_;
 };

@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Insights/FocusTimeChart.h"
 #include "DrevanApp/Insights/SideBySideLayout.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/DevaruzCard.h"
 #include "DrevanApp/Theme/ProjectLabelView.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -9,7 +10,6 @@
 
 #include <QBoxLayout>
 #include <QPainter>
-#include <QStackedWidget>
 
 namespace drevan {
 
@@ -87,7 +87,7 @@ FocusChartsSection::FocusChartsSection(const TimeZone& zone, const QLocale& loca
                                    this);
 
     chart_ = new FocusTimeChart(zone_, locale_);
-    timeStack_ = new QStackedWidget;
+    timeStack_ = new ContentStack;
     timeStack_->addWidget(emptyNote());
     timeStack_->addWidget(chart_);
     timeCard_ = sectionCard(QStringLiteral("Focus over time"), timeStack_);
@@ -97,7 +97,7 @@ FocusChartsSection::FocusChartsSection(const TimeZone& zone, const QLocale& loca
     rowsLayout_->setContentsMargins(0, 0, 0, 0);
     rowsLayout_->setSpacing(14);
     rows_->setMinimumHeight(kChartHeight);
-    projectStack_ = new QStackedWidget;
+    projectStack_ = new ContentStack;
     projectStack_->addWidget(emptyNote());
     projectStack_->addWidget(rows_);
     projectCard_ = sectionCard(QStringLiteral("By project"), projectStack_);

@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Insights/RankBadgeView.h"
 #include "DrevanApp/Insights/UnknownBadgeView.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -113,6 +114,16 @@ private:
     int columns_ = 0;
 };
 
+// The header of the rules: a click opens or closes them; screen readers hear an expandable button, expanded
+// or collapsed as the rules are.
+class RulesToggle final : public QToolButton, public Disclosure {
+public:
+    bool isExpanded() const override { return expanded; }
+    void toggleExpanded() override { click(); }
+
+    bool expanded = false;
+};
+
 // A rounded surface panel with an outline, for the rules.
 class Panel final : public QWidget {
 protected:
@@ -207,7 +218,7 @@ RankDetailSheet::RankDetailSheet(const RankProgress& progress, const QLocale& lo
     auto* panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(16, 16, 16, 16);
     panelColumn->setSpacing(0);
-    rulesToggle_ = new QToolButton;
+    rulesToggle_ = new RulesToggle;
     rulesToggle_->setText(kRankRulesTitle);
     rulesToggle_->setAutoRaise(true);
     rulesToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -253,7 +264,9 @@ void RankDetailSheet::setShowsRules(bool shows) {
         return;
     showsRules_ = shows;
     rulesToggle_->setArrowType(shows ? Qt::DownArrow : Qt::RightArrow);
+    static_cast<RulesToggle*>(rulesToggle_)->expanded = shows;
     rulesContent_->setVisible(shows);
+    tellExpandedChanged(rulesToggle_);
     // The body takes its new height at once, also before the sheet is first shown, when a hidden parent
     // would otherwise keep the height it measured without the rules.
     rulesPanel_->layout()->invalidate();

@@ -5,14 +5,13 @@
 #include "DrevanApp/Platform/PlatformTexts.h"
 #include "DrevanApp/Settings/GeneralSettingsPresentation.h"
 #include "DrevanApp/Settings/SettingsRows.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/DevaruzCard.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanApp/Updates/UpdateControls.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -24,18 +23,11 @@ namespace P = GeneralSettingsPresentation;
 
 namespace {
 
-QAccessibleInterface* segmentAccessibleFactory(const QString&, QObject* object);
-
 // One segment of the appearance picker: the chosen one filled and outlined in the accent, like the selected
-// settings tab, the others outlined only.
-class AppearanceSegment final : public QAbstractButton {
+// settings tab, the others outlined only. Screen readers hear it as a radio button, checked while chosen.
+class AppearanceSegment final : public QAbstractButton, public ExclusiveChoice {
 public:
     explicit AppearanceSegment(const QString& text) {
-        static const bool factoryInstalled = [] {
-            QAccessible::installFactory(segmentAccessibleFactory);
-            return true;
-        }();
-        (void)factoryInstalled;
         setText(text);
         setAccessibleName(text);
         setCheckable(true);
@@ -48,6 +40,8 @@ public:
         const QFontMetrics metrics(font());
         return QSize(metrics.horizontalAdvance(text()) + 24, metrics.height() + 10);
     }
+    bool isChosen() const override { return isChecked(); }
+    void choose() override { click(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -63,45 +57,6 @@ protected:
         painter.drawText(rect(), Qt::AlignCenter, text());
     }
 };
-
-// A segment as a screen reader knows one of a set of exclusive choices: a radio button, checked while it
-// is the chosen one, chosen by Toggle.
-class AppearanceSegmentAccessible final : public QAccessibleWidget {
-public:
-    explicit AppearanceSegmentAccessible(AppearanceSegment* segment)
-        : QAccessibleWidget(segment, QAccessible::RadioButton) {}
-
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.checkable = true;
-        state.checked = segment()->isChecked();
-        return state;
-    }
-    QStringList actionNames() const override {
-        QStringList names;
-        if (segment()->isEnabled())
-            names << toggleAction();
-        return names + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& name) override {
-        if (name == toggleAction()) {
-            // A radio button is chosen, never unchosen, by its action.
-            if (segment()->isEnabled() && !segment()->isChecked())
-                segment()->click();
-            return;
-        }
-        QAccessibleWidget::doAction(name);
-    }
-
-private:
-    AppearanceSegment* segment() const { return static_cast<AppearanceSegment*>(widget()); }
-};
-
-QAccessibleInterface* segmentAccessibleFactory(const QString&, QObject* object) {
-    if (auto* segment = dynamic_cast<AppearanceSegment*>(object))
-        return new AppearanceSegmentAccessible(segment);
-    return nullptr;
-}
 
 // Tab enters the choice on its chosen segment and leaves it from there, as it does a group of radio
 // buttons; the arrow keys move the choice (the exclusive group does that) and a click still focuses any.

@@ -3,6 +3,8 @@
 #include "DrevanApp/Platform/WindowFrames.h"
 #include "DrevanApp/Shell/ScreenAreas.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QScreen>
 #include <QStyle>
@@ -11,8 +13,25 @@
 
 namespace drevan {
 
+namespace {
+
+// The main and first-run windows are windows to a screen reader, announced by their title as they open: a
+// plain widget made a window would be a filler, which Orca passes over.
+QAccessibleInterface* windowAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("drevan::AppWindow") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
 AppWindow::AppWindow(QWidget* content, DesktopGeometry desktop, QWidget* parent)
     : QWidget(parent, Qt::Window), content_(content), desktop_(desktop) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(windowAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("tarnwick"));
     auto* layout = new QVBoxLayout(this);
@@ -85,7 +104,8 @@ void AppWindow::fitNewScale() {
     // The window manager holds the window's minimum in pixels as Qt last gave it, at the old scale, and Qt
     // gives it anew only when it changes the window's pixels: a window that keeps them could be shrunk below
     // its minimum at a larger scale, and not down to it at a smaller. Qt has no call to give the same minimum
-    // again, so it is lowered by a pixel and put back, each change given; lowering it never resizes the window.
+    // again, so it is lowered by a pixel and put back, each change given; lowering it never resizes the
+    // window.
     const QSize least = window->minimumSize();
     window->setMinimumSize(least.shrunkBy(QMargins(0, 0, 1, 1)).expandedTo(QSize(0, 0)));
     window->setMinimumSize(least);

@@ -1,6 +1,7 @@
 #include "DrevanApp/TimerPanel/PanelWidgets.h"
 
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/PhaseRing.h"
 #include "DrevanApp/Theme/ShownText.h"
@@ -272,7 +273,8 @@ void EstimateGroup::setEstimate(const QString& text) {
 
 namespace {
 
-class Swatch final : public QAbstractButton, public FocusRingShape {
+// Screen readers hear a radio button, checked while it is the chosen colour, as in the Projects sheet.
+class Swatch final : public QAbstractButton, public FocusRingShape, public ExclusiveChoice {
 public:
     Swatch(ProjectColor color, QWidget* parent) : QAbstractButton(parent), color_(color) {
         setCheckable(true);
@@ -286,6 +288,9 @@ public:
     std::optional<FocusRingBox> focusRingBox(const QWidget*) const override {
         return FocusRingBox{QRectF(rect()), width() / 2.0, std::nullopt};
     }
+
+    bool isChosen() const override { return isChecked(); }
+    void choose() override { click(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {

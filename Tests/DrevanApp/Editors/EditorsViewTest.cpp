@@ -319,18 +319,21 @@ TEST_F(ProjectManagerSheetTest, AddingAnActiveNameInAnyCaseSelectsItWithoutANewR
     EXPECT_TRUE(button(sheet.get(), QStringLiteral("Active (1)")));
 }
 
-TEST_F(ProjectManagerSheetTest, SwatchesCarryTheirNamesAndTheChosenOneIsSelected) {
+// The swatches are radio buttons of one choice: the chosen colour is the checked one.
+TEST_F(ProjectManagerSheetTest, SwatchesCarryTheirNamesAndTheChosenOneIsChecked) {
     auto sheet = openSheet(std::nullopt);
     QAbstractButton* mint = named<QAbstractButton>(sheet.get(), QStringLiteral("Mint"));
     ASSERT_TRUE(mint);
     for (const char* name : {"Blue", "Lavender", "Amber", "Rose", "Slate"})
         EXPECT_TRUE(named<QAbstractButton>(sheet.get(), QString::fromUtf8(name))) << name;
     QTest::mouseClick(mint, Qt::LeftButton);
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(mint)->state().selected);
+    QAccessibleInterface* chosen = QAccessible::queryAccessibleInterface(mint);
+    EXPECT_EQ(chosen->role(), QAccessible::RadioButton);
+    EXPECT_TRUE(chosen->state().checked);
     EXPECT_FALSE(
         QAccessible::queryAccessibleInterface(named<QAbstractButton>(sheet.get(), QStringLiteral("Blue")))
             ->state()
-            .selected);
+            .checked);
     type(sheet->nameField(), QStringLiteral("Garden"));
     QTest::mouseClick(button(sheet.get(), QStringLiteral("Add project")), Qt::LeftButton);
     ASSERT_EQ(model->projects().size(), 1u);

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -291,6 +292,52 @@ TEST_F(AccessibleDesktopTest, TheHeatmapsFocusedDayIsReadByItsDetail) {
     // The move is announced, as a screen reader needs to speak the new day.
     EXPECT_TRUE(runUntil([&] { return controls.lastAnnouncedFocus() == other; }))
         << controls.lastAnnouncedFocus().toStdString();
+}
+
+// The roles and states a screen reader reads reach the bus: the main window is a frame; a goal's title block
+// is a radio button whose Press checks it and is told; a group header is an expandable push button whose
+// Press expands it and is told (the change Qt's own bridge does not pass on); and no layered pane lies on the
+// way to a goal's "Start".
+TEST_F(AccessibleDesktopTest, RolesAndStatesReachTheBusAsAScreenReaderReadsThem) {
+    const QString window = QStringLiteral("tarnwick");
+    ASSERT_TRUE(runUntil([&] { return controls.roleOf(window) != 0; }));
+    EXPECT_EQ(controls.roleOf(window), AccessibleControls::frameRole);
+
+    const QString select = QStringLiteral("Select Outline chapter");
+    ASSERT_TRUE(runUntil([&] { return controls.find(select).has_value(); }));
+    EXPECT_EQ(controls.roleOf(select), AccessibleControls::radioButtonRole);
+    EXPECT_EQ(controls.inState(select, AccessibleControls::checked), false);
+    std::size_t mark = controls.stateChangeCount();
+    ASSERT_TRUE(controls.act(select, QStringLiteral("Press")));
+    EXPECT_TRUE(runUntil([&] { return controls.inState(select, AccessibleControls::checked) == true; }));
+    EXPECT_TRUE(runUntil([&] {
+        return controls.stateChangesOf(select, mark).contains(QStringLiteral("checked=1"));
+    })) << controls.stateChangesOf(select, mark).join(QStringLiteral(", ")).toStdString();
+
+    const QString start = QStringLiteral("Start focus on Outline chapter");
+    ASSERT_TRUE(runUntil([&] { return controls.find(start).has_value(); }));
+    const std::vector<uint> above = controls.ancestorRolesOf(start);
+    EXPECT_FALSE(above.empty());
+    EXPECT_EQ(std::count(above.begin(), above.end(), AccessibleControls::layeredPaneRole), 0);
+
+    ASSERT_TRUE(controls.act(QStringLiteral("Mark Outline chapter done"), QStringLiteral("Toggle")));
+    const QString header = QStringLiteral("Done \u00B7 1");
+    ASSERT_TRUE(runUntil([&] { return controls.find(header).has_value(); }));
+    EXPECT_EQ(controls.roleOf(header), AccessibleControls::pushButtonRole);
+    EXPECT_EQ(controls.inState(header, AccessibleControls::expandable), true);
+    EXPECT_EQ(controls.inState(header, AccessibleControls::collapsed), true);
+    EXPECT_EQ(controls.inState(header, AccessibleControls::checked), false);
+    mark = controls.stateChangeCount();
+    ASSERT_TRUE(controls.act(header, QStringLiteral("Press")));
+    EXPECT_TRUE(runUntil([&] {
+        return controls.inState(header, AccessibleControls::expanded) == true &&
+               controls.inState(header, AccessibleControls::collapsed) == false;
+    }));
+    QStringList told;
+    EXPECT_TRUE(runUntil([&] {
+        told = controls.stateChangesOf(header, mark);
+        return told.contains(QStringLiteral("expanded=1")) && told.contains(QStringLiteral("collapsed=0"));
+    })) << told.join(QStringLiteral(", ")).toStdString();
 }
 
 // The context-menu key and Shift+F10 each open the menu of the Focus-page row that has the focus; Escape

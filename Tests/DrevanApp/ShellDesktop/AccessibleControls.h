@@ -182,6 +182,33 @@ public:
         return role(parentService, parentPath.path());
     }
 
+    // The roles of the elements above the showing control called `name`, its parent first, up to the
+    // application; empty when there is no such control.
+    std::vector<uint> ancestorRolesOf(const QString& name) {
+        std::vector<uint> roles;
+        auto object = showingObject(name);
+        for (int depth = 0; object && depth < 64; ++depth) {
+            object = parentOf(object->first, object->second);
+            if (!object || object->second == QLatin1String("/org/a11y/atspi/accessible/root"))
+                break;
+            roles.push_back(role(object->first, object->second));
+        }
+        return roles;
+    }
+
+    // The changes of state the apps told of elements called `name`, in order, from the `from`th on, each as
+    // the state, "=" and 1 or 0 ("expanded=1"); stateChangeCount() marks where the next one will be.
+    QStringList stateChangesOf(const QString& name, std::size_t from = 0) {
+        QStringList changes;
+        for (std::size_t i = from; i < stateChanges_.size(); ++i) {
+            const auto& [service, path, change] = stateChanges_[i];
+            if (this->name(service, path) == name)
+                changes << change;
+        }
+        return changes;
+    }
+    std::size_t stateChangeCount() const { return stateChanges_.size(); }
+
     // The name of the element the app last announced as taking the focus (the event a screen reader follows);
     // empty before any.
     QString lastAnnouncedFocus() {
@@ -267,6 +294,9 @@ public:
     static constexpr uint checkBoxRole = 7;
     static constexpr uint comboBoxRole = 11;
     static constexpr uint listItemRole = 32;
+    static constexpr uint frameRole = 23;
+    static constexpr uint layeredPaneRole = 30;
+    static constexpr uint pushButtonRole = 43;
     static constexpr uint pageTabRole = 37;
     static constexpr uint pageTabListRole = 38;
     static constexpr uint progressBarRole = 42;
@@ -277,12 +307,19 @@ public:
     static constexpr uint textRole = 61;
 
     static constexpr int checked = 4;
+    static constexpr int collapsed = 5;
+    static constexpr int expandable = 9;
+    static constexpr int expanded = 10;
     static constexpr int focused = 12;
     static constexpr int selected = 23;
 
 private slots:
     void stateChanged(const QDBusMessage& message) {
         const QVariantList arguments = message.arguments();
+        if (arguments.size() >= 2)
+            stateChanges_.push_back(
+                {message.service(), message.path(),
+                 arguments.at(0).toString() + QLatin1Char('=') + QString::number(arguments.at(1).toInt())});
         if (arguments.size() >= 2 && arguments.at(0).toString() == QLatin1String("showing") &&
             arguments.at(1).toInt() == 1) {
             shown_.emplace(message.service(), message.path());
@@ -347,6 +384,25 @@ private:
         QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, member);
         message.setArguments(arguments);
         return bus_.call(message, QDBus::Block, 5000);
+    }
+
+    // The element's parent (the Parent property, a (so) in a variant), if it has one.
+    std::optional<std::pair<QString, QString>> parentOf(const QString& service, const QString& path) {
+        const QDBusMessage reply =
+            call(service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                 {QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("Parent")});
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return std::nullopt;
+        const auto argument = qvariant_cast<QDBusArgument>(
+            qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant());
+        QString parentService;
+        QDBusObjectPath parentPath;
+        argument.beginStructure();
+        argument >> parentService >> parentPath;
+        argument.endStructure();
+        if (parentPath.path().isEmpty() || parentPath.path() == QLatin1String("/org/a11y/atspi/null"))
+            return std::nullopt;
+        return std::make_pair(parentService, parentPath.path());
     }
 
     QString name(const QString& service, const QString& path) {
@@ -463,6 +519,7 @@ private:
     std::vector<QString> appearances_;
     std::vector<std::tuple<QString, QString, QString>> propertyChanges_;
     std::vector<std::tuple<QString, QString, QString>> events_;
+    std::vector<std::tuple<QString, QString, QString>> stateChanges_;
 };
 
 } // namespace drevan::testing

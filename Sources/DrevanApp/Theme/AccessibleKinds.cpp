@@ -1,0 +1,153 @@
+#include "DrevanApp/Theme/AccessibleKinds.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace drevan {
+
+namespace {
+
+AccessibleStateRelay stateRelay = nullptr;
+
+// A painted button's name is its accessible name, else its title, as Qt names its own buttons.
+QString buttonName(const QWidget* widget) {
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    return {};
+}
+
+class ChoiceAccessible final : public QAccessibleWidget {
+public:
+    ChoiceAccessible(QWidget* widget, ExclusiveChoice* choice)
+        : QAccessibleWidget(widget, QAccessible::RadioButton), choice_(choice) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name)
+            return buttonName(widget());
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = choice_->isChosen();
+        return state;
+    }
+    QStringList actionNames() const override {
+        QStringList names;
+        if (widget()->isEnabled())
+            names << toggleAction() << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == toggleAction() || name == pressAction()) {
+            if (widget()->isEnabled() && !choice_->isChosen())
+                choice_->choose();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    ExclusiveChoice* choice_;
+};
+
+class DisclosureAccessible final : public QAccessibleWidget {
+public:
+    DisclosureAccessible(QWidget* widget, Disclosure* disclosure)
+        : QAccessibleWidget(widget, QAccessible::Button), disclosure_(disclosure) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name)
+            return buttonName(widget());
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        // A checkable button's checked state is no state of the section: only expanded or collapsed is told.
+        state.checkable = false;
+        state.checked = false;
+        state.expandable = true;
+        state.expanded = disclosure_->isExpanded();
+        state.collapsed = !state.expanded;
+        return state;
+    }
+    QStringList actionNames() const override {
+        QStringList names;
+        if (widget()->isEnabled())
+            names << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            if (widget()->isEnabled())
+                disclosure_->toggleExpanded();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    Disclosure* disclosure_;
+};
+
+QAccessibleInterface* kindsFactory(const QString& className, QObject* object) {
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (auto* choice = dynamic_cast<ExclusiveChoice*>(object))
+        return new ChoiceAccessible(widget, choice);
+    if (auto* disclosure = dynamic_cast<Disclosure*>(object))
+        return new DisclosureAccessible(widget, disclosure);
+    if (className == QLatin1String("drevan::ContentStack"))
+        return new QAccessibleWidget(widget, QAccessible::Client);
+    return nullptr;
+}
+
+// Installed before the first widget of a kind exists, so that no screen reader meets one as another element.
+void installKinds() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&kindsFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace
+
+ExclusiveChoice::ExclusiveChoice() {
+    installKinds();
+}
+
+Disclosure::Disclosure() {
+    installKinds();
+}
+
+void tellExpandedChanged(QWidget* control) {
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(control, changed);
+    QAccessible::updateAccessibility(&event);
+    const auto* disclosure = dynamic_cast<const Disclosure*>(control);
+    if (!stateRelay || !disclosure || !QAccessible::isActive())
+        return;
+    if (QAccessibleInterface* element = QAccessible::queryAccessibleInterface(control)) {
+        // Both: a screen reader keeps the states it was told, and one still collapsed would read as
+        // collapsed. The expanded change last, as the one it speaks.
+        stateRelay(element, "collapsed", !disclosure->isExpanded());
+        stateRelay(element, "expanded", disclosure->isExpanded());
+    }
+}
+
+void setAccessibleStateRelay(AccessibleStateRelay relay) {
+    stateRelay = relay;
+}
+
+ContentStack::ContentStack(QWidget* parent) : QStackedWidget(parent) {
+    installKinds();
+}
+
+} // namespace drevan

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QStackedWidget>
+
+class QAccessibleInterface;
+class QWidget;
+
+namespace drevan {
+
+// What screen readers hear the app's painted controls as, one kind for each thing a control does, whichever
+// widget draws it. A widget takes a kind by deriving from it; the accessible interface follows.
+
+// One of a set of choices of which one is chosen (a colour of six, one half of a two-way switch, the goal the
+// next run is for): a radio button, checked while it is the chosen one; Toggle and Press choose it, as a
+// click does, and never unchoose it. The state change is told as the button's checked state is.
+class ExclusiveChoice {
+public:
+    ExclusiveChoice();
+    virtual ~ExclusiveChoice() = default;
+
+    virtual bool isChosen() const = 0;
+    // Chooses this one, as a click does.
+    virtual void choose() = 0;
+};
+
+// A header that shows or hides a section under it ("Done · 2", "How ranks work"): a push button that is
+// expandable, expanded or collapsed as the section is; Press opens or closes it, as a click does. The widget
+// calls tellExpandedChanged when the section opens or closes.
+class Disclosure {
+public:
+    Disclosure();
+    virtual ~Disclosure() = default;
+
+    virtual bool isExpanded() const = 0;
+    // Opens or closes the section, as a click does.
+    virtual void toggleExpanded() = 0;
+};
+
+// Tells screen readers that `control`, a Disclosure, opened or closed its section.
+void tellExpandedChanged(QWidget* control);
+
+// Passes a change of state on to the desktop's accessibility bus where the toolkit's own bridge drops it:
+// Qt 6.4's AT-SPI bridge forwards changes of the checked, active, enabled and focused states only, so an
+// expanded section would otherwise be heard only when the control is next reached. `state` is the AT-SPI
+// name ("expanded"). Set once at start-up; without it only the toolkit's event is sent.
+using AccessibleStateRelay = void (*)(QAccessibleInterface* element, const char* state, bool on);
+void setAccessibleStateRelay(AccessibleStateRelay relay);
+
+// A stack that only swaps which of its pages shows: no container a screen reader names on the way to a
+// control inside it (a QStackedWidget is a "layered pane", spoken before every control it holds), but a plain
+// part of the page.
+class ContentStack final : public QStackedWidget {
+    Q_OBJECT
+public:
+    explicit ContentStack(QWidget* parent = nullptr);
+};
+
+} // namespace drevan

@@ -1,0 +1,218 @@
+// The painted controls say what they are, as a screen reader reads them: a choice of one among several is a
+// radio button checked while chosen, a header that opens a section is an expandable button expanded or
+// collapsed, a window is a window, and a stack that only swaps content is no container named on the way to a
+// control. Offscreen, through the accessibility interfaces the AT-SPI bridge hands on (the events it sends
+// for the changes are checked on the bus, in the desktop tests: offscreen, Qt sends none).
+
+#include "DrevanApp/Editors/ProjectManagerSheet.h"
+#include "DrevanApp/FocusPage/FocusView.h"
+#include "DrevanApp/Insights/AchievementsSection.h"
+#include "DrevanApp/Insights/RankDetailSheet.h"
+#include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Shell/AppWindow.h"
+#include "DrevanApp/TimerPanel/PanelWidgets.h"
+
+#include "Support/AccessibleAction.h"
+#include "Support/AppTestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+namespace drevan {
+namespace {
+
+QWidget* namedIn(QWidget* host, const QString& name) {
+    for (QWidget* widget : host->findChildren<QWidget*>()) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(widget);
+        if (element && element->text(QAccessible::Name) == name && widget->isVisibleTo(host))
+            return widget;
+    }
+    return nullptr;
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+// A host showing the control, made over the test's model.
+using MakeHost = std::function<std::unique_ptr<QWidget>(AppModel&)>;
+
+struct ChoiceCase final {
+    const char* name;
+    MakeHost host;
+    const char* control; // its accessible name, chosen by the test
+    const char* other;   // a choice of the same set, chosen before
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::unique_ptr<QWidget> projectsSheet(AppModel& model) {
+    return std::make_unique<ProjectManagerSheet>(model, std::nullopt, false);
+}
+
+std::unique_ptr<QWidget> focusPage(AppModel& model) {
+    model.createGoal(QStringLiteral("Read paper"), std::nullopt, std::nullopt, false);
+    model.createGoal(QStringLiteral("Draft outline"), std::nullopt, std::nullopt, true);
+    auto page = std::make_unique<FocusView>(model);
+    page->resize(1040, 720);
+    return page;
+}
+
+class ChoiceTest : public ::testing::TestWithParam<ChoiceCase> {
+protected:
+    testing::AppTestEnvironment env;
+};
+
+// The control and the one chosen before are radio buttons; a click checks the control and unchecks the other;
+// a screen reader's Press or Toggle on the chosen one leaves it chosen, on the other chooses that.
+TEST_P(ChoiceTest, IsARadioButtonCheckedWhileChosen) {
+    const ChoiceCase& c = GetParam();
+    AppModel& model = env.makeModel();
+    std::unique_ptr<QWidget> host = c.host(model);
+    host->show();
+    settle();
+    QWidget* control = namedIn(host.get(), QString::fromUtf8(c.control));
+    QWidget* other = namedIn(host.get(), QString::fromUtf8(c.other));
+    ASSERT_TRUE(control) << c.control;
+    ASSERT_TRUE(other) << c.other;
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(control);
+    QAccessibleInterface* otherElement = QAccessible::queryAccessibleInterface(other);
+    EXPECT_EQ(element->role(), QAccessible::RadioButton);
+    EXPECT_EQ(otherElement->role(), QAccessible::RadioButton);
+    EXPECT_TRUE(element->state().checkable);
+    EXPECT_FALSE(element->state().checked);
+    EXPECT_TRUE(otherElement->state().checked);
+
+    QTest::mouseClick(control, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(element->state().checked);
+    EXPECT_FALSE(otherElement->state().checked);
+
+    for (const char* action : {"Press", "Toggle"}) {
+        EXPECT_TRUE(testing::accessibleAction(control, QString::fromLatin1(action))) << action;
+        settle();
+        EXPECT_TRUE(element->state().checked) << action << " unchose it";
+    }
+    EXPECT_TRUE(testing::accessibleAction(other, QStringLiteral("Toggle")));
+    settle();
+    EXPECT_TRUE(otherElement->state().checked);
+    EXPECT_FALSE(element->state().checked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ChoiceTest,
+    ::testing::Values(ChoiceCase{"ProjectsSheetSwatch", projectsSheet, "Mint", "Blue"},
+                      ChoiceCase{"PanelSwatch",
+                                 [](AppModel&) -> std::unique_ptr<QWidget> {
+                                     return std::make_unique<ColorSwatchRow>(false);
+                                 },
+                                 "Mint", "Blue"},
+                      ChoiceCase{"ProjectList", projectsSheet, "Archived (0)", "Active (0)"},
+                      ChoiceCase{"AchievementFilter",
+                                 [](AppModel&) -> std::unique_ptr<QWidget> {
+                                     return std::make_unique<AchievementsSection>();
+                                 },
+                                 "Discovered", "All"},
+                      // The goal the next run is for: one at a time, the new goal chosen when it was added.
+                      ChoiceCase{"GoalRow", focusPage, "Select Read paper", "Select Draft outline"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DisclosureCase final {
+    const char* name;
+    MakeHost host;
+    const char* control;
+};
+
+void PrintTo(const DisclosureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DisclosureTest : public ::testing::TestWithParam<DisclosureCase> {
+protected:
+    testing::AppTestEnvironment env;
+};
+
+// A header that opens a section is a push button, never a check box: expandable, collapsed until a click
+// opens it, then expanded, and a screen reader's Press closes it again.
+TEST_P(DisclosureTest, IsAnExpandableButtonExpandedOrCollapsed) {
+    const DisclosureCase& c = GetParam();
+    AppModel& model = env.makeModel();
+    std::unique_ptr<QWidget> host = c.host(model);
+    host->show();
+    settle();
+    QWidget* control = namedIn(host.get(), QString::fromUtf8(c.control));
+    ASSERT_TRUE(control) << c.control;
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(control);
+    EXPECT_EQ(element->role(), QAccessible::Button);
+    EXPECT_TRUE(element->state().expandable);
+    EXPECT_TRUE(element->state().collapsed);
+    EXPECT_FALSE(element->state().expanded);
+    EXPECT_FALSE(element->state().checkable);
+
+    QTest::mouseClick(control, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(element->state().expanded);
+    EXPECT_FALSE(element->state().collapsed);
+    EXPECT_FALSE(element->state().checked);
+
+    ASSERT_TRUE(testing::accessibleAction(control, QStringLiteral("Press")));
+    settle();
+    EXPECT_TRUE(element->state().collapsed);
+    EXPECT_FALSE(element->state().expanded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, DisclosureTest,
+                         ::testing::Values(DisclosureCase{"DoneGroup",
+                                                          [](AppModel& model) {
+                                                              std::unique_ptr<QWidget> page =
+                                                                  focusPage(model);
+                                                              model.setGoalDone(model.goals().front(), true);
+                                                              return page;
+                                                          },
+                                                          "Done \u00B7 1"},
+                                           DisclosureCase{"RankRules",
+                                                          [](AppModel&) -> std::unique_ptr<QWidget> {
+                                                              return std::make_unique<RankDetailSheet>(
+                                                                  RankProgress::initial(), QLocale());
+                                                          },
+                                                          "How ranks work"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The app's windows are windows, named by their title, whatever page they hold.
+TEST(AccessibleWindowTest, AnAppWindowIsAWindowNamedByItsTitle) {
+    AppWindow window(new QWidget);
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_TRUE(element);
+    EXPECT_EQ(element->role(), QAccessible::Window);
+    EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("tarnwick"));
+}
+
+// Nothing between a goal row's "Start" and the window is a layered pane: the row's status only swaps what it
+// shows, and a screen reader would speak a layered pane before the button at every visit.
+TEST(AccessibleWindowTest, NoLayeredPaneLiesAboveAGoalsStart) {
+    testing::AppTestEnvironment env;
+    AppModel& model = env.makeModel();
+    std::unique_ptr<QWidget> page = focusPage(model);
+    page->show();
+    settle();
+    QWidget* start = namedIn(page.get(), QStringLiteral("Start focus on Read paper"));
+    ASSERT_TRUE(start);
+    for (QAccessibleInterface* element = QAccessible::queryAccessibleInterface(start); element;
+         element = element->parent())
+        EXPECT_NE(element->role(), QAccessible::LayeredPane)
+            << (element->object() ? element->object()->metaObject()->className() : "?");
+}
+
+} // namespace
+} // namespace drevan
