@@ -3,6 +3,7 @@
 #include "DrevanApp/Gallery/GalleryMeasure.h"
 #include "DrevanApp/Gallery/GalleryWalk.h"
 #include "DrevanApp/Insights/PaintedItems.h"
+#include "DrevanApp/Theme/FocusRing.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAccessible>
@@ -356,7 +357,11 @@ void KeyboardWalk::stop(const QString& view, const QString& scheme, QWidget& win
     if (const auto* items = dynamic_cast<const PaintedItems*>(stop);
         items && items->focusedPaintedItem() >= 0)
         local = items->paintedItemRect(items->focusedPaintedItem());
-    const QRect box = local.translated(stop->mapTo(&window, QPoint(0, 0)));
+    QRect box = local.translated(stop->mapTo(&window, QPoint(0, 0)));
+    // Where the stop's ring goes round a box of its own (a field's frame round the field inside it, a
+    // filled button's fill), it is measured round that box.
+    if (const auto ring = shownFocusRing(); ring && ring->window == &window && ring->control == stop)
+        box = ring->box.toAlignedRect();
     const QRect band = box.adjusted(-6, -6, 6, 6) & window.rect();
     if (band.isEmpty())
         return;
