@@ -147,7 +147,7 @@ void ProjectPickerControl::refreshTitle() {
     const std::optional<FocusProject> project = selectedProject();
     label_->setProject(project, project ? std::nullopt : std::optional<QString>(emptyLabel_));
     updateGeometry();
-    // A screen reader says the new choice of the focused picker when its description changes.
+    // The new choice is the description a screen reader reads with the picker.
     QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&changed);
 }

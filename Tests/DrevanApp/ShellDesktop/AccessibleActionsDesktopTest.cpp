@@ -406,6 +406,21 @@ TEST_F(AccessibleDesktopTest, ControlsReadTheRoleAndValueAScreenReaderExpects) {
         return controls.roleOf(QStringLiteral("Sound")) == AccessibleControls::comboBoxRole;
     })) << controls.roleOf(QStringLiteral("Sound"));
     EXPECT_EQ(controls.descriptionOf(QStringLiteral("Sound")), QStringLiteral("Glass"));
+    {
+        // Down in the closed picker tells the new choice as its item taking the focus.
+        const std::optional<testing::DesktopWindow> mainWindow = testing::mainWindow();
+        ASSERT_TRUE(mainWindow.has_value());
+        testing::xdotool(
+            {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(mainWindow->id)});
+        ASSERT_TRUE(
+            controls.act(QStringLiteral("Sound"), AccessibleControls::comboBoxRole, QStringLiteral("SetFocus")));
+        ASSERT_TRUE(runUntil([&] { return controls.lastAnnouncedFocus() == QStringLiteral("Sound"); }));
+        testing::xdotool({QStringLiteral("key"), QStringLiteral("Down")});
+        EXPECT_TRUE(runUntil([&] {
+            return controls.descriptionOf(QStringLiteral("Sound")) != QStringLiteral("Glass") &&
+                   controls.lastAnnouncedFocus() == controls.descriptionOf(QStringLiteral("Sound"));
+        })) << controls.lastAnnouncedFocus().toStdString();
+    }
     std::optional<double> volume;
     EXPECT_TRUE(runUntil([&] {
         volume = controls.valueOf(QStringLiteral("Volume"), AccessibleControls::sliderRole);

@@ -348,6 +348,14 @@ TEST_F(GeneralStopsTest, TheSoundPickerIsNamedByItsLabelAndReadsItsSound) {
     EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Sound"));
     EXPECT_EQ(element->text(QAccessible::Value), picker->currentText());
     EXPECT_EQ(element->text(QAccessible::Description), picker->currentText());
+    // Its choices are its items, the chosen one selected, as Down and Up tell them.
+    ASSERT_EQ(element->childCount(), picker->count());
+    QAccessibleInterface* choice = element->child(picker->currentIndex());
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->role(), QAccessible::ListItem);
+    EXPECT_EQ(choice->text(QAccessible::Name), picker->currentText());
+    EXPECT_TRUE(choice->state().selected);
+    EXPECT_EQ(element->indexOfChild(choice), picker->currentIndex());
     ASSERT_TRUE(element->actionInterface());
     EXPECT_TRUE(
         element->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
