@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace drevan::testing {
 namespace {
 
@@ -153,6 +155,59 @@ TEST_F(GeneralSettingsPageTest, TheRecorderStoresTheShortcutItRecords) {
     QFocusEvent movedOn(QEvent::FocusOut, Qt::MouseFocusReason);
     QApplication::sendEvent(editor, &movedOn);
     EXPECT_EQ(shortcut.combination, QStringLiteral("Ctrl+Alt+T"));
+}
+
+// After a recording the keyboard focus stays on the recorder, as on a field after typing: Tab and Shift+Tab
+// move on to its neighbours with the shortcut kept and shown (a Shift or Ctrl pressed alone records nothing),
+// and a next combination is a new recording.
+TEST_F(GeneralSettingsPageTest, TheRecorderKeepsTheFocusAfterRecording) {
+    makeModel();
+    open();
+    QApplication::setActiveWindow(page.get());
+    auto* editor = page->recorder()->findChild<QKeySequenceEdit*>();
+    auto* field = editor->findChild<QLineEdit*>();
+    QAbstractButton* clear = nullptr;
+    for (QAbstractButton* button : page->recorder()->findChildren<QAbstractButton*>())
+        if (button->text() == QStringLiteral("Clear"))
+            clear = button;
+    ASSERT_NE(clear, nullptr);
+    const auto focused = [] { return QApplication::focusWidget(); };
+    const auto isRecorder = [&](QWidget* widget) { return widget == editor || editor->isAncestorOf(widget); };
+
+    struct Step final {
+        const char* name;
+        std::function<void()> keys;
+        std::function<bool(QWidget*)> focusOn; // where the focus is afterwards
+        const char* stored;                    // the shortcut in use afterwards
+    };
+    const Step steps[] = {
+        {"record", [&] { QTest::keyClick(focused(), Qt::Key_G, Qt::ControlModifier | Qt::AltModifier); },
+         isRecorder, "Ctrl+Alt+G"},
+        {"Ctrl alone, then Tab",
+         [&] {
+             QTest::keyClick(focused(), Qt::Key_Control);
+             QTest::keyClick(focused(), Qt::Key_Tab);
+         },
+         [&](QWidget* w) { return w == clear; }, "Ctrl+Alt+G"},
+        {"Shift+Tab back", [&] { QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier); },
+         isRecorder, "Ctrl+Alt+G"},
+        {"Shift+Tab on", [&] { QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier); },
+         [&](QWidget* w) { return w && !isRecorder(w) && w != clear; }, "Ctrl+Alt+G"},
+        {"Tab back", [&] { QTest::keyClick(focused(), Qt::Key_Tab); }, isRecorder, "Ctrl+Alt+G"},
+        {"record again",
+         [&] { QTest::keyClick(focused(), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier); }, isRecorder,
+         "Ctrl+Shift+H"},
+    };
+    editor->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(isRecorder(focused()));
+    for (const Step& step : steps) {
+        step.keys();
+        EXPECT_TRUE(step.focusOn(focused()))
+            << step.name << ": the focus is on "
+            << (focused() ? focused()->metaObject()->className() : "nothing");
+        EXPECT_EQ(shortcut.combination.toStdString(), step.stored) << step.name;
+        EXPECT_EQ(field->text().toStdString(), step.stored) << step.name;
+    }
 }
 
 // The key names the app installs at start-up, for the length of one test.

@@ -4,7 +4,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QToolButton>
@@ -86,7 +88,7 @@ ShortcutRecorder::ShortcutRecorder(GlobalShortcut& shortcut, QWidget* parent)
     column->addWidget(message_);
 
     connect(editor_, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence& sequence) {
-        // A shortcut is one chord: the first one recorded ends the recording.
+        // A shortcut is one chord: the first one recorded ends the recording (see eventFilter).
         if (sequence.count() > 0) {
             const QKeySequence first(sequence[0]);
             if (sequence.count() > 1)
@@ -94,8 +96,45 @@ ShortcutRecorder::ShortcutRecorder(GlobalShortcut& shortcut, QWidget* parent)
             record();
         }
     });
+    editor_->installEventFilter(this);
     connect(clearButton_, &QToolButton::clicked, this, &ShortcutRecorder::clear);
     showState();
+}
+
+bool ShortcutRecorder::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != editor_ || event->type() != QEvent::KeyPress || forwarding_)
+        return QWidget::eventFilter(watched, event);
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        // A modifier pressed alone starts no recording: the editor would empty its field for it, and
+        // Shift+Tab from the recorder, or a Ctrl that comes to nothing, would leave the shortcut in use
+        // unshown. The chord still carries its modifiers when its key comes.
+        return true;
+    default:
+        break;
+    }
+    // The editor records the chord (Tab and Shift+Tab move the focus on, as in any field); a chord recorded
+    // ends the recording at once, where the editor would wait a second for more, and is the shortcut.
+    const QKeySequence before = editor_->keySequence();
+    forwarding_ = true;
+    QCoreApplication::sendEvent(editor_, event);
+    forwarding_ = false;
+    const QKeySequence after = editor_->keySequence();
+    if (after.count() > 0 && after != before) {
+        const QKeySequence chord(after[0]);
+        editor_->setKeySequence(chord);
+        editor_->setAccessibleDescription(chord.toString(QKeySequence::NativeText));
+        record();
+    }
+    return true;
 }
 
 QString ShortcutRecorder::message() const {
@@ -109,7 +148,6 @@ void ShortcutRecorder::record() {
     const QString text = QKeySequence(sequence[0]).toString(QKeySequence::PortableText);
     if (text != shortcut_.shortcut() || shortcut_.registration() != GlobalShortcut::Registration::registered)
         shortcut_.setShortcut(text);
-    editor_->clearFocus();
     showState();
 }
 
