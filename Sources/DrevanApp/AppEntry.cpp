@@ -40,6 +40,7 @@
 #include "DrevanApp/Shell/AppWindowCoordinator.h"
 #include "DrevanApp/Shell/MenuBarArtwork.h"
 #include "DrevanApp/Shell/PanelHost.h"
+#include "DrevanApp/Shell/SheetFit.h"
 #include "DrevanApp/Shell/TrayController.h"
 #include "DrevanApp/Shell/TrayFace.h"
 #include "DrevanApp/Shell/TrayIcon.h"
@@ -176,6 +177,7 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
     X11PanelStruts panelStruts;
     X11WindowFrames windowFrames;
     AppWindowCoordinator windows(activation, scheduler, DesktopGeometry{&panelStruts, &windowFrames});
+    SheetFit sheets(DesktopGeometry{&panelStruts, &windowFrames});
 
     AppModel model(AppServices{.time = time,
                                .makeID = [] { return UUID::random(); },

@@ -7,6 +7,7 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -26,7 +27,7 @@ QAccessibleInterface* windowAccessibleFactory(const QString& className, QObject*
 } // namespace
 
 AppWindow::AppWindow(QWidget* content, DesktopGeometry desktop, QWidget* parent)
-    : QWidget(parent, Qt::Window), content_(content), desktop_(desktop) {
+    : QWidget(parent, Qt::Window), content_(content), scroll_(new QScrollArea(this)), desktop_(desktop) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(windowAccessibleFactory);
         return true;
@@ -34,18 +35,47 @@ AppWindow::AppWindow(QWidget* content, DesktopGeometry desktop, QWidget* parent)
     (void)factoryInstalled;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("tarnwick"));
+    // The content fills the window; only a window below the content's minimum, on a screen too small for
+    // it, shows scroll bars. The scroll area itself is no stop for the keyboard.
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setWidgetResizable(true);
+    scroll_->setWidget(content_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content_);
+    layout->addWidget(scroll_);
 }
 
-void AppWindow::placeOn(QScreen& screen, QSize size) {
+void AppWindow::setSizes(WindowSizes sizes) {
+    sizes_ = sizes;
+    if (sizes_.resizable) {
+        setMinimumSize(sizes_.minimum);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(sizes_.preferred.expandedTo(sizes_.minimum));
+    } else {
+        setFixedSize(sizes_.preferred);
+    }
+}
+
+void AppWindow::placeOn(QScreen& screen) {
     const QRect available = availableOn(screen);
     const std::optional<QMargins> likely = desktop_.frames ? desktop_.frames->likelyFrame() : std::nullopt;
     const QMargins frame = frameInUnits(likely.value_or(QMargins()), screen.devicePixelRatio());
-    const QRect middle =
-        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, available.marginsRemoved(frame));
-    setGeometry(windowGeometryOnScreen(middle, minimumSize(), available, frame, Placing::inside));
+    const QRect middle = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, sizes_.preferred,
+                                             available.marginsRemoved(frame));
+    apply(windowGeometryOnScreen(middle, sizes_.minimum, available, frame, Placing::inside), available,
+          frame);
+}
+
+void AppWindow::apply(QRect geometry, QRect available, QMargins frame) {
+    // The minimum the window manager is told is the one the screen holds, so that a window on a small screen
+    // can still be maximized or moved whole into view; a window of a fixed size is fixed at its new size.
+    if (sizes_.resizable)
+        setMinimumSize(minimumOnScreen(sizes_.minimum, available, frame));
+    else
+        setFixedSize(geometry.size());
+    if (geometry != this->geometry())
+        setGeometry(geometry);
 }
 
 void AppWindow::closeEvent(QCloseEvent* event) {
@@ -136,12 +166,14 @@ void AppWindow::fitScreen(Placing placing) {
     // Where the window is on the screen, in the screen's units now: when the scale of the screen it stays on
     // changes, Qt keeps the window's pixels but leaves the widget's geometry in the old scale's units, so the
     // content is laid out for a window of another size than the one shown.
-    const QRect shown = windowHandle() ? windowHandle()->geometry() : geometry();
-    const QRect fitted =
-        windowGeometryOnScreen(shown, minimumSize(), availableOn(*now),
-                               frameInUnits(frame.value_or(QMargins()), now->devicePixelRatio()), placing);
-    if (fitted != geometry())
-        setGeometry(fitted);
+    QRect shown = windowHandle() ? windowHandle()->geometry() : geometry();
+    // A window the user may not resize takes its preferred size wherever the screen holds it, also back on
+    // a larger screen after a smaller one.
+    if (!sizes_.resizable)
+        shown.setSize(sizes_.preferred);
+    const QRect available = availableOn(*now);
+    const QMargins inUnits = frameInUnits(frame.value_or(QMargins()), now->devicePixelRatio());
+    apply(windowGeometryOnScreen(shown, sizes_.minimum, available, inUnits, placing), available, inUnits);
 }
 
 } // namespace drevan

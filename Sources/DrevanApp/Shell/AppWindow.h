@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QScrollArea;
+
 namespace drevan {
 
 class PanelStruts;
@@ -16,20 +18,37 @@ struct DesktopGeometry final {
     WindowFrames* frames = nullptr;
 };
 
+// The sizes a window asks for, in units: the size it opens at, the least its content is laid out in, and
+// whether the user may change it (a window that may not keeps the size it opened at).
+struct WindowSizes final {
+    QSize preferred;
+    QSize minimum;
+    bool resizable = true;
+};
+
 // A top-level window of the app (the main window, the first-run window): deleted when closed, and says so
 // first, so that whoever holds it forgets it. It opens inside the available area of its screen with the
 // window manager's frame, and is laid out whole again when it comes onto another screen or the scale of its
-// screen changes; a maximized or full-screen window is the window manager's to lay out.
+// screen changes; a maximized or full-screen window is the window manager's to lay out. On a screen too
+// small for its minimum it takes the room there is, its minimum lowered to that room, and its content
+// scrolls; wherever the minimum fits, it is the minimum again and no scroll bar shows.
 class AppWindow final : public QWidget {
     Q_OBJECT
 public:
     explicit AppWindow(QWidget* content, DesktopGeometry desktop = {}, QWidget* parent = nullptr);
 
     QWidget* content() const noexcept { return content_; }
+    // The scroll area the content lies in, whose scroll bars show only while the window is smaller than the
+    // content's minimum.
+    QScrollArea* scrollArea() const noexcept { return scroll_; }
 
-    // Places the window, not yet shown, at `size` in the middle of the available area of `screen`, as
-    // large as that area holds with the frame the window manager will most likely draw around it.
-    void placeOn(QScreen& screen, QSize size);
+    void setSizes(WindowSizes sizes);
+    const WindowSizes& sizes() const noexcept { return sizes_; }
+
+    // Places the window, not yet shown, at its preferred size in the middle of the available area of
+    // `screen`, as large as that area holds with the frame the window manager will most likely draw around
+    // it, down to its minimum (or the room there is).
+    void placeOn(QScreen& screen);
 
 signals:
     void closing(AppWindow* window);
@@ -48,8 +67,12 @@ private:
     void watchScaleOf(QScreen* screen);
     // Lays the window out again where it is, on a screen of another scale than before.
     void fitNewScale();
+    // Takes `geometry`, with the minimum the window has on a screen whose area is `available` inside `frame`.
+    void apply(QRect geometry, QRect available, QMargins frame);
 
     QWidget* content_;
+    QScrollArea* scroll_;
+    WindowSizes sizes_;
     DesktopGeometry desktop_;
     QMetaObject::Connection scaleChanges_;
     bool watchingScreen_ = false;

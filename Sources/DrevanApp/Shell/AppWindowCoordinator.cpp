@@ -53,10 +53,9 @@ void AppWindowCoordinator::showMain(std::optional<MainDestination> destination) 
         model_->setDestination(*destination);
     if (!mainWindow_) {
         AppWindow* window = makeWindow(mainContent_(*model_));
-        window->setMinimumSize(kMainMinimum);
-        window->resize(kMainSize);
+        window->setSizes({kMainSize, kMainMinimum, true});
         if (QScreen* screen = QGuiApplication::primaryScreen())
-            window->placeOn(*screen, kMainSize);
+            window->placeOn(*screen);
         mainWindow_ = window;
     }
     bringForward(mainWindow_);
@@ -67,9 +66,9 @@ void AppWindowCoordinator::showOnboarding() {
         return;
     if (!onboardingWindow_) {
         AppWindow* window = makeWindow(onboardingContent_(*model_));
-        window->setFixedSize(kOnboardingSize);
+        window->setSizes({kOnboardingSize, kOnboardingMinimum, false});
         if (QScreen* screen = QGuiApplication::primaryScreen())
-            window->placeOn(*screen, kOnboardingSize);
+            window->placeOn(*screen);
         onboardingWindow_ = window;
     }
     bringForward(onboardingWindow_);

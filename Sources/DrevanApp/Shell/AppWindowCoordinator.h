@@ -46,6 +46,7 @@ public:
     static constexpr QSize kMainSize{1040, 720};
     static constexpr QSize kMainMinimum{820, 600};
     static constexpr QSize kOnboardingSize{540, 620};
+    static constexpr QSize kOnboardingMinimum{500, 570};
 
 private:
     AppWindow* makeWindow(QWidget* content);

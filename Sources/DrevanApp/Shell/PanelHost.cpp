@@ -7,9 +7,14 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 namespace drevan {
 
@@ -17,28 +22,64 @@ namespace {
 // A click on the tray icon first closes an open popup (a click outside it), then arrives as an activation:
 // an activation this soon after closing is that same click.
 constexpr qint64 kSameClickMs = 250;
+
+// A point given in the units of a screen at `from` scale, in those of the same screen at `to`: its top-left
+// corner stays the same point in pixels.
+QPoint rescaled(QPoint point, QPoint origin, double from, double to) {
+    const QPointF offset = QPointF(point - origin) * from / to;
+    return origin + QPoint(int(std::lround(offset.x())), int(std::lround(offset.y())));
+}
 } // namespace
 
 PanelHost::PanelHost(PanelStruts& panels)
-    : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), panels_(panels) {
+    : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), panels_(panels), scroll_(new QScrollArea(this)) {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setFixedWidth(kWidth);
     setWindowTitle(QStringLiteral("tarnwick"));
+    resize(kWidth, 1);
+    // The content, of the panel's width, is all there is to see; it scrolls only where the screen has less
+    // room than it is high. The scroll area itself is no stop for the keyboard.
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(scroll_);
 }
 
 void PanelHost::setContent(QWidget* content) {
     if (content_ == content)
         return;
-    delete content_;
+    delete scroll_->takeWidget();
     content_ = content;
     if (content_) {
-        content_->setParent(this);
-        layout()->addWidget(content_);
+        scroll_->setWidget(content_);
+        content_->installEventFilter(this);
     }
+}
+
+bool PanelHost::eventFilter(QObject* watched, QEvent* event) {
+    // The content grew or shrank while open (an error line, an editor): the panel is placed again by the
+    // same rule, at the new height, or it would run off a screen edge.
+    if (event->type() == QEvent::LayoutRequest && (watched == content_ || watched == scroll_->viewport()))
+        placeLater();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PanelHost::placeLater() {
+    if (placing_ || !isVisible())
+        return;
+    placing_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            placing_ = false;
+            if (isVisible())
+                place();
+        },
+        Qt::QueuedConnection);
 }
 
 void PanelHost::toggle(std::optional<QRect> anchor) {
@@ -52,27 +93,76 @@ void PanelHost::toggle(std::optional<QRect> anchor) {
 }
 
 void PanelHost::showAt(std::optional<QRect> anchor) {
-    adjustSize();
     const QPoint pointer = QCursor::pos();
     QScreen* screen =
         anchor ? QGuiApplication::screenAt(anchor->center()) : QGuiApplication::screenAt(pointer);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    QRect available(0, 0, 1024, 768);
-    if (screen) {
-        // Clear of the panel the click came from, on whichever monitor: with several, Qt's available area
-        // is the whole screen.
-        const std::optional<PanelStruts::Reading> panels = panels_.read();
-        available = panels ? clearOfPanels(screenArea(*screen), *panels) : screen->availableGeometry();
-    }
-    placement_ = {anchor, pointer, available};
-    setGeometry(popupGeometry(QSize(kWidth, sizeHint().height()), placement_.anchor, placement_.pointer,
-                              placement_.available));
+    placement_ = {anchor, pointer, screen ? availableOn(*screen) : QRect(0, 0, 1024, 768), screen,
+                  screen ? screen->devicePixelRatio() : 1};
+    place();
     focusFirstControl();
     // Laid out and placed first, shown last.
     show();
     raise();
     activateWindow();
+    watchScaleOf(windowHandle() ? windowHandle()->screen() : screen);
+}
+
+QRect PanelHost::availableOn(QScreen& screen) const {
+    // Clear of the panel the click came from, on whichever monitor: with several, Qt's available area is
+    // the whole screen.
+    const std::optional<PanelStruts::Reading> panels = panels_.read();
+    return panels ? clearOfPanels(screenArea(screen), *panels) : screen.availableGeometry();
+}
+
+void PanelHost::place() {
+    // As high as the content asks to be at the panel's width.
+    int height = 0;
+    if (content_) {
+        height = content_->sizeHint().height();
+        if (content_->hasHeightForWidth())
+            height = std::max(height, content_->heightForWidth(kWidth));
+        height = std::clamp(height, content_->minimumHeight(), content_->maximumHeight());
+    }
+    QRect placed =
+        popupGeometry(QSize(kWidth, height), placement_.anchor, placement_.pointer, placement_.available);
+    if (placed.height() < height) {
+        // Too high for the screen: the scroll bar beside the content, which keeps its width.
+        const int bar = scroll_->verticalScrollBar()->sizeHint().width();
+        placed = popupGeometry(QSize(kWidth + bar, height), placement_.anchor, placement_.pointer,
+                               placement_.available);
+    }
+    setFixedSize(placed.size());
+    if (placed != geometry())
+        setGeometry(placed);
+}
+
+void PanelHost::watchScaleOf(QScreen* screen) {
+    // The desktop may change the scale of the panel's screen while it is open (Xfce's DPI setting, which Qt
+    // follows): nothing but the screen tells.
+    disconnect(scaleChanges_);
+    if (screen)
+        scaleChanges_ = connect(screen, &QScreen::logicalDotsPerInchChanged, this, &PanelHost::fitNewScale,
+                                Qt::QueuedConnection);
+}
+
+void PanelHost::fitNewScale() {
+    QScreen* screen = placement_.screen;
+    if (!isVisible() || !screen || !QGuiApplication::screens().contains(screen))
+        return;
+    // The icon and the pointer it was placed by are where they were in pixels: in the screen's new units.
+    const double scale = screen->devicePixelRatio();
+    const QPoint origin = screen->geometry().topLeft();
+    if (placement_.anchor)
+        placement_.anchor =
+            QRect(rescaled(placement_.anchor->topLeft(), origin, placement_.scale, scale),
+                  rescaled(placement_.anchor->bottomRight() + QPoint(1, 1), origin, placement_.scale, scale) -
+                      QPoint(1, 1));
+    placement_.pointer = rescaled(placement_.pointer, origin, placement_.scale, scale);
+    placement_.available = availableOn(*screen);
+    placement_.scale = scale;
+    place();
 }
 
 void PanelHost::focusFirstControl() {
@@ -98,18 +188,6 @@ void PanelHost::hideEvent(QHideEvent* event) {
     pressedOutside_ = false;
     sinceHidden_.start();
     emit panelClosed();
-}
-
-void PanelHost::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    // The content grew or shrank while open (an error line, an editor): the window grows from its top-left
-    // corner, so it is placed again by the same rule, or it would run off a screen edge.
-    if (!isVisible())
-        return;
-    const QRect placed =
-        popupGeometry(event->size(), placement_.anchor, placement_.pointer, placement_.available);
-    if (placed.topLeft() != pos())
-        move(placed.topLeft());
 }
 
 void PanelHost::mousePressEvent(QMouseEvent* event) {

@@ -5,13 +5,18 @@
 
 #include <optional>
 
+class QScreen;
+class QScrollArea;
+
 namespace drevan {
 
 class PanelStruts;
 
 // The tray panel's window: one frameless popup for the process, 340 wide, as high as its content, opened
 // under the tray icon (or the pointer) inside the screen's available area clear of the desktop's panels,
-// and placed again there whenever its content makes it grow or shrink while it is open. It tells its
+// and placed again there whenever its content makes it grow or shrink while it is open, or the scale of its
+// screen changes. Where its content is taller than the room beside the icon it is as high as that room and
+// its content scrolls, the panel wider by the scroll bar. It tells its
 // content each time it is shown and closed; the content is replaced, never duplicated. It opens with the
 // keyboard focus on the content's first control.
 class PanelHost final : public QWidget {
@@ -24,6 +29,7 @@ public:
     // Takes the content over, replacing (and deleting) the earlier one.
     void setContent(QWidget* content);
     QWidget* content() const noexcept { return content_; }
+    QScrollArea* scrollArea() const noexcept { return scroll_; }
 
     // Opens the panel at the anchor, or closes it when it is open (or was closed by this very click).
     void toggle(std::optional<QRect> anchor);
@@ -39,20 +45,34 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void focusFirstControl();
+    // The part of `screen` the panel may cover, in its units now.
+    QRect availableOn(QScreen& screen) const;
+    // Places the open panel again by what it was placed by, at its content's height now.
+    void place();
+    void placeLater();
+    // Follows the scale of the panel's screen while it is open.
+    void watchScaleOf(QScreen* screen);
+    void fitNewScale();
 
-    // What the panel was last placed by: the icon or the pointer, and the part of the screen it may cover.
+    // What the panel was last placed by: the icon or the pointer, and the part of the screen it may cover,
+    // in the units of the screen's `scale` then.
     struct Placement final {
         std::optional<QRect> anchor;
         QPoint pointer;
         QRect available;
+        QScreen* screen = nullptr;
+        double scale = 1;
     };
 
     PanelStruts& panels_;
+    QScrollArea* scroll_;
     QWidget* content_ = nullptr;
+    QMetaObject::Connection scaleChanges_;
+    bool placing_ = false;
     Placement placement_;
     bool pressedOutside_ = false;
     QElapsedTimer sinceHidden_;

@@ -90,16 +90,29 @@ QMargins frameInUnits(QMargins device, double scale) noexcept {
                     units(device.bottom() + rounding));
 }
 
+namespace {
+
+// The room a window has inside the area, its frame around it; the whole area where the frame leaves none.
+QRect roomFor(QRect available, QMargins frame) noexcept {
+    const QRect room = available.marginsRemoved(frame);
+    return room.isEmpty() ? available : room;
+}
+
+} // namespace
+
+QSize minimumOnScreen(QSize minimum, QRect available, QMargins frame) noexcept {
+    return minimum.boundedTo(roomFor(available, frame).size());
+}
+
 QRect windowGeometryOnScreen(QRect window, QSize minimum, QRect available, QMargins frame,
                              Placing placing) noexcept {
-    // The room the window itself has inside the area, its frame around it.
-    const QRect room = available.marginsRemoved(frame);
-    const QSize size(std::max(minimum.width(), std::min(window.width(), room.width())),
-                     std::max(minimum.height(), std::min(window.height(), room.height())));
+    const QRect room = roomFor(available, frame);
+    const QSize size =
+        window.size().expandedTo(minimumOnScreen(minimum, available, frame)).boundedTo(room.size());
     if (size == window.size() && placing == Placing::whereItIs)
         return window;
-    const int x = std::clamp(window.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width()));
-    const int y = std::clamp(window.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height()));
+    const int x = std::clamp(window.x(), room.left(), room.right() + 1 - size.width());
+    const int y = std::clamp(window.y(), room.top(), room.bottom() + 1 - size.height());
     return QRect(QPoint(x, y), size);
 }
 

@@ -37,10 +37,15 @@ enum class Placing { whereItIs, inside };
 // Where a window goes when it opens or has just come onto a screen: resized to at least its minimum size and
 // at most what the available area holds with the window manager's `frame` around it, and moved only as far
 // as it must for the window and its frame to lie inside that area, when resized or when `placing` says
-// inside. The minimum wins on a screen too small for it, which the content could not be laid out below
-// anyway: the window then starts at the area's top-left corner, its title bar on the screen.
+// inside. On a screen too small for the minimum the window takes the whole room the area has, its frame
+// around it, and its content scrolls (see `minimumOnScreen`): its title bar and its edges stay on the screen.
 QRect windowGeometryOnScreen(QRect window, QSize minimum, QRect available, QMargins frame = {},
                              Placing placing = Placing::whereItIs) noexcept;
+
+// The minimum size a window takes on a screen: its own wherever the available area holds it with the
+// window manager's `frame`, else lowered to that room, side by side; a window below its own minimum shows
+// its content in a scroll area. A frame that leaves no room at all is not counted.
+QSize minimumOnScreen(QSize minimum, QRect available, QMargins frame = {}) noexcept;
 
 // Where a point the desktop gives in the X server's pixels (a tray host's ContextMenu) lies in the app's
 // units: on the screen that holds it, else at the nearest point of the nearest screen. The point as it is

@@ -44,9 +44,10 @@ TEST_F(AppWindowCoordinatorTest, OneMainWindowSwitchedToTheAskedPage) {
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->windowTitle(), QStringLiteral("tarnwick"));
     // 1040x720 in the middle of a screen that holds it; the offscreen screen, 800x800, is narrower than the
-    // minimum, whose width wins, from the screen's left edge.
-    EXPECT_EQ(first->minimumSize(), QSize(820, 600));
-    EXPECT_EQ(first->geometry(), QRect(0, 40, 820, 720));
+    // minimum: the window is as wide as the screen, its minimum lowered to that width, and its content
+    // scrolls across.
+    EXPECT_EQ(first->minimumSize(), QSize(800, 600));
+    EXPECT_EQ(first->geometry(), QRect(0, 40, 800, 720));
     EXPECT_EQ(activation.policy(), Policy::regular);
 
     coordinator.showMain(MainDestination::sessions);
@@ -101,7 +102,7 @@ TEST_F(AppWindowCoordinatorTest, ReopenAfterCloseGivesAFreshWindowOnTheLastPage)
     EXPECT_TRUE(first.isNull()); // deleted and forgotten
     coordinator.showMain(std::nullopt);
     ASSERT_TRUE(coordinator.mainWindow());
-    EXPECT_EQ(coordinator.mainWindow()->size(), QSize(820, 720)); // as a new window opens on this screen
+    EXPECT_EQ(coordinator.mainWindow()->size(), QSize(800, 720)); // as a new window opens on this screen
     EXPECT_EQ(env.model->destination(), MainDestination::insights);
     auto* content = qobject_cast<QLabel*>(coordinator.mainWindow()->content());
     ASSERT_TRUE(content);

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 
@@ -30,9 +32,12 @@ protected:
         frames.frame = QMargins(5, 29, 5, 5);
     }
 
-    AppWindow* makeWindow() {
-        auto* window = new AppWindow(new QWidget, DesktopGeometry{&panels, &frames});
-        window->setMinimumSize(300, 200);
+    // A window whose content is laid out in no less than `minimum`.
+    AppWindow* makeWindow(QSize preferred, QSize minimum = QSize(300, 200), bool resizable = true) {
+        auto* content = new QWidget;
+        content->setMinimumSize(minimum);
+        auto* window = new AppWindow(content, DesktopGeometry{&panels, &frames});
+        window->setSizes({preferred, minimum, resizable});
         return window;
     }
 
@@ -54,14 +59,14 @@ protected:
 TEST_F(AppWindowTest, OpensBelowThePanelWithItsFrameInsideTheScreen) {
     ASSERT_EQ(screen().geometry(), QRect(0, 0, 800, 800));
     const QRect withFrame(5, 30 + 29, 800 - 10, 800 - 30 - 29 - 5);
-    std::unique_ptr<AppWindow> first(makeWindow());
-    first->placeOn(screen(), QSize(1000, 1000));
+    std::unique_ptr<AppWindow> first(makeWindow(QSize(1000, 1000)));
+    first->placeOn(screen());
     EXPECT_EQ(first->geometry(), QRect(0, 30, 800, 770));
     showFramed(*first);
     EXPECT_EQ(first->geometry(), withFrame);
 
-    std::unique_ptr<AppWindow> second(makeWindow());
-    second->placeOn(screen(), QSize(1000, 1000));
+    std::unique_ptr<AppWindow> second(makeWindow(QSize(1000, 1000)));
+    second->placeOn(screen());
     EXPECT_EQ(second->geometry(), withFrame);
     showFramed(*second);
     EXPECT_EQ(second->geometry(), withFrame);
@@ -70,20 +75,81 @@ TEST_F(AppWindowTest, OpensBelowThePanelWithItsFrameInsideTheScreen) {
 // A window that fits opens in the middle of the area with its frame.
 TEST_F(AppWindowTest, OpensInTheMiddleOfTheAreaBelowThePanel) {
     frames.seen = frames.frame;
-    std::unique_ptr<AppWindow> window(makeWindow());
-    window->placeOn(screen(), QSize(400, 300));
+    std::unique_ptr<AppWindow> window(makeWindow(QSize(400, 300)));
+    window->placeOn(screen());
     showFramed(*window);
     // The room inside the frame: x 5 to 794, y 59 to 794.
     EXPECT_EQ(window->geometry(), QRect(5 + (790 - 400) / 2, 59 + (736 - 300) / 2, 400, 300));
 }
 
-// A screen smaller than the minimum: the minimum, its title bar on the screen.
-TEST_F(AppWindowTest, TheMinimumOnAScreenTooSmallForIt) {
-    std::unique_ptr<AppWindow> window(makeWindow());
-    window->setMinimumSize(900, 900);
-    window->placeOn(screen(), QSize(1000, 1000));
+struct RoomCase final {
+    const char* name;
+    QSize preferred;
+    QSize minimum;
+    bool resizable;
+    QSize expected;        // the window's size
+    QSize expectedMinimum; // the least it may be made
+    bool scrolls;
+};
+
+void PrintTo(const RoomCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AppWindowRoomTest : public AppWindowTest, public ::testing::WithParamInterface<RoomCase> {};
+
+// Below the 30 px panel and inside the frame the window has 790x736. It takes its preferred size where that
+// fits, else the largest that does down to its minimum; below that all the room, its minimum lowered to it
+// and its content in view by scrolling.
+TEST_P(AppWindowRoomTest, TakesTheLargestSizeTheScreenHolds) {
+    const RoomCase& c = GetParam();
+    std::unique_ptr<AppWindow> window(makeWindow(c.preferred, c.minimum, c.resizable));
+    window->placeOn(screen());
     showFramed(*window);
-    EXPECT_EQ(window->geometry(), QRect(5, 59, 900, 900));
+    EXPECT_EQ(window->size(), c.expected);
+    EXPECT_EQ(window->minimumSize(), c.expectedMinimum);
+    EXPECT_EQ(window->maximumSize(), c.resizable ? QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX) : c.expected);
+    // The scroll area follows the new size as its layout settles.
+    const QScrollBar* bar = window->scrollArea()->verticalScrollBar();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() == c.scrolls; }));
+    EXPECT_EQ(window->content()->height() > window->scrollArea()->viewport()->height(), c.scrolls);
+    EXPECT_FALSE(window->scrollArea()->horizontalScrollBar()->isVisible());
+    const QRect frame = window->geometry().marginsAdded(*frames.frame);
+    EXPECT_TRUE(QRect(0, 30, 800, 770).contains(frame)) << "the frame on the screen below the panel";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, AppWindowRoomTest,
+                         ::testing::Values(RoomCase{"Fits", QSize(600, 500), QSize(300, 200), true,
+                                                    QSize(600, 500), QSize(300, 200), false},
+                                           RoomCase{"ShrinksToTheRoom", QSize(1000, 1000), QSize(300, 200),
+                                                    true, QSize(790, 736), QSize(300, 200), false},
+                                           RoomCase{"BelowItsMinimum", QSize(1000, 1000), QSize(700, 750),
+                                                    true, QSize(790, 736), QSize(700, 736), true},
+                                           RoomCase{"FixedFits", QSize(540, 620), QSize(500, 570), false,
+                                                    QSize(540, 620), QSize(540, 620), false},
+                                           RoomCase{"FixedShrinksToTheRoom", QSize(540, 760), QSize(500, 700),
+                                                    false, QSize(540, 736), QSize(540, 736), false},
+                                           RoomCase{"FixedBelowItsMinimum", QSize(540, 800), QSize(500, 750),
+                                                    false, QSize(540, 736), QSize(540, 736), true}),
+                         [](const ::testing::TestParamInfo<RoomCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A window below its minimum on one screen is at its minimum again, with no scroll bar, once its screen
+// holds that: the minimum is lowered only for a screen too small.
+TEST_F(AppWindowTest, ItsMinimumAgainWhereTheScreenHoldsIt) {
+    std::unique_ptr<AppWindow> window(makeWindow(QSize(760, 760), QSize(700, 750)));
+    window->placeOn(screen());
+    showFramed(*window);
+    ASSERT_EQ(window->minimumSize(), QSize(700, 736));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->scrollArea()->verticalScrollBar()->isVisible(); }));
+
+    panels.reading.reset(); // the panel gone: 790x766 inside the frame
+    emit window->windowHandle()->screenChanged(&screen());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(window->minimumSize(), QSize(700, 750));
+    EXPECT_GE(window->height(), 750);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->scrollArea()->verticalScrollBar()->isVisible(); }));
 }
 
 struct StateCase final {
@@ -100,8 +166,8 @@ class AppWindowStateTest : public AppWindowTest, public ::testing::WithParamInte
 // A maximized or full-screen window is as large as the window manager makes it: never resized to fit a
 // frame or the panels.
 TEST_P(AppWindowStateTest, IsLeftToTheWindowManager) {
-    std::unique_ptr<AppWindow> window(makeWindow());
-    window->placeOn(screen(), QSize(1000, 1000));
+    std::unique_ptr<AppWindow> window(makeWindow(QSize(1000, 1000)));
+    window->placeOn(screen());
     window->setWindowState(GetParam().state);
     showFramed(*window);
     ASSERT_TRUE(window->windowState() & GetParam().state);

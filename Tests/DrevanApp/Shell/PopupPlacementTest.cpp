@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 
 namespace drevan {
 namespace {
@@ -35,9 +36,49 @@ TEST(PopupPlacementTest, PointerWhenTheIconGeometryIsUnknown) {
     EXPECT_EQ(placed.top(), 28); // under the pointer, but not over the top bar
 }
 
-TEST(PopupPlacementTest, TallerThanTheScreenStartsAtItsTop) {
-    const QRect placed = popupGeometry(QSize(340, 2000), QRect(1000, 2, 24, 24), QPoint(), kScreen);
-    EXPECT_EQ(placed.top(), 28);
+struct TallCase final {
+    const char* name;
+    std::optional<QRect> icon;
+    QPoint pointer;
+    QRect available;
+    QRect expected;
+};
+
+void PrintTo(const TallCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TallPopupTest : public ::testing::TestWithParam<TallCase> {};
+
+// A panel taller than the screen holds: under (or over) the icon, as high as the room on the side that has
+// more, its content scrolling.
+TEST_P(TallPopupTest, AsHighAsTheRoomBesideTheIcon) {
+    const TallCase& c = GetParam();
+    EXPECT_EQ(popupGeometry(QSize(340, 2000), c.icon, c.pointer, c.available), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, TallPopupTest,
+    ::testing::Values(
+        TallCase{"UnderAnIconInATopPanel", QRect(1000, 2, 24, 24), QPoint(), kScreen,
+                 QRect(842, 30, 340, 1050)},
+        // Xfce's tray gives no icon geometry: the pointer, on the 27 px panel of a 1280x800 screen at 1.5.
+        TallCase{"UnderThePointerOnATopPanel", std::nullopt, QPoint(700, 9), QRect(0, 18, 853, 515),
+                 QRect(513, 18, 340, 515)},
+        TallCase{"OverAnIconInABottomPanel", QRect(1800, 1048, 24, 24), QPoint(), QRect(0, 0, 1920, 1040),
+                 QRect(1580, 0, 340, 1040)},
+        // Under the pointer in the middle of the screen, where most room is left below it.
+        TallCase{"UnderThePointerAboveTheMiddle", std::nullopt, QPoint(600, 400), kScreen,
+                 QRect(431, 405, 340, 675)},
+        TallCase{"OverThePointerBelowTheMiddle", std::nullopt, QPoint(600, 800), kScreen,
+                 QRect(431, 28, 340, 768)}),
+    [](const ::testing::TestParamInfo<TallCase>& info) { return std::string(info.param.name); });
+
+// A panel that the area holds, though not whole under or over the icon, keeps its height.
+TEST(PopupPlacementTest, AsHighAsItsContentWhereTheAreaHoldsIt) {
+    const QRect placed = popupGeometry(QSize(340, 1000), std::nullopt, QPoint(600, 500), kScreen);
+    EXPECT_EQ(placed.height(), 1000);
+    EXPECT_TRUE(kScreen.contains(placed));
 }
 
 } // namespace

@@ -103,9 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
                    kLeft.available, QRect(900, 300, 1040, 720)},
         WindowCase{"LargerThanTheScreenShrinksToIt", QRect(10, 10, 1040, 720), QSize(820, 600),
                    QRect(0, 24, 1000, 676), QRect(0, 24, 1000, 676)},
-        // A screen below the minimum cannot hold the layout at all: the minimum, from the area's corner.
+        // A screen below the minimum: the whole area, the content scrolling inside it.
         WindowCase{"ScreenSmallerThanTheMinimum", QRect(100, 100, 520, 360), QSize(820, 600),
-                   QRect(0, 0, 640, 400), QRect(0, 0, 820, 600)},
+                   QRect(0, 0, 640, 400), QRect(0, 0, 640, 400)},
+        WindowCase{"ScreenNarrowerThanTheMinimum", QRect(100, 100, 1040, 720), QSize(820, 600),
+                   QRect(0, 0, 640, 800), QRect(0, 80, 640, 720)},
         // The first-run window is of a fixed size: the same size in the new scale.
         WindowCase{"FixedSizeWindow", QRect(1300, 20, 270, 310), QSize(540, 620), kRight.available,
                    QRect(1300, 20, 540, 620)}),
@@ -151,11 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
                    QRect(4, 96, 1272, 620)},
         FramedCase{"FittingWithItsFrameIsLeftAlone", QRect(100, 60, 900, 620), QSize(820, 600),
                    kBelowThePanel, kXfwmFrame, QRect(100, 60, 900, 620)},
-        // Too small a screen: the minimum, its title bar at the area's top-left corner.
+        // Too small a screen: all the room the area has with the frame around the window.
         FramedCase{"ScreenSmallerThanTheMinimum", QRect(100, 100, 1040, 720), QSize(820, 600),
-                   QRect(0, 0, 640, 400), kXfwmFrame, QRect(4, 20, 820, 600)},
+                   QRect(0, 0, 640, 400), kXfwmFrame, QRect(4, 20, 632, 376)},
+        // A frame said to leave no room at all is not counted.
         FramedCase{"FrameLargerThanTheArea", QRect(100, 100, 1040, 720), QSize(820, 600),
-                   QRect(0, 0, 640, 400), QMargins(400, 300, 400, 300), QRect(400, 300, 820, 600)},
+                   QRect(0, 0, 640, 400), QMargins(400, 300, 400, 300), QRect(0, 0, 640, 400)},
         // A window the app opens lies inside the area even when it keeps its size: the window manager put
         // its frame partly off the screen, or the minimum already exceeds the screen.
         FramedCase{"FittingButPastTheBottomAsItOpens", QRect(100, 300, 900, 620), QSize(820, 600),
@@ -163,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         FramedCase{"FittingAndInsideAsItOpens", QRect(100, 60, 900, 620), QSize(820, 600), kBelowThePanel,
                    kXfwmFrame, QRect(100, 60, 900, 620), Placing::inside},
         FramedCase{"OfItsMinimumOnAScreenTooSmallAsItOpens", QRect(0, 0, 820, 600), QSize(820, 600),
-                   QRect(0, 0, 640, 400), kXfwmFrame, QRect(4, 20, 820, 600), Placing::inside}),
+                   QRect(0, 0, 640, 400), kXfwmFrame, QRect(4, 20, 632, 376), Placing::inside}),
     [](const ::testing::TestParamInfo<FramedCase>& info) { return std::string(info.param.name); });
 
 struct FrameUnitsCase final {
@@ -239,6 +242,72 @@ INSTANTIATE_TEST_SUITE_P(
                       DesktopCase{"AtOneAndThreeQuarters", 1.75, 40, QMargins(5, 29, 5, 5)},
                       DesktopCase{"AtTwo", 2, 54, QMargins(10, 58, 10, 10)}),
     [](const ::testing::TestParamInfo<DesktopCase>& info) { return std::string(info.param.name); });
+
+// A 1280x800 screen under Xfce: a 27 px top panel and xfwm4's frame (5 px borders, a 29 px title bar), all
+// as the X server gives them in pixels, and a window's preferred size and minimum in units.
+struct SmallScreenCase final {
+    const char* name;
+    double scale;
+    QSize preferred;
+    QSize minimum;
+    QRect expected;        // where the window opens, in units
+    QSize expectedMinimum; // the minimum it takes there
+};
+
+void PrintTo(const SmallScreenCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SmallScreenTest : public ::testing::TestWithParam<SmallScreenCase> {};
+
+// Its preferred size where it fits, else the largest that does down to its minimum, else all the room the
+// screen has below the panel and the content scrolls; its frame whole on the screen below the panel.
+TEST_P(SmallScreenTest, TheWindowAndItsFrameFitBelowThePanel) {
+    const SmallScreenCase& c = GetParam();
+    const QMargins xfwm(5, 29, 5, 5);
+    const QSize units(int(std::lround(1280 / c.scale)), int(std::lround(800 / c.scale)));
+    const ScreenArea screen{QRect(QPoint(0, 0), units), QRect(QPoint(0, 0), units), c.scale};
+    const QRect available = clearOfPanels(screen, {QSize(1280, 800), {{Edge::top, 27, 0, 1279}}});
+    const QMargins frame = frameInUnits(xfwm, c.scale);
+    // In the middle of the room inside the frame, as a window the app opens.
+    QRect middle(QPoint(), c.preferred);
+    middle.moveCenter(available.marginsRemoved(frame).center());
+    const QRect window = windowGeometryOnScreen(middle, c.minimum, available, frame, Placing::inside);
+    EXPECT_EQ(window, c.expected) << window.x() << "," << window.y() << " " << window.width() << "x"
+                                  << window.height();
+    EXPECT_EQ(minimumOnScreen(c.minimum, available, frame), c.expectedMinimum);
+
+    const auto pixels = [&c](int value) { return int(std::lround(value * c.scale)); };
+    const QRect onScreen =
+        QRect(pixels(window.x()), pixels(window.y()), pixels(window.width()), pixels(window.height()))
+            .marginsAdded(xfwm);
+    EXPECT_GE(onScreen.top(), 27) << "the frame's top";
+    EXPECT_LE(onScreen.bottom(), 799) << "the frame's bottom";
+    EXPECT_GE(onScreen.left(), 0);
+    EXPECT_LE(onScreen.right(), 1279);
+}
+
+// Below the panel the screen has 1280x773 px: 1270x739 px inside xfwm4's frame, 1015x589 units at 1.25
+// (its far edges a unit further in, for Qt's rounding) and 845x491 at 1.5.
+INSTANTIATE_TEST_SUITE_P(
+    Windows, SmallScreenTest,
+    ::testing::Values(SmallScreenCase{"MainWindowFitsUnscaled", 1, QSize(1040, 720), QSize(820, 600),
+                                      QRect(120, 66, 1040, 720), QSize(820, 600)},
+                      SmallScreenCase{"MainWindowBelowItsMinimumAtOneAndAQuarter", 1.25, QSize(1040, 720),
+                                      QSize(820, 600), QRect(4, 46, 1015, 589), QSize(820, 589)},
+                      SmallScreenCase{"MainWindowBelowItsMinimumAtOneAndAHalf", 1.5, QSize(1040, 720),
+                                      QSize(820, 600), QRect(4, 38, 845, 491), QSize(820, 491)},
+                      SmallScreenCase{"FirstRunFitsUnscaled", 1, QSize(540, 620), QSize(500, 570),
+                                      QRect(370, 116, 540, 620), QSize(500, 570)},
+                      SmallScreenCase{"FirstRunShrinksToFitAtOneAndAQuarter", 1.25, QSize(540, 620),
+                                      QSize(500, 570), QRect(242, 46, 540, 589), QSize(500, 570)},
+                      SmallScreenCase{"FirstRunBelowItsMinimumAtOneAndAHalf", 1.5, QSize(540, 620),
+                                      QSize(500, 570), QRect(157, 38, 540, 491), QSize(500, 491)},
+                      SmallScreenCase{"RankSheetFitsAtOneAndAQuarter", 1.25, QSize(570, 530), QSize(570, 530),
+                                      QRect(227, 76, 570, 530), QSize(570, 530)},
+                      SmallScreenCase{"RankSheetBelowItsSizeAtOneAndAHalf", 1.5, QSize(570, 530),
+                                      QSize(570, 530), QRect(142, 38, 570, 491), QSize(570, 491)}),
+    [](const ::testing::TestParamInfo<SmallScreenCase>& info) { return std::string(info.param.name); });
 
 struct PointCase final {
     const char* name;

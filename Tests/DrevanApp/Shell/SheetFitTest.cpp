@@ -1,0 +1,148 @@
+// The app's sheets on the offscreen screen (800x800 at scale 1) under a desktop the test makes up: a
+// 300 px top panel, which leaves 800x500 below it, and the window manager's frame, 5 px borders and a 29 px
+// title bar: 790x466 inside it.
+
+#include "DrevanApp/Shell/SheetFit.h"
+
+#include "Fakes/FakePanelStruts.h"
+#include "Fakes/FakeWindowFrames.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+namespace drevan {
+namespace {
+
+using testing::FakePanelStruts;
+using testing::FakeWindowFrames;
+
+struct SheetCase final {
+    const char* name;
+    int fixedHeight;    // a sheet 570 wide of this fixed height, with a scrolling body of its own; or 0
+    int contentHeight;  // else a sheet as high as its layout: its content's least height
+    int expectedHeight; // its height on the screen; 0 for as high as it asks
+    bool scrolls;       // the fit put its content in a scroll area, which scrolls
+};
+
+void PrintTo(const SheetCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SheetFitTest : public ::testing::TestWithParam<SheetCase> {
+protected:
+    SheetFitTest() {
+        panels.reading = PanelStruts::Reading{QSize(800, 800), {{PanelStrut::Edge::top, 300, 0, 799}}};
+        frames.frame = QMargins(5, 29, 5, 5);
+        frames.seen = frames.frame;
+    }
+
+    FakePanelStruts panels;
+    FakeWindowFrames frames;
+};
+
+// Its own size where it fits; else as high as the room with its body scrolling, the fixed sheet's own
+// scroll area or one the fit puts its content in; its frame inside the screen below the panel, and its last
+// control, "Done", in reach (by scrolling where it must).
+TEST_P(SheetFitTest, TakesTheLargestSizeTheScreenHolds) {
+    const SheetCase& c = GetParam();
+    SheetFit fit(DesktopGeometry{&panels, &frames});
+    QWidget owner;
+    owner.setGeometry(100, 320, 600, 400);
+    owner.show();
+    auto* sheet = new QDialog(&owner);
+    sheet->setWindowModality(Qt::WindowModal);
+    auto* layout = new QVBoxLayout(sheet);
+    auto* body = new QWidget;
+    if (c.fixedHeight) {
+        body->setMinimumSize(400, 800);
+        auto* own = new QScrollArea;
+        own->setWidgetResizable(true);
+        own->setWidget(body);
+        layout->addWidget(own);
+        sheet->setFixedSize(570, c.fixedHeight);
+    } else {
+        body->setMinimumSize(400, c.contentHeight);
+        layout->addWidget(body);
+    }
+    auto* done = new QPushButton(QStringLiteral("Done"));
+    layout->addWidget(done);
+    const int asked = sheet->sizeHint().height();
+    sheet->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    QCoreApplication::sendPostedEvents();
+
+    EXPECT_EQ(sheet->height(), c.expectedHeight ? c.expectedHeight : asked);
+    EXPECT_TRUE(QRect(0, 300, 800, 500).contains(sheet->geometry().marginsAdded(*frames.frame)))
+        << "the frame on the screen below the panel";
+    auto* added = sheet->findChild<QScrollArea*>(QStringLiteral("drevanSheetScroller"));
+    ASSERT_EQ(added != nullptr, c.scrolls);
+    if (added) {
+        EXPECT_TRUE(added->verticalScrollBar()->isVisible());
+        added->ensureWidgetVisible(done);
+        QCoreApplication::sendPostedEvents();
+    }
+    EXPECT_EQ(done->visibleRegion(), QRegion(done->rect())) << "\"Done\" out of reach";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, SheetFitTest,
+                         ::testing::Values(SheetCase{"FixedFits", 400, 0, 400, false},
+                                           SheetCase{"FixedTallerThanTheRoom", 530, 0, 466, false},
+                                           SheetCase{"LaidOutFits", 0, 300, 0, false},
+                                           SheetCase{"LaidOutTallerThanTheRoom", 0, 600, 466, true}),
+                         [](const ::testing::TestParamInfo<SheetCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A message box sizes itself to its text each time it shows: it keeps that size, as it has without the fit,
+// also when it shows again with a longer text (the main window's alert, made once), and lies below the panel.
+TEST(SheetFitMessageTest, AMessageBoxKeepsTheSizeItGivesItself) {
+    FakePanelStruts panels;
+    panels.reading = PanelStruts::Reading{QSize(800, 800), {{PanelStrut::Edge::top, 300, 0, 799}}};
+    FakeWindowFrames frames;
+    frames.frame = frames.seen = QMargins(5, 29, 5, 5);
+    QWidget owner;
+    owner.setGeometry(100, 320, 600, 400);
+    owner.show();
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("tarnwick"), QString(), QMessageBox::Ok, &owner);
+    const auto show = [&box](const QString& text) {
+        box.setText(text);
+        box.open();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
+        QCoreApplication::sendPostedEvents();
+        const QSize size = box.size();
+        box.close();
+        return size;
+    };
+    const QString shortText = QStringLiteral("Couldn\u2019t update session.");
+    const QString longText =
+        QStringLiteral("Couldn\u2019t update session: the data store is busy with another program "
+                       "of yours. Close it and try again.");
+    const QSize ownShort = show(shortText);
+    const QSize ownLong = show(longText);
+    ASSERT_NE(ownShort, ownLong);
+
+    SheetFit fit(DesktopGeometry{&panels, &frames});
+    EXPECT_EQ(show(shortText), ownShort);
+    box.setText(longText);
+    box.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(box.size(), ownLong);
+    EXPECT_TRUE(QRect(0, 300, 800, 500).contains(box.geometry().marginsAdded(*frames.frame)));
+}
+
+} // namespace
+} // namespace drevan
