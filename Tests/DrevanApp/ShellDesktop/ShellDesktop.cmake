@@ -94,6 +94,7 @@ add_executable(DrevanAppWindowManagerTests
   ${CMAKE_CURRENT_LIST_DIR}/DesktopApp.h
   ${CMAKE_CURRENT_LIST_DIR}/FakeStatusNotifierWatcher.h
   ${CMAKE_CURRENT_LIST_DIR}/RealPanel.h
+  ${CMAKE_CURRENT_LIST_DIR}/WindowManagerDesktop.h
   ${CMAKE_CURRENT_LIST_DIR}/WindowManagerDesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopSession.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopTestMain.cpp
@@ -123,3 +124,24 @@ target_link_libraries(DrevanAppScreenReaderTests PRIVATE DrevanCore PkgConfig::X
 target_compile_definitions(DrevanAppScreenReaderTests PRIVATE DREVAN_APP_BINARY="$<TARGET_FILE:DrevanApp>")
 add_dependencies(DrevanAppScreenReaderTests DrevanApp)
 gtest_discover_tests(DrevanAppScreenReaderTests DISCOVERY_TIMEOUT 60)
+
+# The built app under xfwm4 and the real xfce4-panel on a 1280x800 screen, scaled to 125 % and 150 %.
+add_executable(DrevanAppSmallScreenTests
+  ${CMAKE_CURRENT_LIST_DIR}/AccessibleControls.h
+  ${CMAKE_CURRENT_LIST_DIR}/DesktopApp.h
+  ${CMAKE_CURRENT_LIST_DIR}/FakeStatusNotifierWatcher.h
+  ${CMAKE_CURRENT_LIST_DIR}/RealPanel.h
+  ${CMAKE_CURRENT_LIST_DIR}/SmallScreenDesktopTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowManagerDesktop.h
+  ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopSession.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopTestMain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Linux/XfceSettingsDaemon.h
+)
+target_include_directories(DrevanAppSmallScreenTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests ${PROJECT_SOURCE_DIR}/Tests/DrevanApp)
+target_link_libraries(DrevanAppSmallScreenTests PRIVATE DrevanCore DrevanContrast PkgConfig::XCB Qt6::Widgets Qt6::DBus GTest::gtest)
+target_compile_definitions(DrevanAppSmallScreenTests PRIVATE
+  DESKTOP_SCREEN="1280x800x24"
+  DREVAN_APP_BINARY="$<TARGET_FILE:DrevanApp>"
+  FAKE_ACCESSIBILITY_REGISTRY="$<TARGET_FILE:FakeAccessibilityRegistry>")
+add_dependencies(DrevanAppSmallScreenTests DrevanApp FakeAccessibilityRegistry)
+gtest_discover_tests(DrevanAppSmallScreenTests DISCOVERY_TIMEOUT 60)
