@@ -69,7 +69,8 @@ protected:
             << "no window " << width << " wide";
         xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->id)});
         ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > 0; }, 30000))
-            << "the app announced no focus";
+            << "the app announced no focus in its window " << window->id << " (the keyboard is in window "
+            << xdotool({QStringLiteral("getwindowfocus")}).toStdString() << "); Orca said " << orca.heard(0);
         const QString focused = controls->lastAnnouncedFocus();
         ASSERT_TRUE(orca.waitToHear(focused, 0))
             << "Orca never read " << focused.toStdString() << "; it said " << orca.heard(0);
@@ -83,7 +84,8 @@ protected:
         mark = orca.utteranceCount();
         key(keys);
         if (!runUntil([&] { return controls->announcementCount() > announced; }))
-            return ::testing::AssertionFailure() << keys << " moved the focus nowhere";
+            return ::testing::AssertionFailure()
+                   << keys << " moved the focus nowhere; Orca said " << orca.heard(mark);
         // A stop Orca says nothing for costs the bound only.
         orca.waitToHear(QRegularExpression(QStringLiteral(".")), mark, 10000);
         return ::testing::AssertionSuccess();
@@ -98,7 +100,8 @@ protected:
             mark = orca.utteranceCount();
             key("Tab");
             if (!runUntil([&] { return controls->announcementCount() > announced; }))
-                return ::testing::AssertionFailure() << "Tab moved the focus nowhere on the way to " << what;
+                return ::testing::AssertionFailure() << "Tab moved the focus nowhere on the way to " << what
+                                                     << "; Orca said " << orca.heard(mark);
             if (wanted())
                 return ::testing::AssertionSuccess();
             orca.waitToHear(QRegularExpression(QStringLiteral(".")), mark, 10000);
