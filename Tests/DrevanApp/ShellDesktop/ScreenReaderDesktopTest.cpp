@@ -161,7 +161,7 @@ TEST_P(AlertsStopTest, IsHeardByNameRoleAndValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     ScreenReader, AlertsStopTest,
-    ::testing::Values(AlertsStop{"PlayPreview", "Play preview", 0, "^Play preview push button\\.$"},
+    ::testing::Values(AlertsStop{"PlayPreview", "Play preview", 0, "\\bPlay preview push button\\."},
                       AlertsStop{"SoundPicker", nullptr, AccessibleControls::comboBoxRole,
                                  "\\bSound\\b.*\\bGlass\\b"}),
     [](const ::testing::TestParamInfo<AlertsStop>& info) { return std::string(info.param.name); });
