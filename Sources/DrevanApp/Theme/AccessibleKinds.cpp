@@ -103,6 +103,8 @@ QAccessibleInterface* kindsFactory(const QString& className, QObject* object) {
         return new DisclosureAccessible(widget, disclosure);
     if (className == QLatin1String("drevan::ContentStack"))
         return new QAccessibleWidget(widget, QAccessible::Client);
+    if (className == QLatin1String("drevan::SpokenNotice"))
+        return new QAccessibleWidget(widget, QAccessible::Notification);
     return nullptr;
 }
 
@@ -148,6 +150,21 @@ void setAccessibleStateRelay(AccessibleStateRelay relay) {
 
 ContentStack::ContentStack(QWidget* parent) : QStackedWidget(parent) {
     installKinds();
+}
+
+SpokenNotice::SpokenNotice(QWidget* parent) : QWidget(parent) {
+    installKinds();
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(0, 0, 0, 0);
+    hide();
+}
+
+void SpokenNotice::tell(const QString& message) {
+    setAccessibleName(message);
+    // Appearing is what is spoken: shown again, it is spoken again.
+    hide();
+    show();
 }
 
 } // namespace drevan

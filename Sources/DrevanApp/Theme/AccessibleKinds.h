@@ -46,6 +46,17 @@ void tellExpandedChanged(QWidget* control);
 using AccessibleStateRelay = void (*)(QAccessibleInterface* element, const char* state, bool on);
 void setAccessibleStateRelay(AccessibleStateRelay relay);
 
+// A message only screen readers hear, spoken as it is told wherever the keyboard focus is: a notification
+// that appears (Orca speaks "notification" and the message). It takes no room and draws nothing; a view tells
+// it what changed where a sighted user sees the change but the focus does not move to it.
+class SpokenNotice final : public QWidget {
+    Q_OBJECT
+public:
+    explicit SpokenNotice(QWidget* parent);
+
+    void tell(const QString& message);
+};
+
 // A stack that only swaps which of its pages shows: no container a screen reader names on the way to a
 // control inside it (a QStackedWidget is a "layered pane", spoken before every control it holds), but a plain
 // part of the page.

@@ -1,6 +1,7 @@
 #include "DrevanApp/TimerPanel/FocusTimerControls.h"
 
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/LoadErrorPanel.h"
 #include "DrevanApp/Theme/PhaseRing.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
@@ -22,15 +23,22 @@ namespace drevan {
 
 namespace {
 
-// Hides `leaving`, first handing the keyboard focus to `successor` when `leaving` holds it: the control that
-// now stands where the pressed one stood. Hidden with the focus, it would pass the focus on down the tab
-// chain (to "Open app" in the panel), and a screen reader would announce that control first.
-void hideHandingFocusTo(QWidget* leaving, QWidget* successor) {
-    const QWidget* focused = leaving->window()->focusWidget();
-    if (focused && (focused == leaving || leaving->isAncestorOf(focused)) &&
-        successor->isVisibleTo(successor->window()) && successor->isEnabled())
+// The control in `leaving` that holds the keyboard focus, if any.
+QWidget* focusIn(QWidget* leaving) {
+    QWidget* focused = leaving->window()->focusWidget();
+    return focused && (focused == leaving || leaving->isAncestorOf(focused)) ? focused : nullptr;
+}
+
+// Hides `leaving`, first handing the keyboard focus to `successor` when `leaving` holds it. Hidden with the
+// focus, it would pass the focus on down the tab chain (to "Open app" in the panel), and a screen reader
+// would announce that control first. Answers whether the focus was handed on.
+bool hideHandingFocusTo(QWidget* leaving, QWidget* successor) {
+    const bool handed =
+        focusIn(leaving) && successor->isVisibleTo(successor->window()) && successor->isEnabled();
+    if (handed)
         successor->setFocus(Qt::OtherFocusReason);
     leaving->hide();
+    return handed;
 }
 
 } // namespace
@@ -51,8 +59,8 @@ FocusTimerControls::FocusTimerControls(AppModel& model, PopoverComposer& compose
       stop_(new PrimaryButton(QStringLiteral("Stop"), running_)),
       breakStop_(new SecondaryButton(QStringLiteral("Stop"), 12, running_)),
       skipBreak_(new PrimaryButton(QStringLiteral("Skip break"), running_)),
-      note_(
-          new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption, QFont::Normal, running_)) {
+      note_(new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption, QFont::Normal, running_)),
+      notice_(new SpokenNotice(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
@@ -115,12 +123,22 @@ FocusTimerControls::FocusTimerControls(AppModel& model, PopoverComposer& compose
     connect(loadError_, &LoadErrorPanel::retryRequested, &model_, &AppModel::retryStorage);
     connect(markDone_, &QAbstractButton::clicked, this, [this] {
         if (shownGoal_) {
+            pressed_ = markDone_;
             model_.setGoalDone(*shownGoal_, true);
+            pressed_ = nullptr;
         }
     });
-    connect(stop_, &QAbstractButton::clicked, &model_, &AppModel::stop);
-    connect(breakStop_, &QAbstractButton::clicked, &model_, &AppModel::stop);
-    connect(skipBreak_, &QAbstractButton::clicked, &model_, &AppModel::skipBreak);
+    // The model changes the timer within the call: the change is the press of the button that goes.
+    const auto pressing = [this](QAbstractButton* button, void (AppModel::*action)()) {
+        connect(button, &QAbstractButton::clicked, this, [this, button, action] {
+            pressed_ = button;
+            (model_.*action)();
+            pressed_ = nullptr;
+        });
+    };
+    pressing(stop_, &AppModel::stop);
+    pressing(breakStop_, &AppModel::stop);
+    pressing(skipBreak_, &AppModel::skipBreak);
 
     connect(&model_, &AppModel::timerStatusChanged, this, &FocusTimerControls::refreshTimer);
     for (auto signal :
@@ -169,8 +187,17 @@ void FocusTimerControls::refreshTimer() {
     const bool running = model_.timerStatus().isRunning();
     // The new content shows before the old one goes, so that a control of it can take the keyboard focus.
     if (!running) {
+        shownPhase_.clear();
         idle_->show();
-        hideHandingFocusTo(running_, ready_->startButton());
+        QWidget* leaving = focusIn(running_);
+        // A run the user stopped goes to "Start focus", as the button pressed; one that ended under the focus
+        // (a break with stop after break, a stop from elsewhere) to the duration, which starts nothing on
+        // Space, and the change is told.
+        const bool pressed = leaving && leaving == pressed_;
+        if (hideHandingFocusTo(running_, pressed ? static_cast<QWidget*>(ready_->startButton())
+                                                 : ready_->ringButton()) &&
+            !pressed)
+            notice_->tell(QStringLiteral("Ready"));
         return;
     }
     running_->show();
@@ -191,6 +218,17 @@ void FocusTimerControls::refreshTimer() {
 
 QWidget* FocusTimerControls::primaryRunButton(bool focus) const {
     return focus ? static_cast<QWidget*>(stop_) : skipBreak_;
+}
+
+QWidget* FocusTimerControls::successorOf(QWidget* leaving, bool focus) const {
+    // "Stop" stays "Stop", from its place in one phase to its place in the other.
+    if (leaving == stop_ || leaving == breakStop_)
+        return focus ? static_cast<QWidget*>(stop_) : breakStop_;
+    if (leaving == pressed_)
+        return primaryRunButton(focus);
+    // A button whose action the new phase has not, gone under the focus: the ring, which acts on nothing and
+    // reads the new phase and its time, so the next Space skips or stops nothing unasked.
+    return ring_;
 }
 
 FocusTimerControls::RunningLook FocusTimerControls::runningLook() const {
@@ -225,6 +263,8 @@ FocusTimerControls::RunningLook FocusTimerControls::runningLook() const {
 }
 
 void FocusTimerControls::applyRunningLook(const RunningLook& look) {
+    const bool phaseChanged = !shownPhase_.isEmpty() && shownPhase_ != look.caption;
+    shownPhase_ = look.caption;
     shownLook_ = look;
     shownGoal_ = model_.activeGoal();
     caption_->setText(look.caption);
@@ -254,10 +294,18 @@ void FocusTimerControls::applyRunningLook(const RunningLook& look) {
         if (visible)
             button->show();
     }
+    QWidget* successor = nullptr;
     for (const auto& [button, visible] : shown) {
-        if (!visible)
-            hideHandingFocusTo(button, primaryRunButton(focus));
+        if (visible)
+            continue;
+        QWidget* next = successorOf(button, focus);
+        if (hideHandingFocusTo(button, next))
+            successor = next;
     }
+    // The focus moved within the pane as the phase changed: the new phase is told, unless the ring, which
+    // reads it, took the focus.
+    if (successor && successor != ring_ && phaseChanged)
+        notice_->tell(look.caption);
     note_->setVisible(look.note.has_value());
     if (look.note) {
         note_->setText(*look.note);

@@ -20,13 +20,17 @@ class PopoverReadyView;
 class PrimaryButton;
 class ProjectLabelView;
 class SecondaryButton;
+class SpokenNotice;
 class ThemedLabel;
 
 // The timer pane of the tray panel and the Focus page: the load-error panel while the data store is not
 // open; otherwise the daily momentum header (while the daily goal is on) above either "Ready" and the
 // quick-start panel, or the running timer with its buttons and, in a break, the note on what comes next.
 // A tick of a running timer repaints the ring and nothing else. When a change of state takes away the control
-// holding the keyboard focus, the main button of what shows instead takes it.
+// holding the keyboard focus, the focus goes to the control that does the same (Stop in focus and in a
+// break), else to the main button of what shows instead when the control's own press made the change, else to
+// the timer itself (the running ring, or the idle duration), so a key meant for the control acts on nothing
+// else; a change the focus does not tell is told to screen readers.
 class FocusTimerControls final : public QWidget {
     Q_OBJECT
 public:
@@ -59,9 +63,11 @@ private:
     void refreshTimer();
     RunningLook runningLook() const;
     void applyRunningLook(const RunningLook& look);
-    // The run's main button: "Stop" in focus, "Skip break" in a break. It takes the keyboard focus from a
-    // control that the run's start or change of phase takes away.
+    // The run's main button: "Stop" in focus, "Skip break" in a break. It takes the keyboard focus from
+    // the idle pane's controls as a run starts, and from a button whose press changed the phase.
     QWidget* primaryRunButton(bool focus) const;
+    // What takes the keyboard focus from `leaving` as the phase changes to focus (`focus`) or a break.
+    QWidget* successorOf(QWidget* leaving, bool focus) const;
 
     AppModel& model_;
     PopoverComposer& composer_;
@@ -81,7 +87,12 @@ private:
     SecondaryButton* breakStop_;
     PrimaryButton* skipBreak_;
     ThemedLabel* note_;
+    // Tells screen readers of a change of phase that the focus moving does not tell.
+    SpokenNotice* notice_;
+    // The run's button being pressed, while the model carries out its press.
+    QWidget* pressed_ = nullptr;
     std::optional<RunningLook> shownLook_;
+    QString shownPhase_;                 // the running phase's caption as last drawn; empty while idle
     std::optional<FocusGoal> shownGoal_; // the active goal as last drawn, for "Mark done"
     bool stale_ = false;
 };

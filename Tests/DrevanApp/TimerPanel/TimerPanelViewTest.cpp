@@ -1,5 +1,6 @@
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/PhaseRing.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -31,6 +32,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
+#include <tuple>
 #include <vector>
 
 using namespace drevan;
@@ -350,9 +353,9 @@ TEST_F(TimerPanelViewTest, TypingAndArrowsPickAGoal) {
     EXPECT_TRUE(named(QStringLiteral("Goal, Refactor parser")));
 }
 
-// Tab and Shift+Tab move within an open chooser (its field, then its row's button) with its list shown; out of
-// it, the list goes, so the control the focus goes on to is not under it, and the chooser stays open behind its
-// field. Tab back into the field shows the list again.
+// Tab and Shift+Tab move within an open chooser (its field, then its row's button) with its list shown; out
+// of it, the list goes, so the control the focus goes on to is not under it, and the chooser stays open
+// behind its field. Tab back into the field shows the list again.
 TEST_F(TimerPanelViewTest, TabOutOfAnOpenChooserTakesItsListAway) {
     struct Case {
         const char* name;
@@ -937,3 +940,121 @@ TEST_F(TimerPanelViewTest, TheEstimateStepperStepsFromTheKeyboard) {
     key(Qt::Key_Tab);
     EXPECT_EQ(focusedName(), QStringLiteral("Add goal"));
 }
+
+namespace {
+
+// Where the keyboard focus goes when the timer's state changes under it, in the panel and in the Focus page's
+// timer pane, and what a screen reader is told besides.
+struct PhaseCase final {
+    const char* name;
+    bool stopAfterBreak;
+    bool inBreak;        // the change starts from a short break, else from a focus run
+    const char* focused; // the control holding the focus before the change
+    bool pressed;        // Space on it makes the change; else the run's time runs out
+    const char* lands;   // where the focus is after it (" time remaining": the running ring)
+    const char* told;    // what the spoken notice says afterwards; empty: nothing is told
+};
+
+void PrintTo(const PhaseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+enum class Host { panel, focusPage };
+
+class PhaseFocusTest : public ::testing::TestWithParam<std::tuple<Host, PhaseCase>> {
+protected:
+    void SetUp() override {
+        model = &env.makeModel();
+        model->createGoal(QStringLiteral("Read paper"), std::nullopt, std::nullopt, true);
+        model->setStopAfterBreak(std::get<1>(GetParam()).stopAfterBreak);
+        if (std::get<0>(GetParam()) == Host::panel)
+            host = std::make_unique<TimerPopoverView>(*model, env.windows);
+        else
+            host = std::make_unique<FocusPageTimer>(*model);
+        host->show();
+        host->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+        QApplication::setActiveWindow(host.get());
+        settle();
+    }
+    void TearDown() override { host.reset(); }
+
+    void settle() {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    QWidget* named(const QString& name) const {
+        for (QWidget* widget : host->findChildren<QWidget*>())
+            if (widget->accessibleName() == name && widget->isVisible())
+                return widget;
+        return nullptr;
+    }
+    QString focusedName() const {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName() : QString();
+    }
+    // The notice's message while it shows, else empty.
+    QString told() const {
+        const auto* notice = host->findChild<SpokenNotice*>();
+        return notice && notice->isVisible() ? notice->accessibleName() : QString();
+    }
+
+    drevan::testing::AppTestEnvironment env;
+    AppModel* model = nullptr;
+    std::unique_ptr<QWidget> host;
+};
+
+TEST_P(PhaseFocusTest, TheFocusGoesToTheReplacementAndTheChangeIsTold) {
+    const PhaseCase& c = std::get<1>(GetParam());
+    model->startFocus();
+    if (c.inBreak) {
+        env.advance(1500); // the focus run ends; the break starts
+        model->refresh();
+    }
+    settle();
+    ASSERT_TRUE(model->timerStatus().isRunning());
+    QWidget* start = named(QString::fromUtf8(c.focused));
+    ASSERT_TRUE(start) << c.focused;
+    start->setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), start);
+    // Whatever the run's start told is over.
+    if (auto* notice = host->findChild<SpokenNotice*>())
+        notice->hide();
+
+    if (c.pressed) {
+        QTest::keyClick(start, Qt::Key_Space);
+    } else {
+        env.advance(c.inBreak ? 300 : 1500);
+        model->refresh();
+    }
+    settle();
+    const QString lands = QString::fromUtf8(c.lands);
+    if (lands.startsWith(QLatin1Char(' ')))
+        EXPECT_TRUE(focusedName().endsWith(lands)) << "the focus is on " << focusedName().toStdString();
+    else
+        EXPECT_EQ(focusedName().toStdString(), c.lands);
+    EXPECT_EQ(told().toStdString(), c.told);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PhaseFocusTest,
+    ::testing::Combine(
+        ::testing::Values(Host::panel, Host::focusPage),
+        ::testing::Values(
+            // The run's time runs out under the focus.
+            PhaseCase{"StopAsTheBreakStarts", false, false, "Stop", false, "Stop", "Break"},
+            PhaseCase{"StopAsTheFocusStarts", false, true, "Stop", false, "Stop", "Focusing"},
+            PhaseCase{"MarkDoneAsTheBreakStarts", false, false, "Mark done", false, " time remaining", ""},
+            PhaseCase{"SkipBreakAsTheFocusStarts", false, true, "Skip break", false, " time remaining", ""},
+            PhaseCase{"StopAsTheBreakEndsTheRun", true, true, "Stop", false, "Edit focus duration, 25:00",
+                      "Ready"},
+            // The control pressed makes the change: the new state's main button.
+            PhaseCase{"SkipBreakPressed", false, true, "Skip break", true, "Stop", "Focusing"},
+            PhaseCase{"StopPressed", false, false, "Stop", true, "Start focus", ""},
+            PhaseCase{"StopPressedInABreak", false, true, "Stop", true, "Start focus", ""})),
+    [](const ::testing::TestParamInfo<std::tuple<Host, PhaseCase>>& info) {
+        return std::string(std::get<0>(info.param) == Host::panel ? "Panel" : "FocusPage") +
+               std::get<1>(info.param).name;
+    });
+
+} // namespace
