@@ -5,6 +5,7 @@
 #include "DrevanApp/Platform/Linux/XdgLoginItem.h"
 #include "DrevanApp/Platform/ShortcutKeyNames.h"
 #include "DrevanApp/Settings/SettingsRows.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <QAbstractButton>
@@ -208,6 +209,11 @@ TEST_F(GeneralSettingsPageTest, TheRecorderKeepsTheFocusAfterRecording) {
         EXPECT_EQ(shortcut.combination.toStdString(), step.stored) << step.name;
         EXPECT_EQ(field->text().toStdString(), step.stored) << step.name;
     }
+    // The last recording is told to screen readers, the focus not moving to tell it.
+    const auto* notice = page->recorder()->findChild<SpokenNotice*>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->accessibleName(), QStringLiteral("Ctrl+Shift+H"));
 }
 
 // The key names the app installs at start-up, for the length of one test.

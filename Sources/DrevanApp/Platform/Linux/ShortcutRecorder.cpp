@@ -1,6 +1,7 @@
 #include "DrevanApp/Platform/Linux/ShortcutRecorder.h"
 
 #include "DrevanApp/Platform/GlobalShortcut.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -60,7 +61,7 @@ QKeySequenceEdit* makeEditor(QWidget* parent) {
 
 ShortcutRecorder::ShortcutRecorder(GlobalShortcut& shortcut, QWidget* parent)
     : QWidget(parent), shortcut_(shortcut), editor_(makeEditor(this)), clearButton_(new QToolButton(this)),
-      message_(new QLabel(this)) {
+      message_(new QLabel(this)), notice_(new SpokenNotice(this)) {
     editor_->setAccessibleName(QStringLiteral("Start / Stop"));
     // The shortcut it holds is also its description, as it shows it ("Super+Alt+F"), and changes with it: a
     // screen reader finds no text to read in the field itself.
@@ -133,6 +134,8 @@ bool ShortcutRecorder::eventFilter(QObject* watched, QEvent* event) {
         editor_->setKeySequence(chord);
         editor_->setAccessibleDescription(chord.toString(QKeySequence::NativeText));
         record();
+        // The field shows the new shortcut; the focus staying where it is, a screen reader is told it.
+        notice_->tell(chord.toString(QKeySequence::NativeText));
     }
     return true;
 }

@@ -9,6 +9,7 @@ class QToolButton;
 namespace drevan {
 
 class GlobalShortcut;
+class SpokenNotice;
 
 // The recorder of the start/stop shortcut on the General settings page: records one key combination,
 // makes it the active shortcut at once, clears it, and says when the desktop will not let it work. The
@@ -32,6 +33,7 @@ private:
     QKeySequenceEdit* editor_;
     QToolButton* clearButton_;
     QLabel* message_;
+    SpokenNotice* notice_;
     bool forwarding_ = false; // a key press being handed to the editor by eventFilter
 };
 
