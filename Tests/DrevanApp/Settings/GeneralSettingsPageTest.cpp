@@ -152,7 +152,7 @@ TEST_F(GeneralSettingsPageTest, TheRecorderStoresTheShortcutItRecords) {
     ASSERT_NE(editor, nullptr);
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
-    // The recording ends when the user moves on (or after a second's pause).
+    // The chord ends the recording; moving on afterwards keeps it.
     QFocusEvent movedOn(QEvent::FocusOut, Qt::MouseFocusReason);
     QApplication::sendEvent(editor, &movedOn);
     EXPECT_EQ(shortcut.combination, QStringLiteral("Ctrl+Alt+T"));
