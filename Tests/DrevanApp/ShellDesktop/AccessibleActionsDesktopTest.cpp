@@ -468,10 +468,13 @@ TEST_F(AccessibleDesktopTest, AFieldReachedByTabIsAnnouncedBeforeItsCaret) {
     for (int visit = 0; visit < 2; ++visit) {
         // From the stop before it, as a user tabbing through the page comes.
         ASSERT_TRUE(controls.act(field, QStringLiteral("SetFocus")));
-        ASSERT_TRUE(runUntil([&] { return controls.focusedName() == field; }))
-            << controls.focusedName().toStdString();
+        // Until its announcement is heard: the field's state says it has the focus as soon as it has, while
+        // the announcement may still be on its way and would then be counted with the Tab's.
+        ASSERT_TRUE(runUntil([&] { return controls.lastAnnouncedFocus() == field; }))
+            << controls.lastAnnouncedFocus().toStdString();
         testing::xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab")});
-        // Counted from once the stop before has been announced, so that nothing of the visit before counts.
+        // Counted from once the stop before has been announced, so that nothing of the visit before counts:
+        // the app tells the bus in order, so all it told before that announcement has been heard.
         ASSERT_TRUE(runUntil([&] {
             return controls.focusedName() != field && !controls.lastAnnouncedFocus().isEmpty() &&
                    controls.lastAnnouncedFocus() != field;
