@@ -351,7 +351,8 @@ TEST_F(FocusViewTest, AMiddleRowsMenuMovesItUp) {
 }
 
 // Shift+F10 opens the focused row's menu, as the Menu key does (which the X11 platform itself turns into a
-// context menu; the desktop test presses both), and its entries work from the keyboard.
+// context menu; the desktop test presses both), on its first entry as any menu opened from the keyboard, and
+// its entries work from the keyboard.
 TEST_F(FocusViewTest, ShiftF10OpensTheFocusedRowsMenu) {
     plan({"Alpha", "Beta", "Gamma"});
     show();
@@ -363,6 +364,7 @@ TEST_F(FocusViewTest, ShiftF10OpensTheFocusedRowsMenu) {
     ASSERT_TRUE(beta->titleButton()->hasFocus());
     // The menu runs its own loop: once it shows, read it, then choose Move up from the keyboard.
     QStringList entries;
+    QString activeAtOpening;
     int turns = 0;
     std::function<void()> useMenu = [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -373,7 +375,9 @@ TEST_F(FocusViewTest, ShiftF10OpensTheFocusedRowsMenu) {
         }
         for (QAction* action : menu->actions())
             entries << action->text();
-        for (int n = 0; n < 3; ++n)
+        if (menu->activeAction())
+            activeAtOpening = menu->activeAction()->text();
+        for (int n = 0; n < 2; ++n)
             QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Return);
     };
@@ -381,6 +385,7 @@ TEST_F(FocusViewTest, ShiftF10OpensTheFocusedRowsMenu) {
     QTest::keyClick(view->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
     EXPECT_EQ(entries,
               (QStringList{"Start", "Edit goal", "Move up", "Move down", "Mark done", "Archive goal"}));
+    EXPECT_EQ(activeAtOpening, QStringLiteral("Start"));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(storedOrder(), (std::vector<std::string>{"Beta", "Alpha", "Gamma"}));
 }

@@ -1,12 +1,25 @@
 // GoogleTest over one offscreen QApplication, set up as the app sets itself up: the app's style over
-// Fusion, the 13 px application font, the light palette.
+// Fusion, the 13 px application font, the light palette, and what screen readers are told (which also
+// opens a menu from the keyboard on its first item). Each test starts as the app does, out of keyboard use,
+// whichever tests ran before it in the process.
 
+#include "DrevanApp/Theme/AccessibleAnnouncements.h"
+#include "DrevanApp/Theme/FocusRing.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeStyle.h"
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+class KeyboardUseAtStart final : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override { drevan::setKeyboardInUse(false); }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -17,6 +30,8 @@ int main(int argc, char** argv) {
     font.setPixelSize(13);
     QApplication::setFont(font);
     QApplication::setPalette(drevan::Theme::palette(drevan::ColorScheme::light));
+    drevan::AccessibleAnnouncements::install();
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new KeyboardUseAtStart);
     return RUN_ALL_TESTS();
 }

@@ -393,9 +393,8 @@ TEST(InsightsFiltersTest, EachFilterReadsItsChoice) {
 // A menu opened from the keyboard opens with its first item active, so it is spoken; one opened by the
 // mouse with none.
 TEST(AnnouncementOrderTest, AMenuOpenedByKeyOpensOnItsFirstItem) {
-    // For this test alone, as the app installs it for its whole run.
-    AccessibleAnnouncements announcements;
-    qApp->installEventFilter(&announcements);
+    // As the app installs it for its whole run (the tests' main has already).
+    AccessibleAnnouncements::install();
     QWidget window;
     window.resize(200, 200);
     window.show();
