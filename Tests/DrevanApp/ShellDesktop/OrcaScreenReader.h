@@ -8,9 +8,12 @@
 #include "Linux/DesktopSession.h"
 #include "Linux/EventLoopWait.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -126,6 +129,43 @@ public:
         return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
                    ? reply.arguments().constFirst().toString()
                    : QString();
+    }
+
+    // The names of the applications the registry holds on the accessibility bus.
+    static QStringList applications() {
+        QDBusConnection bus = QDBusConnection::connectToBus(busAddress(), QStringLiteral("orca-registry"));
+        const auto call = [&](const QString& service, const QString& path, const QString& interface,
+                              const QString& member, const QVariantList& arguments = {}) {
+            QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, member);
+            message.setArguments(arguments);
+            return bus.call(message, QDBus::Block, 5000);
+        };
+        QStringList names;
+        const QDBusMessage children =
+            call(QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/accessible/root"),
+                 QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetChildren"));
+        if (children.type() == QDBusMessage::ReplyMessage && !children.arguments().isEmpty()) {
+            const auto argument = qvariant_cast<QDBusArgument>(children.arguments().constFirst());
+            argument.beginArray();
+            while (!argument.atEnd()) {
+                QString service;
+                QDBusObjectPath path;
+                argument.beginStructure();
+                argument >> service >> path;
+                argument.endStructure();
+                const QDBusMessage name =
+                    call(service, path.path(), QStringLiteral("org.freedesktop.DBus.Properties"),
+                         QStringLiteral("Get"),
+                         {QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("Name")});
+                names
+                    << (name.type() == QDBusMessage::ReplyMessage && !name.arguments().isEmpty()
+                            ? qvariant_cast<QDBusVariant>(name.arguments().constFirst()).variant().toString()
+                            : service);
+            }
+            argument.endArray();
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("orca-registry"));
+        return names;
     }
 
     // Everything Orca said from the `from`th utterance on, in order; utteranceCount() marks where the next

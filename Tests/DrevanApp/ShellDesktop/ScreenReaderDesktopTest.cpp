@@ -70,7 +70,9 @@ protected:
         xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->id)});
         ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > 0; }, 30000))
             << "the app announced no focus in its window " << window->id << " (the keyboard is in window "
-            << xdotool({QStringLiteral("getwindowfocus")}).toStdString() << "); Orca said " << orca.heard(0);
+            << xdotool({QStringLiteral("getwindowfocus")}).toStdString() << "), the registry holding "
+            << OrcaScreenReader::applications().join(QStringLiteral(", ")).toStdString() << "; Orca said "
+            << orca.heard(0);
         const QString focused = controls->lastAnnouncedFocus();
         ASSERT_TRUE(orca.waitToHear(focused, 0))
             << "Orca never read " << focused.toStdString() << "; it said " << orca.heard(0);
@@ -144,7 +146,7 @@ class AlertsStopTest : public ScreenReaderTest, public ::testing::WithParamInter
 
 TEST_P(AlertsStopTest, IsHeardByNameRoleAndValue) {
     const AlertsStop& stop = GetParam();
-    useMainWindow();
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
     key("ctrl+comma");
     std::size_t mark = 0;
     ASSERT_TRUE(tabTo(QStringLiteral("Alerts settings"), mark));
@@ -168,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The first Tab into "Add a goal…" after the main window opens is heard, and heard once.
 TEST_F(ScreenReaderTest, TheFirstTabIntoTheAddFieldIsHeardOnce) {
-    useMainWindow();
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
     const QString field = QStringLiteral("Add a goal…");
     std::size_t mark = 0;
     ASSERT_TRUE(tabTo(field, mark));
@@ -204,7 +206,7 @@ protected:
 
 TEST_P(ChooserWalkTest, EachHighlightedOptionIsHeard) {
     const ChooserWalk& walk = GetParam();
-    useMainWindow();
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
     if (walk.inPanel) {
         ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
@@ -239,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An error shown under a field is heard when it shows: 0 in "Long break after" on the Timer page.
 TEST_F(ScreenReaderTest, AFieldsErrorIsHeardWhenItShows) {
-    useMainWindow();
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
     key("ctrl+comma");
     std::size_t mark = 0;
     ASSERT_TRUE(
@@ -274,8 +276,8 @@ protected:
 
 TEST_P(FirstRunStepTest, IsReadWithItsTextWhenItShows) {
     const FirstRunStep& step = GetParam();
-    useWindow(540);
-    ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Get started"));
+    ASSERT_NO_FATAL_FAILURE(useWindow(540));
+    ASSERT_EQ(controls->lastAnnouncedFocus().toStdString(), "Get started");
     std::size_t mark = 0;
     ASSERT_TRUE(move("space", mark));
     if (step.then) {
