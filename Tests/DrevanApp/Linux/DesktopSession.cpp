@@ -117,6 +117,7 @@ DesktopSession::DesktopSession(const std::string& screen) : root_(folder_.path()
         {"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", screen},
         processes_);
     ::setenv("DISPLAY", (":" + display).c_str(), 1);
+    displayUp_ = true;
 }
 
 void DesktopSession::beginTest() {
@@ -133,6 +134,10 @@ void DesktopSession::beginTest() {
     if (sessionBusUp_ && !runToEnd({"/usr/bin/dbus-update-activation-environment", "HOME", "XDG_CONFIG_HOME",
                                     "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}))
         throw std::runtime_error("the session bus kept its environment");
+    // The X resources live on the display, not in a process: a settings manager that ran in an earlier test
+    // leaves its Xft.dpi there, which Qt would read and multiply with the next test's own scale.
+    if (displayUp_ && !runToEnd({"/usr/bin/xrdb", "-remove"}))
+        throw std::runtime_error("the display kept its X resources");
 }
 
 DesktopSession::~DesktopSession() {

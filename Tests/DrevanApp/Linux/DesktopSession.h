@@ -12,8 +12,9 @@ namespace drevan::testing {
 // its own XDG folders, a private session bus, a private system bus and an Xvfb display. The environment
 // points at them from construction until the process ends; nothing of the machine's own desktop is used.
 // The buses and the display are shared by every test of the process; the HOME, XDG and runtime folders
-// are renewed for each test (beginTest), so a database, settings file, lock or entry one test leaves
-// behind never reaches the next, whether the tests run each in a process of its own or all in one.
+// are renewed for each test (beginTest) and the display's X resources emptied, so a database, settings
+// file, lock, entry or resource one test leaves behind never reaches the next, whether the tests run each
+// in a process of its own or all in one.
 class DesktopSession final {
 public:
     // `screen`: the X screen's size and depth as Xvfb takes them; one 1280x800 monitor unless a test asks
@@ -24,8 +25,8 @@ public:
     // The session the current test process runs in (made by its main), or null while tests are listed.
     static DesktopSession* current();
 
-    // Gives the test about to run a HOME, XDG and runtime folders of its own, and points the environment
-    // at them.
+    // Gives the test about to run a HOME, XDG and runtime folders of its own, points the environment at
+    // them, and empties the display's X resources (RESOURCE_MANAGER).
     void beginTest();
 
     const std::string& root() const { return root_; }
@@ -44,6 +45,7 @@ private:
     std::string current_;
     int tests_ = 0;
     bool sessionBusUp_ = false;
+    bool displayUp_ = false;
     // The desktop's own processes; they die with the test process, however it ends.
     std::vector<int> processes_;
 };

@@ -1,12 +1,13 @@
 // Tests run all in one process share its desktop's buses and display, but each finds the HOME, XDG and
-// runtime folders as fresh as a test run alone: what one test leaves there never reaches the next; and the
-// display stays up between them.
+// runtime folders and the display's X resources as fresh as a test run alone: what one test leaves there
+// never reaches the next; and the display stays up between them.
 
 #include "DesktopSession.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +48,31 @@ TEST_P(DesktopSessionTest, EachTestFindsItsFoldersEmptyAndTheEnvironmentOnThem) 
         EXPECT_TRUE(std::filesystem::is_empty(path)) << path << " holds what an earlier test left";
         std::ofstream(path + "/left-behind") << "by an earlier test";
     }
+}
+
+// The display's X resources (the root window's RESOURCE_MANAGER, where xfsettingsd puts Xft.dpi) are empty
+// at each test's start, though the display is shared.
+TEST_P(DesktopSessionTest, EachTestFindsTheXResourcesEmpty) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(connection), 0);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_intern_atom_reply_t* name =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 16, "RESOURCE_MANAGER"), nullptr);
+    ASSERT_NE(name, nullptr);
+    const xcb_atom_t resources = name->atom;
+    std::free(name);
+    xcb_get_property_reply_t* found = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, resources, XCB_ATOM_STRING, 0, 1024), nullptr);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(xcb_get_property_value_length(found), 0)
+        << std::string(static_cast<const char*>(xcb_get_property_value(found)),
+                       std::size_t(xcb_get_property_value_length(found)));
+    std::free(found);
+    const std::string left = "Xft.dpi:\t144\n";
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, resources, XCB_ATOM_STRING, 8,
+                        std::uint32_t(left.size()), left.data());
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    xcb_disconnect(connection);
 }
 
 INSTANTIATE_TEST_SUITE_P(Twice, DesktopSessionTest, ::testing::Values(1, 2));
