@@ -190,8 +190,10 @@ AchievementCatalogue::evaluate(std::span<const SessionRecord> sessions, const Fo
         }
     }
     ReportCalendar calendar(timeZone);
-    if (walk.timeZoneID != timeZone.identifier() || walk.walked > sessions.size())
-        walk = AchievementWalk{timeZone.identifier()};
+    if (walk.timeZoneID != timeZone.identifier() || walk.walked > sessions.size()) {
+        walk = AchievementWalk{};
+        walk.timeZoneID = timeZone.identifier();
+    }
     for (const SessionRecord& session : sessions.subspan(walk.walked))
         walkOn(session, calendar, derived.activeDays, walk);
     walk.walked = sessions.size();

@@ -119,8 +119,9 @@ TEST(ReportCalendarTest, AnOffsetSpanHoldsItsOffsetThroughout) {
             ASSERT_LE(static_cast<Instant>(span.from), t) << c.name << " at " << t;
             ASSERT_GT(static_cast<Instant>(span.to), t) << c.name << " at " << t;
             for (const Instant edge : {static_cast<Instant>(span.from), static_cast<Instant>(span.to) - 1}) {
-                if (isSupportedInstant(edge))
+                if (isSupportedInstant(edge)) {
                     ASSERT_EQ(zone.secondsFromGMT(edge), span.offset) << c.name << " at " << t << ", edge " << edge;
+                }
             }
         }
     }
