@@ -1,5 +1,6 @@
 #include "DrevanApp/Platform/Linux/LinuxSystemEvents.h"
 
+#include "DrevanApp/Platform/Linux/X11Atoms.h"
 #include "EventLoopWait.h"
 #include "Support/ChildProcess.h"
 
@@ -48,13 +49,7 @@ TEST(LinuxSystemEventsTest, AChangeOfTheActiveWindowIsAnActivation) {
     xcb_connection_t* x = xcb_connect(nullptr, nullptr);
     ASSERT_FALSE(xcb_connection_has_error(x));
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
-    auto atom = [x](const char* name) {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::strlen(name), name), nullptr);
-        const xcb_atom_t value = reply->atom;
-        std::free(reply);
-        return value;
-    };
+    const auto atom = [x](const char* name) { return drevan::X11Session::internAtom(x, name); };
     const xcb_window_t window = 0x200001;
     xcb_change_property(x, XCB_PROP_MODE_REPLACE, root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 32, 1,
                         &window);

@@ -2,6 +2,7 @@
 // strut as a panel does, with values any client may set, well-formed or not.
 
 #include "DrevanApp/Platform/Linux/X11PanelStruts.h"
+#include "DrevanApp/Platform/Linux/X11Atoms.h"
 
 #include <xcb/xcb.h>
 
@@ -40,13 +41,9 @@ public:
         const xcb_window_t window = xcb_generate_id(x11_.get());
         xcb_create_window(x11_.get(), XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 10, 10, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-            x11_.get(), xcb_intern_atom(x11_.get(), 0, std::uint16_t(std::strlen(property)), property),
-            nullptr);
-        if (atom)
-            xcb_change_property(x11_.get(), XCB_PROP_MODE_REPLACE, window, atom->atom, XCB_ATOM_CARDINAL, 32,
+        if (const xcb_atom_t atom = X11Session::internAtom(x11_.get(), property); atom != XCB_ATOM_NONE)
+            xcb_change_property(x11_.get(), XCB_PROP_MODE_REPLACE, window, atom, XCB_ATOM_CARDINAL, 32,
                                 std::uint32_t(values.size()), values.data());
-        std::free(atom);
         // Checked, so the window is on screen before any other client asks.
         std::free(xcb_request_check(x11_.get(), xcb_map_window_checked(x11_.get(), window)));
     }

@@ -2,6 +2,7 @@
 // window manager sets them, with values any client may set, well-formed or not.
 
 #include "DrevanApp/Platform/Linux/X11WindowFrames.h"
+#include "DrevanApp/Platform/Linux/X11Atoms.h"
 
 #include <xcb/xcb.h>
 
@@ -30,13 +31,10 @@ public:
         xcb_create_window(x11_.get(), XCB_COPY_FROM_PARENT, id_, screen->root, 0, 0, 10, 10, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
         if (values) {
-            const char name[] = "_NET_FRAME_EXTENTS";
-            xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-                x11_.get(), xcb_intern_atom(x11_.get(), 0, sizeof name - 1, name), nullptr);
-            if (atom)
-                xcb_change_property(x11_.get(), XCB_PROP_MODE_REPLACE, id_, atom->atom, XCB_ATOM_CARDINAL, 32,
+            const xcb_atom_t atom = X11Session::internAtom(x11_.get(), "_NET_FRAME_EXTENTS");
+            if (atom != XCB_ATOM_NONE)
+                xcb_change_property(x11_.get(), XCB_PROP_MODE_REPLACE, id_, atom, XCB_ATOM_CARDINAL, 32,
                                     std::uint32_t(values->size()), values->data());
-            std::free(atom);
         }
         // Checked, so the window and its property are there before any other client asks.
         std::free(xcb_request_check(x11_.get(), xcb_map_window_checked(x11_.get(), id_)));

@@ -3,6 +3,7 @@
 
 #include "Linux/EventLoopWait.h"
 
+#include "DrevanApp/Platform/Linux/X11Atoms.h"
 #include "DrevanApp/Platform/Linux/XSettingsWatcher.h"
 
 #include <QByteArray>
@@ -73,13 +74,7 @@ public:
     }
 
 private:
-    xcb_atom_t atom(const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
-    }
+    xcb_atom_t atom(const char* name) { return X11Session::internAtom(connection_, name); }
 
     xcb_connection_t* connection_;
     xcb_window_t window_ = XCB_WINDOW_NONE;

@@ -3,6 +3,7 @@
 // A real XSettings manager on the test's own display and session bus: Debian's xfsettingsd, over xfconfd
 // (which the session bus starts on demand), set as a user's Appearance dialog sets it, through xfconf.
 
+#include "DrevanApp/Platform/Linux/X11Atoms.h"
 #include "Linux/DesktopSession.h"
 #include "Linux/EventLoopWait.h"
 
@@ -184,11 +185,7 @@ private:
     }
 
     static xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
+        return X11Session::internAtom(connection, name);
     }
 
     static xcb_window_t managerWindow(xcb_connection_t* connection) {

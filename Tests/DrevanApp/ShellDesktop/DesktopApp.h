@@ -3,6 +3,7 @@
 // The built DrevanApp on the test's own desktop (Xvfb, private session bus) with a fake tray host: how a
 // test starts it, drives the X server as a user does and sees its windows.
 
+#include "DrevanApp/Platform/Linux/X11Atoms.h"
 #include "FakeStatusNotifierWatcher.h"
 #include "Linux/DesktopSession.h"
 #include "Linux/EventLoopWait.h"
@@ -81,13 +82,7 @@ inline std::optional<DesktopWindow> mainWindow() {
 // Asks the window to close as a window manager does for its close button (WM_DELETE_WINDOW).
 inline void closeWindow(quint32 window) {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const auto atom = [connection](const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
-    };
+    const auto atom = [connection](const char* name) { return X11Session::internAtom(connection, name); };
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;

@@ -7,6 +7,7 @@
 
 #include "DesktopApp.h"
 
+#include "DrevanApp/Platform/Linux/X11Atoms.h"
 #include "DrevanApp/Theme/Contrast.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "DrevanCore/Timer/TimerService.h"
@@ -153,11 +154,7 @@ inline int topStrutOver(int x) {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> guard(connection, xcb_disconnect);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const char name[] = "_NET_WM_STRUT_PARTIAL";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
-    const xcb_atom_t strut = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(atom);
+    const xcb_atom_t strut = X11Session::internAtom(connection, "_NET_WM_STRUT_PARTIAL", true);
     xcb_query_tree_reply_t* tree =
         xcb_query_tree_reply(connection, xcb_query_tree(connection, screen->root), nullptr);
     int deepest = 0;

@@ -8,6 +8,7 @@
 // for the timer panel, which takes the pointer, the window stayed where it was, over the timer panel's
 // header, its time frozen, through the panel's closing and until the pointer came back to the item.
 
+#include "DrevanApp/Platform/Linux/X11Atoms.h"
 #include "Linux/BusMonitor.h"
 #include "RealPanel.h"
 
@@ -48,13 +49,7 @@ std::vector<TooltipWindow> hostTooltips() {
     std::vector<TooltipWindow> found;
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> guard(connection, xcb_disconnect);
-    const auto atom = [connection](const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
-    };
+    const auto atom = [connection](const char* name) { return X11Session::internAtom(connection, name); };
     const xcb_atom_t type = atom("_NET_WM_WINDOW_TYPE");
     const xcb_atom_t tooltip = atom("_NET_WM_WINDOW_TYPE_TOOLTIP");
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;

@@ -4,6 +4,7 @@
 // desktop and reads the app's windows with the frames the window manager draws around them, through xcb
 // (xdotool's window geometry is that of the frame's inside under a reparenting window manager).
 
+#include "DrevanApp/Platform/Linux/X11Atoms.h"
 #include "RealPanel.h"
 
 #include <QProcess>
@@ -30,11 +31,7 @@ inline Connection connectX() {
 }
 
 inline xcb_atom_t atom(xcb_connection_t* x11, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(x11, xcb_intern_atom(x11, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return value;
+    return X11Session::internAtom(x11, name);
 }
 
 inline xcb_window_t rootOf(xcb_connection_t* x11) {

@@ -1,6 +1,7 @@
 #include "DrevanApp/Platform/Linux/LinuxSystemEvents.h"
 
 #include "DrevanApp/Platform/Linux/LogindManagerProxy.h"
+#include "DrevanApp/Platform/Linux/X11Atoms.h"
 #include "DrevanApp/Platform/Linux/X11Session.h"
 
 #include <QSocketNotifier>
@@ -33,16 +34,12 @@ void LinuxSystemEvents::watchActiveWindow() {
     x11_ = X11Session::connect();
     if (!x11_)
         return;
-    const char name[] = "_NET_ACTIVE_WINDOW";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(x11_, xcb_intern_atom(x11_, 0, std::strlen(name), name), nullptr);
-    if (!atom) {
+    activeWindowAtom_ = X11Session::internAtom(x11_, "_NET_ACTIVE_WINDOW");
+    if (activeWindowAtom_ == XCB_ATOM_NONE) {
         xcb_disconnect(x11_);
         x11_ = nullptr;
         return;
     }
-    activeWindowAtom_ = atom->atom;
-    std::free(atom);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x11_)).data;
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(x11_, screen->root, XCB_CW_EVENT_MASK, &events);

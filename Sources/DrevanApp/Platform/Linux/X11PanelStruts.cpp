@@ -1,5 +1,6 @@
 #include "DrevanApp/Platform/Linux/X11PanelStruts.h"
 
+#include "DrevanApp/Platform/Linux/X11Atoms.h"
 #include "DrevanApp/Platform/Linux/X11Session.h"
 
 #include <xcb/xcb.h>
@@ -11,13 +12,8 @@ namespace drevan {
 
 namespace {
 
+using X11Session::internAtom;
 using X11Session::Reply;
-
-std::uint32_t internAtom(xcb_connection_t* x11, const char* name) {
-    const Reply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(x11, xcb_intern_atom(x11, 0, std::uint16_t(std::strlen(name)), name), nullptr));
-    return atom ? atom->atom : std::uint32_t(XCB_ATOM_NONE);
-}
 
 // Waits for the answer to a request; an error (the window is gone by now) counts as no answer.
 template <typename Cookie, typename T>

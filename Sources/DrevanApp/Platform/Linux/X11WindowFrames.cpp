@@ -1,5 +1,6 @@
 #include "DrevanApp/Platform/Linux/X11WindowFrames.h"
 
+#include "DrevanApp/Platform/Linux/X11Atoms.h"
 #include "DrevanApp/Platform/Linux/X11Session.h"
 
 #include <xcb/xcb.h>
@@ -22,9 +23,7 @@ X11WindowFrames::X11WindowFrames() {
     x11_ = X11Session::connect();
     if (!x11_)
         return;
-    const Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        x11_, xcb_intern_atom(x11_, 0, std::uint16_t(std::strlen(kFrameExtents)), kFrameExtents), nullptr));
-    frameExtents_ = atom ? atom->atom : std::uint32_t(XCB_ATOM_NONE);
+    frameExtents_ = X11Session::internAtom(x11_, kFrameExtents);
 }
 
 X11WindowFrames::~X11WindowFrames() {
