@@ -91,6 +91,26 @@ protected:
                << "\"";
     }
 
+    // Opens the Projects sheet from the add row's project picker: a click opens the picker's menu, Down goes
+    // to "New project…" and Return chooses it.
+    void openProjectsSheetFrom(const QString& picker) {
+        useMainWindow();
+        std::optional<QRect> pickerArea;
+        ASSERT_TRUE(runUntil([&] { return (pickerArea = controls.find(picker)).has_value(); }));
+        testing::click(pickerArea->center());
+        const QString item = QStringLiteral("New project\u2026");
+        ASSERT_TRUE(runUntil([&] { return controls.shows(item); })) << "the picker's menu never opened";
+        for (int presses = 0; presses < 6 && controls.lastAnnouncedFocus() != item; ++presses) {
+            const std::size_t before = controls.announcementCount();
+            key("Down");
+            runUntil([&] { return controls.announcementCount() > before; }, 3000);
+        }
+        ASSERT_EQ(controls.lastAnnouncedFocus(), item);
+        key("Return");
+        ASSERT_TRUE(runUntil([&] { return controls.shows(QStringLiteral("Project name")); }))
+            << "the sheet never opened";
+    }
+
     bool selected(const char* row) {
         return controls.inState(QString::fromUtf8(row), AccessibleControls::selected) == true;
     }
@@ -197,22 +217,8 @@ TEST_F(KeyboardFocusTest, AGoalTypedInTakesItsPlaceInTheTabOrder) {
 // the name field: a name typed at once is the new project's; Escape closes the sheet and the focus is on the
 // picker that opened it.
 TEST_F(KeyboardFocusTest, TheProjectsSheetTakesANameAtOnceAndGivesTheFocusBack) {
-    useMainWindow();
     const QString picker = QStringLiteral("Project (optional)");
-    std::optional<QRect> pickerArea;
-    ASSERT_TRUE(runUntil([&] { return (pickerArea = controls.find(picker)).has_value(); }));
-    testing::click(pickerArea->center());
-    const QString item = QStringLiteral("New project\u2026");
-    ASSERT_TRUE(runUntil([&] { return controls.shows(item); })) << "the picker's menu never opened";
-    for (int presses = 0; presses < 6 && controls.lastAnnouncedFocus() != item; ++presses) {
-        const std::size_t before = controls.announcementCount();
-        key("Down");
-        runUntil([&] { return controls.announcementCount() > before; }, 3000);
-    }
-    ASSERT_EQ(controls.lastAnnouncedFocus(), item);
-    key("Return");
-    ASSERT_TRUE(runUntil([&] { return controls.shows(QStringLiteral("Project name")); }))
-        << "the sheet never opened";
+    ASSERT_NO_FATAL_FAILURE(openProjectsSheetFrom(picker));
     EXPECT_TRUE(focusGoesTo(QStringLiteral("Project name")));
     xdotool({QStringLiteral("type"), QStringLiteral("Errands")});
     key("Return");
@@ -233,22 +239,8 @@ TEST_F(KeyboardFocusTest, TheProjectsSheetTakesANameAtOnceAndGivesTheFocusBack) 
 // and is the name field's description. The Focus page behind the sheet shows the same message; only the
 // sheet's, in the window in use, is told.
 TEST_F(KeyboardFocusTest, TheProjectsSheetTellsARefusedNameOnce) {
-    useMainWindow();
     const QString picker = QStringLiteral("Project (optional)");
-    std::optional<QRect> pickerArea;
-    ASSERT_TRUE(runUntil([&] { return (pickerArea = controls.find(picker)).has_value(); }));
-    testing::click(pickerArea->center());
-    const QString item = QStringLiteral("New project\u2026");
-    ASSERT_TRUE(runUntil([&] { return controls.shows(item); })) << "the picker's menu never opened";
-    for (int presses = 0; presses < 6 && controls.lastAnnouncedFocus() != item; ++presses) {
-        const std::size_t before = controls.announcementCount();
-        key("Down");
-        runUntil([&] { return controls.announcementCount() > before; }, 3000);
-    }
-    ASSERT_EQ(controls.lastAnnouncedFocus(), item);
-    key("Return");
-    ASSERT_TRUE(runUntil([&] { return controls.shows(QStringLiteral("Project name")); }))
-        << "the sheet never opened";
+    ASSERT_NO_FATAL_FAILURE(openProjectsSheetFrom(picker));
     ASSERT_TRUE(focusGoesTo(QStringLiteral("Project name")));
     const QString message = QStringLiteral("Enter 1\u201348 characters without control characters.");
     const std::size_t mark = controls.appearanceCount();
