@@ -139,7 +139,8 @@ TEST(ToolCallsEndToEndTest, AFileSizeLimitFailsTheReconcilingCallAndServingGoesO
 TEST(ToolCallsEndToEndTest, AFileSizeLimitTooLowToCreateTheStoreIsReportedAtStart) {
     TemporaryFolder home;
     ServerProcess server({home.path(), {}, false, false, 0});
-    server.send(kInitialize);
+    // Nothing is sent: the server ends before it reads, so a request written to it may find the pipe
+    // already closed.
     EXPECT_EQ(server.finish(), 1);
     EXPECT_EQ(server.output(), "");
     EXPECT_EQ(server.errors().rfind("tarnwick MCP: could not open tarnwick's local data store: ", 0), 0u)
