@@ -127,7 +127,13 @@ TEST_P(RescaleTest, IsLaidOutAgainWhenTheDesktopsDpiChangesWhileItIsOpen) {
             maximize(window->id);
             isMaximized = runUntil([&] { return (window = mainWindow()) && maximized(*window); }, wait);
         }
-        ASSERT_TRUE(isMaximized) << "the window manager never maximized the window";
+        // Where the window manager left the frame, around which window, tells a request it passed over from
+        // a window it never finished placing (its frame at 0,0 with the window inside it where it asked to be).
+        ASSERT_TRUE(isMaximized) << "the window manager never maximized the window: it is framed "
+                                 << (window ? describe(window->frame) + " around " + describe(window->window)
+                                            : std::string("nowhere"))
+                                 << ", its least size " << describe(minimumHint(window ? window->id : 0))
+                                 << ", the work area " << describe(workArea().value_or(QRect()));
         ASSERT_TRUE(pingThrough(window->id, 3)) << "the app never answered";
     }
     window = mainWindow();
