@@ -6,7 +6,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace drevan {
 
@@ -142,21 +144,37 @@ double strongestChange(const QImage& a, const QImage& b, const QRect& within) {
     return best;
 }
 
-RingChange ringChange(const QImage& unfocused, const std::vector<QImage>& focused, const QRect& control,
+namespace {
+
+// How far a point is outside `outline` (negative inside it), from its edge as it goes round the corners.
+double outlineDistance(const RingOutline& outline, double x, double y) {
+    const QRectF& box = outline.box;
+    const double radius = std::clamp(outline.radius, 0.0, std::min(box.width(), box.height()) / 2);
+    const double qx = std::abs(x - box.center().x()) - (box.width() / 2 - radius);
+    const double qy = std::abs(y - box.center().y()) - (box.height() / 2 - radius);
+    return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - radius;
+}
+
+} // namespace
+
+RingChange ringChange(const QImage& unfocused, const std::vector<QImage>& focused, const RingOutline& control,
                       const QColor& page, int outside, int inside) {
     // A pixel within this of the page's colour reads with the page: the page itself, a faint border or a
     // light selection on it. Past it, it is a fill of the control's own, which the ring reads as the edge of.
     constexpr double kPageLike = 3.0;
-    QRect band = control.adjusted(-outside, -outside, outside, outside).intersected(unfocused.rect());
+    QRect band = control.box.adjusted(-outside, -outside, outside, outside)
+                     .toAlignedRect()
+                     .intersected(unfocused.rect());
     for (const QImage& picture : focused)
         band &= picture.rect();
-    const QRect core = control.adjusted(inside, inside, -inside, -inside);
     RingChange change;
     if (focused.empty())
         return change;
     for (int y = band.top(); y <= band.bottom(); ++y)
         for (int x = band.left(); x <= band.right(); ++x) {
-            if (core.contains(x, y))
+            // Measured from the pixel's middle.
+            const double distance = outlineDistance(control, x + 0.5, y + 0.5);
+            if (distance >= outside || distance <= -inside)
                 continue;
             const QRgb was = opaque(unfocused.pixel(x, y));
             // A pixel that stays as it was in any picture does not change.
@@ -177,11 +195,15 @@ RingChange ringChange(const QImage& unfocused, const std::vector<QImage>& focuse
     return change;
 }
 
-int perimeter(const QRect& box) {
-    return 2 * box.width() + 2 * box.height();
+int perimeter(const RingOutline& control) {
+    const QRectF& box = control.box;
+    const double radius = std::clamp(control.radius, 0.0, std::min(box.width(), box.height()) / 2);
+    // Each rounded corner is a quarter circle, pi r / 2 long where the square corner it cuts was 2 r.
+    return static_cast<int>(
+        std::floor(2 * box.width() + 2 * box.height() - (8 - 2 * std::numbers::pi) * radius));
 }
 
-bool ringShows(const RingChange& change, const QRect& control) {
+bool ringShows(const RingChange& change, const RingOutline& control) {
     return change.pixels >= perimeter(control);
 }
 

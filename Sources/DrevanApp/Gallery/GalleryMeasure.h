@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
@@ -65,13 +66,25 @@ double strongestChange(const QImage& a, const QImage& b, const QRect& area = QRe
 // The box around every pixel that differs between two pictures of one size (empty where none does).
 QRect changedArea(const QImage& a, const QImage& b);
 
+// The outline a focus ring goes round: a box with corners of `radius` (clamped to half its shorter side, so
+// a square box with half its side for radius is a circle).
+struct RingOutline final {
+    // A plain box, square-cornered.
+    RingOutline(const QRect& box) : box(box) {} // NOLINT(google-explicit-constructor)
+    RingOutline(const QRectF& box, double radius) : box(box), radius(radius) {}
+
+    QRectF box;
+    double radius = 0;
+};
+
 // What a focus ring changes around a control: `unfocused` pictures one place without the focus and each of
-// `focused` with it (a caret blinks, so it is out of one of them), the control's box (`control`) in them, and
-// `page` is the colour the control sits on. Only pixels within `outside` pixels past the box's edge or
-// `inside` pixels within it that read with the page while the control has no focus count (within 3:1 of it:
-// the page, a faint border, a light selection): a ring drawn over a fill of the control's own that stands out
-// from the page reads as that fill's border. A pixel changes by as little as it does in any of the focused
-// pictures: what shows only now and then (a caret) is no ring.
+// `focused` with it (a caret blinks, so it is out of one of them), the control's outline (`control`) in them,
+// and `page` is the colour the control sits on. Only pixels within `outside` pixels past the outline or
+// `inside` pixels within it (measured from the outline as it goes, round its corners too) that read with the
+// page while the control has no focus count (within 3:1 of it: the page, a faint border, a light selection):
+// a ring drawn over a fill of the control's own that stands out from the page reads as that fill's border. A
+// pixel changes by as little as it does in any of the focused pictures: what shows only now and then (a
+// caret) is no ring.
 struct RingChange final {
     // The strongest change (1 where none changes).
     double strongest = 1.0;
@@ -79,13 +92,14 @@ struct RingChange final {
     int pixels = 0;
 };
 inline constexpr double kRingContrast = 3.0;
-RingChange ringChange(const QImage& unfocused, const std::vector<QImage>& focused, const QRect& control,
+RingChange ringChange(const QImage& unfocused, const std::vector<QImage>& focused, const RingOutline& control,
                       const QColor& page, int outside = 4, int inside = 4);
 
-// A ring shows when it changes at least as many pixels as go round the control's box (2w + 2h): a mark on a
-// part of it (a slider's knob, a caret) does not show where the focus is.
-int perimeter(const QRect& box);
-bool ringShows(const RingChange& change, const QRect& control);
+// A ring shows when it changes at least as many pixels as the control's outline is long: 2w + 2h round a
+// box, less for rounded corners, pi d round a circle of diameter d. A mark on a part of it (a slider's knob,
+// a caret) does not show where the focus is, nor does a ring open on a side or round half a circle.
+int perimeter(const RingOutline& control);
+bool ringShows(const RingChange& change, const RingOutline& control);
 
 // Reading order of two boxes: -1 when `a` reads first, 1 when `b` does, 0 when neither does. One wholly above
 // the other (by more than `tolerance` pixels) reads first; of two side by side, the left one; boxes that

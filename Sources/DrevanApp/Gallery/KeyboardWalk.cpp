@@ -358,10 +358,13 @@ void KeyboardWalk::stop(const QString& view, const QString& scheme, QWidget& win
         items && items->focusedPaintedItem() >= 0)
         local = items->paintedItemRect(items->focusedPaintedItem());
     QRect box = local.translated(stop->mapTo(&window, QPoint(0, 0)));
+    RingOutline outline(box);
     // Where the stop's ring goes round a box of its own (a field's frame round the field inside it, a
-    // filled button's fill), it is measured round that box.
-    if (const auto ring = shownFocusRing(); ring && ring->window == &window && ring->control == stop)
+    // filled button's fill, a circle), it is measured round that box, following its corners.
+    if (const auto ring = shownFocusRing(); ring && ring->window == &window && ring->control == stop) {
         box = ring->box.toAlignedRect();
+        outline = RingOutline(ring->box, ring->radius);
+    }
     const QRect band = box.adjusted(-6, -6, 6, 6) & window.rect();
     if (band.isEmpty())
         return;
@@ -384,8 +387,9 @@ void KeyboardWalk::stop(const QString& view, const QString& scheme, QWidget& win
     QApplication::processEvents();
     if (!open)
         return;
-    const QRect control = box.translated(-band.topLeft());
-    const RingChange change = ringChange(unfocused, focused, control, surroundingColor(unfocused, control));
+    const RingOutline control(outline.box.translated(-band.topLeft()), outline.radius);
+    const RingChange change =
+        ringChange(unfocused, focused, control, surroundingColor(unfocused, box.translated(-band.topLeft())));
     const QString where =
         view + QLatin1Char(' ') + scheme + QStringLiteral(" \"") + identity + QLatin1Char('"');
     const int around = perimeter(control);
@@ -406,8 +410,8 @@ void KeyboardWalk::stop(const QString& view, const QString& scheme, QWidget& win
                 .arg(ratio(change.strongest), ratio(kRingContrast)));
     else if (!ringShows(change, control))
         add(view, scheme, identity, QStringLiteral("ring"),
-            QStringLiteral("the focus changes %1 px around it by %2 or more, fewer than its box's perimeter "
-                           "of %3 px")
+            QStringLiteral("the focus changes %1 px around it by %2 or more, fewer than go round its "
+                           "outline (%3 px)")
                 .arg(change.pixels)
                 .arg(ratio(kRingContrast))
                 .arg(around));

@@ -20,10 +20,11 @@ namespace drevan {
 // - role: the role the stop (or that part) tells is a container's (none, client, pane, grouping, window...):
 //   a screen reader tells nothing a user can do there.
 // - ring: its focus ring does not show (`ringChange`, `ringShows`): the stop pictured without the focus
-//   and with it, twice for a stop with a caret, the caret blinked out of one picture, in a band around its
-//   box, or around the item it is on where it moves among items it paints. It shows where it changes the
-//   page by 3:1 or more, in every picture, in at least as many pixels as go round the box; a caret or a
-//   mark on part of the control (a slider's knob) is no ring.
+//   and with it, twice for a stop with a caret, the caret blinked out of one picture, in a band along the
+//   outline its ring goes round (its box with the corners it declares, a circle for a round control), or
+//   around the item it is on where it moves among items it paints. It shows where it changes the page by
+//   3:1 or more, in every picture, in at least as many pixels as the outline is long; a caret or a mark on
+//   part of the control (a slider's knob) is no ring.
 // - order: Tab reaches it from a stop it reads before (`readingOrder` of the parts of the innermost layout or
 //   widget holding both stops that hold each: a side-by-side layout's columns read left to right, each whole
 //   before the next, a column top to bottom, a row left to right; where those parts overlap both ways, the

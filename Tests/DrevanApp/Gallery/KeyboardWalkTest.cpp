@@ -138,6 +138,76 @@ TEST(KeyboardWalkMeasureTest, ARingShowsWhereItGoesRoundTheBoxInEveryPicture) {
     EXPECT_EQ(perimeter(control), 68);
 }
 
+// A round control (a circle of 100 px at (20,20)) and a rounded one (200x24, corners of 6) on a white page,
+// ringed as the app rings them: a 1.5 px line 2 px outside the outline, antialiased. The ring is looked for
+// along the outline as it goes round, and it shows when it has as many pixels as the outline is long.
+TEST(KeyboardWalkMeasureTest, ARingShowsWhereItGoesRoundTheDeclaredOutline) {
+    const RingOutline circle(QRectF(20, 20, 100, 100), 50);
+    const RingOutline rounded(QRectF(20, 20, 200, 24), 6);
+    const QColor ink(0x26, 0x33, 0x40);
+    using Paint = std::function<void(QPainter&)>;
+    const auto line = [&](const RingOutline& outline) {
+        return [&ink, outline](QPainter& painter) {
+            painter.setPen(QPen(ink, 1.5));
+            const QRectF path = outline.box.adjusted(-2.75, -2.75, 2.75, 2.75);
+            const double radius = std::min(outline.radius + 2.75, path.width() / 2);
+            painter.drawRoundedRect(path, radius, radius);
+        };
+    };
+    const Paint halfCircle = [&](QPainter& painter) {
+        painter.setPen(QPen(ink, 1.5));
+        painter.drawArc(circle.box.adjusted(-2.75, -2.75, 2.75, 2.75), 90 * 16, 180 * 16);
+    };
+    const auto caret = [&](const RingOutline& outline) {
+        return [&ink, outline](QPainter& painter) {
+            painter.fillRect(QRectF(outline.box.left() + 6, outline.box.top() + 4, 1, 16), ink);
+        };
+    };
+    struct Case {
+        const char* name;
+        const RingOutline& outline;
+        Paint mark;  // in the first picture
+        Paint other; // in the second, where the mark blinks
+        bool shows;
+    };
+    const Paint nothing = [](QPainter&) {};
+    for (const Case& c : {
+             Case{"a whole ring round a circle", circle, line(circle), line(circle), true},
+             Case{"half a ring round a circle", circle, halfCircle, halfCircle, false},
+             Case{"a caret in a circle, blinking", circle, caret(circle), nothing, false},
+             Case{"a caret in a circle, steady", circle, caret(circle), caret(circle), false},
+             Case{"a whole ring round a rounded box", rounded, line(rounded), line(rounded), true},
+             Case{"a caret in a rounded box, steady", rounded, caret(rounded), caret(rounded), false},
+         }) {
+        const QImage unfocused = page({240, 140});
+        std::vector<QImage> focused{unfocused, unfocused};
+        for (auto [picture, paint] : {std::pair{&focused[0], &c.mark}, std::pair{&focused[1], &c.other}}) {
+            QPainter painter(picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            (*paint)(painter);
+        }
+        const RingChange change = ringChange(unfocused, focused, c.outline, Qt::white);
+        EXPECT_EQ(ringShows(change, c.outline), c.shows)
+            << c.name << ": " << change.pixels << " of " << perimeter(c.outline) << " px";
+    }
+}
+
+TEST(KeyboardWalkMeasureTest, AnOutlineIsAsLongAsItGoesRound) {
+    struct Case {
+        const char* name;
+        RingOutline outline;
+        int length;
+    };
+    for (const Case& c : {
+             Case{"a box", QRect(10, 8, 20, 14), 68},
+             Case{"a circle, pi d", RingOutline(QRectF(0, 0, 100, 100), 50), 314},
+             Case{"a radius past half the side is a circle's", RingOutline(QRectF(0, 0, 100, 100), 80), 314},
+             Case{"a rounded box, 448 less 4 corners' (2 - pi / 2) r", RingOutline(QRectF(0, 0, 200, 24), 6),
+                  437},
+         })
+        EXPECT_EQ(perimeter(c.outline), c.length) << c.name;
+}
+
 TEST(KeyboardWalkMeasureTest, ReadingOrderIsTopToBottomThenLeftToRight) {
     struct Case {
         const char* name;
