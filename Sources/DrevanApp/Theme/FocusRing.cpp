@@ -62,12 +62,14 @@ bool takesTyping(const QWidget* focus) {
 }
 
 // The control a focused widget is part of: a spin box's or an editable combo box's field, a key-sequence
-// field's editor, are their owner's focus.
+// field's editor, are their owner's focus. Only an owner that Tab stops at is one control with its part: a
+// row of buttons passes its focus on to its default button (an alert's button box does), and the ring goes
+// round that button, not the whole row.
 QWidget* controlOf(QWidget* focus) {
     QWidget* control = focus;
     while (!control->isWindow()) {
         QWidget* parent = control->parentWidget();
-        if (!parent || parent->focusProxy() != control)
+        if (!parent || parent->focusProxy() != control || !(parent->focusPolicy() & Qt::TabFocus))
             break;
         control = parent;
     }

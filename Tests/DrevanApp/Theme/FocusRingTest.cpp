@@ -39,6 +39,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFocusFrame>
 #include <QHBoxLayout>
 #include <QImage>
@@ -52,6 +53,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -970,6 +972,35 @@ TEST_F(OneRingTest, TheRingFollowsTheFocusAcrossControlsAndWindows) {
     ASSERT_TRUE(field->hasFocus());
     ASSERT_TRUE(shownFocusRing());
     EXPECT_EQ(shownFocusRing()->control, field);
+}
+
+// A control whose focus is a part of it is ringed whole (a spin box round its field); a row of buttons that
+// passes its focus on to one of them (an alert's button box) rings that button, not the row.
+TEST_F(OneRingTest, TheRingGoesRoundTheControlTheFocusedPartBelongsTo) {
+    auto* spin = new QSpinBox;
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    window.layout()->addWidget(spin);
+    window.layout()->addWidget(buttons);
+    QApplication::processEvents();
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    buttons->setFocusProxy(ok);
+    struct Case {
+        const char* name;
+        QWidget* focus;
+        QWidget* control;
+    };
+    for (const Case& c : {
+             Case{"a spin box's field", spin->findChild<QLineEdit*>(), spin},
+             Case{"a button box's button", ok, ok},
+         }) {
+        ASSERT_NE(c.focus, nullptr) << c.name;
+        c.focus->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const auto shown = shownFocusRing();
+        ASSERT_TRUE(shown) << c.name;
+        EXPECT_EQ(shown->control, c.control) << c.name;
+        EXPECT_EQ(shown->box, QRectF(boxOf(c.control))) << c.name;
+    }
 }
 
 // A focus change paints again the ring that goes and the one that comes, and the two controls, which
