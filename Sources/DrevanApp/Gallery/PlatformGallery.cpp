@@ -3,6 +3,11 @@
 #include "DrevanApp/Gallery/Gallery.h"
 #include "DrevanApp/Platform/GlobalShortcut.h"
 #include "DrevanApp/Platform/Linux/ShortcutRecorder.h"
+#include "DrevanApp/Theme/DevaruzCard.h"
+#include "DrevanApp/Theme/ThemeLooks.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace drevan {
 
@@ -27,13 +32,21 @@ private:
 };
 
 void registerPlatformViews(GalleryRegistry& gallery) {
-    const QSize row(260, 0);
+    const QSize row(260 + 2 * CardMetrics::padding, 0);
     const auto recorder = [](QString combination, GlobalShortcut::Registration state) {
         return [combination, state](GalleryFixture&) -> std::unique_ptr<QWidget> {
             // The recorder keeps a reference: the shortcut lives as long as the gallery.
             static std::vector<std::unique_ptr<FixedShortcut>> shortcuts;
             shortcuts.push_back(std::make_unique<FixedShortcut>(combination, state));
-            return std::make_unique<ShortcutRecorder>(*shortcuts.back());
+            // In the card and with the room above and below that its settings row gives it, where its
+            // buttons' focus rings show whole.
+            auto card = std::make_unique<DevaruzCard>();
+            auto* holder = new QWidget;
+            auto* room = new QHBoxLayout(holder);
+            room->setContentsMargins(0, 11, 0, 11);
+            room->addWidget(new ShortcutRecorder(*shortcuts.back()));
+            card->contentLayout()->addWidget(holder);
+            return card;
         };
     };
     gallery.add({QStringLiteral("shortcut-recorder"),
