@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegion>
@@ -146,7 +147,8 @@ public:
     void refresh() {
         std::optional<ShownFocusRing> next = place();
         if (next && shown_ && next->window == shown_->window && next->control == shown_->control &&
-            next->box == shown_->box && next->radius == shown_->radius && next->visible == shown_->visible)
+            next->box == shown_->box && next->radius == shown_->radius && next->visible == shown_->visible &&
+            next->onFill == shown_->onFill)
             return;
         if (shownWindow_ && (!next || next->window != shownWindow_))
             if (RingLayer* layer = RingLayer::of(shownWindow_, false))
@@ -249,7 +251,10 @@ private:
         std::vector<QRect> area = focusRingArea(box, declared.radius, visible);
         if (area.empty())
             return std::nullopt;
-        return ShownFocusRing{window, control, box, declared.radius, visible, std::move(area)};
+        std::optional<QRectF> onFill;
+        if (declared.onFill)
+            onFill = declared.onFill->translated(offset);
+        return ShownFocusRing{window, control, box, declared.radius, visible, std::move(area), onFill};
     }
 
     std::optional<ShownFocusRing> shown_;
@@ -269,9 +274,27 @@ void RingLayer::paintEvent(QPaintEvent* event) {
     if (!ring->visible.contains(focusRingBounds(ring->box)))
         painter.setClipRect(ring->visible);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Theme::color(IceSilver::action, parentWidget()), kFocusRingWidth));
     const double radius = focusRingLineRadius(ring->radius);
-    painter.drawRoundedRect(focusRingLine(ring->box), radius, radius);
+    const QRectF line = focusRingLine(ring->box);
+    if (!ring->onFill) {
+        painter.setPen(QPen(Theme::color(IceSilver::action, parentWidget()), kFocusRingWidth));
+        painter.drawRoundedRect(line, radius, radius);
+        return;
+    }
+    // The action colour on the page, the action's ink over the control's action-coloured fill: the ring
+    // reads whole on both.
+    const QRectF fill = *ring->onFill;
+    const QRectF shown(ring->visible);
+    QPainterPath beside;
+    beside.addRect(shown);
+    QPainterPath over;
+    over.addRect(fill);
+    painter.setClipPath(beside.subtracted(over));
+    painter.setPen(QPen(Theme::color(IceSilver::action, parentWidget()), kFocusRingWidth));
+    painter.drawRoundedRect(line, radius, radius);
+    painter.setClipRect(fill & shown);
+    painter.setPen(QPen(Theme::color(IceSilver::actionInk, parentWidget()), kFocusRingWidth));
+    painter.drawRoundedRect(line, radius, radius);
 }
 
 // Sees every event of the app before its receiver does, so that a key which moves the focus has already put

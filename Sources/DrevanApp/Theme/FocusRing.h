@@ -51,7 +51,8 @@ void watchKeyboardUse();
 bool showsFocusRing(const QWidget* widget);
 
 // The ring as it shows now, in the coordinates of the window it shows in: the box it goes around and its
-// corners, the part of the window it may show in, and the pixels it may change.
+// corners, the part of the window it may show in, the pixels it may change, and the action-coloured fill it
+// runs over, if any.
 struct ShownFocusRing final {
     QWidget* window = nullptr;
     QWidget* control = nullptr;
@@ -59,6 +60,7 @@ struct ShownFocusRing final {
     double radius = 0;
     QRect visible;
     std::vector<QRect> area;
+    std::optional<QRectF> onFill;
 };
 std::optional<ShownFocusRing> shownFocusRing();
 

@@ -7,8 +7,7 @@ namespace drevan {
 
 namespace {
 
-// From the box's edge to the middle of the ring's line.
-constexpr double kToLine = kFocusRingGap + kFocusRingWidth / 2;
+constexpr double kToLine = kFocusRingToLine;
 
 } // namespace
 

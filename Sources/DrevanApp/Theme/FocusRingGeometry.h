@@ -17,12 +17,23 @@ inline constexpr double kFocusRingWidth = 1.5;
 inline constexpr double kFocusRingGap = 2;
 inline constexpr int kFocusRingOutset = 4;
 
+// From a box's edge to the middle of the ring's line.
+inline constexpr double kFocusRingToLine = kFocusRingGap + kFocusRingWidth / 2;
+
 // A control's box, in some widget's coordinates, with the radius of its corners. `clip`, when given, is the
-// part of that widget the ring may show in (a half of a two-way switch rings its own end only).
+// part of that widget the ring may show in. `onFill`, when given, is a part of the widget filled in the
+// action colour that the ring runs over (a chosen half of a two-way switch, where the ring closes inside the
+// half at the side the halves meet): there the ring is drawn in the ink that reads on that colour.
 struct FocusRingBox final {
+    // Made from braces as a plain aggregate is, the parts left out having none.
+    FocusRingBox(const QRectF& box = {}, double radius = 0, std::optional<QRectF> clip = std::nullopt,
+                 std::optional<QRectF> onFill = std::nullopt)
+        : box(box), radius(radius), clip(clip), onFill(onFill) {}
+
     QRectF box;
     double radius = 0;
     std::optional<QRectF> clip;
+    std::optional<QRectF> onFill;
 
     bool operator==(const FocusRingBox&) const = default;
 };

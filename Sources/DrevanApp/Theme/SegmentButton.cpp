@@ -22,6 +22,8 @@ SegmentButton::SegmentButton(const QString& title, End end, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(kHeight + 2 * kFocusRingOutset);
     setCursor(Qt::PointingHandCursor);
+    // The ring's colour over the fill follows the choice.
+    connect(this, &QAbstractButton::toggled, this, [this] { focusRingMoved(this); });
 }
 
 QSize SegmentButton::sizeHint() const {
@@ -63,13 +65,17 @@ void SegmentButton::paintEvent(QPaintEvent*) {
 }
 
 std::optional<FocusRingBox> SegmentButton::focusRingBox(const QWidget*) const {
-    // It runs on past the inner side, where this segment's own rectangle cuts it off, so it closes around
-    // this end of the switch only.
+    // Round this segment's end of the switch outside it, with a gap of the page; where the two segments
+    // meet, just inside this one, as far in from the seam as it runs outside elsewhere, so the ring closes
+    // without covering the other segment. On the chosen segment that side runs over the action fill.
     const bool leading = end_ == End::leading;
     const QRectF half(track());
-    const qreal past = 2 * kFocusRingOutset;
-    return FocusRingBox{half.adjusted(leading ? 0 : -past, 0, leading ? past : 0, 0), kCornerRadius,
-                        QRectF(rect())};
+    const qreal in = 2 * kFocusRingToLine;
+    const QRectF box = half.adjusted(leading ? 0 : in, 0, leading ? -in : 0, 0);
+    std::optional<QRectF> onFill;
+    if (isChecked())
+        onFill = half;
+    return FocusRingBox{box, kCornerRadius, std::nullopt, onFill};
 }
 
 } // namespace drevan

@@ -26,7 +26,8 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
     // Around this segment's part of the track, outside it with a gap of the page (inside, on the chosen
-    // segment's action fill, it would read as that fill's edge), open where the two segments meet.
+    // segment's action fill, it would read as that fill's edge), and closed just inside this segment where
+    // the two segments meet.
     std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
 
     bool isChosen() const override { return isChecked(); }

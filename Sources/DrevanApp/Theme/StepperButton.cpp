@@ -25,10 +25,15 @@ void StepperButton::paintEvent(QPaintEvent*) {
 }
 
 std::optional<FocusRingBox> StepperButton::focusRingBox(const QWidget*) const {
-    const int outset = kFocusRingOutset;
-    const QRectF box = QRectF(rect()).adjusted(0, upper_ ? 0 : -2 * outset, 0, upper_ ? 2 * outset : 0);
-    const QRectF clip = QRectF(rect()).adjusted(-outset, upper_ ? -outset : 0, outset, upper_ ? 0 : outset);
-    return FocusRingBox{box, StepperMetrics::cornerRadius, clip};
+    // Round the stepper's outside of this half, with a gap of the page; where the halves meet, along this
+    // half's own edge there (the upper half's over the line that divides them), clear of the chevron and
+    // of the other half.
+    const double seam = kFocusRingWidth / 2;
+    const double lineAt = upper_ ? height() - seam : seam;
+    const QRectF box =
+        upper_ ? QRectF(0, 0, width(), lineAt - kFocusRingToLine)
+               : QRectF(0, lineAt + kFocusRingToLine, width(), height() - lineAt - kFocusRingToLine);
+    return FocusRingBox{box, StepperMetrics::cornerRadius, std::nullopt, std::nullopt};
 }
 
 } // namespace drevan

@@ -16,7 +16,7 @@ public:
     bool upper() const noexcept { return upper_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
-    // Around its own end of the stepper, open where the other half meets it.
+    // Around its own end of the stepper, and closed along its own edge where the other half meets it.
     std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
 
 protected:

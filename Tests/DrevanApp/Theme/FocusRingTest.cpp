@@ -630,6 +630,81 @@ TEST(SegmentLookTest, TheFocusedHalfDoesNotLookChosen) {
     }
 }
 
+// The ring round one half of a two-way switch or of a stepper closes where the halves meet: along that side
+// it runs inside the focused half, standing out by 3:1 from what it is drawn on (the chosen half's action
+// fill too), and leaves every pixel of the other half as it was.
+TEST(HalfRingTest, TheFocusedHalfIsRingedWholeAndTheOtherHalfLeftAlone) {
+    struct Case {
+        const char* name;
+        Qt::Orientation halves;                                   // side by side, or one above the other
+        std::function<std::pair<QWidget*, QWidget*>(Page&)> make; // the focused half, the other half
+    };
+    const auto segments = [](bool chooseFocused) {
+        return [chooseFocused](Page& page) -> std::pair<QWidget*, QWidget*> {
+            auto* active =
+                add<SegmentButton>(page, QStringLiteral("Active (3)"), SegmentButton::End::leading);
+            auto* archived =
+                add<SegmentButton>(page, QStringLiteral("Archived (1)"), SegmentButton::End::trailing);
+            (chooseFocused ? active : archived)->setChecked(true);
+            return {active, archived};
+        };
+    };
+    const auto stepper = [](bool upper) {
+        return [upper](Page& page) -> std::pair<QWidget*, QWidget*> {
+            auto* column = new QWidget;
+            auto* layout = new QVBoxLayout(column);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+            auto* up = new StepperButton(true);
+            auto* down = new StepperButton(false);
+            layout->addWidget(up);
+            layout->addWidget(down);
+            page.layout()->addWidget(column);
+            return upper ? std::pair<QWidget*, QWidget*>{up, down} : std::pair<QWidget*, QWidget*>{down, up};
+        };
+    };
+    const Case cases[] = {
+        {"the chosen half of a switch", Qt::Horizontal, segments(true)},
+        {"the other half of a switch", Qt::Horizontal, segments(false)},
+        {"a stepper's upper half", Qt::Vertical, stepper(true)},
+        {"a stepper's lower half", Qt::Vertical, stepper(false)},
+    };
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark})
+        for (const Case& c : cases) {
+            const std::string name =
+                std::string(c.name) + (scheme == ColorScheme::dark ? " (dark)" : " (light)");
+            Page page(scheme);
+            page.layout()->setSpacing(0);
+            const auto [focused, other] = c.make(page);
+            focused->setFocusPolicy(Qt::StrongFocus);
+            page.show();
+            page.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&page)) << name;
+            QTest::keyClick(&page, Qt::Key_F13);
+            focused->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            ASSERT_TRUE(shownFocusRing()) << name;
+            const QImage withRing = page.grab().toImage();
+            focused->clearFocus();
+            QApplication::processEvents();
+            const QImage without = page.grab().toImage();
+            const QRect otherBox(other->mapTo(&page, QPoint(0, 0)), other->size());
+            EXPECT_EQ(testing::differingPixels(withRing.copy(otherBox), without.copy(otherBox), 0), 0)
+                << name;
+            // Along the side the halves meet, up to 4 px in from it, across the middle of that side.
+            const QRect box(focused->mapTo(&page, QPoint(0, 0)), focused->size());
+            QRect seam;
+            if (c.halves == Qt::Horizontal) {
+                const int x = otherBox.left() > box.left() ? box.right() - 3 : box.left();
+                seam = QRect(x, box.center().y() - 2, 4, 5);
+            } else {
+                const int y = otherBox.top() > box.top() ? box.bottom() - 3 : box.top();
+                seam = QRect(box.center().x() - 2, y, 5, 4);
+            }
+            EXPECT_GE(testing::strongestChange(without, withRing, seam), 3) << name;
+        }
+}
+
 // ---- When the ring shows ----
 
 // Two buttons in a window; a click on the first moves the focus to the second, as Return on "Start focus"
