@@ -44,12 +44,38 @@ AccessibleAnnouncements* current = nullptr;
 AccessibleAnnouncements::AccessibleAnnouncements(QObject* parent) : QObject(parent) {
     previous_ = QAccessible::installUpdateHandler(&AccessibleAnnouncements::handleUpdate);
     current = this;
+    QAccessible::installActivationObserver(this);
 }
 
 AccessibleAnnouncements::~AccessibleAnnouncements() {
+    QAccessible::removeActivationObserver(this);
     if (current == this) {
         QAccessible::installUpdateHandler(previous_);
         current = nullptr;
+    }
+}
+
+void AccessibleAnnouncements::accessibilityActiveChanged(bool active) {
+    // Nothing announced before reached a screen reader, and nothing announced while the bridge is down will.
+    focused_ = nullptr;
+    if (!active)
+        return;
+    // The bridge learns what screen readers listen for only after telling this observer it is up.
+    QMetaObject::invokeMethod(this, &AccessibleAnnouncements::announceWhereTheKeyboardIs,
+                              Qt::QueuedConnection);
+}
+
+void AccessibleAnnouncements::announceWhereTheKeyboardIs() {
+    QWidget* const window = QApplication::activeWindow();
+    if (!window || !QAccessible::isActive())
+        return;
+    QAccessible::State activated;
+    activated.active = true;
+    QAccessibleStateChangeEvent activation(window, activated);
+    QAccessible::updateAccessibility(&activation);
+    if (QWidget* const focus = QApplication::focusWidget()) {
+        QAccessibleEvent focusEvent(focus, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focusEvent);
     }
 }
 

@@ -15,11 +15,15 @@ namespace drevan {
 //   per focus change.
 // - An error line under a field is told of once the view showing it has settled (FieldError.h), not as Qt
 //   shows it, which a view refreshing twice in one turn made twice.
+// - A window that took the keyboard before the platform's accessibility bridge came up (it connects to the
+//   accessibility bus only once the session bus has answered, which on a busy machine can be after the first
+//   window is shown and focused) is announced, with its focus, as soon as the bridge is up: the window's
+//   activation and focus went nowhere, and nothing else would tell a screen reader until the focus moved.
 // - A menu opened from the keyboard (the menu key, Shift+F10, Space on a menu button) opens with its first
 //   item active, so that item is spoken at once rather than after the first arrow key; a menu opened by the
 //   mouse opens with none, as before.
 // Installed once on the application, before the first window.
-class AccessibleAnnouncements final : public QObject {
+class AccessibleAnnouncements final : public QObject, private QAccessible::ActivationObserver {
 public:
     // Takes the application's accessibility updates until it is destroyed, handing them on to the handler
     // installed before it, if any, or to the platform.
@@ -32,6 +36,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void accessibilityActiveChanged(bool active) override;
+    void announceWhereTheKeyboardIs();
     static void handleUpdate(QAccessibleEvent* event);
     void forward(QAccessibleEvent* event);
 

@@ -131,6 +131,14 @@ public:
                    : QString();
     }
 
+    // Holds the accessibility bus's launcher still, or lets it go on: while it is held, an app asking the
+    // session bus where the accessibility bus is gets no answer, as on a machine too busy to give one, while
+    // the bus itself and Orca on it go on.
+    void holdBusLauncher(bool held) {
+        if (bus_ && bus_->state() == QProcess::Running)
+            ::kill(pid_t(bus_->processId()), held ? SIGSTOP : SIGCONT);
+    }
+
     // The names of the applications the registry holds on the accessibility bus.
     static QStringList applications() {
         QDBusConnection bus = QDBusConnection::connectToBus(busAddress(), QStringLiteral("orca-registry"));

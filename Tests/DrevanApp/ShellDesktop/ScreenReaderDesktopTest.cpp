@@ -51,25 +51,39 @@ protected:
         if (!firstRun)
             testing::markOnboardingDone();
         environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        if (accessibilityLate)
+            orca.holdBusLauncher(true);
         launch();
+    }
+
+    // Waits for the app's only window of `width` and gives it the keyboard (this desktop has no window
+    // manager to do it); its id.
+    std::optional<quint32> focusWindow(int width) {
+        std::optional<testing::DesktopWindow> window;
+        if (!runUntil(
+                [&] {
+                    for (const testing::DesktopWindow& shown : testing::visibleWindows())
+                        if (shown.geometry.width() == width)
+                            window = shown;
+                    return window.has_value();
+                },
+                30000))
+            return std::nullopt;
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->id)});
+        return window->id;
     }
 
     // Waits for the app's only window of `width`, gives it the keyboard (this desktop has no window manager
     // to do it) and waits until Orca has read the control that has the focus.
     void useWindow(int width) {
-        std::optional<testing::DesktopWindow> window;
-        ASSERT_TRUE(runUntil(
-            [&] {
-                for (const testing::DesktopWindow& shown : testing::visibleWindows())
-                    if (shown.geometry.width() == width)
-                        window = shown;
-                return window.has_value();
-            },
-            30000))
-            << "no window " << width << " wide";
-        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->id)});
+        const std::optional<quint32> window = focusWindow(width);
+        ASSERT_TRUE(window) << "no window " << width << " wide";
+        ASSERT_NO_FATAL_FAILURE(waitUntilRead(*window));
+    }
+    // Waits until the app has announced the focus in `window` and Orca has read the control that has it.
+    void waitUntilRead(quint32 window) {
         ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > 0; }, 30000))
-            << "the app announced no focus in its window " << window->id << " (the keyboard is in window "
+            << "the app announced no focus in its window " << window << " (the keyboard is in window "
             << xdotool({QStringLiteral("getwindowfocus")}).toStdString() << "), the registry holding "
             << OrcaScreenReader::applications().join(QStringLiteral(", ")).toStdString() << "; Orca said "
             << orca.heard(0);
@@ -125,7 +139,31 @@ protected:
     OrcaScreenReader orca;
     std::unique_ptr<AccessibleControls> controls;
     bool firstRun = false;
+    // Whether the app learns where the accessibility bus is only once a test lets the bus's launcher answer
+    // (set before SetUp).
+    bool accessibilityLate = false;
 };
+
+// The app's accessibility comes up only once its main window already has the keyboard, as on a busy machine
+// where the session bus answers the app after its window showed: the control with the keyboard is heard then,
+// without a key pressed, and heard once.
+class ScreenReaderLateTest : public ScreenReaderTest {
+protected:
+    ScreenReaderLateTest() { accessibilityLate = true; }
+};
+
+TEST_F(ScreenReaderLateTest, TheControlWithTheKeyboardIsHeardOnceAccessibilityIsUp) {
+    const std::optional<quint32> window = focusWindow(1040);
+    orca.holdBusLauncher(false);
+    ASSERT_TRUE(window) << "no main window";
+    ASSERT_NO_FATAL_FAILURE(waitUntilRead(*window));
+    const QString focused = controls->lastAnnouncedFocus();
+    // Once Orca has read the next stop, all it says for this one is in.
+    std::size_t mark = 0;
+    ASSERT_TRUE(move("Tab", mark));
+    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark));
+    EXPECT_EQ(timesHeard(focused, 0), 1) << "Orca said " << orca.heard(0);
+}
 
 // A stop on the Alerts page of Settings, reached by Tab after choosing the page, and what Orca must say when
 // the focus lands there.
