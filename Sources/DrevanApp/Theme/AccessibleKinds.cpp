@@ -19,16 +19,23 @@ QString buttonName(const QWidget* widget) {
     return {};
 }
 
-class ChoiceAccessible final : public QAccessibleWidget {
+// A painted button heard as one kind of control or another, always by the button's own name.
+class PaintedButtonAccessible : public QAccessibleWidget {
 public:
-    ChoiceAccessible(QWidget* widget, ExclusiveChoice* choice)
-        : QAccessibleWidget(widget, QAccessible::RadioButton), choice_(choice) {}
+    using QAccessibleWidget::QAccessibleWidget;
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name)
             return buttonName(widget());
         return QAccessibleWidget::text(kind);
     }
+};
+
+class ChoiceAccessible final : public PaintedButtonAccessible {
+public:
+    ChoiceAccessible(QWidget* widget, ExclusiveChoice* choice)
+        : PaintedButtonAccessible(widget, QAccessible::RadioButton), choice_(choice) {}
+
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.checkable = true;
@@ -54,16 +61,11 @@ private:
     ExclusiveChoice* choice_;
 };
 
-class DisclosureAccessible final : public QAccessibleWidget {
+class DisclosureAccessible final : public PaintedButtonAccessible {
 public:
     DisclosureAccessible(QWidget* widget, Disclosure* disclosure)
-        : QAccessibleWidget(widget, QAccessible::Button), disclosure_(disclosure) {}
+        : PaintedButtonAccessible(widget, QAccessible::Button), disclosure_(disclosure) {}
 
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Name)
-            return buttonName(widget());
-        return QAccessibleWidget::text(kind);
-    }
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         // A checkable button's checked state is no state of the section: only expanded or collapsed is told.
