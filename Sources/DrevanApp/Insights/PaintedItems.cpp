@@ -1,5 +1,7 @@
 #include "DrevanApp/Insights/PaintedItems.h"
 
+#include "DrevanApp/Theme/AccessibleLeaf.h"
+
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QWidget>
@@ -32,21 +34,15 @@ private:
     mutable std::unordered_map<int, QAccessible::Id> children_;
 };
 
-class ItemInterface final : public QAccessibleInterface, public QAccessibleActionInterface {
+class ItemInterface final : public AccessibleLeaf, public QAccessibleActionInterface {
 public:
     ItemInterface(PaintedWidgetInterface* parent, int index) : parent_(parent), index_(index) {}
 
     bool isValid() const override {
         return parent_->isValid() && index_ < parent_->items()->paintedItemCount();
     }
-    QObject* object() const override { return nullptr; }
     QWindow* window() const override { return parent_->window(); }
     QAccessibleInterface* parent() const override { return parent_; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
         if (!isValid())
             return {};
@@ -56,7 +52,6 @@ public:
             return parent_->items()->paintedItemValue(index_);
         return {};
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         if (!isValid())
             return {};

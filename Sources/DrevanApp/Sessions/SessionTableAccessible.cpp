@@ -1,6 +1,7 @@
 #include "DrevanApp/Sessions/SessionTableAccessible.h"
 
 #include "DrevanApp/Sessions/SessionTableView.h"
+#include "DrevanApp/Theme/AccessibleLeaf.h"
 
 #include <QAccessibleWidget>
 #include <QScrollBar>
@@ -40,21 +41,14 @@ private:
 // menu.
 enum class Part { details, goalMenu };
 
-class PartAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+class PartAccessible final : public AccessibleLeaf, public QAccessibleActionInterface {
 public:
     PartAccessible(RowAccessible* row, Part part) : row_(row), part_(part) {}
 
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
     QWindow* window() const override;
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override {
         return part_ == Part::details ? QAccessible::Button : QAccessible::ButtonMenu;

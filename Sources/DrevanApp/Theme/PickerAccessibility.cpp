@@ -1,5 +1,7 @@
 #include "DrevanApp/Theme/PickerAccessibility.h"
 
+#include "DrevanApp/Theme/AccessibleLeaf.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -16,23 +18,16 @@ constexpr char kReadByLabel[] = "drevanReadByLabel";
 
 // One choice of a picker, which a screen reader is told of as the focused item when Down or Up in the closed
 // picker makes it the choice.
-class PickerChoiceAccessible final : public QAccessibleInterface {
+class PickerChoiceAccessible final : public AccessibleLeaf {
 public:
     PickerChoiceAccessible(QComboBox* picker, int row) : picker_(picker), row_(row) {}
 
     bool isValid() const override { return picker_ && row_ < picker_->count(); }
-    QObject* object() const override { return nullptr; }
     QWindow* window() const override { return picker_ ? picker_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(picker_); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name && isValid() ? picker_->itemText(row_) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         return picker_ ? QRect(picker_->mapToGlobal(QPoint(0, 0)), picker_->size()) : QRect();
     }
