@@ -45,6 +45,10 @@ protected:
             SQLiteStore store(SQLiteAccessMode::readWrite);
             for (const char* title : {"Outline chapter", "Read paper"})
                 store.createGoal(title, std::nullopt, std::nullopt, systemNow(), false);
+            if (withDoneGoal)
+                store.setGoalDone(
+                    store.createGoal("Send invoices", std::nullopt, std::nullopt, systemNow(), false).id,
+                    true, systemNow());
             for (const char* name : {"Archive", "Thesis"})
                 store.createProject(name, ProjectColor::mint, systemNow());
         }
@@ -142,6 +146,8 @@ protected:
     // Whether the app learns where the accessibility bus is only once a test lets the bus's launcher answer
     // (set before SetUp).
     bool accessibilityLate = false;
+    // Whether today holds a goal already done besides the two open ones (set before SetUp).
+    bool withDoneGoal = false;
 };
 
 // The app's accessibility comes up only once its main window already has the keyboard, as on a busy machine
@@ -163,6 +169,30 @@ TEST_F(ScreenReaderLateTest, TheControlWithTheKeyboardIsHeardOnceAccessibilityIs
     ASSERT_TRUE(move("Tab", mark));
     ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark));
     EXPECT_EQ(timesHeard(focused, 0), 1) << "Orca said " << orca.heard(0);
+}
+
+// The header over today's done goals opens and closes its section: Orca says which it is as the focus lands
+// there and as Space opens and closes it, where it heard a check box checked or not.
+class DoneHeaderTest : public ScreenReaderTest {
+protected:
+    DoneHeaderTest() { withDoneGoal = true; }
+};
+
+TEST_F(DoneHeaderTest, IsHeardCollapsedThenExpandedThenCollapsed) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    const QString header = QStringLiteral("Done \u00b7 1");
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(header, mark));
+    EXPECT_TRUE(
+        orca.waitToHear(QRegularExpression(QStringLiteral("Done \u00b7 1\\b.*\\bcollapsed\\b")), mark))
+        << "Orca said " << orca.heard(mark);
+    for (const char* state : {"expanded", "collapsed"}) {
+        mark = orca.utteranceCount();
+        key("space");
+        EXPECT_TRUE(
+            orca.waitToHear(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(state))), mark))
+            << "Space never made Orca say " << state << "; it said " << orca.heard(mark);
+    }
 }
 
 // A stop on the Alerts page of Settings, reached by Tab after choosing the page, and what Orca must say when
