@@ -35,6 +35,11 @@ inline QString xdotool(const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
+// Presses `keys` (xdotool's names, "ctrl+comma", "shift+Tab") in whatever window has the keyboard.
+inline void key(const char* keys) {
+    xdotool({QStringLiteral("key"), QString::fromLatin1(keys)});
+}
+
 struct DesktopWindow final {
     quint32 id = 0;
     QRect geometry;

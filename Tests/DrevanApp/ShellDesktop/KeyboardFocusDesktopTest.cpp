@@ -22,12 +22,9 @@ namespace {
 
 using testing::AccessibleControls;
 using testing::ChildProcess;
+using testing::key;
 using testing::runUntil;
 using testing::xdotool;
-
-void key(const char* keys) {
-    xdotool({QStringLiteral("key"), QString::fromLatin1(keys)});
-}
 
 // Gives the window the keyboard: this desktop has no window manager to do it.
 void giveKeyboard(quint32 window) {

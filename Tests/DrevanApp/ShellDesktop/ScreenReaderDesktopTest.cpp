@@ -22,13 +22,10 @@ namespace drevan {
 namespace {
 
 using testing::AccessibleControls;
+using testing::key;
 using testing::OrcaScreenReader;
 using testing::runUntil;
 using testing::xdotool;
-
-void key(const char* keys) {
-    xdotool({QStringLiteral("key"), QString::fromLatin1(keys)});
-}
 
 // The app with Orca running before it starts, as a screen-reader user's session has it; two goals and two
 // projects to choose from; the first-run steps done unless a test says otherwise (before SetUp).
