@@ -4,15 +4,20 @@
 #include "DrevanApp/Platform/WindowFrames.h"
 #include "DrevanApp/Shell/ScreenAreas.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDialog>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <vector>
 
 namespace drevan {
 
@@ -30,26 +35,116 @@ bool isSheet(QObject* object) {
     return dialog && dialog->isWindow();
 }
 
-// Puts what `sheet` lays out into a scroll area filling it, once: the sheet is smaller than its layout can
-// be laid out in. The controls keep their order and the focus; the scroll area is no stop of its own.
+// Whether a row of the sheet's column holds one of its buttons: such a row at either end of the column stays
+// in place when the rest scrolls, so that the sheet can always be closed or saved.
+bool holdsButton(QLayoutItem* item) {
+    if (QWidget* widget = item->widget())
+        return qobject_cast<QAbstractButton*>(widget) != nullptr;
+    if (QLayout* row = item->layout()) {
+        for (int i = 0; i < row->count(); ++i)
+            if (holdsButton(row->itemAt(i)))
+                return true;
+    }
+    return false;
+}
+
+// The controls of `sheet` that Tab stops at, in the order it stops at them; a control that hands its focus to
+// another (a spin box's field) is that other's part and left out.
+std::vector<QPointer<QWidget>> tabStops(QDialog& sheet) {
+    std::vector<QPointer<QWidget>> stops;
+    for (QWidget* widget = sheet.nextInFocusChain(); widget && widget != &sheet;
+         widget = widget->nextInFocusChain()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && sheet.isAncestorOf(widget))
+            stops.push_back(widget);
+    }
+    return stops;
+}
+
+// Moves the items [first, last] of `column` into `body`, each with its stretch and alignment; their widgets
+// become the body's.
+void moveItems(QBoxLayout& column, int first, int last, QBoxLayout& body) {
+    for (int i = first; i <= last; ++i) {
+        const int stretch = column.stretch(first);
+        QLayoutItem* item = column.takeAt(first);
+        if (QWidget* widget = item->widget()) {
+            body.addWidget(widget, stretch, item->alignment());
+            delete item;
+        } else if (QLayout* layout = item->layout()) {
+            layout->setParent(nullptr);
+            body.addLayout(layout, stretch);
+        } else {
+            body.addItem(item);
+            body.setStretch(body.count() - 1, stretch);
+        }
+    }
+}
+
+// Puts the body of `sheet` into a scroll area, once: the sheet is smaller than its layout can be laid out
+// in. The rows at the ends of its column that hold its buttons stay where they are, in reach; what lies
+// between scrolls. Qt takes the focus from a control that moves and puts the moved controls last in the Tab
+// order: both are given back, so that a sheet fitted while open keeps its focus and its order. The scroll
+// area is no stop of its own.
 void scrollContent(QDialog& sheet) {
-    if (sheet.findChild<QScrollArea*>(QLatin1String(kScrollName), Qt::FindDirectChildrenOnly))
+    if (sheet.findChild<QScrollArea*>(QLatin1String(kScrollName)))
         return;
-    QLayout* layout = sheet.layout();
-    auto* content = new QWidget;
-    content->setLayout(layout); // takes the layout and the widgets it holds from the sheet
+    QPointer<QWidget> focus = sheet.focusWidget();
+    const std::vector<QPointer<QWidget>> stops = tabStops(sheet);
+
     auto* scroll = new QScrollArea(&sheet);
     scroll->setObjectName(QLatin1String(kScrollName));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget;
     content->setAutoFillBackground(false);
     scroll->setWidget(content);
-    auto* outer = new QVBoxLayout(&sheet);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+
+    auto* column = qobject_cast<QBoxLayout*>(sheet.layout());
+    int first = 0;
+    int last = column ? column->count() - 1 : -1;
+    if (column && column->direction() == QBoxLayout::TopToBottom) {
+        while (first <= last && holdsButton(column->itemAt(first)))
+            ++first;
+        while (last >= first && holdsButton(column->itemAt(last)))
+            --last;
+    }
+    if (column && column->direction() == QBoxLayout::TopToBottom && first <= last) {
+        auto* body = new QVBoxLayout(content);
+        body->setContentsMargins(0, 0, 0, 0);
+        body->setSpacing(column->spacing());
+        moveItems(*column, first, last, *body);
+        column->insertWidget(first, scroll, 1);
+        // The column no longer holds the body whole: the sheet takes the size it is given.
+        column->setSizeConstraint(QLayout::SetDefaultConstraint);
+    } else {
+        // No column to split: all it lays out scrolls.
+        content->setLayout(sheet.layout()); // takes the layout and the widgets it holds from the sheet
+        auto* outer = new QVBoxLayout(&sheet);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->addWidget(scroll);
+    }
     scroll->show();
+
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        if (stops[i - 1] && stops[i])
+            QWidget::setTabOrder(stops[i - 1], stops[i]);
+    if (focus && sheet.isAncestorOf(focus)) {
+        focus->setFocus(Qt::OtherFocusReason);
+        // Once the body is laid out at its new size: the whole control, where Qt's own call would show only
+        // a field's caret.
+        QMetaObject::invokeMethod(
+            scroll,
+            [scroll, focus] {
+                if (!focus || !scroll->widget()->isAncestorOf(focus))
+                    return;
+                const QRect box(focus->mapTo(scroll->widget(), QPoint(0, 0)), focus->size());
+                constexpr int ring = 4;
+                scroll->ensureVisible(box.center().x(), box.center().y(), box.width() / 2 + ring,
+                                      box.height() / 2 + ring);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 } // namespace
@@ -72,6 +167,16 @@ bool SheetFit::eventFilter(QObject* watched, QEvent* event) {
             fit(sheet, Fitting::size);
         watch(sheet);
     }
+    // A sheet that grows while open (a message shown under its fields, adjustSize()) is fitted again, once
+    // it has grown: it may now be taller than the room.
+    if (event->type() == QEvent::Resize && isSheet(watched)) {
+        auto& sheet = *static_cast<QDialog*>(watched);
+        const auto& resize = *static_cast<QResizeEvent*>(event);
+        if (sheet.isVisible() && sheet.property(kWatched).toBool() && !qobject_cast<QMessageBox*>(&sheet) &&
+            (resize.size().width() > resize.oldSize().width() ||
+             resize.size().height() > resize.oldSize().height()))
+            fitLater(sheet);
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -83,15 +188,8 @@ void SheetFit::watch(QDialog& sheet) {
     const QPointer<QDialog> guarded(&sheet);
     const QPointer<SheetFit> self(this);
     const auto fitLater = [self, guarded] {
-        if (!self)
-            return;
-        QMetaObject::invokeMethod(
-            self,
-            [self, guarded] {
-                if (self && guarded && guarded->isVisible())
-                    self->fit(*guarded);
-            },
-            Qt::QueuedConnection);
+        if (self && guarded)
+            self->fitLater(*guarded);
     };
     // The window manager frames the sheet as it maps it; on each showing the frame is known once it shows.
     connect(window, &QWindow::visibleChanged, &sheet, [fitLater](bool visible) {
@@ -111,6 +209,17 @@ void SheetFit::watch(QDialog& sheet) {
         watchScale(screen);
         fitLater();
     });
+}
+
+void SheetFit::fitLater(QDialog& sheet) {
+    const QPointer<QDialog> guarded(&sheet);
+    QMetaObject::invokeMethod(
+        this,
+        [this, guarded] {
+            if (guarded && guarded->isVisible())
+                fit(*guarded);
+        },
+        Qt::QueuedConnection);
 }
 
 void SheetFit::fit(QDialog& sheet, Fitting fitting) {

@@ -11,8 +11,9 @@ namespace drevan {
 // Keeps the app's sheets and dialogs whole inside the available area of their screen with the window
 // manager's frame, as the app's windows are: each takes the size it asks for where that fits, else the
 // largest that does down to its minimum, else all the room there is with its content scrolling; it is
-// fitted again once the window manager has framed it, and when the scale of its screen changes while it is
-// open. Watches every dialog of the app from the moment it is made.
+// fitted again once the window manager has framed it, when the scale of its screen changes while it is
+// open, and when it grows while open. A sheet whose content scrolls keeps its buttons in place, its focus
+// and its Tab order. Watches every dialog of the app from the moment it is made.
 class SheetFit final : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +31,8 @@ protected:
 private:
     // Follows `sheet` once it first shows: its frame as the window manager draws it, its screen's scale.
     void watch(QDialog& sheet);
+    // Fits `sheet` once the events in hand are done, if it still shows then.
+    void fitLater(QDialog& sheet);
 
     DesktopGeometry desktop_;
 };

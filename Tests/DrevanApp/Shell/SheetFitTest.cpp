@@ -7,8 +7,12 @@
 #include "Fakes/FakePanelStruts.h"
 #include "Fakes/FakeWindowFrames.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -22,6 +26,7 @@
 
 #include <memory>
 #include <ostream>
+#include <vector>
 
 namespace drevan {
 namespace {
@@ -142,6 +147,160 @@ TEST(SheetFitMessageTest, AMessageBoxKeepsTheSizeItGivesItself) {
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(box.size(), ownLong);
     EXPECT_TRUE(QRect(0, 300, 800, 500).contains(box.geometry().marginsAdded(*frames.frame)));
+}
+
+// A sheet laid out as the app's are, 440 wide: a title, three fields whose Tab order the sheet sets (C, B,
+// A, as a sheet that names its last field first does), and a row with its buttons at the bottom.
+struct FieldSheet final {
+    explicit FieldSheet(QWidget& owner, int fieldHeight) : sheet(new QDialog(&owner)) {
+        sheet->setWindowModality(Qt::WindowModal);
+        sheet->setFixedWidth(440);
+        auto* column = new QVBoxLayout(sheet);
+        column->addWidget(new QLabel(QStringLiteral("Title"), sheet));
+        for (const char* name : {"A", "B", "C"}) {
+            auto* field = new QLineEdit(sheet);
+            field->setObjectName(QString::fromLatin1(name));
+            field->setMinimumHeight(fieldHeight);
+            column->addWidget(field);
+            fields.push_back(field);
+        }
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        cancel = new QPushButton(QStringLiteral("Cancel"), sheet);
+        save = new QPushButton(QStringLiteral("Save"), sheet);
+        buttons->addWidget(cancel);
+        buttons->addWidget(save);
+        column->addLayout(buttons);
+        QWidget::setTabOrder(fields[2], fields[1]);
+        QWidget::setTabOrder(fields[1], fields[0]);
+        QWidget::setTabOrder(fields[0], cancel);
+        QWidget::setTabOrder(cancel, save);
+    }
+
+    // The names of the controls Tab stops at, from the first.
+    QStringList tabOrder() const {
+        QStringList names;
+        for (QWidget* widget = sheet->nextInFocusChain(); widget != sheet;
+             widget = widget->nextInFocusChain())
+            if (widget->focusPolicy() & Qt::TabFocus)
+                names << (widget->objectName().isEmpty() ? qobject_cast<QPushButton*>(widget)->text()
+                                                         : widget->objectName());
+        return names;
+    }
+
+    QScrollArea* scroller() const {
+        return sheet->findChild<QScrollArea*>(QStringLiteral("drevanSheetScroller"));
+    }
+
+    QDialog* sheet;
+    std::vector<QLineEdit*> fields;
+    QPushButton* cancel = nullptr;
+    QPushButton* save = nullptr;
+};
+
+void expectWhollyShown(QWidget* control, const char* what) {
+    EXPECT_EQ(control->visibleRegion(), QRegion(control->rect())) << what << " is not wholly in view";
+}
+
+// Opened on the field B on a screen too small for it, the sheet's fields scroll and its buttons stay in
+// place: the focus is still on B, shown whole, and Tab still goes C, B, A, Cancel, Save.
+TEST(SheetFitFocusTest, ASheetThatScrollsKeepsItsFocusItsTabOrderAndItsButtons) {
+    FakePanelStruts panels;
+    panels.reading = PanelStruts::Reading{QSize(800, 800), {{PanelStrut::Edge::top, 300, 0, 799}}};
+    FakeWindowFrames frames;
+    frames.frame = frames.seen = QMargins(5, 29, 5, 5);
+    SheetFit fit(DesktopGeometry{&panels, &frames});
+    QWidget owner;
+    owner.setGeometry(100, 320, 600, 400);
+    owner.show();
+    FieldSheet form(owner, 200);
+    const QStringList order = form.tabOrder();
+    ASSERT_EQ(order, QStringList({QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A"),
+                                  QStringLiteral("Cancel"), QStringLiteral("Save")}));
+    form.fields[1]->setFocus();
+    form.sheet->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.sheet));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+
+    ASSERT_NE(form.scroller(), nullptr) << "the fields never scrolled";
+    EXPECT_LE(form.sheet->height(), 466);
+    EXPECT_EQ(form.sheet->focusWidget(), form.fields[1]);
+    EXPECT_EQ(form.tabOrder(), order);
+    for (QLineEdit* field : form.fields)
+        EXPECT_TRUE(form.scroller()->widget()->isAncestorOf(field));
+    EXPECT_FALSE(form.scroller()->isAncestorOf(form.save)) << "the buttons scroll away";
+    expectWhollyShown(form.fields[1], "the focused field");
+    expectWhollyShown(form.save, "\"Save\"");
+    expectWhollyShown(form.cancel, "\"Cancel\"");
+}
+
+// Fitted again while open, as when the desktop's scale rises and the room shrinks, a sheet that then has
+// to scroll keeps the focus where the user left it (on C, the first field Tab reaches) and shows it.
+TEST(SheetFitFocusTest, ASheetFittedWhileOpenKeepsItsFocus) {
+    FakePanelStruts panels;
+    panels.reading = PanelStruts::Reading{QSize(800, 800), {{PanelStrut::Edge::top, 30, 0, 799}}};
+    FakeWindowFrames frames;
+    frames.frame = frames.seen = QMargins(5, 29, 5, 5);
+    SheetFit fit(DesktopGeometry{&panels, &frames});
+    QWidget owner;
+    owner.setGeometry(100, 100, 600, 400);
+    owner.show();
+    FieldSheet form(owner, 150);
+    form.fields[2]->setFocus();
+    form.sheet->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.sheet));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(form.scroller(), nullptr) << "the sheet fits, and scrolls nothing";
+    QApplication::setActiveWindow(form.sheet);
+    ASSERT_TRUE(form.fields[2]->hasFocus());
+
+    panels.reading->struts = {{PanelStrut::Edge::top, 400, 0, 799}};
+    fit.fit(*form.sheet);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+
+    ASSERT_NE(form.scroller(), nullptr);
+    EXPECT_LE(form.sheet->height(), 366);
+    EXPECT_TRUE(form.fields[2]->hasFocus())
+        << "the focus is on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : std::string("nothing"));
+    EXPECT_EQ(form.tabOrder(), QStringList({QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A"),
+                                            QStringLiteral("Cancel"), QStringLiteral("Save")}));
+    expectWhollyShown(form.fields[2], "the focused field");
+    expectWhollyShown(form.save, "\"Save\"");
+}
+
+// A sheet that grows after it opens (a message under its fields, then adjustSize(), as the goal editor after
+// a refused save) is fitted again: no taller than the room, its fields scrolling, its buttons in place.
+TEST(SheetFitFocusTest, ASheetThatGrowsWhileOpenIsFittedAgain) {
+    FakePanelStruts panels;
+    panels.reading = PanelStruts::Reading{QSize(800, 800), {{PanelStrut::Edge::top, 300, 0, 799}}};
+    FakeWindowFrames frames;
+    frames.frame = frames.seen = QMargins(5, 29, 5, 5);
+    SheetFit fit(DesktopGeometry{&panels, &frames});
+    QWidget owner;
+    owner.setGeometry(100, 320, 600, 400);
+    owner.show();
+    FieldSheet form(owner, 40);
+    form.sheet->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.sheet));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(form.scroller(), nullptr);
+
+    auto* message = new QLabel(QStringLiteral("Refused"), form.sheet);
+    message->setMinimumHeight(400);
+    static_cast<QBoxLayout*>(form.sheet->layout())->insertWidget(4, message);
+    form.sheet->adjustSize();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+
+    EXPECT_LE(form.sheet->height(), 466);
+    EXPECT_TRUE(QRect(0, 300, 800, 500).contains(form.sheet->geometry().marginsAdded(*frames.frame)));
+    ASSERT_NE(form.scroller(), nullptr);
+    EXPECT_TRUE(form.scroller()->widget()->isAncestorOf(message));
+    expectWhollyShown(form.save, "\"Save\"");
 }
 
 } // namespace
