@@ -118,19 +118,40 @@ void AppWindow::watchScaleOf(QScreen* screen) {
 }
 
 void AppWindow::fitNewScale() {
-    fitScreen(Placing::whereItIs);
     QWindow* window = windowHandle();
+    if (!heldByWindowManager()) {
+        // Kept in its pixels, the window may now lie partly off the work area, or be below its minimum.
+        fitScreen(Placing::inside);
+    } else if (window) {
+        // A maximized or full-screen window keeps its place and pixels, the window manager's. Its minimum
+        // becomes the one the new scale's screen holds, never more than the window is now: first, since
+        // Qt keeps a widget no smaller than its minimum and would ask the window manager to grow the window
+        // to it, and a minimum larger than the work area makes xfwm4 restore the window and grow it past the
+        // screen's edges.
+        const Qt::WindowStates state = windowState() | window->windowStates();
+        QSize least;
+        if (sizes_.resizable && screen()) {
+            std::optional<QMargins> frame;
+            if (desktop_.frames && internalWinId())
+                frame = desktop_.frames->frameOf(internalWinId());
+            const QMargins inUnits = frameInUnits(frame.value_or(QMargins()), screen()->devicePixelRatio());
+            least = minimumOnScreen(sizes_.minimum, availableOn(*screen()), inUnits)
+                        .boundedTo(window->geometry().size());
+            setMinimumSize(least.boundedTo(size()));
+        }
+        // Its content stays laid out for the old scale's units: the widget takes the window's geometry in the
+        // new units, which asks nothing of the window manager (asking it for the same size again makes xfwm4
+        // restore the window); Qt then takes the widget's state to be normal, which it is given back.
+        if (window->geometry() != geometry()) {
+            setGeometry(window->geometry());
+            setWindowState(state);
+        }
+        // Now that the widget has the window's size, the minimum the screen holds, all of it.
+        if (least.isValid())
+            setMinimumSize(least.boundedTo(size()));
+    }
     if (!window)
         return;
-    // A maximized or full-screen window keeps its place and pixels, the window manager's, while its content
-    // stays laid out for the old scale's units. The widget takes the window's geometry in the new units,
-    // which asks nothing of the window manager (asking it for the same size again makes xfwm4 restore the
-    // window); Qt then takes the widget's state to be normal, which it is given back.
-    if (const Qt::WindowStates state = windowState();
-        state & (Qt::WindowMaximized | Qt::WindowFullScreen) && window->geometry() != geometry()) {
-        setGeometry(window->geometry());
-        setWindowState(state);
-    }
     // The window manager holds the window's minimum in pixels as Qt last gave it, at the old scale, and Qt
     // gives it anew only when it changes the window's pixels: a window that keeps them could be shrunk below
     // its minimum at a larger scale, and not down to it at a smaller. Qt has no call to give the same minimum
@@ -139,6 +160,12 @@ void AppWindow::fitNewScale() {
     const QSize least = window->minimumSize();
     window->setMinimumSize(least.shrunkBy(QMargins(0, 0, 1, 1)).expandedTo(QSize(0, 0)));
     window->setMinimumSize(least);
+}
+
+bool AppWindow::heldByWindowManager() const {
+    // Qt tells the window of a state the window manager gave it before it tells the widget.
+    constexpr Qt::WindowStates held = Qt::WindowMaximized | Qt::WindowFullScreen;
+    return (windowState() & held) || (windowHandle() && (windowHandle()->windowStates() & held));
 }
 
 QRect AppWindow::availableOn(const QScreen& screen) const {
@@ -150,8 +177,9 @@ QRect AppWindow::availableOn(const QScreen& screen) const {
 }
 
 void AppWindow::fitScreen(Placing placing) {
-    // A maximized or full-screen window is the window manager's to size and place, on whichever screen.
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+    // A maximized or full-screen window is the window manager's to size and place, on whichever screen:
+    // asked for another size, xfwm4 takes it out of that state.
+    if (heldByWindowManager())
         return;
     // A window dragged onto a screen of another scale keeps its size in pixels, so it may now be smaller
     // than its minimum in the new scale: the content would be laid out larger than the window and cut.

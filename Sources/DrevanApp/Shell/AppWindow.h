@@ -61,6 +61,8 @@ protected:
 private:
     // The available area of `screen` in the app's units, clear of the desktop's panels.
     QRect availableOn(const QScreen& screen) const;
+    // Whether the window is maximized or full screen, the window manager's to size and place.
+    bool heldByWindowManager() const;
     // Fits the window on the screen it is on, with the frame it has now.
     void fitScreen(Placing placing);
     // Follows changes of the scale of `screen`, the window's screen now.

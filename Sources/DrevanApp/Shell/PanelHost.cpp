@@ -125,13 +125,15 @@ void PanelHost::place() {
             height = std::max(height, content_->heightForWidth(kWidth));
         height = std::clamp(height, content_->minimumHeight(), content_->maximumHeight());
     }
-    QRect placed =
-        popupGeometry(QSize(kWidth, height), placement_.anchor, placement_.pointer, placement_.available);
+    // Qt rounds the panel's position and its size to pixels each on its own, which at a fractional scale
+    // can put its right and bottom edges a pixel further than its units say: it is kept a unit clear of the
+    // area's right and bottom edges there, as a window's frame is.
+    const QRect available = placement_.available.marginsRemoved(frameInUnits(QMargins(), placement_.scale));
+    QRect placed = popupGeometry(QSize(kWidth, height), placement_.anchor, placement_.pointer, available);
     if (placed.height() < height) {
         // Too high for the screen: the scroll bar beside the content, which keeps its width.
         const int bar = scroll_->verticalScrollBar()->sizeHint().width();
-        placed = popupGeometry(QSize(kWidth + bar, height), placement_.anchor, placement_.pointer,
-                               placement_.available);
+        placed = popupGeometry(QSize(kWidth + bar, height), placement_.anchor, placement_.pointer, available);
     }
     setFixedSize(placed.size());
     if (placed != geometry())

@@ -41,7 +41,11 @@ QRect coveredBy(const PanelStrut& strut, QSize screen) {
 } // namespace
 
 QRect clearOfPanels(const ScreenArea& screen, const PanelStruts::Reading& panels) {
-    const QRect device = deviceRect(screen);
+    // Qt rounds a screen's size in units to the nearest (1366 px at 150 % is 911 units, 1366.5 px), so the
+    // screen taken back to pixels may end a pixel past the X screen's edge: the X screen bounds it.
+    QRect device = deviceRect(screen);
+    if (panels.screen.isValid() && !(device & QRect(QPoint(0, 0), panels.screen)).isEmpty())
+        device &= QRect(QPoint(0, 0), panels.screen);
     // The part no strut covers, in device pixels: each strut pushes in the edge it stands on.
     int left = device.left();
     int top = device.top();

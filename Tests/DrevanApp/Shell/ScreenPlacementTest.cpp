@@ -70,6 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
         PanelCase{"EmptyStrutIsIgnored", kLeft, {{Edge::top, 0, 0, 1279}}, kLeft.available}),
     [](const ::testing::TestParamInfo<PanelCase>& info) { return std::string(info.param.name); });
 
+// One monitor whose size in units Qt rounds up: 1366x768 pixels at 150 % are 910.67x512 units, which Qt
+// gives as 911x512. The area ends at the last whole unit inside the X screen, so that nothing placed in it
+// reaches a pixel past the screen's right edge; Xfce's 27 px top panel ends 18 units down.
+TEST(ClearOfPanelsRoundingTest, EndsInsideTheXScreenWhereQtRoundsTheScreenUp) {
+    const ScreenArea screen{QRect(0, 0, 911, 512), QRect(0, 0, 911, 512), 1.5};
+    const QRect available = clearOfPanels(screen, {QSize(1366, 768), {{Edge::top, 27, 0, 1365}}});
+    EXPECT_EQ(available, QRect(0, 18, 910, 494));
+    EXPECT_LE(std::lround((available.right() + 1) * 1.5), 1366);
+}
+
 struct WindowCase final {
     const char* name;
     QRect window;
