@@ -131,6 +131,7 @@ add_executable(DrevanAppSmallScreenTests
   ${CMAKE_CURRENT_LIST_DIR}/DesktopApp.h
   ${CMAKE_CURRENT_LIST_DIR}/FakeStatusNotifierWatcher.h
   ${CMAKE_CURRENT_LIST_DIR}/RealPanel.h
+  ${CMAKE_CURRENT_LIST_DIR}/SmallScreenDesktop.h
   ${CMAKE_CURRENT_LIST_DIR}/SmallScreenDesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowManagerDesktop.h
   ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopSession.cpp
@@ -145,3 +146,26 @@ target_compile_definitions(DrevanAppSmallScreenTests PRIVATE
   FAKE_ACCESSIBILITY_REGISTRY="$<TARGET_FILE:FakeAccessibilityRegistry>")
 add_dependencies(DrevanAppSmallScreenTests DrevanApp FakeAccessibilityRegistry)
 gtest_discover_tests(DrevanAppSmallScreenTests DISCOVERY_TIMEOUT 60)
+
+# The built app under xfwm4 and the real xfce4-panel on a 1366x768 screen, through a live change of the
+# desktop's DPI (xfsettingsd's Xft/DPI) from 96 to 144 and back.
+add_executable(DrevanAppScaleChangeTests
+  ${CMAKE_CURRENT_LIST_DIR}/AccessibleControls.h
+  ${CMAKE_CURRENT_LIST_DIR}/DesktopApp.h
+  ${CMAKE_CURRENT_LIST_DIR}/FakeStatusNotifierWatcher.h
+  ${CMAKE_CURRENT_LIST_DIR}/RealPanel.h
+  ${CMAKE_CURRENT_LIST_DIR}/ScaleChangeDesktopTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SmallScreenDesktop.h
+  ${CMAKE_CURRENT_LIST_DIR}/WindowManagerDesktop.h
+  ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopSession.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopTestMain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Linux/XfceSettingsDaemon.h
+)
+target_include_directories(DrevanAppScaleChangeTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests ${PROJECT_SOURCE_DIR}/Tests/DrevanApp)
+target_link_libraries(DrevanAppScaleChangeTests PRIVATE DrevanCore DrevanContrast PkgConfig::XCB Qt6::Widgets Qt6::DBus GTest::gtest)
+target_compile_definitions(DrevanAppScaleChangeTests PRIVATE
+  DESKTOP_SCREEN="1366x768x24"
+  DREVAN_APP_BINARY="$<TARGET_FILE:DrevanApp>"
+  FAKE_ACCESSIBILITY_REGISTRY="$<TARGET_FILE:FakeAccessibilityRegistry>")
+add_dependencies(DrevanAppScaleChangeTests DrevanApp FakeAccessibilityRegistry)
+gtest_discover_tests(DrevanAppScaleChangeTests DISCOVERY_TIMEOUT 60)

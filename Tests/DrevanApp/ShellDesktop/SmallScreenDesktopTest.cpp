@@ -1,19 +1,11 @@
 // The built DrevanApp on a 1280x800 screen under Xfce: the real xfce4-panel keeps 27 px along the top and
 // xfwm4 frames the windows (5 px borders, a 29 px title bar). At 125 % and 150 % (QT_SCALE_FACTOR, or the
 // desktop's Xft/DPI published by the real xfsettingsd) the main window (1040x720 units, at least 820x600),
-// the first-run window (540x620, at least 500x570), the rank sheet (570x530) and the timer panel are taller
-// than the room below the panel. Each lies whole on the screen below the panel, frame and all, and its last
-// control is in reach: scrolled into view with the wheel, as a user does, and clicked.
+// the first-run window (540x620, at least 500x570), the rank sheet (570x530), the Projects sheet and the
+// timer panel are taller than the room below the panel. Each lies whole on the screen below the panel, frame
+// and all, and its last control is in reach: scrolled into view with the wheel, as a user does, and clicked.
 
-#include "AccessibleControls.h"
-#include "Linux/XfceSettingsDaemon.h"
-#include "Support/ChildProcess.h"
-#include "WindowManagerDesktop.h"
-
-#include "DrevanCore/Model/Calendar.h"
-#include "DrevanCore/Store/SQLiteStore.h"
-
-#include <QDateTime>
+#include "SmallScreenDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -26,104 +18,14 @@ namespace drevan {
 namespace {
 
 using testing::AccessibleControls;
-using testing::ChildProcess;
 using testing::describe;
-using testing::DesktopSession;
+using testing::expectWhole;
 using testing::FramedWindow;
 using testing::runUntil;
-using testing::xdotool;
+using testing::Scale;
+using testing::SmallScreenTest;
+using testing::TimerPanelOnScreen;
 using testing::XfceSettingsDaemon;
-
-// How the desktop is scaled: Qt told by QT_SCALE_FACTOR, or the desktop's fonts' resolution (96 dots per
-// inch being 100 %), which xfsettingsd publishes and Qt follows.
-struct Scale final {
-    double factor;
-    int dpi = 0; // 0: QT_SCALE_FACTOR
-};
-
-class SmallScreenTest : public testing::WindowManagerTest {
-protected:
-    // Xfce's desktop at `scale`, with the accessibility bus the tests find the controls on.
-    void startAt(Scale scale) {
-        scale_ = scale.factor;
-        ASSERT_NO_FATAL_FAILURE(startXfceDesktop());
-        ASSERT_EQ(testing::screenSize(), QSize(1280, 800));
-        registry_ = std::make_unique<ChildProcess>(std::vector<std::string>{FAKE_ACCESSIBILITY_REGISTRY});
-        ASSERT_EQ(registry_->readLine(), "ready");
-        controls_ = std::make_unique<AccessibleControls>();
-        // The settings manager runs either way, as on Xfce: it also sets the X resources' Xft.dpi, which Qt
-        // reads and which outlives it on the test's X server.
-        const int dpi = scale.dpi ? scale.dpi : 96;
-        ASSERT_TRUE(XfceSettingsDaemon::setDotsPerInch(dpi));
-        ASSERT_TRUE(settings_.start([&] {
-            return XfceSettingsDaemon::publishedInteger("Xft/DPI") == dpi * 1024;
-        })) << "xfsettingsd never published "
-            << dpi << " dpi";
-        if (!scale.dpi)
-            environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale.factor));
-    }
-
-    QRect belowThePanel() const { return QRect(0, panel, 1280, 800 - panel); }
-
-    // A rectangle on the screen in the app's units (as the accessibility bus gives them) and back.
-    QRect inUnits(const QRect& pixels) const {
-        return QRectF(QPointF(pixels.topLeft()) / scale_, QSizeF(pixels.size()) / scale_).toRect();
-    }
-    QPoint inPixels(QPoint units) const { return (QPointF(units) * scale_).toPoint(); }
-
-    // Waits for the app's window titled `title` (a pattern) to show, framed unless a pop-up, whole on the
-    // screen below the panel; returns it as it is once the app and the window manager have done all they
-    // had to do with it.
-    std::optional<FramedWindow> waitForWindow(const QString& title, bool popup = false) {
-        std::optional<FramedWindow> shown;
-        const auto find = [&] {
-            shown.reset();
-            for (const FramedWindow& window : testing::framedWindows(title))
-                if (window.popup == popup && (popup || window.frame != window.window))
-                    shown = window;
-            return shown.has_value();
-        };
-        runUntil([&] { return find() && belowThePanel().contains(shown->frame); }, 20000);
-        if (!shown || (!popup && !testing::pingThrough(shown->id, 3)) || !testing::windowManagerThrough())
-            return shown;
-        find();
-        return shown;
-    }
-
-    // Scrolls with the wheel over `over` (pixels) until the control (or the text) `name` lies whole inside
-    // `window`, then clicks it. False when it never comes into view.
-    bool scrollToAndClick(const QString& name, const QRect& window, QPoint over, bool control = true) {
-        const QRect shown = inUnits(window).adjusted(0, 0, 1, 1);
-        std::optional<QRect> found;
-        const auto inView = [&] {
-            return (found = controls_->find(name, control)) && shown.contains(*found);
-        };
-        for (int turns = 0; turns < 40 && !runUntil(inView, turns == 0 ? 5000 : 500); ++turns)
-            xdotool({QStringLiteral("mousemove"), QString::number(over.x()), QString::number(over.y()),
-                     QStringLiteral("click"), QStringLiteral("5")});
-        if (!found || !shown.contains(*found))
-            return false;
-        std::cout << "\"" << name.toStdString() << "\" at " << describe(*found) << " units\n";
-        testing::click(inPixels(found->center()));
-        return true;
-    }
-
-    AccessibleControls& controls() { return *controls_; }
-    void setScale(double scale) { scale_ = scale; }
-
-private:
-    double scale_ = 1;
-    std::unique_ptr<ChildProcess> registry_;
-    std::unique_ptr<AccessibleControls> controls_;
-    XfceSettingsDaemon settings_;
-};
-
-void expectWhole(const FramedWindow& window, const QRect& area, const char* what) {
-    std::cout << what << ": window " << describe(window.window) << "; frame " << describe(window.frame)
-              << "\n";
-    EXPECT_TRUE(area.contains(window.frame)) << what << "'s frame is " << describe(window.frame)
-                                             << ", the screen below the panel " << describe(area);
-}
 
 // Names the rows in test listings.
 struct WindowRow final {
@@ -204,43 +106,6 @@ INSTANTIATE_TEST_SUITE_P(Scales, FirstRunTest,
                          ::testing::Values(WindowRow{"AtOneAndAQuarterByTheDesktopsDpi", {1.25, 120}},
                                            WindowRow{"AtOneAndAHalf", {1.5}}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// The timer panel with today's daily goal above the timer (561 units tall), opened from Xfce's tray: a click
-// on the item in the panel's strip, until the panel shows.
-class TimerPanelOnScreen : public SmallScreenTest {
-protected:
-    std::optional<FramedWindow> openTimerPanel() {
-        {
-            SQLiteStore store(DesktopSession::current()->home() + "/.local/share/tarnwick/tarnwick.sqlite3",
-                              SQLiteAccessMode::readWrite);
-            store.setDailyGoal(true, 4, true, Instant(QDateTime::currentSecsSinceEpoch()),
-                               TimeZone::current());
-        }
-        testing::markOnboardingDone();
-        launch();
-        // The main window opens at launch: closed, so that only the panel can open it again.
-        const std::optional<FramedWindow> window = waitForWindow(QStringLiteral("^tarnwick$"));
-        if (!window)
-            return std::nullopt;
-        testing::closeWindow(window->id);
-        if (!runUntil([] { return !testing::widestWindow(); }))
-            return std::nullopt;
-        testing::PanelReading reading;
-        if (!runUntil(
-                [&] {
-                    reading = testing::readPanel(testing::grabScreen(QRect(0, 0, 1280, panel)));
-                    return reading.showsItem();
-                },
-                30000))
-            return std::nullopt;
-        std::optional<FramedWindow> timerPanel;
-        for (int clicks = 0, wait = 1000; clicks < 5 && !timerPanel; ++clicks, wait *= 2) {
-            testing::click(reading.ink.center());
-            runUntil([&] { return (timerPanel = testing::popupWindow()).has_value(); }, wait);
-        }
-        return timerPanel ? waitForWindow(QStringLiteral("^tarnwick$"), true) : std::nullopt;
-    }
-};
 
 class TimerPanelTest : public TimerPanelOnScreen, public ::testing::WithParamInterface<WindowRow> {};
 
@@ -356,6 +221,31 @@ TEST_F(RankSheetOnScreen, OpenThroughAChangeOfScaleIsLaidOutAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, RankSheetTest,
+                         ::testing::Values(WindowRow{"AtOneAndAQuarter", {1.25}},
+                                           WindowRow{"AtOneAndAHalfByTheDesktopsDpi", {1.5, 144}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ProjectsSheetTest : public SmallScreenTest, public ::testing::WithParamInterface<WindowRow> {};
+
+// The Projects sheet, taller than the room at 150 %, opens whole below the panel with the focus on its name
+// field, shown whole: a name typed at once is the project's. Its "Done" stays in reach, outside the part
+// that scrolls.
+TEST_P(ProjectsSheetTest, OpensOnItsNameFieldWholeBelowThePanel) {
+    ASSERT_NO_FATAL_FAILURE(startAt(GetParam().scale));
+    const std::optional<FramedWindow> sheet = openProjectsSheet();
+    ASSERT_TRUE(sheet.has_value()) << "the Projects sheet never showed";
+    expectWhole(*sheet, belowThePanel(), "Projects sheet");
+    const QString name = QStringLiteral("Project name");
+    EXPECT_TRUE(runUntil([&] { return focusedAndWhole(name, sheet->window); }))
+        << "the focus is on \"" << controls().focusedName().toStdString() << "\", the field at "
+        << describe(controls().find(name, true).value_or(QRect())) << " units in the sheet at "
+        << describe(inUnits(sheet->window)) << " units";
+    const std::optional<QRect> done = controls().find(QStringLiteral("Done"), true);
+    EXPECT_TRUE(done && inUnits(sheet->window).adjusted(0, 0, 1, 1).contains(*done))
+        << "\"Done\" out of view";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ProjectsSheetTest,
                          ::testing::Values(WindowRow{"AtOneAndAQuarter", {1.25}},
                                            WindowRow{"AtOneAndAHalfByTheDesktopsDpi", {1.5, 144}}),
                          [](const auto& info) { return std::string(info.param.name); });
