@@ -1,5 +1,6 @@
 #include "DrevanApp/Insights/PageTabs.h"
 
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Theme.h"
 
@@ -75,12 +76,7 @@ PageTab::PageTab(const QString& title, QWidget* parent) : QAbstractButton(parent
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(title);
     // Qt announces a change of the checked state; screen readers follow a tab's selected state.
-    connect(this, &QAbstractButton::toggled, this, [this] {
-        QAccessible::State changed;
-        changed.selected = true;
-        QAccessibleStateChangeEvent event(this, changed);
-        QAccessible::updateAccessibility(&event);
-    });
+    connect(this, &QAbstractButton::toggled, this, [this](bool chosen) { tellSelectedChanged(this, chosen); });
 }
 
 QSize PageTab::sizeHint() const {

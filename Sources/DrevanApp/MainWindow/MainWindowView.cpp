@@ -5,6 +5,7 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/Bundle.h"
 #include "DrevanApp/Platform/Desktop.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/FocusFlow.h"
@@ -166,10 +167,7 @@ public:
             return;
         setChecked(selected);
         updateGeometry();
-        QAccessible::State changed;
-        changed.selected = true;
-        QAccessibleStateChangeEvent event(this, changed);
-        QAccessible::updateAccessibility(&event);
+        tellSelectedChanged(this, selected);
     }
 
 protected:

@@ -44,8 +44,9 @@ SessionDetailsSheet::SessionDetailsSheet(SessionRecord session, const TimeZone& 
         // A long goal or project wraps at words under its first line, level with the row's label.
         value->setLineLimit(kSessionDetailValueLines);
         value->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        value->setAccessibleName(rows[i].label);
-        value->setAccessibleDescription(rows[i].value);
+        // Each is read as itself, its text, and as labelled by the row's label: a screen reader reading the
+        // sheet gives "Goal", then the goal, and one at the value names its row.
+        label->setBuddy(value);
         grid->addWidget(label, i, 0, Qt::AlignLeft | Qt::AlignTop);
         grid->addWidget(value, i, 1);
     }

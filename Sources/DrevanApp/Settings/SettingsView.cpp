@@ -1,6 +1,7 @@
 #include "DrevanApp/Settings/SettingsView.h"
 
 #include "DrevanApp/Settings/SettingsRows.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
@@ -86,10 +87,7 @@ void SettingsTabButton::setSelected(bool selected) {
     if (isChecked() == selected)
         return;
     setChecked(selected);
-    QAccessible::State changed;
-    changed.selected = true;
-    QAccessibleStateChangeEvent event(this, changed);
-    QAccessible::updateAccessibility(&event);
+    tellSelectedChanged(this, selected);
 }
 
 QSize SettingsTabButton::sizeHint() const {

@@ -37,6 +37,17 @@ QAction* firstChoice(const QMenu& menu) {
     return nullptr;
 }
 
+// The element of `object` the keyboard is on where that is one of its items no widget of its own backs (a
+// list's row, a grid's day), as its index among the object's children; -1 where the object is the focus
+// itself.
+int focusedItem(QObject* object) {
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(object);
+    QAccessibleInterface* item = element ? element->focusChild() : nullptr;
+    if (!item || item == element || item->object())
+        return -1;
+    return element->indexOfChild(item);
+}
+
 AccessibleAnnouncements* current = nullptr;
 
 } // namespace
@@ -82,12 +93,22 @@ void AccessibleAnnouncements::announceWhereTheKeyboardIs() {
 void AccessibleAnnouncements::handleUpdate(QAccessibleEvent* event) {
     if (!current || holdsBackShowing(*event))
         return;
-    if (event->type() == QAccessible::Focus && event->child() < 0 && event->object()) {
-        // A widget already announced as the focus, and not left since, is not announced again.
-        if (current->focused_ == event->object())
+    if (event->type() == QAccessible::Focus && event->object()) {
+        // A widget already announced as the focus, and not left since, is not announced again; nor after
+        // it has announced the item the keyboard is on in it.
+        if (event->child() < 0 && current->focused_ == event->object())
             return;
         if (event->object() == QApplication::focusWidget())
             current->focused_ = event->object();
+        // A list or grid taking the focus is announced as the item the keyboard is on in it, as moving
+        // within it is: announced as itself, a screen reader names the list and its size but not the item.
+        if (event->child() < 0)
+            if (const int item = focusedItem(event->object()); item >= 0) {
+                QAccessibleEvent itemFocus(event->object(), QAccessible::Focus);
+                itemFocus.setChild(item);
+                current->forward(&itemFocus);
+                return;
+            }
     }
     current->forward(event);
 }

@@ -146,6 +146,17 @@ void tellExpandedChanged(QWidget* control) {
     }
 }
 
+void tellSelectedChanged(QWidget* control, bool selected) {
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(control, changed);
+    QAccessible::updateAccessibility(&event);
+    if (!stateRelay || !QAccessible::isActive())
+        return;
+    if (QAccessibleInterface* element = QAccessible::queryAccessibleInterface(control))
+        stateRelay(element, "selected", selected);
+}
+
 void setAccessibleStateRelay(AccessibleStateRelay relay) {
     stateRelay = relay;
 }

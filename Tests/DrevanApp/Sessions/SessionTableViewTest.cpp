@@ -196,9 +196,57 @@ TEST_F(SessionTableViewTest, DetailsSheetIs440WideAndShowsTheSessionAsOpened) {
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
 }
 
+// The value label of the details row called `row`: the one the row's label labels.
+const QLabel* detailValue(const SessionDetailsSheet& sheet, const QString& row) {
+    for (const QLabel* label : sheet.findChildren<QLabel*>())
+        if (label->text() == row && label->buddy())
+            return qobject_cast<const QLabel*>(label->buddy());
+    return nullptr;
+}
+
+// Each of the ten rows is two texts a screen reader reads in turn, the label and then the value, each by
+// what it shows; the value is labelled by its row's label and holds nothing further to say.
+TEST(SessionDetailsSheetTest, EachValueIsReadAsItselfLabelledByItsRow) {
+    const TimeZone zone = TimeZone::utc();
+    SessionDetailsSheet sheet(makeSession({.n = 1,
+                                           .start = localInstant(zone, 2026, 9, 1, 8, 30),
+                                           .planned = 1500,
+                                           .goalTitle = "Draft chapter",
+                                           .projectLabel = "Writing"}),
+                              zone, QLocale(QLocale::English, QLocale::UnitedStates));
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    const std::pair<const char*, const char*> rows[] = {
+        {"Goal", "Draft chapter"},
+        {"Project", "Writing"},
+        {"Phase", "Focus"},
+        {"Status", "Completed"},
+        {"Started", "9/1/2026, 8:30\u202FAM"},
+        {"Ended", "9/1/2026, 8:55\u202FAM"},
+        {"Time zone", "UTC"},
+        {"Planned", "25m"},
+        {"Elapsed", "25:00"},
+        {"Credited focus", "25m"},
+    };
+    for (const auto& [row, shown] : rows) {
+        const QString text = QString::fromUtf8(shown);
+        const QLabel* value = detailValue(sheet, QString::fromUtf8(row));
+        ASSERT_NE(value, nullptr) << row;
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(const_cast<QLabel*>(value));
+        ASSERT_NE(element, nullptr) << row;
+        EXPECT_EQ(element->role(), QAccessible::StaticText) << row;
+        EXPECT_EQ(element->text(QAccessible::Name), text) << row;
+        EXPECT_TRUE(element->text(QAccessible::Description).isEmpty()) << row;
+        // The elements that label this one.
+        const auto labels = element->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1) << row;
+        EXPECT_EQ(labels.constFirst().first->text(QAccessible::Name), QString::fromUtf8(row)) << row;
+    }
+}
+
 // A long goal or project wraps at words within the sheet's width, the sheet growing with it, rather than
 // being cut mid-word ("…review for", "…Resilience Progra"); past its lines a value ends in "…" and its
-// tooltip and description hold it whole.
+// tooltip and accessible name hold it whole.
 TEST(SessionDetailsSheetTest, LongValuesWrapAtWordsAndACutOneEndsInAnEllipsis) {
     const TimeZone zone = TimeZone::utc();
     const QString longTitle = QStringLiteral(
@@ -233,12 +281,11 @@ TEST(SessionDetailsSheetTest, LongValuesWrapAtWordsAndACutOneEndsInAnEllipsis) {
             bool cut;
         };
         for (const Value& value : {Value{"Goal", c.goal, c.goalCut}, Value{"Project", project, false}}) {
-            const QLabel* label = nullptr;
-            for (const QLabel* each : sheet.findChildren<QLabel*>())
-                if (each->accessibleName() == QLatin1String(value.row))
-                    label = each;
+            const QLabel* label = detailValue(sheet, QString::fromUtf8(value.row));
             ASSERT_NE(label, nullptr) << c.name << ", " << value.row;
-            EXPECT_EQ(label->accessibleDescription(), value.text) << c.name << ", " << value.row;
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(const_cast<QLabel*>(label))->text(QAccessible::Name),
+                      value.text)
+                << c.name << ", " << value.row;
             const QStringList lines = label->property(Theme::kShownLinesProperty).toStringList();
             ASSERT_FALSE(lines.isEmpty()) << c.name << ", " << value.row;
             EXPECT_GE(label->height(), int(lines.size()) * label->fontMetrics().lineSpacing())

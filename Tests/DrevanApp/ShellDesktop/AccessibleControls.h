@@ -293,6 +293,7 @@ public:
 
     static constexpr uint checkBoxRole = 7;
     static constexpr uint comboBoxRole = 11;
+    static constexpr uint listRole = 31;
     static constexpr uint listItemRole = 32;
     static constexpr uint frameRole = 23;
     static constexpr uint layeredPaneRole = 30;

@@ -6,6 +6,9 @@
 #include "DesktopApp.h"
 #include "OrcaScreenReader.h"
 
+#include "Support/NumberedUUID.h"
+#include "Support/SessionRecordRow.h"
+
 #include "DrevanCore/Store/SQLiteStore.h"
 
 #include <QRegularExpression>
@@ -48,6 +51,8 @@ protected:
                     true, systemNow());
             for (const char* name : {"Archive", "Thesis"})
                 store.createProject(name, ProjectColor::mint, systemNow());
+            if (withSessions)
+                insertSessions(store);
         }
         if (!firstRun)
             testing::markOnboardingDone();
@@ -137,6 +142,46 @@ protected:
         return times;
     }
 
+    // Two sessions of the last hour: the newer a completed 25 minutes on "Outline chapter" in "Thesis", the
+    // older a focus stopped after 10 minutes 30 seconds without goal or project.
+    static void insertSessions(SQLiteStore& store) {
+        const Instant now = systemNow();
+        const auto session = [](std::uint8_t n, Instant start, std::int64_t seconds, SessionStatus status) {
+            SessionRecord record;
+            record.id = testing::numberedUUID(0x5e, n);
+            record.timerId = testing::numberedUUID(0x7e, n);
+            record.phase = TimerPhase::focus;
+            record.startedAt = start;
+            record.plannedDurationSeconds = 1500;
+            record.actualDurationSeconds = seconds;
+            record.endedAt = start + static_cast<double>(seconds);
+            record.createdAt = record.endedAt;
+            record.status = status;
+            return record;
+        };
+        SessionRecord completed = session(1, now - 1600, 1500, SessionStatus::completed);
+        completed.goalTitle = "Outline chapter";
+        completed.projectLabel = "Thesis";
+        testing::insertSessionRecord(store, completed);
+        testing::insertSessionRecord(store, session(2, now - 3500, 630, SessionStatus::cancelled));
+    }
+
+    // Chooses the Sessions page in the sidebar and Tabs into its list; `mark` is where Orca's words for the
+    // Tab into the list begin.
+    ::testing::AssertionResult tabIntoSessionsList(std::size_t& mark) {
+        if (auto chosen = tabTo(QStringLiteral("Sessions"), mark); !chosen)
+            return chosen;
+        key("space");
+        if (!runUntil([&] { return controls->shows(QStringLiteral("Export")); }))
+            return ::testing::AssertionFailure() << "the Sessions page never showed";
+        return tabTo(
+            [&] {
+                const uint role = controls->lastAnnouncedFocusRole();
+                return role == AccessibleControls::listRole || role == AccessibleControls::listItemRole;
+            },
+            "the Sessions list", mark);
+    }
+
     OrcaScreenReader orca;
     std::unique_ptr<AccessibleControls> controls;
     bool firstRun = false;
@@ -145,6 +190,8 @@ protected:
     bool accessibilityLate = false;
     // Whether today holds a goal already done besides the two open ones (set before SetUp).
     bool withDoneGoal = false;
+    // Whether the Sessions page has two sessions to show (set before SetUp).
+    bool withSessions = false;
 };
 
 // The app's accessibility comes up only once its main window already has the keyboard, as on a busy machine
@@ -359,6 +406,56 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FirstRunStep{"DailyGoal", nullptr, "Set your daily goal"},
                       FirstRunStep{"Notifications", "Set goal", "Know when it's time for a break."}),
     [](const ::testing::TestParamInfo<FirstRunStep>& info) { return std::string(info.param.name); });
+
+// The Sessions page with two sessions to read.
+class SessionsReadingTest : public ScreenReaderTest {
+protected:
+    SessionsReadingTest() { withSessions = true; }
+};
+
+// Tab into the Sessions list reads the row the focus lands on, not only the list and its size.
+TEST_F(SessionsReadingTest, TabIntoTheListReadsTheFocusedRow) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabIntoSessionsList(mark));
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\bOutline chapter, Thesis, 25m, Completed\\b")),
+                                mark))
+        << "Orca said " << orca.heard(mark);
+}
+
+// Return on a row opens its details, and what Orca reads of them gives each label with its value.
+TEST_F(SessionsReadingTest, DetailsAreReadWithTheirValues) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabIntoSessionsList(mark));
+    mark = orca.utteranceCount();
+    key("Return");
+    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Session details")); }))
+        << "the details never showed";
+    // Orca reads the dialog as it opens, then the whole of it, line by line, on KP_Add pressed twice.
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Done"), mark)) << "Orca said " << orca.heard(mark);
+    xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("KP_Add"),
+             QStringLiteral("KP_Add")});
+    for (const char* pair : {"Goal Outline chapter", "Project Thesis", "Phase Focus", "Status Completed",
+                             "Planned 25m", "Elapsed 25:00", "Credited focus 25m"})
+        EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QString::fromUtf8(pair))), mark))
+            << pair << ": Orca said " << orca.heard(mark);
+}
+
+// Space on a settings tab shows its page, and Orca says the tab is now the selected one.
+TEST_F(ScreenReaderTest, ASettingsTabChosenBySpaceIsHeardAsSelected) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    key("ctrl+comma");
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(QStringLiteral("Alerts settings"), mark));
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Alerts settings"), mark)) << "Orca said " << orca.heard(mark);
+    mark = orca.utteranceCount();
+    key("space");
+    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Play preview")); }))
+        << "the Alerts page never showed";
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\bselected\\b")), mark))
+        << "Orca said " << orca.heard(mark);
+}
 
 } // namespace
 } // namespace drevan
