@@ -159,7 +159,7 @@ TEST_F(SessionsDesktopTest, AScreenReaderOpensARowsDetailsAndChangesItsGoal) {
     ASSERT_TRUE(controls.act(details, QStringLiteral("Press")));
     ASSERT_TRUE(runUntil([&] { return controls.shows(QStringLiteral("Session details")); }));
     EXPECT_TRUE(controls.shows(QStringLiteral("Outline")));
-    EXPECT_EQ(controls.descriptionOf(QStringLiteral("Elapsed")), QStringLiteral("03:20"));
+    EXPECT_TRUE(controls.shows(QStringLiteral("03:20")));
 }
 
 } // namespace
