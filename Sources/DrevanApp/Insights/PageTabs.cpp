@@ -76,7 +76,8 @@ PageTab::PageTab(const QString& title, QWidget* parent) : QAbstractButton(parent
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(title);
     // Qt announces a change of the checked state; screen readers follow a tab's selected state.
-    connect(this, &QAbstractButton::toggled, this, [this](bool chosen) { tellSelectedChanged(this, chosen); });
+    connect(this, &QAbstractButton::toggled, this,
+            [this](bool chosen) { tellSelectedChanged(this, chosen); });
 }
 
 QSize PageTab::sizeHint() const {

@@ -45,8 +45,8 @@ void tellSelectedChanged(QWidget* control, bool selected);
 
 // Passes a change of state on to the desktop's accessibility bus where the toolkit's own bridge drops it:
 // Qt 6.4's AT-SPI bridge forwards changes of the checked, active, enabled and focused states only, so an
-// expanded section or a chosen tab would otherwise be heard only when the control is next reached. `state` is the AT-SPI
-// name ("expanded"). Set once at start-up; without it only the toolkit's event is sent.
+// expanded section or a chosen tab would otherwise be heard only when the control is next reached. `state` is
+// the AT-SPI name ("expanded"). Set once at start-up; without it only the toolkit's event is sent.
 using AccessibleStateRelay = void (*)(QAccessibleInterface* element, const char* state, bool on);
 void setAccessibleStateRelay(AccessibleStateRelay relay);
 

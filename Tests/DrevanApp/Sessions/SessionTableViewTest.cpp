@@ -283,8 +283,9 @@ TEST(SessionDetailsSheetTest, LongValuesWrapAtWordsAndACutOneEndsInAnEllipsis) {
         for (const Value& value : {Value{"Goal", c.goal, c.goalCut}, Value{"Project", project, false}}) {
             const QLabel* label = detailValue(sheet, QString::fromUtf8(value.row));
             ASSERT_NE(label, nullptr) << c.name << ", " << value.row;
-            EXPECT_EQ(QAccessible::queryAccessibleInterface(const_cast<QLabel*>(label))->text(QAccessible::Name),
-                      value.text)
+            EXPECT_EQ(
+                QAccessible::queryAccessibleInterface(const_cast<QLabel*>(label))->text(QAccessible::Name),
+                value.text)
                 << c.name << ", " << value.row;
             const QStringList lines = label->property(Theme::kShownLinesProperty).toStringList();
             ASSERT_FALSE(lines.isEmpty()) << c.name << ", " << value.row;

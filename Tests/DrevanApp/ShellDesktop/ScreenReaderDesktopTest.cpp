@@ -418,8 +418,8 @@ TEST_F(SessionsReadingTest, TabIntoTheListReadsTheFocusedRow) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
     ASSERT_TRUE(tabIntoSessionsList(mark));
-    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\bOutline chapter, Thesis, 25m, Completed\\b")),
-                                mark))
+    EXPECT_TRUE(orca.waitToHear(
+        QRegularExpression(QStringLiteral("\\bOutline chapter, Thesis, 25m, Completed\\b")), mark))
         << "Orca said " << orca.heard(mark);
 }
 
@@ -434,11 +434,12 @@ TEST_F(SessionsReadingTest, DetailsAreReadWithTheirValues) {
         << "the details never showed";
     // Orca reads the dialog as it opens, then the whole of it, line by line, on KP_Add pressed twice.
     ASSERT_TRUE(orca.waitToHear(QStringLiteral("Done"), mark)) << "Orca said " << orca.heard(mark);
-    xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("KP_Add"),
-             QStringLiteral("KP_Add")});
+    xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"),
+             QStringLiteral("KP_Add"), QStringLiteral("KP_Add")});
     for (const char* pair : {"Goal Outline chapter", "Project Thesis", "Phase Focus", "Status Completed",
                              "Planned 25m", "Elapsed 25:00", "Credited focus 25m"})
-        EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QString::fromUtf8(pair))), mark))
+        EXPECT_TRUE(orca.waitToHear(
+            QRegularExpression(QStringLiteral("\\b%1\\b").arg(QString::fromUtf8(pair))), mark))
             << pair << ": Orca said " << orca.heard(mark);
 }
 
