@@ -3,6 +3,7 @@
 #include "DrevanApp/Platform/PanelStruts.h"
 #include "DrevanApp/Platform/WindowFrames.h"
 #include "DrevanApp/Shell/ScreenAreas.h"
+#include "DrevanApp/Theme/FocusRingGeometry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -111,7 +112,8 @@ void scrollContent(QDialog& sheet) {
     }
     if (column && column->direction() == QBoxLayout::TopToBottom && first <= last) {
         auto* body = new QVBoxLayout(content);
-        body->setContentsMargins(0, 0, 0, 0);
+        // Room for the focus ring of a control at the body's edges, which the scroll area would cut.
+        body->setContentsMargins(kFocusRingOutset, kFocusRingOutset, kFocusRingOutset, kFocusRingOutset);
         body->setSpacing(column->spacing());
         moveItems(*column, first, last, *body);
         column->insertWidget(first, scroll, 1);
