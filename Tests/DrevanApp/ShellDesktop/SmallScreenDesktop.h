@@ -11,6 +11,7 @@
 #include "WindowManagerDesktop.h"
 
 #include "DrevanCore/Model/Calendar.h"
+#include "DrevanCore/Model/Time.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 
 #include <QDateTime>
@@ -124,6 +125,38 @@ protected:
             return std::nullopt;
         key("Return");
         return waitForWindow(QStringLiteral("^Projects$"));
+    }
+
+    // Opens the goal editor on a goal "Outline chapter" as a keyboard user does: on the goal's row, Shift+F10
+    // opens its menu, Down goes to "Edit goal" and Return chooses it.
+    std::optional<FramedWindow> openGoalEditor() {
+        {
+            SQLiteStore store(DesktopSession::current()->home() + "/.local/share/tarnwick/tarnwick.sqlite3",
+                              SQLiteAccessMode::readWrite);
+            store.createGoal("Outline chapter", std::nullopt, std::nullopt, systemNow(), false);
+        }
+        testing::markOnboardingDone();
+        launch();
+        if (!waitForWindow(QStringLiteral("^tarnwick$")))
+            return std::nullopt;
+        const QString row = QStringLiteral("Select Outline chapter");
+        if (!runUntil([&] {
+                return controls().act(row, QStringLiteral("SetFocus")) && controls().focusedName() == row;
+            }))
+            return std::nullopt;
+        key("shift+F10");
+        const QString item = QStringLiteral("Edit goal");
+        if (!runUntil([&] { return controls().shows(item); }))
+            return std::nullopt;
+        for (int presses = 0; presses < 6 && controls().lastAnnouncedFocus() != item; ++presses) {
+            const std::size_t before = controls().announcementCount();
+            key("Down");
+            runUntil([&] { return controls().announcementCount() > before; }, 3000);
+        }
+        if (controls().lastAnnouncedFocus() != item)
+            return std::nullopt;
+        key("Return");
+        return waitForWindow(QStringLiteral("^Edit goal$"));
     }
 
     // Whether the control called `name` has the keyboard focus and lies whole inside `window` (pixels).

@@ -250,5 +250,48 @@ INSTANTIATE_TEST_SUITE_P(Scales, ProjectsSheetTest,
                                            WindowRow{"AtOneAndAHalfByTheDesktopsDpi", {1.5, 144}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class GoalEditorTest : public SmallScreenTest, public ::testing::WithParamInterface<WindowRow> {};
+
+// The goal editor opens whole below the panel with the focus on the goal's name, shown whole. An estimate
+// it refuses puts a message under the fields and the sheet grows: it is still whole below the panel, its
+// "Save" in view.
+TEST_P(GoalEditorTest, OpensOnItsNameFieldAndStaysWholeAsItGrows) {
+    ASSERT_NO_FATAL_FAILURE(startAt(GetParam().scale));
+    std::optional<FramedWindow> sheet = openGoalEditor();
+    ASSERT_TRUE(sheet.has_value()) << "the goal editor never showed";
+    expectWhole(*sheet, belowThePanel(), "goal editor");
+    const QString name = QStringLiteral("Goal");
+    EXPECT_TRUE(runUntil([&] { return focusedAndWhole(name, sheet->window); }))
+        << "the focus is on \"" << controls().focusedName().toStdString() << "\"";
+
+    const QString estimate = QStringLiteral("Estimated sessions");
+    testing::key("Tab");
+    ASSERT_TRUE(runUntil([&] { return controls().focusedName() == estimate; }))
+        << "Tab went to \"" << controls().focusedName().toStdString() << "\"";
+    testing::xdotool({QStringLiteral("type"), QStringLiteral("many")});
+    testing::key("Return");
+    const QString message = QStringLiteral("Enter 1\u201399 sessions, or leave it empty.");
+    ASSERT_TRUE(runUntil([&] { return controls().shows(message); })) << "the estimate was not refused";
+    std::optional<FramedWindow> grown;
+    runUntil(
+        [&] {
+            const auto sheets = testing::framedWindows(QStringLiteral("^Edit goal$"));
+            grown = sheets.empty() ? std::nullopt : std::optional<FramedWindow>(sheets.front());
+            return grown && grown->window.height() > sheet->window.height();
+        },
+        10000);
+    ASSERT_TRUE(grown.has_value() && testing::pingThrough(grown->id, 3) && testing::windowManagerThrough());
+    grown = testing::framedWindows(QStringLiteral("^Edit goal$")).front();
+    expectWhole(*grown, belowThePanel(), "goal editor with its message");
+    const std::optional<QRect> save = controls().find(QStringLiteral("Save"), true);
+    EXPECT_TRUE(save && inUnits(grown->window).adjusted(0, 0, 1, 1).contains(*save))
+        << "\"Save\" out of view";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, GoalEditorTest,
+                         ::testing::Values(WindowRow{"AtOneAndAQuarter", {1.25}},
+                                           WindowRow{"AtOneAndAHalfByTheDesktopsDpi", {1.5, 144}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace drevan
