@@ -2,7 +2,9 @@
 // stopped, most focus runs with a goal and a project). Targets (Release): deriving the all-time list of every
 // phase under 10 ms; a search keystroke under 10 ms; a drill-down day under 5 ms; "Load more" under 2 ms; a
 // scrolled frame of the 720-pixel table with all 50,000 rows listed under 4 ms; the first show of the page on
-// this week, 1040 by 720, under 50 ms.
+// this week, 1040 by 720, under 50 ms. That show is measured warm, shown again and again in one process, and
+// cold, once in a fresh process as a user meets it on opening the page (`week_cold`); the cold one includes
+// reading the whole history, which launch leaves unread and which the store's own target allows 60 ms.
 
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Sessions/SessionTableModel.h"
@@ -17,10 +19,15 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -160,18 +167,20 @@ void BM_SessionsScrollFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SessionsScrollFrame)->Unit(benchmark::kMillisecond);
 
+void storeHistory(testing::AppTestEnvironment& env) {
+    env.time.current = kNow;
+    auto store = env.openStore();
+    store->writeTransaction([&] {
+        for (const auto& session : history())
+            testing::insertSessionRecord(*store, session);
+    });
+}
+
 // A stored 50,000-session history, and the page made, shown and drawn over an application model of it;
 // `freshModel` makes the model anew for every show, as on the first visit after launch.
 void showPages(benchmark::State& state, bool freshModel) {
     testing::AppTestEnvironment env;
-    env.time.current = kNow;
-    {
-        auto store = env.openStore();
-        store->writeTransaction([&] {
-            for (const auto& session : history())
-                testing::insertSessionRecord(*store, session);
-        });
-    }
+    storeHistory(env);
     env.makeModel();
     for (auto _ : state) {
         if (freshModel) {
@@ -195,6 +204,96 @@ void BM_SessionsFirstShow(benchmark::State& state) {
     showPages(state, false);
 }
 BENCHMARK(BM_SessionsFirstShow)->Name("BM_SessionsFirstShow/week")->Unit(benchmark::kMillisecond);
+
+constexpr const char* kColdShowArgument = "--cold-first-show";
+constexpr const char* kHistoryReadArgument = "--history-read";
+
+// The phases of one show in milliseconds, and the processor time of the whole show, which the load of a
+// shared machine stretches less than the wall-clock time.
+struct ShowPhases {
+    double make = 0;
+    double show = 0;
+    double draw = 0;
+    double processor = 0;
+    double total() const { return make + show + draw; }
+};
+
+double processorMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+[[gnu::noinline]] ShowPhases showOnce(AppModel& model, TimeSource& time) {
+    using Clock = std::chrono::steady_clock;
+    const auto milliseconds = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    const double processorStart = processorMilliseconds();
+    const auto start = Clock::now();
+    auto view = std::make_unique<SessionsView>(model, time, usEnglish());
+    const auto made = Clock::now();
+    view->setAttribute(Qt::WA_DontShowOnScreen);
+    view->resize(1040, 720);
+    view->show();
+    QCoreApplication::processEvents();
+    const auto shown = Clock::now();
+    benchmark::DoNotOptimize(view->grab());
+    const auto drawn = Clock::now();
+    return {milliseconds(made - start), milliseconds(shown - made), milliseconds(drawn - shown),
+            processorMilliseconds() - processorStart};
+}
+
+int coldShowProcess(bool historyRead) {
+    testing::AppTestEnvironment env;
+    storeHistory(env);
+    env.makeModel();
+    if (historyRead)
+        benchmark::DoNotOptimize(env.model->sessionRecords().size());
+    const ShowPhases phases = showOnce(*env.model, env.time);
+    std::printf("%f %f %f %f\n", phases.make, phases.show, phases.draw, phases.processor);
+    return 0;
+}
+
+void BM_SessionsFirstShowCold(benchmark::State& state) {
+    ShowPhases sum;
+    for (auto _ : state) {
+        QProcess child;
+        QStringList arguments{QString::fromLatin1(kColdShowArgument)};
+        if (state.range(0) != 0)
+            arguments << QString::fromLatin1(kHistoryReadArgument);
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+        if (!child.waitForFinished(120'000) || child.exitCode() != 0) {
+            state.SkipWithError("the cold show's process failed");
+            return;
+        }
+        const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+        if (fields.size() != 4) {
+            state.SkipWithError("the cold show's process printed no phases");
+            return;
+        }
+        const ShowPhases phases{fields[0].toDouble(), fields[1].toDouble(), fields[2].toDouble(),
+                                fields[3].toDouble()};
+        sum.make += phases.make;
+        sum.show += phases.show;
+        sum.draw += phases.draw;
+        sum.processor += phases.processor;
+        state.SetIterationTime(phases.total() / 1000.0);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["make_ms"] = sum.make / n;
+    state.counters["show_ms"] = sum.show / n;
+    state.counters["draw_ms"] = sum.draw / n;
+    state.counters["processor_ms"] = sum.processor / n;
+}
+BENCHMARK(BM_SessionsFirstShowCold)
+    ->Name("BM_SessionsFirstShow/week_cold")
+    ->ArgName("history_read")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 // The first visit to a history page after launch: launch leaves the history unread, so the page's first
 // show includes reading it whole.
@@ -222,6 +321,8 @@ int main(int argc, char** argv) {
     font.setPixelSize(13);
     QApplication::setFont(font);
     QApplication::setPalette(Theme::palette(ColorScheme::light));
+    if (argc >= 2 && std::strcmp(argv[1], kColdShowArgument) == 0)
+        return coldShowProcess(argc == 3 && std::strcmp(argv[2], kHistoryReadArgument) == 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
