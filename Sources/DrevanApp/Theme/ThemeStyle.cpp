@@ -1,6 +1,7 @@
 #include "DrevanApp/Theme/ThemeStyle.h"
 
 #include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Theme/FocusInView.h"
 #include "DrevanApp/Theme/IceSilver.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -199,6 +200,7 @@ template <typename Draw> bool withoutFocusHighlight(const QStyleOption* option, 
 
 ThemeStyle::ThemeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
     watchKeyboardUse();
+    keepFocusInView();
 }
 
 void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

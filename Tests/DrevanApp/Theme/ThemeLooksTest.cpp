@@ -1,6 +1,7 @@
 #include "DrevanApp/Theme/ThemeLooks.h"
 #include "DrevanApp/Theme/BracketGeometry.h"
 #include "DrevanApp/Theme/FocusRingGeometry.h"
+#include "DrevanApp/Theme/RevealGeometry.h"
 
 #include <cmath>
 #include <numbers>
@@ -272,6 +273,35 @@ TEST(FocusRingGeometryTest, NothingIsPaintedWhereTheControlDoesNotShow) {
     // Scrolled out of its area: the ring's box lies wholly above the part of the window the area shows.
     EXPECT_TRUE(focusRingArea(QRectF(10, 10, 100, 30), 4, QRect(0, 60, 300, 200)).empty());
     EXPECT_TRUE(focusRingArea(QRectF(10, 10, 100, 30), 4, QRect()).empty());
+}
+
+
+// ---- Scrolling a control into view ----
+
+TEST(RevealGeometryTest, TheLeastScrollingShowsTheSpanWhole) {
+    struct Row {
+        const char* name;
+        int viewStart, viewLength, spanStart, spanLength, maximum;
+        int expected;
+    };
+    const Row rows[] = {
+        {"shown whole: unmoved", 100, 200, 150, 50, 500, 100},
+        {"touching both edges: unmoved", 100, 200, 100, 200, 500, 100},
+        {"below: its bottom at the view's bottom", 0, 200, 250, 75, 500, 125},
+        {"partly below", 0, 200, 180, 75, 500, 55},
+        {"above: its top at the view's top", 300, 200, 120, 40, 500, 120},
+        {"partly above", 300, 200, 280, 40, 500, 280},
+        {"longer than the view: from its start", 0, 200, 250, 300, 500, 250},
+        {"longer than the view, its start shown: from its start", 240, 200, 250, 300, 500, 250},
+        {"past the end: as far as the view scrolls", 0, 200, 690, 40, 500, 500},
+        {"a ring's room above the content: from zero", 50, 200, -4, 30, 500, 0},
+        {"nothing to scroll", 0, 200, 250, 40, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(revealedViewStart(row.viewStart, row.viewLength, row.spanStart, row.spanLength, row.maximum),
+                  row.expected);
+    }
 }
 
 } // namespace
