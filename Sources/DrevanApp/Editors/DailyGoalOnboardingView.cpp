@@ -5,6 +5,7 @@
 #include "DrevanApp/Editors/DailyGoalSectionState.h"
 #include "DrevanApp/Editors/EditorParts.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/FieldError.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
@@ -26,9 +27,9 @@ constexpr int kHeadlinePixelSize = 30;
 
 DailyGoalOnboardingView::DailyGoalOnboardingView(AppModel& model, const QString& draft, QWidget* parent)
     : QWidget(parent), model_(model) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(42, 42, 42, 42);
-    layout->setSpacing(24);
+    // On a low screen the text scrolls and the buttons stay in view.
+    const ScrolledColumn column = makeScrolledColumn(this, QMargins(42, 42, 42, 42), 24);
+    QBoxLayout* layout = column.body;
     layout->addStretch();
 
     auto* mark = new FocusBracketMark(3, this);
@@ -70,7 +71,10 @@ DailyGoalOnboardingView::DailyGoalOnboardingView(AppModel& model, const QString&
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         buttons->addWidget(button, 1, Qt::AlignVCenter);
     }
-    layout->addLayout(buttons);
+    column.buttons->addLayout(buttons);
+    // The field, moved into the scrolled body, comes before the buttons for Tab as it does on screen.
+    setTabOrder(field_, skip_);
+    setTabOrder(skip_, setGoal_);
 
     connect(skip_, &SecondaryButton::clicked, this, &DailyGoalOnboardingView::skip);
     connect(setGoal_, &PrimaryButton::clicked, this, &DailyGoalOnboardingView::setGoal);

@@ -3,6 +3,7 @@
 #include "DrevanApp/Editors/DailyGoalOnboardingView.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/PlatformTexts.h"
+#include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/LoadErrorPanel.h"
@@ -63,9 +64,9 @@ ThemedLabel* centredLabel(const QString& text, AdaptiveColor color, int pixelSiz
 class WelcomeView final : public QWidget {
 public:
     explicit WelcomeView(AppModel& model) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(42, 42, 42, 42);
-        layout->setSpacing(20);
+        // On a low screen the text scrolls and the button stays in view.
+        const ScrolledColumn column = makeScrolledColumn(this, QMargins(42, 42, 42, 42), 20);
+        QBoxLayout* layout = column.body;
         layout->addWidget(centredLabel(QStringLiteral("Welcome to tarnwick"), IceSilver::secondaryInk,
                                        TypeScale::caption, QFont::Medium));
         layout->addStretch();
@@ -84,7 +85,7 @@ public:
         layout->addStretch();
         auto* start = new PrimaryButton(QStringLiteral("Get started"), this);
         start->setAccessibleName(start->text());
-        layout->addWidget(start);
+        column.buttons->addWidget(start);
         connect(start, &QAbstractButton::clicked, &model, &AppModel::completeWelcome);
     }
 };
@@ -92,9 +93,9 @@ public:
 class NotificationsView final : public QWidget {
 public:
     explicit NotificationsView(AppModel& model) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(42, 42, 42, 42);
-        layout->setSpacing(22);
+        // On a low screen the text scrolls and the buttons stay in view.
+        const ScrolledColumn column = makeScrolledColumn(this, QMargins(42, 42, 42, 42), 22);
+        QBoxLayout* layout = column.body;
         layout->addStretch();
         auto* bell = new SymbolView("bell.and.waves.left.and.right.fill", 82, IceSilver::action, this);
         bell->setAccessibleName(QString());
@@ -107,12 +108,12 @@ public:
         layout->addStretch();
         auto* allow = new PrimaryButton(QStringLiteral("Allow notifications"), this);
         allow->setAccessibleName(allow->text());
-        layout->addWidget(allow);
+        column.buttons->addWidget(allow);
         auto* later = new SecondaryButton(QStringLiteral("Not now"), 11, this);
         later->setAccessibleName(later->text());
-        layout->addWidget(later);
-        layout->addWidget(centredLabel(QStringLiteral("You can change this later in Settings."),
-                                       IceSilver::secondaryInk, TypeScale::callout));
+        column.buttons->addWidget(later);
+        column.buttons->addWidget(centredLabel(QStringLiteral("You can change this later in Settings."),
+                                               IceSilver::secondaryInk, TypeScale::callout));
         AppModel* target = &model;
         connect(allow, &QAbstractButton::clicked, this, [target] { target->finishNotificationStep(true); });
         connect(later, &QAbstractButton::clicked, this, [target] { target->finishNotificationStep(false); });
@@ -153,7 +154,6 @@ QWidget* asStep(QWidget* step, const QString& heading, const QString& text) {
 
 FirstRunFlowView::FirstRunFlowView(AppModel& model, QWidget* parent)
     : QWidget(parent), model_(model), shownStep_(model.onboardingStep()) {
-    setMinimumSize(500, 570);
     // The flow is a nameless canvas: no stop of its own. Each step puts the focus on its first control as it
     // appears, and Return reaches the flow from whichever of the step's controls has it, as keys a control
     // leaves alone go on to the widgets holding it.

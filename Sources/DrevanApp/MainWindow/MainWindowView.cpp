@@ -340,7 +340,6 @@ MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links link
     }();
     (void)factoryInstalled;
 
-    setMinimumSize(820, 600);
     auto* background = new GraphiteBackground(IceSilver::canvas, false, this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

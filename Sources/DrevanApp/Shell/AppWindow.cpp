@@ -2,12 +2,12 @@
 
 #include "DrevanApp/Platform/WindowFrames.h"
 #include "DrevanApp/Shell/ScreenAreas.h"
+#include "DrevanApp/Theme/FocusInView.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QScreen>
-#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -27,7 +27,7 @@ QAccessibleInterface* windowAccessibleFactory(const QString& className, QObject*
 } // namespace
 
 AppWindow::AppWindow(QWidget* content, DesktopGeometry desktop, QWidget* parent)
-    : QWidget(parent, Qt::Window), content_(content), scroll_(new QScrollArea(this)), desktop_(desktop) {
+    : QWidget(parent, Qt::Window), content_(content), desktop_(desktop) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(windowAccessibleFactory);
         return true;
@@ -35,15 +35,11 @@ AppWindow::AppWindow(QWidget* content, DesktopGeometry desktop, QWidget* parent)
     (void)factoryInstalled;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("tarnwick"));
-    // The content fills the window; only a window below the content's minimum, on a screen too small for
-    // it, shows scroll bars. The scroll area itself is no stop for the keyboard.
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setFocusPolicy(Qt::NoFocus);
-    scroll_->setWidgetResizable(true);
-    scroll_->setWidget(content_);
+    // The content fills the window and scrolls in its own areas, if anywhere: a window-wide scroll area
+    // would take the sidebar and the headers along, and show a second scroll bar beside the page's.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll_);
+    layout->addWidget(content_);
 }
 
 void AppWindow::setSizes(WindowSizes sizes) {
@@ -71,7 +67,7 @@ void AppWindow::apply(QRect geometry, QRect available, QMargins frame) {
     // The minimum the window manager is told is the one the screen holds, so that a window on a small screen
     // can still be maximized or moved whole into view; a window of a fixed size is fixed at its new size.
     if (sizes_.resizable)
-        setMinimumSize(minimumOnScreen(sizes_.minimum, available, frame));
+        setMinimumSize(leastOnScreen(sizes_.minimum, content_->minimumSizeHint(), available, frame));
     else
         setFixedSize(geometry.size());
     if (geometry != this->geometry())
@@ -103,7 +99,14 @@ bool AppWindow::eventFilter(QObject* watched, QEvent* event) {
         windowHandle()->isExposed()) {
         framed_ = true;
         QMetaObject::invokeMethod(
-            this, [this] { fitScreen(Placing::inside); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                fitScreen(Placing::inside);
+                // The focus the window opened with shows in the room the window now has, once laid out in it.
+                QMetaObject::invokeMethod(
+                    this, [this] { revealInScrollAreas(focusWidget()); }, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-class QScrollArea;
-
 namespace drevan {
 
 class PanelStruts;
@@ -30,17 +28,16 @@ struct WindowSizes final {
 // first, so that whoever holds it forgets it. It opens inside the available area of its screen with the
 // window manager's frame, and is laid out whole again when it comes onto another screen or the scale of its
 // screen changes; a maximized or full-screen window is the window manager's to lay out. On a screen too
-// small for its minimum it takes the room there is, its minimum lowered to that room, and its content
-// scrolls; wherever the minimum fits, it is the minimum again and no scroll bar shows.
+// small for its minimum it takes the room there is, its minimum lowered to what of its content never
+// scrolls and a small area to scroll in: the content's own scroll areas (a page's, a step's body) scroll,
+// never the window's frame of sidebar, headers and buttons. Wherever the minimum fits, it is the minimum
+// again.
 class AppWindow final : public QWidget {
     Q_OBJECT
 public:
     explicit AppWindow(QWidget* content, DesktopGeometry desktop = {}, QWidget* parent = nullptr);
 
     QWidget* content() const noexcept { return content_; }
-    // The scroll area the content lies in, whose scroll bars show only while the window is smaller than the
-    // content's minimum.
-    QScrollArea* scrollArea() const noexcept { return scroll_; }
 
     void setSizes(WindowSizes sizes);
     const WindowSizes& sizes() const noexcept { return sizes_; }
@@ -73,7 +70,6 @@ private:
     void apply(QRect geometry, QRect available, QMargins frame);
 
     QWidget* content_;
-    QScrollArea* scroll_;
     WindowSizes sizes_;
     DesktopGeometry desktop_;
     QMetaObject::Connection scaleChanges_;

@@ -120,6 +120,15 @@ QRect windowGeometryOnScreen(QRect window, QSize minimum, QRect available, QMarg
     return QRect(QPoint(x, y), size);
 }
 
+QSize leastOnScreen(QSize minimum, QSize fixedParts, QRect available, QMargins frame) noexcept {
+    const QSize room = roomFor(available, frame).size();
+    const auto side = [](int least, int fixed, int roomSide) {
+        return least <= roomSide ? least : std::clamp(fixed, 0, roomSide);
+    };
+    return {side(minimum.width(), fixedParts.width(), room.width()),
+            side(minimum.height(), fixedParts.height(), room.height())};
+}
+
 QPoint pointOnScreens(QPoint device, const std::vector<ScreenArea>& screens) {
     const ScreenArea* nearest = nullptr;
     QPoint onNearest = device;

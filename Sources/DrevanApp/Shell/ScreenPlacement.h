@@ -47,6 +47,12 @@ QRect windowGeometryOnScreen(QRect window, QSize minimum, QRect available, QMarg
 // its content in a scroll area. A frame that leaves no room at all is not counted.
 QSize minimumOnScreen(QSize minimum, QRect available, QMargins frame = {}) noexcept;
 
+// The least a window whose content scrolls may be made on a screen: its own minimum wherever the available
+// area holds it with the window manager's `frame`; on a side where it does not, `fixedParts` (what of the
+// content never scrolls, and a small area to scroll in), at most the room there is. A frame that leaves no
+// room at all is not counted.
+QSize leastOnScreen(QSize minimum, QSize fixedParts, QRect available, QMargins frame = {}) noexcept;
+
 // Where a point the desktop gives in the X server's pixels (a tray host's ContextMenu) lies in the app's
 // units: on the screen that holds it, else at the nearest point of the nearest screen. The point as it is
 // when there are no screens.

@@ -44,9 +44,9 @@ TEST_F(AppWindowCoordinatorTest, OneMainWindowSwitchedToTheAskedPage) {
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->windowTitle(), QStringLiteral("tarnwick"));
     // 1040x720 in the middle of a screen that holds it; the offscreen screen, 800x800, is narrower than the
-    // minimum: the window is as wide as the screen, its minimum lowered to that width, and its content
-    // scrolls across.
-    EXPECT_EQ(first->minimumSize(), QSize(800, 600));
+    // minimum: the window is as wide as the screen, and may be made as narrow as its content's fixed parts
+    // (here a label's width).
+    EXPECT_EQ(first->minimumSize(), QSize(first->content()->minimumSizeHint().width(), 600));
     EXPECT_EQ(first->geometry(), QRect(0, 40, 800, 720));
     EXPECT_EQ(activation.policy(), Policy::regular);
 

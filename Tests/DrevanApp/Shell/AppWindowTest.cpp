@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -32,14 +33,38 @@ protected:
         frames.frame = QMargins(5, 29, 5, 5);
     }
 
-    // A window whose content is laid out in no less than `minimum`.
+    // A window whose content is a header 120 high that stays, over a body that scrolls and is laid out in no
+    // less than `minimum`, as a page is: the window's usual minimum.
     AppWindow* makeWindow(QSize preferred, QSize minimum = QSize(300, 200), bool resizable = true) {
         auto* content = new QWidget;
-        content->setMinimumSize(minimum);
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* header = new QWidget;
+        header->setObjectName(QStringLiteral("header"));
+        header->setFixedHeight(kHeader);
+        column->addWidget(header);
+        auto* body = new QScrollArea;
+        body->setObjectName(QStringLiteral("body"));
+        body->setFrameShape(QFrame::NoFrame);
+        body->setWidgetResizable(true);
+        auto* page = new QWidget;
+        page->setMinimumSize(minimum - QSize(0, kHeader));
+        body->setWidget(page);
+        column->addWidget(body, 1);
         auto* window = new AppWindow(content, DesktopGeometry{&panels, &frames});
         window->setSizes({preferred, minimum, resizable});
         return window;
     }
+
+    static QScrollArea* body(AppWindow& window) {
+        return window.content()->findChild<QScrollArea*>(QStringLiteral("body"));
+    }
+    static QWidget* header(AppWindow& window) {
+        return window.content()->findChild<QWidget*>(QStringLiteral("header"));
+    }
+
+    static constexpr int kHeader = 120;
 
     // Shows `window` and waits until it is on screen and has been fitted with its frame.
     static void showFramed(AppWindow& window) {
@@ -88,7 +113,7 @@ struct RoomCase final {
     QSize minimum;
     bool resizable;
     QSize expected;        // the window's size
-    QSize expectedMinimum; // the least it may be made
+    QSize expectedMinimum; // the least it may be made; a side of -1 for the fixed parts' own
     bool scrolls;
 };
 
@@ -99,21 +124,28 @@ void PrintTo(const RoomCase& c, std::ostream* out) {
 class AppWindowRoomTest : public AppWindowTest, public ::testing::WithParamInterface<RoomCase> {};
 
 // Below the 30 px panel and inside the frame the window has 790x736. It takes its preferred size where that
-// fits, else the largest that does down to its minimum; below that all the room, its minimum lowered to it
-// and its content in view by scrolling.
+// fits, else the largest that does down to its minimum; below that all the room, its minimum lowered to its
+// fixed parts and a small body, and only its body scrolls: the header stays, and the window has no scroll
+// bar of its own.
 TEST_P(AppWindowRoomTest, TakesTheLargestSizeTheScreenHolds) {
     const RoomCase& c = GetParam();
     std::unique_ptr<AppWindow> window(makeWindow(c.preferred, c.minimum, c.resizable));
     window->placeOn(screen());
     showFramed(*window);
     EXPECT_EQ(window->size(), c.expected);
-    EXPECT_EQ(window->minimumSize(), c.expectedMinimum);
+    const QSize fixedParts = window->content()->minimumSizeHint();
+    ASSERT_LT(fixedParts.height(), 300) << "the header and a small body";
+    const QSize least(c.expectedMinimum.width() < 0 ? fixedParts.width() : c.expectedMinimum.width(),
+                      c.expectedMinimum.height() < 0 ? fixedParts.height() : c.expectedMinimum.height());
+    EXPECT_EQ(window->minimumSize(), least);
     EXPECT_EQ(window->maximumSize(), c.resizable ? QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX) : c.expected);
-    // The scroll area follows the new size as its layout settles.
-    const QScrollBar* bar = window->scrollArea()->verticalScrollBar();
+    EXPECT_TRUE(window->findChildren<QScrollArea*>().size() == 1) << "the body's, and no window-wide one";
+    // The body's scroll area follows the new size as its layout settles.
+    const QScrollBar* bar = body(*window)->verticalScrollBar();
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() == c.scrolls; }));
-    EXPECT_EQ(window->content()->height() > window->scrollArea()->viewport()->height(), c.scrolls);
-    EXPECT_FALSE(window->scrollArea()->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(window->content()->geometry(), window->rect());
+    EXPECT_EQ(header(*window)->mapTo(window.get(), QPoint(0, 0)), QPoint(0, 0));
+    EXPECT_FALSE(body(*window)->horizontalScrollBar()->isVisible());
     const QRect frame = window->geometry().marginsAdded(*frames.frame);
     EXPECT_TRUE(QRect(0, 30, 800, 770).contains(frame)) << "the frame on the screen below the panel";
 }
@@ -124,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, AppWindowRoomTest,
                                            RoomCase{"ShrinksToTheRoom", QSize(1000, 1000), QSize(300, 200),
                                                     true, QSize(790, 736), QSize(300, 200), false},
                                            RoomCase{"BelowItsMinimum", QSize(1000, 1000), QSize(700, 750),
-                                                    true, QSize(790, 736), QSize(700, 736), true},
+                                                    true, QSize(790, 736), QSize(700, -1), true},
                                            RoomCase{"FixedFits", QSize(540, 620), QSize(500, 570), false,
                                                     QSize(540, 620), QSize(540, 620), false},
                                            RoomCase{"FixedShrinksToTheRoom", QSize(540, 760), QSize(500, 700),
@@ -141,15 +173,15 @@ TEST_F(AppWindowTest, ItsMinimumAgainWhereTheScreenHoldsIt) {
     std::unique_ptr<AppWindow> window(makeWindow(QSize(760, 760), QSize(700, 750)));
     window->placeOn(screen());
     showFramed(*window);
-    ASSERT_EQ(window->minimumSize(), QSize(700, 736));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->scrollArea()->verticalScrollBar()->isVisible(); }));
+    ASSERT_EQ(window->minimumSize(), QSize(700, window->content()->minimumSizeHint().height()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return body(*window)->verticalScrollBar()->isVisible(); }));
 
     panels.reading.reset(); // the panel gone: 790x766 inside the frame
     emit window->windowHandle()->screenChanged(&screen());
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(window->minimumSize(), QSize(700, 750));
     EXPECT_GE(window->height(), 750);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->scrollArea()->verticalScrollBar()->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !body(*window)->verticalScrollBar()->isVisible(); }));
 }
 
 struct StateCase final {

@@ -350,5 +350,35 @@ TEST(PointOnScreensTest, WithoutScreensThePointAsItIs) {
     EXPECT_EQ(pointOnScreens(QPoint(-7, 9), {}), QPoint(-7, 9));
 }
 
+// The main window at 1.5 below the panel has 845x491 units inside xfwm4's frame: where its 820x600 minimum
+// does not fit, the least it may be made is its fixed parts and a small area to scroll in, not the room.
+TEST(LeastOnScreenTest, TheFixedPartsWhereTheMinimumDoesNotFit) {
+    struct Row {
+        const char* name;
+        QSize minimum;
+        QSize fixedParts;
+        QRect available;
+        QMargins frame;
+        QSize expected;
+    };
+    const QRect screen(0, 27, 853, 506);
+    const QMargins xfwm(3, 13, 5, 2);
+    const Row rows[] = {
+        {"fits: its own minimum", QSize(820, 600), QSize(400, 300), QRect(0, 27, 1280, 773), xfwm,
+         QSize(820, 600)},
+        {"too high: the fixed parts' height", QSize(820, 600), QSize(400, 300), screen, xfwm, QSize(820, 300)},
+        {"fixed parts higher than the room: the room", QSize(820, 600), QSize(400, 520), screen, xfwm,
+         QSize(820, 491)},
+        {"too wide and too high", QSize(900, 600), QSize(400, 300), screen, xfwm, QSize(400, 300)},
+        {"no fixed parts: nothing", QSize(820, 600), QSize(-1, -1), screen, xfwm, QSize(820, 0)},
+        {"a frame that leaves no room is not counted", QSize(820, 600), QSize(400, 300), QRect(0, 0, 853, 20),
+         QMargins(3, 30, 5, 2), QSize(820, 20)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(leastOnScreen(row.minimum, row.fixedParts, row.available, row.frame), row.expected);
+    }
+}
+
 } // namespace
 } // namespace drevan
