@@ -83,6 +83,8 @@ QRect rectIn(const QWidget* widget, const QWidget* window) {
 
 class FocusRings;
 
+constexpr char kAboveFocusRing[] = "drevanAboveFocusRing";
+
 // The layer over a window's content that draws the ring: as large as the ring, where the ring is, and
 // empty while the window shows none, so that nothing else the window paints reaches it. A focus frame, so
 // that assistive technologies pass over it as over Qt's own; it takes no input and paints only the ring.
@@ -104,13 +106,22 @@ public:
         return make ? new RingLayer(window) : nullptr;
     }
 
-    // Above every other child of the window, so that nothing covers the ring; raised only when something
-    // was put over it.
-    void keepOnTop() {
+    // Above every other child of the window, so that nothing covers the ring, but under what is drawn over
+    // the window (a drop-down) while the ring's control is not in it; raised only when something was put
+    // over it.
+    void keepOnTop(const QWidget* control) {
+        const auto over = [control](QObject* child) {
+            auto* widget = qobject_cast<QWidget*>(child);
+            return widget && widget->property(kAboveFocusRing).toBool() &&
+                   !(control && (widget == control || widget->isAncestorOf(control)));
+        };
         const QObjectList& siblings = parentWidget()->children();
         for (qsizetype i = siblings.indexOf(this) + 1; i < siblings.size(); ++i)
-            if (siblings.at(i)->isWidgetType()) {
+            if (siblings.at(i)->isWidgetType() && !over(siblings.at(i))) {
                 raise();
+                for (QObject* sibling : QObjectList(siblings))
+                    if (over(sibling))
+                        static_cast<QWidget*>(sibling)->raise();
                 return;
             }
     }
@@ -157,7 +168,7 @@ public:
         shownWindow_ = shown_ ? shown_->window : nullptr;
         if (shown_) {
             RingLayer* layer = RingLayer::of(shown_->window, true);
-            layer->keepOnTop();
+            layer->keepOnTop(shown_->control);
             layer->cover(focusRingBounds(shown_->box) & shown_->visible);
         }
     }
@@ -337,6 +348,10 @@ void focusRingMoved(const QWidget* control) {
     FocusRings& rings = FocusRings::instance();
     if (rings.focus_ && (rings.focus_ == control || control->isAncestorOf(rings.focus_)))
         rings.refresh();
+}
+
+void drawAboveFocusRing(QWidget* overlay) {
+    overlay->setProperty(kAboveFocusRing, true);
 }
 
 bool keyboardInUse() {

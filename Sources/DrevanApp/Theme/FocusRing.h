@@ -32,6 +32,11 @@ public:
 // Tells the ring that the box `control` gives has moved inside it (a grid's or table's focused item).
 void focusRingMoved(const QWidget* control);
 
+// Marks `overlay`, a child of its window drawn over the window's content (a drop-down under its field), as
+// drawn above the ring too: the ring of a control under it does not show through it. The ring of a control
+// inside it still shows.
+void drawAboveFocusRing(QWidget* overlay);
+
 // Whether the keyboard is in use: the one rule for whether the keyboard focus shows, as GTK and browsers
 // show it, and for what else follows the keyboard (a menu opened from it opens on its first item). A key
 // press in any window of the app (a modifier alone aside) puts the app in keyboard use; a press of a mouse

@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Theme/FocusRing.h"
 #include "DrevanApp/Theme/ShownText.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -209,6 +210,8 @@ OptionChooser::OptionChooser(PopoverComposer& composer, QWidget* parent)
         return true;
     }();
     (void)factoryInstalled;
+    // Over the page, the ring of the control under it would run across its rows.
+    drawAboveFocusRing(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, kPadding, 4, 0);
     layout->setSpacing(0);

@@ -15,6 +15,7 @@
 #include "DrevanApp/TimerPanel/PanelWidgets.h"
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -33,6 +34,17 @@ using Editor = ComposerEditor;
 
 QRect rectInWindow(const QWidget* widget) {
     return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
+// Whether `widget` shows whole in every area it scrolls in.
+bool showsWhole(const QWidget* widget) {
+    const QWidget* window = widget->window();
+    const QRect shown = rectInWindow(widget);
+    for (const QWidget* part = widget; part && part != window; part = part->parentWidget())
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(part->parentWidget());
+            area && area->viewport() == part && !rectInWindow(part).contains(shown))
+            return false;
+    return true;
 }
 
 // A one-pixel line in the outline colour at the given opacity.
@@ -502,7 +514,11 @@ void PopoverReadyView::relayoutChooser() {
     if (!focused || focused->window() != root) {
         focused = root->focusWidget();
     }
-    if (!placement_.dropdownShown || !inOpenChooser(focused)) {
+    // The drop-down hangs from its field, as a GTK popover does: it follows the field as the page scrolls,
+    // and hides while the field is scrolled out of sight, to come back with it.
+    for (QWidget* holder = row->parentWidget(); holder && holder != root; holder = holder->parentWidget())
+        holder->installEventFilter(this);
+    if (!placement_.dropdownShown || !inOpenChooser(focused) || !showsWhole(row)) {
         chooser_->hide();
     } else {
         chooser_->place(placement_);
@@ -571,8 +587,12 @@ void PopoverReadyView::hideEvent(QHideEvent* event) {
 }
 
 bool PopoverReadyView::eventFilter(QObject* watched, QEvent* event) {
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched == openChooserRow()) {
-        relayoutChooser();
+    // The row moved in the window: by itself, or with a page that scrolled or a part that grew above it.
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        if (const InputRowView* row = openChooserRow(); row && watched->isWidgetType() &&
+                                                         (watched == row || static_cast<QWidget*>(watched)->isAncestorOf(row))) {
+            relayoutChooser();
+        }
     }
     // The focus coming into or leaving the open chooser shows or takes away its list.
     if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && openChooserRow()) {
