@@ -48,7 +48,9 @@ public:
             return {};
         if (t == QAccessible::Name)
             return parent_->items()->paintedItemName(index_);
-        if (t == QAccessible::Value)
+        // Qt's AT-SPI bridge hands on a value only for numeric controls, so a mark's text value ("25m") would
+        // never reach a screen reader; it also travels as the description, which Orca reads after the name.
+        if (t == QAccessible::Value || t == QAccessible::Description)
             return parent_->items()->paintedItemValue(index_);
         return {};
     }

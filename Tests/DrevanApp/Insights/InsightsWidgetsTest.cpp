@@ -137,6 +137,11 @@ TEST(FocusChartsSectionTest, EmptyReportShowsTheNoteAndMarksNameTheirProjectAndD
     ASSERT_EQ(section.timeChart()->paintedItemCount(), 1);
     EXPECT_EQ(section.timeChart()->paintedItemName(0), "No project, Sep 1, 2026");
     EXPECT_EQ(section.timeChart()->paintedItemValue(0), "25m");
+    QAccessibleInterface* mark = QAccessible::queryAccessibleInterface(section.timeChart())->child(0);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->text(QAccessible::Name), "No project, Sep 1, 2026");
+    EXPECT_EQ(mark->text(QAccessible::Value), "25m");
+    EXPECT_EQ(mark->text(QAccessible::Description), "25m");
     EXPECT_TRUE(section.isSideBySide());
     section.resize(500, 600);
     EXPECT_FALSE(section.isSideBySide());
