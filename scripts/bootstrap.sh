@@ -1,7 +1,17 @@
 #!/usr/bin/env bash
-# Installs every Debian package tarnwick needs to build, run and test. The only place packages are named.
+# Installs the Debian packages tarnwick needs. The only place packages are named.
+#   usage: scripts/bootstrap.sh [run|test]
+# "run" (the default, for scripts/run.sh): what building and running the app, DrevanMCP and the sounds need.
+# "test" (for scripts/test.sh): that, and what the tests and benchmarks add: Google Test and Benchmark, a
+# private X display and D-Bus, real desktop parts to run the app against, a screen reader, Node.js and npm.
 # Idempotent: installs nothing when everything is already there. Works as root or through sudo.
 set -euo pipefail
+
+purpose=${1:-run}
+case "$purpose" in
+  run | test) ;;
+  *) echo "usage: scripts/bootstrap.sh [run|test]" >&2; exit 2 ;;
+esac
 
 packages=(
   # toolchain
@@ -12,33 +22,37 @@ packages=(
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
   libsodium-dev libarchive-dev libcanberra-dev libcanberra-pulse libxcb1-dev libxcb-keysyms1-dev libxcb-xkb-dev
   fonts-dejavu-core fonts-dejavu-extra
-  # tests and benchmarks; the desktop tests run the app on their own X display and D-Bus
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool dbus dbus-x11
-  # xrandr, with which a desktop test splits its X screen into two monitors of different scales
-  x11-xserver-utils
-  # a real notification server for the desktop tests
-  xfce4-notifyd
-  # a real desktop panel whose status tray hosts the app's item, light and in a dark GTK theme
-  xfce4-panel xfconf gnome-themes-extra-data hicolor-icon-theme
-  # a real XSettings manager (xfsettingsd), whose theme name "System" appearance follows on Xfce
-  xfce4-settings
-  # a real window manager, which frames the app's windows as a desktop does
-  xfwm4
-  # a second real panel, a Qt one whose menus and icons take other paths than Xfce's GTK tray
-  lxqt-panel
-  # a real screen reader, Orca, on a real accessibility bus (at-spi-bus-launcher and its registry daemon)
-  orca at-spi2-core
-  # the update tests make a throwaway certificate authority with the openssl command
-  openssl
 )
 
 # Tools that may come from a package other than Debian's own (Node.js is often installed from its
 # vendor's repository, which bundles npm): asked for only when the command is missing.
-declare -A commands=(
-  [node]=nodejs
-  [npm]=npm
-)
+declare -A commands=()
+
+if [ "$purpose" = test ]; then
+  packages+=(
+    # tests and benchmarks; the desktop tests run the app on their own X display and D-Bus
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth xdotool dbus dbus-x11
+    # xrandr, with which a desktop test splits its X screen into two monitors of different scales
+    x11-xserver-utils
+    # a real notification server for the desktop tests
+    xfce4-notifyd
+    # a real desktop panel whose status tray hosts the app's item, light and in a dark GTK theme
+    xfce4-panel xfconf gnome-themes-extra-data hicolor-icon-theme
+    # a real XSettings manager (xfsettingsd), whose theme name "System" appearance follows on Xfce
+    xfce4-settings
+    # a real window manager, which frames the app's windows as a desktop does
+    xfwm4
+    # a second real panel, a Qt one whose menus and icons take other paths than Xfce's GTK tray
+    lxqt-panel
+    # a real screen reader, Orca, on a real accessibility bus (at-spi-bus-launcher and its registry daemon)
+    orca at-spi2-core
+    # the update tests make a throwaway certificate authority with the openssl command
+    openssl
+  )
+  # the MCP SDK client of the interoperability test and the Node.js server of a benchmark
+  commands=([node]=nodejs [npm]=npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,8 +2,9 @@
 # Bootstraps, builds and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/bootstrap.sh
-scripts/build.sh
+scripts/bootstrap.sh test
+# A tree that the run command made has the tests and benchmarks turned off.
+scripts/build.sh -DTARNWICK_BUILD_TESTS=ON -DTARNWICK_BUILD_BENCHMARKS=ON
 # The MCP SDK client of the interoperability test, pinned by its lockfile; installed only when missing or
 # older than the lockfile.
 interop=Tests/Interop
