@@ -128,6 +128,29 @@ public:
     // Whether a showing element called `name`, a text label included, is anywhere in the tree.
     bool shows(const QString& name) { return address(name, false).has_value(); }
 
+    // The screen rectangles of the showing vertical scroll bars (taller than wide) that lie inside `area`.
+    std::vector<QRect> verticalScrollBarsIn(const QRect& area) {
+        std::vector<QRect> bars;
+        walk([&](const QString& service, const QString& path, const QString&) {
+            if (role(service, path) != kScrollBarRole)
+                return false;
+            const QDBusMessage reply = call(service, path, QStringLiteral("org.a11y.atspi.Component"),
+                                            QStringLiteral("GetExtents"), {QVariant::fromValue(uint(0))});
+            if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+                return false;
+            int x = 0, y = 0, w = 0, h = 0;
+            const QDBusArgument extents = reply.arguments().constFirst().value<QDBusArgument>();
+            extents.beginStructure();
+            extents >> x >> y >> w >> h;
+            extents.endStructure();
+            const QRect bar(x, y, w, h);
+            if (h > w && area.contains(bar))
+                bars.push_back(bar);
+            return false;
+        });
+        return bars;
+    }
+
     // The name of the innermost showing element that has the keyboard focus.
     QString focusedName() {
         QString found;
@@ -505,6 +528,7 @@ private:
     }
 
     static constexpr uint kLabelRole = 29;
+    static constexpr uint kScrollBarRole = 48;
 
     uint role(const QString& service, const QString& path) {
         const QDBusMessage reply =
