@@ -10,8 +10,10 @@ namespace drevan {
 // are released, never while they are held.
 class GlobalShortcut {
 public:
-    // Whether the chosen combination is active.
-    enum class Registration { registered, none, inUse, unavailable };
+    // Whether the chosen combination is active. `refused`: the stored combination is a key without Ctrl, Alt
+    // or Super (ShortcutChord.h), kept as it is but never grabbed, as it would take that key from every
+    // program.
+    enum class Registration { registered, none, inUse, unavailable, refused };
 
     virtual ~GlobalShortcut() = default;
 

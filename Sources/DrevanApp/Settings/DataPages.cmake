@@ -8,6 +8,8 @@ target_sources(DrevanAppModel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MCPStatusRefreshLoop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MCPStatusRefreshLoop.h
   ${CMAKE_CURRENT_LIST_DIR}/SettingsSheetPresentation.h
+  ${CMAKE_CURRENT_LIST_DIR}/ShortcutRecorderPresentation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShortcutRecorderPresentation.h
 )
 target_sources(DrevanAppViews PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ClearHistorySheet.cpp
@@ -24,4 +26,6 @@ target_sources(DrevanAppViews PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MCPSetupSheet.h
   ${CMAKE_CURRENT_LIST_DIR}/SettingsSheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SettingsSheet.h
+  ${CMAKE_CURRENT_LIST_DIR}/ShortcutRecorder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShortcutRecorder.h
 )

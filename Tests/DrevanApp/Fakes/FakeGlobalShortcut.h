@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrevanApp/Platform/GlobalShortcut.h"
+#include "DrevanApp/Platform/ShortcutChord.h"
 
 #include <utility>
 
@@ -19,7 +20,11 @@ public:
         return registration();
     }
     Registration registration() const override {
-        return combination.isEmpty() ? Registration::none : Registration::registered;
+        if (combination.isEmpty())
+            return Registration::none;
+        // A key without Ctrl, Alt or Super is never grabbed, as on the desktop.
+        return ShortcutChord::meaning(combination) == ShortcutChord::Stored::plainKey ? Registration::refused
+                                                                                      : Registration::registered;
     }
 
     void release() {

@@ -1,5 +1,5 @@
 #include "DrevanApp/Platform/Linux/X11GlobalShortcut.h"
-#include "DrevanApp/Platform/Linux/ShortcutRecorder.h"
+#include "DrevanApp/Settings/ShortcutRecorder.h"
 
 #include "EventLoopWait.h"
 #include "Fakes/MemoryUserDefaults.h"
@@ -111,6 +111,54 @@ TEST_F(X11GlobalShortcutTest, AShortcutAnotherClientHoldsIsInUse) {
     EXPECT_EQ(recorder.message(), "This shortcut is already in use.");
     xcb_disconnect(other);
     EXPECT_EQ(shortcut_->setShortcut("Ctrl+Alt+G"), Registration::registered);
+}
+
+// Whether another client can take `keysym` without modifiers: it can only while no one else holds it.
+bool anotherClientCanGrab(std::uint32_t keysym) {
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(other);
+    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
+    xcb_generic_error_t* error = xcb_request_check(
+        other, xcb_grab_key_checked(other, 1, root, 0, codes[0], XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    const bool taken = error == nullptr;
+    std::free(error);
+    std::free(codes);
+    xcb_key_symbols_free(symbols);
+    xcb_disconnect(other);
+    return taken;
+}
+
+// A key without Ctrl, Alt or Super stored by an earlier version ("tarnwick.toggleTimer=Return") would take
+// that key from every program: it is kept as stored but not grabbed, at start or when set, and the
+// recorder says why.
+TEST_F(X11GlobalShortcutTest, AStoredPlainKeyIsNotGrabbedAndTheRecorderSaysWhy) {
+    constexpr std::uint32_t returnKey = 0xff0d;
+    constexpr std::uint32_t spaceKey = ' ';
+    ASSERT_TRUE(anotherClientCanGrab(returnKey));
+    shortcut_.reset();
+    defaults_.setValue("tarnwick.toggleTimer", QStringLiteral("Return"));
+    X11GlobalShortcut started(defaults_);
+    started.install([this] { ++actions_; });
+    EXPECT_EQ(started.registration(), Registration::refused);
+    EXPECT_EQ(started.shortcut(), "Return");
+    EXPECT_TRUE(anotherClientCanGrab(returnKey));
+    xdotool({"key", "Return"});
+    EXPECT_FALSE(runUntil([&] { return actions_ > 0; }, 500));
+    {
+        ShortcutRecorder recorder(started);
+        EXPECT_EQ(recorder.message(),
+                  "Return alone isn\u2019t used as a shortcut. Use Ctrl, Alt or Super with the key.");
+    }
+    EXPECT_EQ(defaults_.value("tarnwick.toggleTimer").toString(), "Return");
+
+    EXPECT_EQ(started.setShortcut("Space"), Registration::refused);
+    EXPECT_TRUE(anotherClientCanGrab(spaceKey));
+    EXPECT_EQ(started.setShortcut("Shift+A"), Registration::refused);
+    EXPECT_EQ(started.setShortcut("F5"), Registration::registered);
+    EXPECT_FALSE(anotherClientCanGrab(0xffc2));
+    EXPECT_EQ(started.setShortcut("Ctrl+Alt+J"), Registration::registered);
+    EXPECT_TRUE(anotherClientCanGrab(0xffc2));
 }
 
 TEST_F(X11GlobalShortcutTest, TheRecorderKeepsTheFirstChordAndClears) {

@@ -3,6 +3,7 @@
 target_sources(DrevanAppModelTests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DataSettingsPresentationTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MCPStatusRefreshLoopTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShortcutRecorderPresentationTest.cpp
 )
 
 add_executable(DrevanDataPagesTests

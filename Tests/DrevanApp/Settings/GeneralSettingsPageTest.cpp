@@ -1,10 +1,10 @@
 // The General page offscreen over a real store in a temporary HOME; the login item is the real XDG one in
 // the temporary XDG_CONFIG_HOME, or the refusing fake.
 #include "DrevanApp/Settings/GeneralSettingsPage.h"
-#include "DrevanApp/Platform/Linux/ShortcutRecorder.h"
 #include "DrevanApp/Platform/Linux/XdgLoginItem.h"
 #include "DrevanApp/Platform/ShortcutKeyNames.h"
 #include "DrevanApp/Settings/SettingsRows.h"
+#include "DrevanApp/Settings/ShortcutRecorder.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
 #include "Support/AppTestEnvironment.h"
 
@@ -256,6 +256,112 @@ TEST_F(GeneralSettingsPageTest, TheShortcutRowNamesTheMetaKeySuperInOneOrder) {
     QApplication::sendEvent(editor, &movedOn);
     EXPECT_EQ(editor->findChild<QLineEdit*>()->text(), QStringLiteral("Super+Alt+G"));
     EXPECT_EQ(shortcut.combination, QStringLiteral("Meta+Alt+G"));
+}
+
+// Each key pressed on the recorder from the shortcut in use, Super+Alt+F: what is stored, what the field
+// and the line under it show, and what a screen reader is told. A key without Ctrl, Alt or Super is
+// refused with nothing stored (F1 to F35 may stand alone); Escape keeps the shortcut; Backspace and Delete
+// clear it.
+TEST_F(GeneralSettingsPageTest, TheRecorderTakesOnlyAChordWithCtrlAltOrSuper) {
+    InstalledKeyNames names;
+    struct Press final {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* stored;
+        const char* shown;
+        const char* line;
+        const char* told;
+    };
+    const char* refusal = "Use Ctrl, Alt or Super with the key.";
+    const Press presses[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier, "Alt+Meta+F", "Super+Alt+F", refusal, refusal},
+        {"Enter", Qt::Key_Enter, Qt::KeypadModifier, "Alt+Meta+F", "Super+Alt+F", refusal, refusal},
+        {"Space", Qt::Key_Space, Qt::NoModifier, "Alt+Meta+F", "Super+Alt+F", refusal, refusal},
+        {"A", Qt::Key_A, Qt::NoModifier, "Alt+Meta+F", "Super+Alt+F", refusal, refusal},
+        {"Shift+A", Qt::Key_A, Qt::ShiftModifier, "Alt+Meta+F", "Super+Alt+F", refusal, refusal},
+        {"Up", Qt::Key_Up, Qt::NoModifier, "Alt+Meta+F", "Super+Alt+F", refusal, refusal},
+        {"Ctrl+Alt+J", Qt::Key_J, Qt::ControlModifier | Qt::AltModifier, "Ctrl+Alt+J", "Ctrl+Alt+J", "",
+         "Ctrl+Alt+J"},
+        {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, "Ctrl+Return", "Ctrl+Return", "", "Ctrl+Return"},
+        {"F5", Qt::Key_F5, Qt::NoModifier, "F5", "F5", "", "F5"},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, "Alt+Meta+F", "Super+Alt+F", "", "Super+Alt+F kept"},
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier, "", "", "", "Shortcut cleared"},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, "", "", "", "Shortcut cleared"},
+    };
+    for (const Press& press : presses) {
+        shortcut.combination = QStringLiteral("Alt+Meta+F");
+        makeModel();
+        open();
+        QApplication::setActiveWindow(page.get());
+        auto* editor = page->recorder()->findChild<QKeySequenceEdit*>();
+        auto* notice = page->recorder()->findChild<SpokenNotice*>();
+        ASSERT_NE(notice, nullptr);
+        editor->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(editor, press.key, press.modifiers);
+        EXPECT_EQ(shortcut.combination.toStdString(), press.stored) << press.name;
+        EXPECT_EQ(editor->findChild<QLineEdit*>()->text().toStdString(), press.shown) << press.name;
+        EXPECT_EQ(page->recorder()->message().toStdString(), press.line) << press.name;
+        EXPECT_TRUE(notice->isVisible()) << press.name;
+        EXPECT_EQ(notice->accessibleName().toStdString(), press.told) << press.name;
+        EXPECT_TRUE(editor->hasFocus()) << press.name;
+        page.reset();
+    }
+}
+
+// Escape ends the recording: a letter then does nothing, Return or Space start a new one, as they start
+// editing a field, and the chord pressed next is recorded; a refusal's line goes with the next result.
+TEST_F(GeneralSettingsPageTest, ReturnStartsARecordingAgainAfterEscape) {
+    InstalledKeyNames names;
+    makeModel();
+    open();
+    QApplication::setActiveWindow(page.get());
+    ShortcutRecorder* recorder = page->recorder();
+    auto* editor = recorder->findChild<QKeySequenceEdit*>();
+    auto* notice = recorder->findChild<SpokenNotice*>();
+    editor->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(recorder->isRecording());
+    QTest::keyClick(editor, Qt::Key_A);
+    EXPECT_EQ(recorder->message(), QStringLiteral("Use Ctrl, Alt or Super with the key."));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(recorder->isRecording());
+    EXPECT_EQ(recorder->message(), QString());
+    notice->setAccessibleName(QString());
+    for (const Qt::Key ignored : {Qt::Key_A, Qt::Key_Escape, Qt::Key_J}) {
+        QTest::keyClick(editor, ignored, ignored == Qt::Key_J ? Qt::ControlModifier | Qt::AltModifier
+                                                             : Qt::KeyboardModifiers());
+        EXPECT_EQ(notice->accessibleName(), QString()) << ignored;
+        EXPECT_EQ(recorder->message(), QString()) << ignored;
+    }
+    EXPECT_EQ(shortcut.combination, QStringLiteral("Alt+Meta+F"));
+    for (const Qt::Key start : {Qt::Key_Return, Qt::Key_Space}) {
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTest::keyClick(editor, start);
+        EXPECT_TRUE(recorder->isRecording()) << start;
+        EXPECT_EQ(notice->accessibleName(), QStringLiteral("Press the new shortcut.")) << start;
+        EXPECT_EQ(shortcut.combination, QStringLiteral("Alt+Meta+F")) << start;
+    }
+    QTest::keyClick(editor, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(shortcut.combination, QStringLiteral("Ctrl+Alt+J"));
+    EXPECT_EQ(notice->accessibleName(), QStringLiteral("Ctrl+Alt+J"));
+}
+
+// A key without a modifier stored by an earlier version is shown with the line that says why it does
+// nothing; recording a chord replaces it.
+TEST_F(GeneralSettingsPageTest, AStoredPlainKeyIsShownWithWhyItIsNotUsed) {
+    InstalledKeyNames names;
+    shortcut.combination = QStringLiteral("Return");
+    makeModel();
+    open();
+    ShortcutRecorder* recorder = page->recorder();
+    auto* editor = recorder->findChild<QKeySequenceEdit*>();
+    EXPECT_EQ(editor->findChild<QLineEdit*>()->text(), QStringLiteral("Return"));
+    EXPECT_EQ(recorder->message(),
+              QStringLiteral("Return alone isn’t used as a shortcut. Use Ctrl, Alt or Super with the key."));
+    editor->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(editor, Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(shortcut.combination, QStringLiteral("Ctrl+Alt+G"));
+    EXPECT_EQ(recorder->message(), QString());
 }
 
 } // namespace

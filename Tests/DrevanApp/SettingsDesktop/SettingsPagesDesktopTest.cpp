@@ -2,11 +2,11 @@
 // page is the one another X client's key presses fire, and the configuration copied from the setup sheet
 // is what another X client reads from the clipboard.
 #include "DrevanApp/Platform/Linux/LinuxDesktop.h"
-#include "DrevanApp/Platform/Linux/ShortcutRecorder.h"
 #include "DrevanApp/Platform/Linux/X11GlobalShortcut.h"
 #include "DrevanApp/Settings/DataSettingsPage.h"
 #include "DrevanApp/Settings/GeneralSettingsPage.h"
 #include "DrevanApp/Settings/MCPSetupSheet.h"
+#include "DrevanApp/Settings/ShortcutRecorder.h"
 #include "Linux/EventLoopWait.h"
 #include "Support/AppTestEnvironment.h"
 #include "Support/ChildProcess.h"

@@ -12,6 +12,7 @@
 #include "DrevanCore/Store/SQLiteStore.h"
 
 #include <QRegularExpression>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -366,6 +367,44 @@ TEST_F(ScreenReaderTest, AFieldsErrorIsHeardWhenItShows) {
     xdotool({QStringLiteral("type"), QStringLiteral("0")});
     ASSERT_TRUE(runUntil([&] { return controls->shows(error); })) << "the error never showed";
     EXPECT_TRUE(orca.waitToHear(error, mark)) << "Orca said " << orca.heard(mark);
+}
+
+// The start/stop shortcut's recorder by keyboard alone, as a keyboard user edits a field: Return, Space and
+// a letter are refused with the line that says what a shortcut needs, and nothing is stored; Ctrl+Alt+J is
+// recorded and heard; Escape keeps the shortcut in use and says which. The stored value is read from the
+// user defaults file after each key.
+TEST_F(ScreenReaderTest, TheShortcutRecorderSaysWhatEachKeyDid) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    key("ctrl+comma");
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(QStringLiteral("General settings"), mark));
+    key("space");
+    const QString recorder = QStringLiteral("Start / Stop");
+    ASSERT_TRUE(tabTo(recorder, mark));
+    ASSERT_TRUE(orca.waitToHear(recorder, mark)) << "Orca said " << orca.heard(mark);
+    const auto stored = [] {
+        const QSettings settings(testing::userSettingsPath(), QSettings::IniFormat);
+        const QVariant value = settings.value(QStringLiteral("tarnwick.toggleTimer"));
+        return value.isValid() ? value.toString().toStdString() : std::string("(default)");
+    };
+    struct Press final {
+        const char* keys;
+        const char* heard;  // what Orca says for it
+        const char* stored; // the value stored afterwards
+    };
+    const char* refusal = "Use Ctrl, Alt or Super with the key.";
+    for (const Press& press : {Press{"Return", refusal, "(default)"}, Press{"space", refusal, "(default)"},
+                               Press{"a", refusal, "(default)"}, Press{"ctrl+alt+j", "Ctrl+Alt+J", "Ctrl+Alt+J"},
+                               Press{"Escape", "Ctrl+Alt+J kept", "Ctrl+Alt+J"}}) {
+        // The line shows once for the three refusals: each is heard again all the same.
+        mark = orca.utteranceCount();
+        key(press.keys);
+        EXPECT_TRUE(orca.waitToHear(QString::fromUtf8(press.heard), mark))
+            << press.keys << ": Orca said " << orca.heard(mark) << "; stored " << stored();
+        // What is stored is written before it is heard.
+        EXPECT_EQ(stored(), press.stored) << press.keys << ": Orca said " << orca.heard(mark);
+        EXPECT_EQ(controls->focusedName(), recorder) << press.keys;
+    }
 }
 
 // A first-run step is read with its text when it shows: the daily goal's after "Get started", the

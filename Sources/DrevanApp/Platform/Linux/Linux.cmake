@@ -27,12 +27,11 @@ target_sources(DrevanPlatform PRIVATE
 )
 target_link_libraries(DrevanPlatform PRIVATE PkgConfig::CANBERRA PkgConfig::XCB)
 
-# The classes that need widgets: the desktop's appearance (it sets the style), the desktop services
-# (clipboard, file dialog) and the shortcut recorder of the General settings page.
+# The classes that need widgets: the desktop's appearance (it sets the style) and the desktop services
+# (clipboard, file dialog).
 target_sources(DrevanAppViews PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DesktopAppearance.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LinuxDesktop.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ShortcutRecorder.cpp
 )
 
 # The app's own sounds, computed at build time into share/tarnwick/sounds of the build tree (beside bin/)

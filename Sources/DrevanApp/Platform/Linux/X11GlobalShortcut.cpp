@@ -1,6 +1,7 @@
 #include "DrevanApp/Platform/Linux/X11GlobalShortcut.h"
 
 #include "DrevanApp/Platform/Linux/X11Session.h"
+#include "DrevanApp/Platform/ShortcutChord.h"
 #include "DrevanApp/Platform/UserDefaults.h"
 
 #include <QKeySequence>
@@ -163,8 +164,16 @@ bool X11GlobalShortcut::keyFor(const QString& portableText, std::uint16_t& modif
 
 GlobalShortcut::Registration X11GlobalShortcut::grab(const QString& portableText) {
     ungrab();
-    if (portableText.isEmpty())
+    switch (ShortcutChord::meaning(portableText)) {
+    case ShortcutChord::Stored::none:
         return Registration::none;
+    case ShortcutChord::Stored::plainKey:
+        // It would take the key from every program: a Return stored by an earlier version started the
+        // timer from any window.
+        return Registration::refused;
+    case ShortcutChord::Stored::usable:
+        break;
+    }
     std::uint32_t keysym = noKeysym;
     if (!keyFor(portableText, modifiers_, keysym))
         return Registration::none;

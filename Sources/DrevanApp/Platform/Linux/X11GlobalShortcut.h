@@ -18,7 +18,7 @@ class UserDefaults;
 
 // The start/stop shortcut as a passive key grab on the X root window. The choice is kept in the user
 // defaults under "tarnwick.toggleTimer" as portable key text: absent means the default Super+Alt+F, empty
-// means none. With XKB's detectable auto-repeat a held key sends no releases, so the action runs once per
+// means none; a key without Ctrl, Alt or Super is kept but never grabbed. With XKB's detectable auto-repeat a held key sends no releases, so the action runs once per
 // real release, on the next turn of the event loop. Without an X11 session nothing is grabbed.
 class X11GlobalShortcut final : public QObject, public GlobalShortcut {
 public:
