@@ -187,12 +187,27 @@ protected:
     }
 
     // Starts xfce4-panel in the theme the GTK settings file names (the stock one where none), `size` pixels
-    // tall, with the status tray alone and its icons at 22 px, and waits until its tray runs.
-    void startXfcePanel(const std::optional<QString>& gtkTheme, int size = kPanelHeight) {
+    // tall, with the status tray alone and its icons at 22 px, and waits until its tray runs. With
+    // `trayAtTheRight`, an expanding separator before the tray puts it at the panel's right end, as Xfce's
+    // own panel has it.
+    void startXfcePanel(const std::optional<QString>& gtkTheme, int size = kPanelHeight,
+                        bool trayAtTheRight = false) {
         const QString config = QString::fromStdString(DesktopSession::current()->configHome());
         QDir().mkpath(config + QStringLiteral("/xfce4/xfconf/xfce-perchannel-xml"));
+        QByteArray configuration =
+            QByteArray(kXfcePanelConfiguration).replace("PANEL_SIZE", QByteArray::number(size));
+        if (trayAtTheRight)
+            configuration
+                .replace("<value type=\"int\" value=\"1\"/>\n      </property>",
+                         "<value type=\"int\" value=\"2\"/>\n        <value type=\"int\" value=\"1\"/>\n     "
+                         " </property>")
+                .replace("  </property>\n</channel>",
+                         "    <property name=\"plugin-2\" type=\"string\" value=\"separator\">\n"
+                         "      <property name=\"expand\" type=\"bool\" value=\"true\"/>\n"
+                         "      <property name=\"style\" type=\"uint\" value=\"0\"/>\n"
+                         "    </property>\n  </property>\n</channel>");
         writeFile(config + QStringLiteral("/xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml"),
-                  QByteArray(kXfcePanelConfiguration).replace("PANEL_SIZE", QByteArray::number(size)));
+                  configuration);
         QDir().mkpath(config + QStringLiteral("/gtk-3.0"));
         QFile::remove(config + QStringLiteral("/gtk-3.0/settings.ini"));
         if (gtkTheme)

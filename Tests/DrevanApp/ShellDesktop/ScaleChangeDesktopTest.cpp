@@ -101,10 +101,11 @@ TEST_F(ScaleChangeTest, ANormalWindowIsFittedInsideTheWorkArea) {
     expectWhole(*window, belowThePanel(), "main window at 144 dpi");
 }
 
-// The timer panel open through the change lies inside the screen to the pixel at 144: 354 units wide are
-// 531 pixels, its right edge at most at the screen's last pixel column, 1365.
+// The timer panel opened from the tray at the panel's right end, as on Xfce, and open through the change
+// lies inside the screen to the pixel at 144: 354 units wide are 531 pixels, its right edge at most at the
+// screen's last pixel column, 1365.
 TEST_F(ScaleChangeTest, TheTimerPanelStaysInsideTheScreen) {
-    ASSERT_NO_FATAL_FAILURE(startAt({1, 96}));
+    ASSERT_NO_FATAL_FAILURE(startAt({1, 96}, true));
     const std::optional<FramedWindow> before = openTimerPanel();
     ASSERT_TRUE(before.has_value()) << "a click on the item did not show the timer panel";
     expectWhole(*before, belowThePanel(), "timer panel at 96 dpi");

@@ -35,9 +35,9 @@ struct Scale final {
 class SmallScreenTest : public WindowManagerTest {
 protected:
     // Xfce's desktop at `scale`, with the accessibility bus the tests find the controls on.
-    void startAt(Scale scale) {
+    void startAt(Scale scale, bool trayAtTheRight = false) {
         scale_ = scale.factor;
-        ASSERT_NO_FATAL_FAILURE(startXfceDesktop());
+        ASSERT_NO_FATAL_FAILURE(startXfceDesktop(trayAtTheRight));
         screen_ = testing::screenSize();
         registry_ = std::make_unique<ChildProcess>(std::vector<std::string>{FAKE_ACCESSIBILITY_REGISTRY});
         ASSERT_EQ(registry_->readLine(), "ready");

@@ -279,10 +279,11 @@ protected:
         }
     }
 
-    // Xfce's desktop: the panel along the top, its strut 27 px (26 px and its border), then xfwm4 (its
-    // settings in the panel's xfconfd); waits until the window manager's work area leaves the panel out.
-    void startXfceDesktop() {
-        startXfcePanel(std::nullopt, 26);
+    // Xfce's desktop: the panel along the top, its strut 27 px (26 px and its border), its tray at the left
+    // end or at the right, then xfwm4 (its settings in the panel's xfconfd); waits until the window manager's
+    // work area leaves the panel out.
+    void startXfceDesktop(bool trayAtTheRight = false) {
+        startXfcePanel(std::nullopt, 26, trayAtTheRight);
         // Read while the panel's window is still the screen's own: the window manager frames it.
         ASSERT_TRUE(runUntil([&] { return (panel = topStrutOver(screenSize().width() / 2)) > 0; }, 20000))
             << "the panel reserves no room";
