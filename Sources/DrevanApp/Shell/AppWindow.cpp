@@ -138,8 +138,9 @@ void AppWindow::fitNewScale() {
             if (desktop_.frames && internalWinId())
                 frame = desktop_.frames->frameOf(internalWinId());
             const QMargins inUnits = frameInUnits(frame.value_or(QMargins()), screen()->devicePixelRatio());
-            least = minimumOnScreen(sizes_.minimum, availableOn(*screen()), inUnits)
-                        .boundedTo(window->geometry().size());
+            least =
+                leastOnScreen(sizes_.minimum, content_->minimumSizeHint(), availableOn(*screen()), inUnits)
+                    .boundedTo(window->geometry().size());
             setMinimumSize(least.boundedTo(size()));
         }
         // Its content stays laid out for the old scale's units: the widget takes the window's geometry in the
