@@ -306,6 +306,19 @@ void PopoverComposer::begin(Editor next) {
         setEstimate(goal->estimatedSessions ? QString::number(*goal->estimatedSessions) : QString());
     }
     setEditor(next);
+    // The project chooser opens on the project the Project row shows, so Return keeps it and the arrows
+    // move from it; without one the highlight stays on "None".
+    if (next == Editor::project) {
+        if (const auto shown = project()) {
+            const auto& rows = options();
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                if (rows[i].kind == Option::Kind::project && rows[i].project.id == shown->id) {
+                    setHighlighted(int(i));
+                    break;
+                }
+            }
+        }
+    }
 }
 
 void PopoverComposer::cancel() {

@@ -521,10 +521,15 @@ void PopoverReadyView::relayoutChooser() {
     if (!placement_.dropdownShown || !inOpenChooser(focused) || !showsWhole(row)) {
         chooser_->hide();
     } else {
+        const bool opening = chooser_->isHidden();
         chooser_->place(placement_);
         chooser_->setGeometry(dropdownRect(QRectF(rectInWindow(row)), placement_).toRect());
         chooser_->show();
         chooser_->raise();
+        // A list that opens on a row further down (the project shown) scrolls to it; once open, it stays
+        // where the user scrolled it.
+        if (opening)
+            chooser_->revealHighlight();
         // Drawn under the row but made after the whole window, the drop-down's controls would come last in
         // the Tab order, after the panel's links; they follow the row instead.
         chainAfter(row, {chooser_});

@@ -270,6 +270,60 @@ TEST_F(PopoverComposerTest, GoalEditOfAGoalCompletedElsewhereIsRefused) {
     EXPECT_EQ(composer->error(), QStringLiteral("This goal is no longer available."));
 }
 
+// The project chooser opens on the project its row shows, wherever that comes from, so Return at once keeps
+// it; with none shown it opens on "None".
+TEST_F(PopoverComposerTest, ProjectChooserOpensOnTheShownProject) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        int highlighted; // rows: none, Book, Research
+    };
+    const Case cases[] = {
+        {"no project", [] {}, 0},
+        {"the standalone project", [&] { model->selectProject(book); }, 1},
+        {"the selected goal's project", [&] { model->selectGoal(goal(QStringLiteral("Read paper"))); }, 2},
+        {"a goal without one over a standalone project",
+         [&] {
+             model->selectProject(research);
+             model->selectGoal(goal(QStringLiteral("Plan week")));
+         },
+         0},
+        {"the parked goal draft's project",
+         [&] {
+             model->selectProject(research);
+             composer->begin(Editor::goal);
+             type(QStringLiteral("Re"));
+         },
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        composer->discard();
+        model->selectGoal(std::nullopt);
+        model->selectProject(std::nullopt);
+        c.prepare();
+        composer->begin(Editor::project);
+        ASSERT_EQ(composer->editor(), Editor::project);
+        EXPECT_EQ(rowIDs(), (std::vector<QString>{"none", "Book", "Research"}));
+        EXPECT_EQ(composer->highlighted(), c.highlighted);
+    }
+
+    // Return keeps the shown project; typing starts again from the first row.
+    composer->discard();
+    model->selectProject(book);
+    composer->begin(Editor::project);
+    type(QStringLiteral("r"));
+    EXPECT_EQ(composer->highlighted(), 0);
+    type(QString());
+    composer->move(1);
+    EXPECT_EQ(composer->highlighted(), 1);
+    composer->discard();
+    composer->begin(Editor::project);
+    composer->submit();
+    EXPECT_FALSE(composer->editor());
+    EXPECT_EQ(model->preferences().standaloneProjectID, book);
+}
+
 TEST_F(PopoverComposerTest, HighlightStaysWithinTheRows) {
     composer->begin(Editor::project); // none, Book, Research
     composer->move(5);
