@@ -98,18 +98,24 @@ ProjectManagerSheet::ProjectManagerSheet(AppModel& model, std::optional<UUID> se
     auto* colours = new QHBoxLayout;
     // The swatches' circles 12 apart: the room each keeps around its circle for the focus ring is part of it.
     colours->setSpacing(12 - 2 * kFocusRingOutset);
+    // One choice, one Tab stop: the arrows move the colour, and the chosen swatch cannot be turned off, so a
+    // colour is always chosen.
+    colours_ = new QButtonGroup(this);
+    colours_->setExclusive(true);
     for (std::size_t i = 0; i < kAllProjectColors.size(); ++i) {
         auto* swatch = new ColorSwatch(kAllProjectColors[i], this);
         swatches_[i] = swatch;
-        const ProjectColor colour = kAllProjectColors[i];
-        // A swatch turned off by itself is turned on again by `refresh`: a colour is always chosen.
-        connect(swatch, &ColorSwatch::toggled, this, [this, colour](bool on) {
-            if (on)
-                state_.color = colour;
-            refresh();
-        });
+        colours_->addButton(swatch, int(i));
         colours->addWidget(swatch);
     }
+    makeOneTabStop(colours_);
+    // However a swatch is chosen: a click, an arrow key, Space, a screen reader's Press.
+    connect(colours_, &QButtonGroup::idToggled, this, [this](int index, bool on) {
+        if (!on)
+            return;
+        state_.color = kAllProjectColors[std::size_t(index)];
+        refresh();
+    });
     colours->addStretch();
     submit_ = plainButton(QString(), this);
     connect(submit_, &QPushButton::clicked, this, &ProjectManagerSheet::save);
@@ -243,10 +249,13 @@ void ProjectManagerSheet::refresh() {
     title_->setText(state_.title());
     submit_->setText(state_.submitTitle());
     submit_->setEnabled(state_.canSubmit());
-    for (ColorSwatch* swatch : swatches_) {
-        const QSignalBlocker blocker(swatch);
-        swatch->setChecked(swatch->color() == state_.color);
+    {
+        const QSignalBlocker blocker(colours_);
+        for (ColorSwatch* swatch : swatches_)
+            if (swatch->color() == state_.color)
+                swatch->setChecked(true);
     }
+    letTabReachOnlyTheChosen(*colours_);
     showFieldError(errorLine_, state_.shownError(model_.planningError()), nameField_);
     const auto& projects = model_.projects();
     activeSegment_->setText(projectListSegmentTitle(false, ProjectManagerState::activeCount(projects)));

@@ -62,6 +62,7 @@ private:
     ThemedLabel* title_;
     QLineEdit* nameField_;
     std::array<ColorSwatch*, 6> swatches_{};
+    QButtonGroup* colours_;
     QPushButton* submit_;
     ThemedLabel* errorLine_;
     QButtonGroup* segments_;

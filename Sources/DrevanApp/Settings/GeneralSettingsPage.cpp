@@ -8,6 +8,7 @@
 #include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/DevaruzCard.h"
+#include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanApp/Updates/UpdateControls.h"
@@ -57,13 +58,6 @@ protected:
         painter.drawText(rect(), Qt::AlignCenter, text());
     }
 };
-
-// Tab enters the choice on its chosen segment and leaves it from there, as it does a group of radio
-// buttons; the arrow keys move the choice (the exclusive group does that) and a click still focuses any.
-void letTabReachOnlyTheChosen(const QButtonGroup& group) {
-    for (QAbstractButton* segment : group.buttons())
-        segment->setFocusPolicy(segment->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-}
 
 DevaruzCard* cardOf(QWidget* content) {
     auto* card = new DevaruzCard;
@@ -117,10 +111,7 @@ GeneralSettingsPage::GeneralSettingsPage(AppModel& model, QWidget* parent) : QWi
         // A refused choice shows the stored one again.
         showSettings();
     });
-    connect(appearance_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked)
-            letTabReachOnlyTheChosen(*appearance_);
-    });
+    makeOneTabStop(appearance_);
     page->addItem(cardOf(new SettingsLabelledRow(P::appearanceTitle, segments)));
 
     rewardMoments_ = new SettingsToggleRow(

@@ -1,8 +1,11 @@
 #include "DrevanApp/Theme/FocusFlow.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -156,6 +159,76 @@ void openSheet(QDialog* sheet, QWidget* opener) {
 
 void openSheet(QDialog* sheet) {
     openSheet(sheet, QApplication::focusWidget());
+}
+
+void letTabReachOnlyTheChosen(const QButtonGroup& group) {
+    for (QAbstractButton* choice : group.buttons())
+        choice->setFocusPolicy(choice->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+namespace {
+
+// The arrow keys of a group made one Tab stop. Qt's own arrow handling in a button group looks for the next
+// button among those Tab reaches, which here is the focused one alone, so it moved one way and not back.
+class ChoiceArrows final : public QObject {
+public:
+    explicit ChoiceArrows(QButtonGroup* group) : QObject(group), group_(group) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        const bool reversed = button->layoutDirection() == Qt::RightToLeft;
+        int step = 0;
+        switch (key->key()) {
+        case Qt::Key_Up:
+            step = -1;
+            break;
+        case Qt::Key_Down:
+            step = 1;
+            break;
+        case Qt::Key_Left:
+            step = reversed ? 1 : -1;
+            break;
+        case Qt::Key_Right:
+            step = reversed ? -1 : 1;
+            break;
+        default:
+            return false;
+        }
+        const QList<QAbstractButton*> buttons = group_->buttons();
+        for (qsizetype i = buttons.indexOf(button) + step; i >= 0 && i < buttons.size(); i += step) {
+            QAbstractButton* next = buttons[i];
+            if (!next->isEnabled() || next->isHidden())
+                continue;
+            next->setFocus(Qt::TabFocusReason);
+            if (!next->isChecked())
+                next->click();
+            break;
+        }
+        // At either end the choice stays, as in a group of radio buttons.
+        return true;
+    }
+
+private:
+    QButtonGroup* group_;
+};
+
+} // namespace
+
+void makeOneTabStop(QButtonGroup* group) {
+    auto* arrows = new ChoiceArrows(group);
+    for (QAbstractButton* choice : group->buttons())
+        choice->installEventFilter(arrows);
+    QObject::connect(group, &QButtonGroup::idToggled, arrows, [group](int, bool checked) {
+        if (checked)
+            letTabReachOnlyTheChosen(*group);
+    });
+    letTabReachOnlyTheChosen(*group);
 }
 
 } // namespace drevan

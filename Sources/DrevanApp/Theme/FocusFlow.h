@@ -2,6 +2,7 @@
 
 #include <vector>
 
+class QButtonGroup;
 class QDialog;
 class QWidget;
 
@@ -45,6 +46,16 @@ void returnFocusWhenClosed(QDialog* sheet, QWidget* opener);
 // going back to `opener` (by default the control that has the focus now) when it closes.
 void openSheet(QDialog* sheet, QWidget* opener);
 void openSheet(QDialog* sheet);
+
+// Makes an exclusive group of choices (segments, swatches) one Tab stop, as a group of radio buttons is: Tab
+// enters it on the chosen one and leaves it from there, the arrow keys choose the one before or after it in
+// the group's order (Left and Up back, Right and Down on; Left and Right the other way in a right-to-left
+// layout), the focus going with the choice, and a click still focuses any. For groups whose buttons are all
+// added.
+void makeOneTabStop(QButtonGroup* group);
+// Lets Tab reach only the chosen button of a group made one stop, after a change of the choice that its
+// signals did not tell (made with them blocked).
+void letTabReachOnlyTheChosen(const QButtonGroup& group);
 
 // A page that takes the focus itself when a change of page shows it, rather than leaving it on the page's
 // row in the sidebar: a page that opens filtered names the control that tells the filter.

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace drevan::testing {
 namespace {
 
@@ -336,6 +338,59 @@ TEST_F(ProjectManagerSheetTest, SwatchesCarryTheirNamesAndTheChosenOneIsChecked)
             .checked);
     type(sheet->nameField(), QStringLiteral("Garden"));
     QTest::mouseClick(button(sheet.get(), QStringLiteral("Add project")), Qt::LeftButton);
+    ASSERT_EQ(model->projects().size(), 1u);
+    EXPECT_EQ(model->projects().front().color, ProjectColor::mint);
+}
+
+// The swatches are one Tab stop, as a group of radio buttons is: Tab enters on the chosen colour and leaves
+// from there, and the arrow keys choose the colour beside it, keeping the focus on the one chosen, which a
+// screen reader hears checked.
+TEST_F(ProjectManagerSheetTest, SwatchesAreOneTabStopWhoseArrowsChoose) {
+    auto sheet = openSheet(std::nullopt);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    const auto swatch = [&](const char* name) {
+        return named<QAbstractButton>(sheet.get(), QString::fromUtf8(name));
+    };
+    const auto focusedName = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName() : QString();
+    };
+    type(sheet->nameField(), QStringLiteral("Garden")); // "Add project" takes the focus once there is a name
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), QStringLiteral("Blue")) << "Tab enters on the chosen colour";
+
+    struct Step {
+        Qt::Key key;
+        const char* chosen;
+    };
+    const Step steps[] = {{Qt::Key_Right, "Mint"},
+                          {Qt::Key_Right, "Lavender"},
+                          {Qt::Key_Down, "Amber"},
+                          {Qt::Key_Left, "Lavender"},
+                          {Qt::Key_Up, "Mint"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.chosen);
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        EXPECT_EQ(focusedName(), QString::fromUtf8(step.chosen));
+        EXPECT_TRUE(swatch(step.chosen)->isChecked());
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(swatch(step.chosen))->state().checked);
+        EXPECT_EQ(projectColorName(sheet->state().color), QString::fromUtf8(step.chosen));
+        int stops = 0;
+        for (const char* name : {"Blue", "Mint", "Lavender", "Amber", "Rose", "Slate"}) {
+            stops += bool(swatch(name)->focusPolicy() & Qt::TabFocus);
+            EXPECT_EQ(swatch(name)->isChecked(), std::string_view(name) == step.chosen) << name;
+        }
+        EXPECT_EQ(stops, 1);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), button(sheet.get(), QStringLiteral("Add project")))
+        << "Tab leaves the colours from the chosen one";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), QStringLiteral("Mint"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), QStringLiteral("Project name"));
+
+    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
     ASSERT_EQ(model->projects().size(), 1u);
     EXPECT_EQ(model->projects().front().color, ProjectColor::mint);
 }
