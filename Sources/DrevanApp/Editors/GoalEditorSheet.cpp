@@ -30,6 +30,7 @@ GoalEditorSheet::GoalEditorSheet(AppModel& model, const FocusGoal& goal, QWidget
     titleField_ = new QLineEdit(state_.draft.title, this);
     titleField_->setPlaceholderText(QStringLiteral("Goal"));
     titleField_->setAccessibleName(QStringLiteral("Goal"));
+    insetFieldText(titleField_);
     connect(titleField_, &QLineEdit::textEdited, this,
             [this](const QString& text) { state_.draft.title = text; });
     layout->addWidget(titleField_);
@@ -42,6 +43,7 @@ GoalEditorSheet::GoalEditorSheet(AppModel& model, const FocusGoal& goal, QWidget
     estimateField_->setPlaceholderText(QStringLiteral("None"));
     estimateField_->setAccessibleName(QStringLiteral("Estimated sessions"));
     estimateField_->setFixedWidth(70);
+    insetFieldText(estimateField_);
     connect(estimateField_, &QLineEdit::textEdited, this,
             [this](const QString& text) { state_.draft.estimate = text; });
     estimateRow->addWidget(estimateField_);

@@ -88,6 +88,7 @@ ProjectManagerSheet::ProjectManagerSheet(AppModel& model, std::optional<UUID> se
     nameField_ = new QLineEdit(this);
     nameField_->setPlaceholderText(QStringLiteral("Project name"));
     nameField_->setAccessibleName(QStringLiteral("Project name"));
+    insetFieldText(nameField_);
     connect(nameField_, &QLineEdit::textEdited, this, [this](const QString& text) {
         state_.name = text;
         refresh();

@@ -112,7 +112,7 @@ void GoalsColumn::buildAddRow(QVBoxLayout* column) {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
 
-    auto* titleBox = new FieldBox(10, this);
+    auto* titleBox = new FieldBox(ControlLooks::fieldTextInset, this);
     titleBox->setMinimumWidth(95);
     titleField_ = plainField(QStringLiteral("Add a goal\u2026"), titleBox);
     // Its placeholder is all that says what it is for; a screen reader hears it as the field's name, also

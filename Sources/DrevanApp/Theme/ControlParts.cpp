@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -109,6 +110,13 @@ private:
 
 void fitWidthToText(QLineEdit* field, int minimum, int maximum) {
     new WidthFitter(field, minimum, maximum);
+}
+
+void insetFieldText(QLineEdit* field) {
+    const int frame =
+        field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field) : 0;
+    const int margin = std::max(0, ControlLooks::fieldTextInset - frame);
+    field->setTextMargins(margin, 0, margin, 0);
 }
 
 } // namespace drevan

@@ -39,4 +39,8 @@ void setAccessibleNameOnChange(QWidget* widget, const QString& name);
 // a field sized for two digits show whole instead of scrolled past their first letter.
 void fitWidthToText(QLineEdit* field, int minimum, int maximum);
 
+// Sets a framed text field's text `ControlLooks::fieldTextInset` inside its edge, where the style leaves only
+// its frame's width: the fields of a sheet then line up with the pages' fields.
+void insetFieldText(QLineEdit* field);
+
 } // namespace drevan

@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Theme/IceSilver.h"
 #include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemeLooks.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -18,6 +19,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegion>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -232,6 +234,9 @@ private:
         // (a list's current item).
         const QWidget* owner = control;
         FocusRingBox declared{QRectF(control->rect()), kPlainRadius, std::nullopt};
+        // A push button's face is rounded as a secondary button's (ThemeStyle); the ring follows its corners.
+        if (const auto* push = qobject_cast<const QPushButton*>(control); push && !push->isFlat())
+            declared.radius = SecondaryButtonMetrics::cornerRadius;
         bool said = false;
         for (QWidget* widget = focus; widget && !said;
              widget = widget->isWindow() ? nullptr : widget->parentWidget())

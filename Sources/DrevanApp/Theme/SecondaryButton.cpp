@@ -91,16 +91,23 @@ int SecondaryButton::heightForWidth(int width) const {
     return std::max(lines.height(), metrics.height()) + 2 * verticalPadding_;
 }
 
+void paintSecondaryButtonFace(QPainter& painter, const QRectF& box, ColorScheme scheme, bool pressed) {
+    const SecondaryButtonLook look = secondaryButtonLook(true, pressed);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Theme::color(look.fill, scheme));
+    painter.setPen(QPen(Theme::color(IceSilver::outline, scheme), M::borderWidth));
+    painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), M::cornerRadius, M::cornerRadius);
+    painter.restore();
+}
+
 void SecondaryButton::paintEvent(QPaintEvent*) {
     const SecondaryButtonLook look = secondaryButtonLook(isEnabled(), isDown());
     const ColorScheme scheme = Theme::scheme(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(look.opacity);
-    const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setBrush(Theme::color(look.fill, scheme));
-    painter.setPen(QPen(Theme::color(IceSilver::outline, scheme), M::borderWidth));
-    painter.drawRoundedRect(shape, M::cornerRadius, M::cornerRadius);
+    paintSecondaryButtonFace(painter, QRectF(rect()), scheme, isDown());
     painter.setFont(labelFont());
     painter.setPen(Theme::color(IceSilver::ink, scheme));
     painter.drawText(labelArea(width(), height()), textFlags(), text());

@@ -1,10 +1,17 @@
 #pragma once
 
 #include "DrevanApp/Theme/FocusRing.h"
+#include "DrevanApp/Theme/IceSilver.h"
 
 #include <QAbstractButton>
 
+class QPainter;
+
 namespace drevan {
+
+// The face of a secondary action in `box`: its fill, darker while pressed, inside the hairline edge, with
+// the rounded corners of every button the pages draw. The style gives stock push buttons the same face.
+void paintSecondaryButtonFace(QPainter& painter, const QRectF& box, ColorScheme scheme, bool pressed);
 
 // Secondary actions: a flat outlined button whose fill darkens while pressed. Each use gives its own
 // vertical padding; the button is its label's height plus twice that.

@@ -95,6 +95,9 @@ inline constexpr AdaptiveColor edge = IceSilver::adaptive(0x737E89, 0x7F8891);
 // Text to border, on either side of every push button's label.
 inline constexpr int pushButtonSidePadding = 16;
 inline constexpr double fieldCornerRadius = 4;
+// From a text field's edge to its text, as the pages' fields (the Focus page's add row, the Sessions
+// filters) keep it.
+inline constexpr int fieldTextInset = 10;
 } // namespace ControlLooks
 
 // The up/down stepper beside a number field: one look wherever a number steps.

@@ -3,6 +3,7 @@
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusInView.h"
 #include "DrevanApp/Theme/IceSilver.h"
+#include "DrevanApp/Theme/SecondaryButton.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
@@ -223,11 +224,15 @@ void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     if (element == PE_FrameFocusRect)
         return;
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-    // A push button's face as Fusion draws it, but for Fusion's faint focus outline.
+    // A push button's face is the secondary action's, rounded as the pages' buttons are (Fusion's is all but
+    // square), faded while disabled; the app's ring shows its focus.
     if (button && element == PE_PanelButtonCommand) {
-        QStyleOptionButton face = *button;
-        face.state &= ~State_HasFocus;
-        QProxyStyle::drawPrimitive(element, &face, painter, widget);
+        painter->save();
+        if (!(button->state & State_Enabled))
+            painter->setOpacity(secondaryButtonLook(false, false).opacity);
+        paintSecondaryButtonFace(*painter, QRectF(button->rect), schemeOf(button->palette),
+                                 button->state & (State_Sunken | State_On));
+        painter->restore();
         return;
     }
     if (button && element == PE_IndicatorCheckBox) {

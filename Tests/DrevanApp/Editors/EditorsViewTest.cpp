@@ -6,6 +6,7 @@
 #include "DrevanApp/Editors/GoalEditorSheet.h"
 #include "DrevanApp/Editors/ProjectManagerSheet.h"
 #include "DrevanApp/Editors/ProjectPickerControl.h"
+#include "DrevanApp/FocusPage/GoalsColumn.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/SecondaryButton.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -263,6 +264,74 @@ TEST_F(EditorsViewTest, PickerOpensItsMenuOnPress) {
     });
     ASSERT_TRUE(accessibleAction(picker, QStringLiteral("Press")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown; }));
+}
+
+// ---- What the sheets share with the pages ----
+
+// Where the text of `field` starts, in pixels from the left edge of `box` (the field itself where it draws
+// its own frame), measured on the pixels with the text "Draft".
+int textInset(QWidget* box, QLineEdit* field) {
+    field->setText(QStringLiteral("Draft"));
+    const QImage image = box->grab().toImage();
+    // Inside the edge, across the middle rows the text runs through.
+    const QRect inner = box->rect().adjusted(2, box->height() / 4, -2, -box->height() / 4);
+    const auto [first, last] = inkColumns(image, inner, dominantColor(image, inner));
+    return first;
+}
+
+// Text sits as far inside a sheet's fields as inside the pages' ("Add a goal…" on the Focus page): with the
+// style's frame alone it was 3 px in against the page's 11.
+TEST_F(EditorsViewTest, SheetFieldsKeepThePagesTextInset) {
+    GoalsColumn column(*model);
+    column.resize(600, 400);
+    column.show();
+    QLineEdit* add = named<QLineEdit>(&column, QStringLiteral("Add a goal\u2026"));
+    ASSERT_TRUE(add);
+    const int page = textInset(add->parentWidget(), add);
+    EXPECT_GE(page, 10);
+
+    ASSERT_TRUE(model->createGoal(QStringLiteral("Write"), 3, std::nullopt, false));
+    GoalEditorSheet goalSheet(*model, model->goals().front());
+    goalSheet.open();
+    ProjectManagerSheet projects(*model, std::nullopt, false);
+    projects.open();
+    const std::pair<const char*, QLineEdit*> fields[] = {
+        {"goal editor, Goal", named<QLineEdit>(&goalSheet, QStringLiteral("Goal"))},
+        {"goal editor, Estimated sessions",
+         named<QLineEdit>(&goalSheet, QStringLiteral("Estimated sessions"))},
+        {"Projects, Project name", projects.nameField()},
+    };
+    for (const auto& [name, field] : fields) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(field);
+        EXPECT_NEAR(textInset(field, field), page, 1);
+    }
+}
+
+// The sheets' push buttons are rounded as the pages' buttons are: just inside a corner the sheet shows
+// through, where Fusion's square face drew its edge, while the middle of the top edge is drawn.
+TEST_F(EditorsViewTest, SheetButtonsAreRoundedAsThePagesButtons) {
+    ASSERT_TRUE(model->createGoal(QStringLiteral("Write"), 3, std::nullopt, false));
+    GoalEditorSheet goalSheet(*model, model->goals().front());
+    goalSheet.open();
+    ProjectManagerSheet projects(*model, std::nullopt, false);
+    projects.open();
+    const std::pair<QWidget*, const char*> buttons[] = {
+        {&goalSheet, "Save"}, {&goalSheet, "Cancel"}, {&projects, "Done"}, {&projects, "Add project"}};
+    for (const auto& [sheet, text] : buttons) {
+        SCOPED_TRACE(text);
+        QPushButton* button = nullptr;
+        for (QPushButton* candidate : sheet->findChildren<QPushButton*>())
+            if (candidate->text() == QString::fromUtf8(text))
+                button = candidate;
+        ASSERT_TRUE(button);
+        const QImage image = sheet->grab().toImage();
+        const QRect box(button->mapTo(sheet, QPoint(0, 0)), button->size());
+        const QColor behind = image.pixelColor(box.left() + box.width() / 2, box.top() - 3);
+        EXPECT_LT(contrastRatio(image.pixelColor(box.topLeft() + QPoint(1, 1)), behind), 1.1);
+        EXPECT_LT(contrastRatio(image.pixelColor(box.bottomRight() - QPoint(1, 1)), behind), 1.1);
+        EXPECT_GT(contrastRatio(image.pixelColor(box.left() + box.width() / 2, box.top()), behind), 1.1);
+    }
 }
 
 // ---- Project manager ----
