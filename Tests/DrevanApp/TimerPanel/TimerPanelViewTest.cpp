@@ -878,6 +878,28 @@ TEST_F(TimerPanelViewTest, TabReachesEveryControlInVisualOrder) {
                            QStringLiteral("Open app"), QStringLiteral("Settings")}));
 }
 
+// The project chooser opens on the project the Project row shows: that row is highlighted and is the list's
+// current and selected row, where a screen reader finds it, and Return keeps the project.
+TEST_F(TimerPanelViewTest, TheProjectChooserOpensOnTheShownProject) {
+    model->selectGoal(goal("Read paper"));
+    settle();
+    const std::optional<UUID> research = goal("Read paper")->projectID;
+    ASSERT_TRUE(research);
+    ASSERT_TRUE(tabTo(window(), QStringLiteral("Project, Research")));
+    key(Qt::Key_Return);
+    settle();
+    ASSERT_EQ(composer().editor(), Editor::project);
+    OptionChooser* chooser = ready()->chooser();
+    ASSERT_TRUE(chooser && chooser->isVisible());
+    const QModelIndex current = chooser->list()->currentIndex();
+    EXPECT_EQ(current.data(Qt::DisplayRole).toString(), QStringLiteral("Research"));
+    EXPECT_TRUE(chooser->list()->selectionModel()->isSelected(current));
+    EXPECT_EQ(chooser->list()->selectionModel()->selectedIndexes().size(), 1);
+    key(Qt::Key_Return);
+    EXPECT_FALSE(composer().editor());
+    EXPECT_EQ(goal("Read paper")->projectID, research);
+}
+
 // Each opener, reached with Tab and pressed with Space or Return, opens its editor with the keyboard focus
 // in the editor's field; Escape closes it again and leaves the panel open.
 TEST_F(TimerPanelViewTest, SpaceAndReturnOpenTheEditorsFromTheKeyboard) {
