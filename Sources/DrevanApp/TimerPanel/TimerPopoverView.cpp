@@ -256,12 +256,20 @@ void TimerPopoverView::refreshAlert() {
 
 void TimerPopoverView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    alert_->setGeometry(rect());
+    // Inside the panel's edge, which stays drawn over its shade.
+    alert_->setGeometry(rect().adjusted(1, 1, -1, -1));
 }
 
 void TimerPopoverView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     GraphiteBackground::paint(painter, QRectF(rect()), this, IceSilver::canvas, true);
+    // The panel's background is within a shade of a window behind it in the same scheme, and the desktop
+    // draws no frame or shadow around a popup: its edge is drawn in the control edge, which stands out from
+    // the canvas by 3:1 or more in either scheme.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Theme::color(ControlLooks::edge, this), 1));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 } // namespace drevan

@@ -676,6 +676,37 @@ TEST_F(TimerPanelViewTest, TheHighlightedChoiceStandsOutInBothSchemes) {
     }
 }
 
+// The panel's edge stands out by 3:1 or more, on all four sides and in both schemes, from a window behind it
+// in the same scheme (its canvas) and from the panel's own background inside it: the background alone is
+// within a shade of that window (1.07:1 in the dark scheme), and a popup gets no frame from the desktop.
+TEST_F(TimerPanelViewTest, ThePanelsEdgeStandsOutFromAWindowBehindIt) {
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
+        panel->setPalette(Theme::palette(scheme));
+        QApplication::processEvents();
+        const QImage image = panel->grab().toImage();
+        const QColor behind = Theme::color(IceSilver::canvas, scheme);
+        const int w = image.width();
+        const int h = image.height();
+        struct Side {
+            const char* name;
+            QPoint edge;
+            QPoint inside;
+        };
+        const Side sides[] = {{"top", {w / 2, 0}, {w / 2, 2}},
+                              {"bottom", {w / 2, h - 1}, {w / 2, h - 3}},
+                              {"left", {0, h / 2}, {2, h / 2}},
+                              {"right", {w - 1, h / 2}, {w - 3, h / 2}},
+                              {"top-leading corner", {0, 0}, {2, 2}}};
+        for (const Side& side : sides) {
+            SCOPED_TRACE(side.name);
+            const QColor edge = image.pixelColor(side.edge);
+            EXPECT_GE(contrastRatio(edge, behind), 3);
+            EXPECT_GE(contrastRatio(edge, image.pixelColor(side.inside)), 3);
+        }
+    }
+}
+
 TEST_F(TimerPanelViewTest, LeavingTheAppCancelsOnlyAChooser) {
     click(named(QStringLiteral("Project, optional")));
     settle();
