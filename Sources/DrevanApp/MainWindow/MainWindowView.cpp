@@ -9,6 +9,7 @@
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/FocusFlow.h"
+#include "DrevanApp/Theme/FocusRing.h"
 #include "DrevanApp/Theme/GraphiteBackground.h"
 #include "DrevanApp/Theme/LoadErrorPanel.h"
 #include "DrevanApp/Theme/ShownText.h"
@@ -40,17 +41,7 @@ namespace {
 
 // Whether keys now go into a field the user can type in, in any of the app's windows (a sheet too).
 bool typingInField(const QWidget* focus) {
-    if (!focus || !focus->isEnabled() || !focus->isVisible())
-        return false;
-    if (const auto* line = qobject_cast<const QLineEdit*>(focus))
-        return !line->isReadOnly();
-    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(focus))
-        return !spin->isReadOnly();
-    if (const auto* text = qobject_cast<const QTextEdit*>(focus))
-        return !text->isReadOnly();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(focus))
-        return !plain->isReadOnly();
-    return false;
+    return focus && focus->isEnabled() && focus->isVisible() && takesTyping(focus);
 }
 
 void fillRoundedRect(QPainter& painter, const QRectF& rect, double radius, const QColor& fill,

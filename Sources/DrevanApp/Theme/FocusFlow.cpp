@@ -1,5 +1,7 @@
 #include "DrevanApp/Theme/FocusFlow.h"
 
+#include "DrevanApp/Theme/FocusRing.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -24,18 +26,6 @@ bool takesTab(const QWidget* widget) {
 
 bool reachable(const QWidget* widget, const QWidget* view) {
     return takesTab(widget) && widget->isEnabled() && widget->isVisibleTo(view->window());
-}
-
-bool takesTyping(const QWidget* widget) {
-    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
-        return !line->isReadOnly();
-    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
-        return !spin->isReadOnly();
-    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
-        return !text->isReadOnly();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
-        return !plain->isReadOnly();
-    return false;
 }
 
 // The widgets of `view` in the order Tab visits them.

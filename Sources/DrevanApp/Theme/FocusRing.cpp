@@ -5,6 +5,7 @@
 #include "DrevanApp/Theme/ThemeLooks.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -51,17 +52,6 @@ bool isModifierKey(int key) {
     default:
         return false;
     }
-}
-
-// Where typing goes: a field that takes text shows the ring whenever it has the focus.
-bool takesTyping(const QWidget* focus) {
-    if (const auto* field = qobject_cast<const QLineEdit*>(focus))
-        return !field->isReadOnly();
-    if (const auto* text = qobject_cast<const QTextEdit*>(focus))
-        return !text->isReadOnly();
-    if (const auto* text = qobject_cast<const QPlainTextEdit*>(focus))
-        return !text->isReadOnly();
-    return false;
 }
 
 // The control a focused widget is part of: a spin box's or an editable combo box's field, a key-sequence
@@ -348,6 +338,18 @@ protected:
 };
 
 } // namespace
+
+bool takesTyping(const QWidget* widget) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        return !spin->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    return false;
+}
 
 void focusRingMoved(const QWidget* control) {
     FocusRings& rings = FocusRings::instance();

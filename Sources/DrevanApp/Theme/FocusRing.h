@@ -51,6 +51,10 @@ void setKeyboardInUse(bool inUse);
 // is made.
 void watchKeyboardUse();
 
+// Whether `widget` takes typing: a text or number field, or a text area, that is not read-only. Such a field
+// shows the ring whenever it has the focus, as it also marks where typing goes.
+bool takesTyping(const QWidget* widget);
+
 // Whether the ring shows around `widget` now: it has the focus (or is the control its focused part belongs
 // to) while the ring shows.
 bool showsFocusRing(const QWidget* widget);

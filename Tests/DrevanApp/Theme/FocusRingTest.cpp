@@ -47,6 +47,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPaintEvent>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegion>
@@ -55,6 +56,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -1171,6 +1173,42 @@ TEST(KeyboardUseTest, AMenuAfterAClickAndAModifierOpensOnNoItem) {
     QApplication::processEvents();
     EXPECT_EQ(menu.activeAction(), nullptr);
     menu.close();
+}
+
+
+// One rule for which controls take typing (their ring shows whenever they have the focus, and a sheet opens
+// on the first of them): text and number fields and text areas the user can edit, and nothing else.
+TEST(TakesTypingTest, FieldsTheUserCanEditAndNothingElse) {
+    QLineEdit line;
+    QLineEdit readOnlyLine;
+    readOnlyLine.setReadOnly(true);
+    QSpinBox spin;
+    QSpinBox readOnlySpin;
+    readOnlySpin.setReadOnly(true);
+    QTextEdit text;
+    QTextEdit readOnlyText;
+    readOnlyText.setReadOnly(true);
+    QPlainTextEdit plain;
+    QPushButton button(QStringLiteral("Save"));
+    QSlider slider;
+    const struct {
+        const char* name;
+        const QWidget* widget;
+        bool takesTyping;
+    } cases[] = {
+        {"text field", &line, true},
+        {"read-only text field", &readOnlyLine, false},
+        {"number field", &spin, true},
+        {"read-only number field", &readOnlySpin, false},
+        {"text area", &text, true},
+        {"read-only text area", &readOnlyText, false},
+        {"plain text area", &plain, true},
+        {"button", &button, false},
+        {"slider", &slider, false},
+        {"nothing", nullptr, false},
+    };
+    for (const auto& control : cases)
+        EXPECT_EQ(takesTyping(control.widget), control.takesTyping) << control.name;
 }
 
 } // namespace
