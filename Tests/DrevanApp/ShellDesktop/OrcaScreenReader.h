@@ -60,6 +60,7 @@ public:
             return QStringLiteral("could not write the session's pgrep");
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        speakEnglish(environment);
         // Desktop settings stay in the process: no dconf service runs on the test's bus.
         environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
         environment.insert(QStringLiteral("PYTHONDONTWRITEBYTECODE"), QStringLiteral("1"));
@@ -104,6 +105,15 @@ public:
         if (orca_->state() != QProcess::Running)
             return QStringLiteral("Orca ended at start: ") + orcaOutput();
         return {};
+    }
+
+    // Pins the language of a process the tests read the words of (Orca, and the app it reads) to the English
+    // they expect, whatever the user's own: LANGUAGE is read first by gettext, Python's too.
+    static void speakEnglish(QProcessEnvironment& environment) {
+        environment.remove(QStringLiteral("LANGUAGE"));
+        environment.remove(QStringLiteral("LC_MESSAGES"));
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     }
 
     void stop() {

@@ -58,6 +58,7 @@ protected:
         if (!firstRun)
             testing::markOnboardingDone();
         environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        OrcaScreenReader::speakEnglish(environment);
         if (accessibilityLate)
             orca.holdBusLauncher(true);
         launch();
