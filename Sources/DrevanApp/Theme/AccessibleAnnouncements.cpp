@@ -94,15 +94,18 @@ void AccessibleAnnouncements::handleUpdate(QAccessibleEvent* event) {
     if (!current || holdsBackShowing(*event))
         return;
     if (event->type() == QAccessible::Focus && event->object()) {
+        const bool whole = event->child() < 0;
         // A widget already announced as the focus, and not left since, is not announced again; nor after
         // it has announced the item the keyboard is on in it.
-        if (event->child() < 0 && current->focused_ == event->object())
+        if (whole && current->focused_ == event->object())
             return;
-        if (event->object() == QApplication::focusWidget())
-            current->focused_ = event->object();
+        // Anything else told as the focus (an open chooser's highlighted row, while the keyboard stays in
+        // its field) is where a screen reader's focus is now: the field announced again after the chooser
+        // closes, by Escape too, is news to it.
+        current->focused_ = event->object() == QApplication::focusWidget() ? event->object() : nullptr;
         // A list or grid taking the focus is announced as the item the keyboard is on in it, as moving
         // within it is: announced as itself, a screen reader names the list and its size but not the item.
-        if (event->child() < 0)
+        if (whole)
             if (const int item = focusedItem(event->object()); item >= 0) {
                 QAccessibleEvent itemFocus(event->object(), QAccessible::Focus);
                 itemFocus.setChild(item);

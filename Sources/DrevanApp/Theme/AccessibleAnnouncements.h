@@ -42,7 +42,8 @@ private:
     void forward(QAccessibleEvent* event);
 
     QAccessible::UpdateHandler previous_ = nullptr;
-    // The widget last announced as taking the focus, while it keeps it.
+    // The widget last announced as taking the focus, while it keeps it and nothing else is announced as the
+    // focus.
     QPointer<QObject> focused_;
 };
 

@@ -8,6 +8,9 @@
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeStyle.h"
 
+#include "Support/SentAccessibleEvents.h"
+
+#include <QAccessible>
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -30,6 +33,8 @@ int main(int argc, char** argv) {
     font.setPixelSize(13);
     QApplication::setFont(font);
     QApplication::setPalette(drevan::Theme::palette(drevan::ColorScheme::light));
+    // Beneath the app's announcements, as the platform's bridge is in the app.
+    QAccessible::installUpdateHandler(&drevan::testing::recordSentAccessibleEvent);
     drevan::AccessibleAnnouncements::install();
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new KeyboardUseAtStart);

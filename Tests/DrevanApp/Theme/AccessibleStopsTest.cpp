@@ -15,6 +15,7 @@
 
 #include "Settings/SettingsTestSupport.h"
 #include "Support/AppTestEnvironment.h"
+#include "Support/SentAccessibleEvents.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QKeySequenceEdit>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -415,6 +417,38 @@ TEST(AnnouncementOrderTest, AMenuOpenedByKeyOpensOnItsFirstItem) {
     menu.popup(window.mapToGlobal(QPoint(10, 10)));
     EXPECT_EQ(menu.activeAction(), first);
     menu.hide();
+}
+
+
+// A chooser's highlighted row told as the focus, while the keyboard stays in its field, moves a screen
+// reader's focus there: once the chooser closes (Escape), the field announced again is announced, where it
+// was dropped as the focus already told.
+TEST(AnnouncementOrderTest, AFieldIsAnnouncedAgainAfterAChoosersRowWasTheFocus) {
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto* choices = new QListWidget(&window);
+    choices->addItems({QStringLiteral("Outline chapter"), QStringLiteral("Read paper")});
+    choices->setFocusPolicy(Qt::NoFocus);
+    window.resize(200, 200);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QAccessible::setActive(true);
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(field->hasFocus());
+    testing::sentAccessibleEvents().clear();
+
+    QAccessibleEvent again(field, QAccessible::Focus);
+    QAccessible::updateAccessibility(&again);
+    EXPECT_EQ(testing::sentFocusEvents(field), 0) << "the field already announced is announced again";
+
+    QAccessibleEvent row(choices, QAccessible::Focus);
+    row.setChild(1);
+    QAccessible::updateAccessibility(&row);
+    choices->hide();
+    QAccessibleEvent back(field, QAccessible::Focus);
+    QAccessible::updateAccessibility(&back);
+    EXPECT_EQ(testing::sentFocusEvents(field), 1) << "the field is not announced after the chooser closed";
+    QAccessible::setActive(false);
 }
 
 } // namespace
