@@ -4,10 +4,12 @@
 #include "DrevanApp/Shell/MenuBarArtwork.h"
 #include "DrevanApp/Shell/ScreenAreas.h"
 #include "DrevanApp/Shell/TrayFace.h"
+#include "DrevanApp/Theme/FocusRing.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QToolTip>
 
 namespace drevan {
 
@@ -37,6 +39,12 @@ TrayIcon::TrayIcon(QDBusConnection bus, QObject* parent)
         if (index >= 0 && index < actions.size() && !actions.at(index)->isSeparator())
             actions.at(index)->trigger();
     });
+    // The host's clicks reach the app over D-Bus, not as presses in its windows: each takes the app out of
+    // keyboard use as a press does, before the panel or menu it opens shows (no ring round its first
+    // control).
+    for (auto click : {&StatusNotifierItem::activated, &StatusNotifierItem::secondaryActivated,
+                       &StatusNotifierItem::contextMenuRequested})
+        connect(item_, click, this, [] { setKeyboardInUse(false); });
     connect(item_, &StatusNotifierItem::activated, this, &TrayIcon::activated);
     // The host gives the point in the X server's pixels, and may give one off every screen.
     connect(item_, &StatusNotifierItem::contextMenuRequested, this,
@@ -88,7 +96,13 @@ void TrayIcon::updateStandIn() {
     for (const QImage& face : item_->pixmaps())
         icon.addPixmap(QPixmap::fromImage(face));
     standIn_->setIcon(icon);
-    standIn_->setToolTip(toolTip_);
+    standIn_->setToolTip(standInToolTip());
+}
+
+// The stand-in has no way to withhold its tooltip but to have none: Qt's tray icon shows what it holds as
+// the pointer rests on it, over the panel.
+QString TrayIcon::standInToolTip() const {
+    return toolTipWithheld_ ? QString() : toolTip_;
 }
 
 void TrayIcon::setTitle(const std::optional<QString>& countdown, const TrayInk& ink) {
@@ -115,11 +129,20 @@ void TrayIcon::setToolTip(const QString& text) {
     toolTip_ = text;
     item_->setToolTip(text);
     if (standIn_)
-        standIn_->setToolTip(text);
+        standIn_->setToolTip(standInToolTip());
 }
 
 void TrayIcon::setToolTipWithheld(bool withheld) {
     item_->setToolTipWithheld(withheld);
+    if (toolTipWithheld_ == withheld)
+        return;
+    toolTipWithheld_ = withheld;
+    if (!standIn_)
+        return;
+    standIn_->setToolTip(standInToolTip());
+    // One already showing stays until the pointer moves off the icon.
+    if (withheld && QToolTip::isVisible() && QToolTip::text() == toolTip_)
+        QToolTip::hideText();
 }
 
 std::optional<QRect> TrayIcon::geometry() const {

@@ -38,7 +38,8 @@ public:
     // `countdown`: "24:59" while a run is shown, none for the glyph; `ink`: how the faces are inked.
     void setTitle(const std::optional<QString>& countdown, const TrayInk& ink);
     void setToolTip(const QString& text);
-    // No tooltip offered to the host while withheld (see StatusNotifierItem::setToolTipWithheld).
+    // No tooltip offered to the host while withheld (see StatusNotifierItem::setToolTipWithheld), nor shown by
+    // the stand-in.
     void setToolTipWithheld(bool withheld);
 
     const std::optional<QString>& title() const noexcept { return title_; }
@@ -63,6 +64,7 @@ signals:
 private:
     void showStandIn();
     void updateStandIn();
+    QString standInToolTip() const;
 
     std::unique_ptr<QMenu> menu_;
     StatusNotifierItem* item_;
@@ -74,6 +76,7 @@ private:
     std::optional<QString> face_;
     TrayInk ink_;
     QString toolTip_ = QStringLiteral("tarnwick");
+    bool toolTipWithheld_ = false;
     bool drawn_ = false;
     bool shown_ = false;
     int imageBuilds_ = 0;

@@ -9,6 +9,8 @@
 #include "Fakes/FakePanelStruts.h"
 #include "Support/AppTestEnvironment.h"
 
+#include <QSystemTrayIcon>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -121,6 +123,24 @@ TEST_F(TrayControllerTest, ActivationTogglesTheOnePanelWhichWithholdsTheTooltip)
     EXPECT_FALSE(panel.isVisible());
     EXPECT_FALSE(tray.item().toolTipWithheld());
     EXPECT_EQ(tray.item().toolTipTitle(), QStringLiteral("tarnwick, 24:59 remaining"));
+}
+
+
+// Where no status-notifier host took the item, Qt's tray icon stands in; it too shows no tooltip over the
+// panel, and the run's time again once the panel closes.
+TEST(TrayStandInTest, TheStandInShowsNoTooltipWhileWithheld) {
+    TrayIcon tray(QDBusConnection(QStringLiteral("none")));
+    tray.setToolTip(QStringLiteral("tarnwick, 24:59 remaining"));
+    tray.show();
+    const auto* standIn = tray.findChild<QSystemTrayIcon*>();
+    ASSERT_NE(standIn, nullptr) << "no stand-in without a host";
+    EXPECT_EQ(standIn->toolTip(), QStringLiteral("tarnwick, 24:59 remaining"));
+    tray.setToolTipWithheld(true);
+    EXPECT_EQ(standIn->toolTip(), QString());
+    tray.setToolTip(QStringLiteral("tarnwick, 24:58 remaining"));
+    EXPECT_EQ(standIn->toolTip(), QString());
+    tray.setToolTipWithheld(false);
+    EXPECT_EQ(standIn->toolTip(), QStringLiteral("tarnwick, 24:58 remaining"));
 }
 
 } // namespace

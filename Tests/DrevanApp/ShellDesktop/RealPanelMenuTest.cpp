@@ -8,6 +8,7 @@
 #include "Linux/BusMonitor.h"
 #include "RealPanel.h"
 #include "Support/ChildProcess.h"
+#include "Support/Pixels.h"
 
 #include <QDBusMessage>
 
@@ -214,6 +215,59 @@ INSTANTIATE_TEST_SUITE_P(Hosts, RealPanelMenuTest,
                                            MenuDrive{"LxqtPanelKeys", PanelHost::lxqt, true}),
                          [](const ::testing::TestParamInfo<MenuDrive>& info) {
                              return std::string(info.param.name);
+                         });
+
+
+// A click on the item reaches the app as the host's Activate, not as a press in one of its windows: it
+// takes the app out of keyboard use as a press does. The panel opened by a click after a key (Escape closed
+// it) looks as the one opened by the first click: no ring round its first control.
+class TrayClickTest : public testing::RealPanelTest, public ::testing::WithParamInterface<PanelHost> {};
+
+TEST_P(TrayClickTest, APanelOpenedByAClickShowsNoRingAfterAKey) {
+    startPanel(GetParam());
+    testing::markOnboardingDone();
+    launch();
+    const testing::PanelReading idle = waitForItem();
+    ASSERT_TRUE(idle.showsItem()) << "the item never showed on the panel";
+    const QPoint item = idle.ink.center();
+    std::optional<testing::DesktopWindow> window;
+    ASSERT_TRUE(runUntil([&] { return (window = testing::mainWindow()).has_value(); }));
+    // Nothing of the app's behind the panel but the desktop.
+    testing::closeWindow(window->id);
+    ASSERT_TRUE(runUntil([] { return !testing::mainWindow().has_value(); }));
+
+    const auto openByClick = [&] {
+        std::optional<QRect> panel;
+        for (int wait = 1000, clicks = 0; clicks < 5 && !panel; ++clicks, wait *= 2) {
+            testing::click(item);
+            runUntil([&] { return (panel = testing::panelWindow()).has_value(); }, wait);
+        }
+        return panel;
+    };
+    ItemCalls calls;
+    ASSERT_TRUE(runUntil([&] { return calls.ready(); })) << "dbus-monitor did not start";
+    // The panel as it shows once the app has drawn it (it came round its event loop after showing it),
+    // inside its rounded edge.
+    const auto drawn = [&](QRect panel) {
+        EXPECT_TRUE(calls.appCameRound());
+        return testing::screenImage(panel.adjusted(12, 12, -12, -12));
+    };
+
+    const std::optional<QRect> first = openByClick();
+    ASSERT_TRUE(first.has_value()) << "a click on the item did not show the timer panel";
+    const QImage clicked = drawn(*first);
+    testing::key("Escape");
+    ASSERT_TRUE(runUntil([] { return !testing::panelWindow().has_value(); })) << "Escape left the panel open";
+    const std::optional<QRect> second = openByClick();
+    ASSERT_TRUE(second.has_value()) << "a click on the item did not show the timer panel again";
+    ASSERT_EQ(second->size(), first->size());
+    EXPECT_EQ(testing::differingPixels(drawn(*second), clicked), 0)
+        << "the panel a click opened after a key differs from the one the first click opened (a ring)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, TrayClickTest, ::testing::Values(PanelHost::xfce, PanelHost::lxqt),
+                         [](const ::testing::TestParamInfo<PanelHost>& info) {
+                             return std::string(info.param == PanelHost::xfce ? "XfcePanel" : "LxqtPanel");
                          });
 
 } // namespace
