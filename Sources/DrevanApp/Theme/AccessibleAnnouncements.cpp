@@ -138,6 +138,12 @@ void AccessibleAnnouncements::install() {
     (void)installed;
 }
 
+void AccessibleAnnouncements::takeFocusInPlace(QWidget* successor) {
+    if (current)
+        current->focused_ = successor;
+    successor->setFocus(Qt::OtherFocusReason);
+}
+
 bool AccessibleAnnouncements::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::FocusOut:

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QPointer>
 
+class QWidget;
+
 namespace drevan {
 
 // What screen readers are told, in the order they need it, for the whole application:
@@ -31,6 +33,11 @@ public:
     ~AccessibleAnnouncements() override;
 
     static void install();
+
+    // Gives the focus to `successor`, a control that takes the place of the focused one as a view is rebuilt
+    // (the same command in a new look), without telling screen readers: they are already on it, and would
+    // read it again.
+    static void takeFocusInPlace(QWidget* successor);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

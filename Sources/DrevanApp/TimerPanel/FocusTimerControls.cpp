@@ -1,6 +1,7 @@
 #include "DrevanApp/TimerPanel/FocusTimerControls.h"
 
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/AccessibleAnnouncements.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/LoadErrorPanel.h"
 #include "DrevanApp/Theme/PhaseRing.h"
@@ -13,6 +14,7 @@
 #include "DrevanApp/TimerPanel/PanelWidgets.h"
 #include "DrevanApp/TimerPanel/PopoverReadyView.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -29,16 +31,32 @@ QWidget* focusIn(QWidget* leaving) {
     return focused && (focused == leaving || leaving->isAncestorOf(focused)) ? focused : nullptr;
 }
 
+// Whether the keys pressed now reach `widget`'s window: the app's focus is there (the panel, a popup, holds
+// the keyboard while the main window stays Qt's active window).
+bool holdsTheKeyboard(const QWidget* widget) {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() == widget->window();
+}
+
 // Hides `leaving`, first handing the keyboard focus to `successor` when `leaving` holds it. Hidden with the
 // focus, it would pass the focus on down the tab chain (to "Open app" in the panel), and a screen reader
-// would announce that control first. Answers whether the focus was handed on.
-bool hideHandingFocusTo(QWidget* leaving, QWidget* successor) {
+// would announce that control first. Only the window that holds the keyboard moves its focus where a screen
+// reader hears it and draws the ring: in another one (the main window under the panel) the focus moves
+// quietly, or, where Qt would announce it anyway, is let go, and Tab there starts from the top. `inPlace`:
+// `successor` is the same command in the new look, which a screen reader already on it is not told again.
+// Answers whether the focus was handed on where the keyboard is.
+bool hideHandingFocusTo(QWidget* leaving, QWidget* successor, bool inPlace = false) {
     const bool handed =
         focusIn(leaving) && successor->isVisibleTo(successor->window()) && successor->isEnabled();
-    if (handed)
+    const bool heard = handed && holdsTheKeyboard(leaving);
+    if (heard && inPlace)
+        AccessibleAnnouncements::takeFocusInPlace(successor);
+    else if (heard || (handed && !leaving->isActiveWindow()))
         successor->setFocus(Qt::OtherFocusReason);
+    else if (handed)
+        focusIn(leaving)->clearFocus();
     leaving->hide();
-    return handed;
+    return heard;
 }
 
 } // namespace
@@ -299,7 +317,8 @@ void FocusTimerControls::applyRunningLook(const RunningLook& look) {
         if (visible)
             continue;
         QWidget* next = successorOf(button, focus);
-        if (hideHandingFocusTo(button, next))
+        const bool sameCommand = (button == stop_ || button == breakStop_) && (next == stop_ || next == breakStop_);
+        if (hideHandingFocusTo(button, next, sameCommand))
             successor = next;
     }
     // The focus moved within the pane as the phase changed: the new phase is told, unless the ring, which
