@@ -2,7 +2,8 @@
 
 // What the app hands on to screen readers once its own announcements have had their say: the view tests'
 // main installs `recordSentAccessibleEvent` beneath them, where the platform's bridge would take the events.
-// Events go out only while accessibility is active (`QAccessible::setActive`).
+// Offscreen, accessibility is never active and Qt hands no event on: `tellThroughTheApp` gives one to the
+// app's announcements as Qt would.
 
 #include <QAccessible>
 #include <QObject>
@@ -24,6 +25,13 @@ inline std::vector<SentAccessibleEvent>& sentAccessibleEvents() {
 
 inline void recordSentAccessibleEvent(QAccessibleEvent* event) {
     sentAccessibleEvents().push_back({event->type(), event->object(), event->child()});
+}
+
+inline void tellThroughTheApp(QAccessibleEvent& event) {
+    const QAccessible::UpdateHandler handler = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::installUpdateHandler(handler);
+    if (handler)
+        handler(&event);
 }
 
 // How many focus events for the whole of `object` went out.

@@ -432,23 +432,23 @@ TEST(AnnouncementOrderTest, AFieldIsAnnouncedAgainAfterAChoosersRowWasTheFocus) 
     window.resize(200, 200);
     window.show();
     QApplication::setActiveWindow(&window);
-    QAccessible::setActive(true);
     field->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(field->hasFocus());
     testing::sentAccessibleEvents().clear();
 
+    QAccessibleEvent focus(field, QAccessible::Focus);
+    testing::tellThroughTheApp(focus);
     QAccessibleEvent again(field, QAccessible::Focus);
-    QAccessible::updateAccessibility(&again);
-    EXPECT_EQ(testing::sentFocusEvents(field), 0) << "the field already announced is announced again";
+    testing::tellThroughTheApp(again);
+    EXPECT_EQ(testing::sentFocusEvents(field), 1) << "the field already announced is announced again";
 
     QAccessibleEvent row(choices, QAccessible::Focus);
     row.setChild(1);
-    QAccessible::updateAccessibility(&row);
+    testing::tellThroughTheApp(row);
     choices->hide();
     QAccessibleEvent back(field, QAccessible::Focus);
-    QAccessible::updateAccessibility(&back);
-    EXPECT_EQ(testing::sentFocusEvents(field), 1) << "the field is not announced after the chooser closed";
-    QAccessible::setActive(false);
+    testing::tellThroughTheApp(back);
+    EXPECT_EQ(testing::sentFocusEvents(field), 2) << "the field is not announced after the chooser closed";
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "Support/AccessibleAction.h"
 #include "Support/AppTestEnvironment.h"
 #include "Support/Pixels.h"
+#include "Support/SentAccessibleEvents.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -1087,6 +1089,54 @@ TEST_P(PhaseFocusTest, TheFocusGoesToTheReplacementAndTheChangeIsTold) {
     else
         EXPECT_EQ(focusedName().toStdString(), c.lands);
     EXPECT_EQ(told().toStdString(), c.told);
+    // "Stop" in its place in the new phase is the control a screen reader is already on: not told again.
+    const bool inPlace = std::string(c.focused) == "Stop" && std::string(c.lands) == "Stop";
+    drevan::testing::sentAccessibleEvents().clear();
+    QAccessibleEvent focus(QApplication::focusWidget(), QAccessible::Focus);
+    drevan::testing::tellThroughTheApp(focus);
+    EXPECT_EQ(drevan::testing::sentFocusEvents(QApplication::focusWidget()), inPlace ? 0 : 1);
+}
+
+// The keyboard elsewhere in the app (the tray's panel, a popup, over the main window, which stays Qt's
+// active window): the run ending under the Focus page's "Stop" moves no focus there where a screen reader
+// hears it, tells nothing, and leaves no focus on the hidden "Stop".
+TEST(PhaseFocusElsewhereTest, AWindowWithoutTheKeyboardTakesNoFocusAndTellsNothing) {
+    drevan::testing::AppTestEnvironment env;
+    AppModel& model = env.makeModel();
+    model.setStopAfterBreak(true);
+    FocusPageTimer page(model);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QApplication::setActiveWindow(&page);
+    model.startFocus();
+    env.advance(1500);
+    model.refresh();
+    QApplication::processEvents();
+    QWidget* stop = nullptr;
+    for (QWidget* widget : page.findChildren<QWidget*>())
+        if (widget->accessibleName() == QStringLiteral("Stop") && widget->isVisible())
+            stop = widget;
+    ASSERT_TRUE(stop);
+    stop->setFocus(Qt::TabFocusReason);
+    QWidget panel(nullptr, Qt::Popup);
+    auto* button = new QPushButton(QStringLiteral("Open app"), &panel);
+    panel.show();
+    button->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    // Whatever the break's start told is over.
+    if (auto* notice = page.findChild<SpokenNotice*>())
+        notice->hide();
+
+    env.advance(300);
+    model.refresh();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), button) << "the page took the keyboard's focus";
+    const auto* notice = page.findChild<SpokenNotice*>();
+    EXPECT_FALSE(notice && notice->isVisible()) << "told: " << notice->accessibleName().toStdString();
+    EXPECT_TRUE(!page.focusWidget() || page.focusWidget()->isVisible()) << "the focus stays on the hidden Stop";
+    panel.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(
