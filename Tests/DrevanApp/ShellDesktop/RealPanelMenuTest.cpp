@@ -236,16 +236,19 @@ TEST_P(TrayClickTest, APanelOpenedByAClickShowsNoRingAfterAKey) {
     testing::closeWindow(window->id);
     ASSERT_TRUE(runUntil([] { return !testing::mainWindow().has_value(); }));
 
+    ItemCalls calls;
+    ASSERT_TRUE(runUntil([&] { return calls.ready(); })) << "dbus-monitor did not start";
     const auto openByClick = [&] {
+        const int sent = calls.count("Activate");
         std::optional<QRect> panel;
         for (int wait = 1000, clicks = 0; clicks < 5 && !panel; ++clicks, wait *= 2) {
             testing::click(item);
             runUntil([&] { return (panel = testing::panelWindow()).has_value(); }, wait);
         }
+        // The host's Activate is seen on the bus before the app is asked to come round.
+        EXPECT_TRUE(runUntil([&] { return calls.count("Activate") > sent; })) << "the host sent no Activate";
         return panel;
     };
-    ItemCalls calls;
-    ASSERT_TRUE(runUntil([&] { return calls.ready(); })) << "dbus-monitor did not start";
     // The panel as it shows once the app has drawn it (it came round its event loop after showing it),
     // inside its rounded edge.
     const auto drawn = [&](QRect panel) {

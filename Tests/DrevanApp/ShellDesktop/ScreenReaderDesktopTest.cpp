@@ -498,7 +498,7 @@ TEST_F(ScreenReaderTest, ASettingsTabChosenBySpaceIsHeardAsSelected) {
         << "Orca said " << orca.heard(mark);
 }
 
-// A run stopped with Return on "Stop" in the tray's timer panel: the panel, which has the keyboard, hands its
+// A run stopped with Space on "Stop" in the tray's timer panel: the panel, which has the keyboard, hands its
 // focus on to "Start focus" and Orca says so; the main window, whose own "Stop" had its focus, hands nothing
 // on where a screen reader hears it, and none of its controls takes the keyboard (nor the ring with it). It
 // announced its "Edit focus duration, 25:00" and took the app's focus, while the keys stayed in the panel.
@@ -507,12 +507,12 @@ protected:
     PanelStopTest() { withTrayHost = true; }
 };
 
-TEST_F(PanelStopTest, ReturnOnStopInThePanelIsHeardInThePanelOnly) {
+TEST_F(PanelStopTest, StopInThePanelIsHeardInThePanelOnly) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
     // The main window's own run: its focus goes on to its "Stop".
     ASSERT_TRUE(tabTo(QStringLiteral("Start focus"), mark));
-    ASSERT_TRUE(move("Return", mark));
+    ASSERT_TRUE(move("space", mark));
     ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Stop"));
 
     ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
@@ -524,13 +524,13 @@ TEST_F(PanelStopTest, ReturnOnStopInThePanelIsHeardInThePanelOnly) {
         << "Orca never read the panel's focus; it said " << orca.heard(mark);
     ASSERT_TRUE(tabTo(QStringLiteral("Stop"), mark));
     const std::size_t atReturn = controls->announcementCount();
-    ASSERT_TRUE(move("Return", mark));
+    ASSERT_TRUE(move("space", mark));
     EXPECT_TRUE(orca.waitToHear(QStringLiteral("Start focus"), mark))
         << "Orca never read the panel's \"Start focus\"; it said " << orca.heard(mark);
     EXPECT_EQ(controls->announcedFocus(atReturn), QStringList{QStringLiteral("Start focus")});
     EXPECT_EQ(timesHeard(QStringLiteral("Edit focus duration"), mark), 0) << "Orca said " << orca.heard(mark);
-    // The panel is out of the tree Orca browses: what holds the focus there is the main window's.
-    EXPECT_EQ(controls->focusedName(), QString()) << "the main window took the focus";
+    // The app's focus, which the ring follows, stays with the keyboard in the panel.
+    EXPECT_EQ(controls->focusedName(), QStringLiteral("Start focus")) << "the main window took the focus";
 }
 
 } // namespace
