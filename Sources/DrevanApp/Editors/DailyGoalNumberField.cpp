@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Editors/DailyGoalNumber.h"
 #include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Theme/NumberField.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
 
@@ -83,7 +84,9 @@ SessionStepper::SessionStepper(QWidget* parent)
         return true;
     }();
     (void)factoryInstalled;
-    setFocusPolicy(Qt::TabFocus);
+    // The field beside it steps with Up and Down and is the one stop for the number; the stepper is for the
+    // mouse.
+    setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
 }
@@ -142,6 +145,7 @@ DailyGoalNumberField::DailyGoalNumberField(const QString& draft, const QString& 
     layout->setSpacing(8);
     edit_->setPlaceholderText(label);
     edit_->setAccessibleName(label);
+    markNumberField(edit_, int(DailyGoalNumber::kLeast), int(DailyGoalNumber::kGreatest));
     edit_->setAlignment(Qt::AlignCenter);
     edit_->setFixedWidth(52);
     QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -202,6 +206,15 @@ void DailyGoalNumberField::stepDown() {
 bool DailyGoalNumberField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit_ && event->type() == QEvent::FocusOut)
         emit editingLeft();
+    if (watched == edit_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            step(key->key() == Qt::Key_Up ? 1 : -1);
+            tellNumberChanged(edit_);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

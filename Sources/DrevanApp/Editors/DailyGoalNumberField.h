@@ -43,7 +43,8 @@ private:
 
 // The sessions-per-day field of the daily-goal editors: a 52-wide centred text field and a stepper (1 ... 99)
 // that counts from the draft's value, or from 2 while the draft is invalid, and writes plain decimal text.
-// The text belongs to the owner: the field announces edits and never saves.
+// The text field is the one Tab stop: Up and Down in it step as the stepper does, and screen readers know it
+// as a spin button. The text belongs to the owner: the field announces edits and never saves.
 class DailyGoalNumberField final : public QWidget {
     Q_OBJECT
 public:

@@ -15,6 +15,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace drevan {
 
@@ -55,6 +56,14 @@ DailyGoalOnboardingView::DailyGoalOnboardingView(AppModel& model, const QString&
     detail_->setAlignment(Qt::AlignCenter);
     detail_->setWordWrap(true);
     layout->addWidget(detail_);
+    // In the detail's place while the number is not one: the field's error, heard as it shows and read with
+    // the field, as every field's error is.
+    invalidLine_ = new ThemedLabel(QString(), IceSilver::ink, TypeScale::callout);
+    invalidLine_->setAlignment(Qt::AlignCenter);
+    invalidLine_->setWordWrap(true);
+    invalidLine_->hide();
+    markErrorLine(invalidLine_);
+    layout->addWidget(invalidLine_);
 
     errorLine_ = captionLine(IceSilver::ink);
     markErrorLine(errorLine_);
@@ -89,7 +98,7 @@ QString DailyGoalOnboardingView::unitText() const {
 }
 
 QString DailyGoalOnboardingView::detailText() const {
-    return detail_->text();
+    return invalidLine_->isVisibleTo(this) ? invalidLine_->text() : detail_->text();
 }
 
 void DailyGoalOnboardingView::skip() {
@@ -116,13 +125,13 @@ void DailyGoalOnboardingView::refresh() {
     const QString draft = field_->draft();
     const std::optional<std::int64_t> number = DailyGoalNumber::value(draft);
     unit_->setText(sessionsPerDayText(draft));
-    if (number) {
+    if (number)
         detail_->setText(timeEquivalent(*number, model_.settings().focusDurationSeconds));
-        detail_->setColor(IceSilver::secondaryInk);
-    } else {
-        detail_->setText(QStringLiteral("Enter a whole number from 1 to 99."));
-        detail_->setColor(IceSilver::ink);
-    }
+    detail_->setVisible(number.has_value());
+    showFieldError(invalidLine_,
+                   number ? std::nullopt
+                          : std::optional<QString>(QStringLiteral("Enter a whole number from 1 to 99.")),
+                   field_->lineEdit());
     showFieldError(errorLine_, model_.planningError());
     setGoal_->setEnabled(number.has_value());
 }

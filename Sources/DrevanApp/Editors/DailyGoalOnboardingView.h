@@ -40,6 +40,7 @@ private:
     DailyGoalNumberField* field_;
     ThemedLabel* unit_;
     ThemedLabel* detail_;
+    ThemedLabel* invalidLine_;
     ThemedLabel* errorLine_;
     SecondaryButton* skip_;
     PrimaryButton* setGoal_;

@@ -1,6 +1,7 @@
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
 
 #include "DrevanApp/Editors/GoalInput.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/StepperButton.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
 
@@ -11,7 +12,8 @@
 namespace drevan {
 
 GoalEstimateStepper::GoalEstimateStepper(QWidget* parent)
-    : QWidget(parent), up_(new StepperButton(true, this)), down_(new StepperButton(false, this)) {
+    : QWidget(parent), up_(new StepperButton(true, this)), down_(new StepperButton(false, this)),
+      notice_(new SpokenNotice(this)) {
     setAccessibleName(QStringLiteral("Estimated sessions"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -42,6 +44,11 @@ void GoalEstimateStepper::setText(const QString& text) {
 void GoalEstimateStepper::step(int by) {
     if (const auto stepped = GoalInput::steppedEstimate(text_, by)) {
         text_ = *stepped;
+        // Pressed from the keyboard, the half keeps the focus and reads no value of its own: the new
+        // estimate is said, as a spin button says its value. Told before the half may lose the focus at the
+        // end of the range.
+        if (up_->hasFocus() || down_->hasFocus())
+            notice_->tell(*stepped);
         refresh();
         emit textStepped(*stepped);
     }

@@ -6,6 +6,8 @@ class QToolButton;
 
 namespace drevan {
 
+class SpokenNotice;
+
 // A small up/down stepper beside an estimate field, bound to the same text: each half exists only while
 // the estimate rule can step the text that way, and writes the stepped text back through `textStepped`.
 class GoalEstimateStepper final : public QWidget {
@@ -32,6 +34,7 @@ private:
     QString text_;
     QToolButton* up_;
     QToolButton* down_;
+    SpokenNotice* notice_;
 };
 
 } // namespace drevan

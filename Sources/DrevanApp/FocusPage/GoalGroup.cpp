@@ -1,7 +1,10 @@
 #include "DrevanApp/FocusPage/GoalGroup.h"
 
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
+#include "DrevanApp/FocusPage/GoalLists.h"
 #include "DrevanApp/Theme/FocusFlow.h"
+
+#include <QApplication>
 
 #include <QVBoxLayout>
 
@@ -41,6 +44,7 @@ void GoalRowList::setGoals(const std::vector<FocusGoal>& goals) {
         fill_(*r, goal);
         next.push_back(r);
     }
+    moveFocusFromLeavingRow(next);
     for (auto& [id, gone] : kept) {
         layout_->removeWidget(gone);
         // The row may be the sender of the change that removed it.
@@ -61,6 +65,57 @@ void GoalRowList::setGoals(const std::vector<FocusGoal>& goals) {
         // later, Qt would put them after everything else in the window).
         chainInOrder(this, std::vector<QWidget*>(next.begin(), next.end()));
         rows_ = std::move(next);
+    }
+}
+
+void GoalRowList::setFocusFallbacks(QWidget* header, QWidget* addField) {
+    header_ = header;
+    addField_ = addField;
+}
+
+void GoalRowList::moveFocusFromLeavingRow(const std::vector<GoalRow*>& next) {
+    QWidget* const focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused)) {
+        return;
+    }
+    const auto leaving = std::find_if(rows_.begin(), rows_.end(),
+                                      [focused](const GoalRow* r) { return r->isAncestorOf(focused); });
+    if (leaving == rows_.end() || std::find(next.begin(), next.end(), *leaving) != next.end()) {
+        return;
+    }
+    std::vector<bool> stays;
+    stays.reserve(rows_.size());
+    for (GoalRow* r : rows_) {
+        stays.push_back(std::find(next.begin(), next.end(), r) != next.end());
+    }
+    const auto takes = [this](const QWidget* w) {
+        return w && w->isEnabled() && w->isVisibleTo(window()) && (w->focusPolicy() & Qt::TabFocus);
+    };
+    // A group shows its header while it has goals; the owner hides an empty one.
+    const bool headerShows = takes(header_) && !goals_.empty();
+    const FocusAfterLeaving after =
+        focusAfterLeaving(stays, static_cast<std::size_t>(leaving - rows_.begin()), headerShows);
+    switch (after.target) {
+    case FocusAfterLeaving::Target::row: {
+        GoalRow* target = rows_[after.row];
+        // The same control in the row that takes the focus, so a second Space acts as the first did on the
+        // row read out next; where that row has none to offer, its first control.
+        QWidget* same = target->sameControlAs(**leaving, focused);
+        if (takes(same)) {
+            same->setFocus(Qt::OtherFocusReason);
+        } else if (!focusFirstControl(target)) {
+            focused->clearFocus();
+        }
+        break;
+    }
+    case FocusAfterLeaving::Target::header:
+        header_->setFocus(Qt::OtherFocusReason);
+        break;
+    case FocusAfterLeaving::Target::addField:
+        if (takes(addField_)) {
+            addField_->setFocus(Qt::OtherFocusReason);
+        }
+        break;
     }
 }
 
@@ -86,6 +141,7 @@ GoalGroup::GoalGroup(GoalRowList::Make make, GoalRowList::Fill fill,
     stack->addWidget(rows_);
     header_->setChecked(expanded_);
     rows_->setVisible(expanded_);
+    rows_->setFocusFallbacks(header_, nullptr);
     connect(header_, &QAbstractButton::toggled, this, &GoalGroup::setExpanded);
 }
 
@@ -105,6 +161,10 @@ void GoalGroup::refill() {
     if (expanded_) {
         rows_->refill();
     }
+}
+
+void GoalGroup::setAddField(QWidget* addField) {
+    rows_->setFocusFallbacks(header_, addField);
 }
 
 void GoalGroup::setExpanded(bool expanded) {

@@ -4,6 +4,7 @@
 #include "DrevanCore/Model/FocusModels.h"
 #include "DrevanCore/Model/UUID.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -34,12 +35,21 @@ public:
     const std::vector<GoalRow*>& rows() const noexcept { return rows_; }
     GoalRow* row(const UUID& id) const;
 
+    // Where the focus goes when the row holding it leaves and no row is left to take it: the list's header
+    // (while it shows), else the add field.
+    void setFocusFallbacks(QWidget* header, QWidget* addField);
+
 private:
+    // Moves the focus out of the row leaving it, before the row goes: see `focusAfterLeaving`.
+    void moveFocusFromLeavingRow(const std::vector<GoalRow*>& next);
+
     QVBoxLayout* layout_;
     Make make_;
     Fill fill_;
     std::vector<GoalRow*> rows_;
     std::vector<FocusGoal> goals_;
+    QPointer<QWidget> header_;
+    QPointer<QWidget> addField_;
 };
 
 class GoalGroup final : public QWidget {
@@ -52,6 +62,9 @@ public:
     void refill();
     bool isExpanded() const noexcept { return expanded_; }
     void setExpanded(bool expanded);
+    // Where the focus goes when the last of the group's rows that held it leaves: the add field, unless the
+    // group's header still shows.
+    void setAddField(QWidget* addField);
     DisclosureButton* header() const noexcept { return header_; }
     GoalRowList* rows() const noexcept { return rows_; }
 

@@ -2,6 +2,8 @@
 
 #include "DrevanApp/Editors/GoalInput.h"
 
+#include <algorithm>
+
 namespace drevan {
 
 GoalLists goalLists(const std::vector<FocusGoal>& goals, const std::optional<UUID>& activeGoalID, Instant now,
@@ -80,6 +82,28 @@ std::vector<FocusGoal> secondaryGoals(const std::vector<FocusGoal>& goals, Secon
         }
     }
     return listed;
+}
+
+FocusAfterLeaving focusAfterLeaving(const std::vector<bool>& stays, std::size_t leaving, bool headerShows) {
+    for (std::size_t next = leaving + 1; next < stays.size(); ++next) {
+        if (stays[next]) {
+            return {FocusAfterLeaving::Target::row, next};
+        }
+    }
+    for (std::size_t previous = std::min(leaving, stays.size()); previous-- > 0;) {
+        if (stays[previous]) {
+            return {FocusAfterLeaving::Target::row, previous};
+        }
+    }
+    return {headerShows ? FocusAfterLeaving::Target::header : FocusAfterLeaving::Target::addField, 0};
+}
+
+QString goalAddedNotice(const QString& title) {
+    return QStringLiteral("%1 added").arg(title.trimmed());
+}
+
+QString goalDoneNotice(const QString& title) {
+    return QStringLiteral("%1 done").arg(title);
 }
 
 bool canAddGoal(const AddGoalDraft& draft) {

@@ -46,6 +46,24 @@ QString secondaryGoalListTitle(SecondaryGoalList list);
 // Earlier: completed and not archived, whatever the day. Archived: every archived goal, done or not.
 std::vector<FocusGoal> secondaryGoals(const std::vector<FocusGoal>& goals, SecondaryGoalList list);
 
+// Where the keyboard focus goes when the row that holds it leaves its list (done, archived, moved to
+// another day): the next row that stays, else the previous one, else the list's header, else the add field;
+// never out of the goals.
+struct FocusAfterLeaving final {
+    enum class Target { row, header, addField };
+    Target target = Target::addField;
+    std::size_t row = 0; // with `row`: the row's place among the rows before the change
+
+    friend bool operator==(const FocusAfterLeaving&, const FocusAfterLeaving&) = default;
+};
+
+// `stays` has one flag for each row before the change, in list order; `leaving` is the focused row's place.
+FocusAfterLeaving focusAfterLeaving(const std::vector<bool>& stays, std::size_t leaving, bool headerShows);
+
+// What a screen reader hears as a goal is added or marked done: "Alpha report added", "Alpha report done".
+QString goalAddedNotice(const QString& title);
+QString goalDoneNotice(const QString& title);
+
 // What the add row holds between attempts.
 struct AddGoalDraft final {
     QString title;

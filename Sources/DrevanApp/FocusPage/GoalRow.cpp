@@ -86,8 +86,13 @@ GoalRow::GoalRow(AppModel& model, GoalRowKind kind, QWidget* parent)
     checkbox_ = new QCheckBox(this);
     checkbox_->setCursor(Qt::PointingHandCursor);
     row->addWidget(checkbox_);
-    connect(checkbox_, &QCheckBox::toggled, this,
-            [this](bool checked) { model_.setGoalDone(goal_, checked); });
+    connect(checkbox_, &QCheckBox::toggled, this, [this](bool checked) {
+        // A copy: the change may reload the goals and with them this row.
+        const FocusGoal goal = goal_;
+        if (checked)
+            emit doneMarking(goal);
+        model_.setGoalDone(goal, checked);
+    });
 
     title_ = new TitleBlock(this);
     row->addWidget(title_, 1);
@@ -133,6 +138,18 @@ QAbstractButton* GoalRow::startButton() const {
 
 QLabel* GoalRow::statusLabel() const {
     return statusText_;
+}
+
+QWidget* GoalRow::sameControlAs(const GoalRow& other, const QWidget* control) const {
+    if (control == other.checkbox_)
+        return checkbox_;
+    if (control == other.title_)
+        return title_;
+    if (control == other.start_)
+        return start_;
+    if (control && control == other.handle_)
+        return handle_;
+    return nullptr;
 }
 
 void GoalRow::setGoal(const FocusGoal& goal, const GoalRowPresentation& presentation,
@@ -267,6 +284,7 @@ void GoalRow::run(GoalMenuEntry entry) {
         emit moveDownRequested(goal.id);
         break;
     case GoalMenuEntry::markDone:
+        emit doneMarking(goal);
         model_.setGoalDone(goal, true);
         break;
     case GoalMenuEntry::reopen:

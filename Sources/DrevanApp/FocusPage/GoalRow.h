@@ -60,7 +60,14 @@ public:
     QLabel* countLabel() const noexcept { return count_; }
     QLabel* statusLabel() const;
 
+    // The control of this row that does in it what `control` does in `other` (its checkbox for the other's
+    // checkbox, and so on), or null.
+    QWidget* sameControlAs(const GoalRow& other, const QWidget* control) const;
+
 signals:
+    // The user marks the goal done, by its checkbox or its menu; told before the model changes it, while
+    // the row and the focus are still where they were.
+    void doneMarking(const FocusGoal& goal);
     void editRequested(const FocusGoal& goal);
     void moveUpRequested(const UUID& goal);
     void moveDownRequested(const UUID& goal);

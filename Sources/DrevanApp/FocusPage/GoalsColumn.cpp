@@ -10,7 +10,9 @@
 #include "DrevanApp/FocusPage/GoalRowPresentation.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/FieldError.h"
+#include "DrevanApp/Theme/NumberField.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
@@ -69,6 +71,13 @@ GoalsColumn::GoalsColumn(AppModel& model, QWidget* parent) : QWidget(parent), mo
     earlier_ = group(GoalRowKind::earlier, earlierGroupTitle, true);
     other_ = group(GoalRowKind::other, otherGroupTitle, false);
     column_->addStretch(1);
+    // Today's list has no header of its own that takes the focus: its last row leaving hands it to the add
+    // field, as each group does once its header is gone.
+    current_->setFocusFallbacks(nullptr, titleField_);
+    for (GoalGroup* g : {done_, earlier_, other_}) {
+        g->setAddField(titleField_);
+    }
+    notice_ = new SpokenNotice(this);
 
     connect(&model_, &AppModel::goalsChanged, this, &GoalsColumn::recompute);
     connect(&model_, &AppModel::goalSessionCountsChanged, this, &GoalsColumn::recompute);
@@ -134,6 +143,7 @@ void GoalsColumn::buildAddRow(QVBoxLayout* column) {
     fitWidthToText(estimateField_, 23, 44);
     estimateField_->setAlignment(Qt::AlignCenter);
     estimateField_->setAccessibleName(QStringLiteral("Estimated sessions, optional"));
+    markNumberField(estimateField_, 1, 99);
     estimateField_->setText(draft_.estimate);
     estimateBox->contentLayout()->addWidget(estimateField_);
     stepper_ = new GoalEstimateStepper(estimateBox);
@@ -165,7 +175,10 @@ void GoalsColumn::buildAddRow(QVBoxLayout* column) {
     connect(stepper_, &GoalEstimateStepper::textStepped, estimateField_, &QLineEdit::setText);
     new EstimateArrowKeys(
         estimateField_, [this] { return estimateField_->text(); },
-        [this](const QString& text) { estimateField_->setText(text); });
+        [this](const QString& text) {
+            estimateField_->setText(text);
+            tellNumberChanged(estimateField_);
+        });
     connect(picker_, &ProjectPickerControl::selectionChanged, this, &GoalsColumn::syncDraft);
     connect(titleField_, &QLineEdit::returnPressed, this, &GoalsColumn::addGoal);
     connect(estimateField_, &QLineEdit::returnPressed, this, &GoalsColumn::addGoal);
@@ -286,17 +299,19 @@ void GoalsColumn::recompute() {
     headings_->setVisible(hasToday);
     emptyState_->setVisible(!hasToday);
 
+    // The rows first, then the groups shown or hidden: a row leaving a group hands the focus on while the
+    // group still shows (hiding it first would leave the focus to Qt, which moves it to the other pane).
     current_->setGoals(lists_.current);
-    done_->setVisible(!lists_.done.empty());
     done_->setGoals(lists_.done);
-    earlier_->setVisible(!lists_.earlier.empty());
+    done_->setVisible(!lists_.done.empty());
     earlier_->setGoals(lists_.earlier);
+    earlier_->setVisible(!lists_.earlier.empty());
+    other_->setGoals(lists_.other);
     if (lists_.other.empty()) {
         // The group forgets that it was open once it is gone.
         other_->setExpanded(false);
     }
     other_->setVisible(!lists_.other.empty());
-    other_->setGoals(lists_.other);
 
     // A drag whose row went away (its goal finished or moved elsewhere) never sees its release.
     if (dragged_ && !current_->row(*dragged_)) {
@@ -310,6 +325,9 @@ void GoalsColumn::recompute() {
 GoalRow* GoalsColumn::makeRow(GoalRowKind kind, QWidget* parent) {
     auto* row = new GoalRow(model_, kind, parent);
     connect(row, &GoalRow::editRequested, this, &GoalsColumn::editRequested);
+    connect(row, &GoalRow::doneMarking, this, [this](const FocusGoal& goal) {
+        notice_->tell(goalDoneNotice(QString::fromStdString(goal.title)));
+    });
     if (kind == GoalRowKind::current) {
         connect(row, &GoalRow::handleDragged, this, &GoalsColumn::dragMoved);
         connect(row, &GoalRow::handleDropped, this, &GoalsColumn::dropped);
@@ -360,9 +378,12 @@ void GoalsColumn::syncDraft() {
 
 void GoalsColumn::addGoal() {
     syncDraft();
-    drevan::addGoal(draft_, [this](const GoalCreation& creation) {
-        return model_.createGoal(creation.title, creation.estimate, creation.projectID, false);
-    });
+    const QString title = draft_.title;
+    if (drevan::addGoal(draft_, [this](const GoalCreation& creation) {
+            return model_.createGoal(creation.title, creation.estimate, creation.projectID, false);
+        })) {
+        notice_->tell(goalAddedNotice(title));
+    }
     if (titleField_->text() != draft_.title) {
         titleField_->setText(draft_.title);
     }

@@ -24,6 +24,7 @@ class GoalEstimateStepper;
 class GoalGroup;
 class GoalRowList;
 class ProjectPickerControl;
+class SpokenNotice;
 class ThemedLabel;
 
 // The Focus page's goals: the header with the progress and the "More goal options" menu, the add row with its
@@ -122,6 +123,9 @@ private:
     GoalGroup* done_ = nullptr;
     GoalGroup* earlier_ = nullptr;
     GoalGroup* other_ = nullptr;
+    // Says what a key did where the focus does not show it: a goal added, a goal marked done.
+    SpokenNotice* notice_ = nullptr;
 };
+
 
 } // namespace drevan

@@ -3,6 +3,7 @@
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/DevaruzCard.h"
 #include "DrevanApp/Theme/FieldError.h"
+#include "DrevanApp/Theme/NumberField.h"
 #include "DrevanApp/Theme/StepperButton.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
@@ -13,6 +14,7 @@
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QShowEvent>
@@ -170,6 +172,7 @@ SettingsStepperRow::SettingsStepperRow(const QString& title, SettingsRange range
     field_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field_->setFixedWidth(kFieldWidth);
     field_->setAccessibleName(title + QStringLiteral(" value"));
+    markNumberField(field_, int(range_.lower), int(range_.upper));
     QFont digits = Theme::font(TypeScale::body);
     digits.setStyleHint(QFont::TypeWriter);
     field_->setFont(digits);
@@ -267,6 +270,17 @@ void SettingsStepperRow::takeStoredValue() {
 bool SettingsStepperRow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == field_ && event->type() == QEvent::FocusOut)
         commit();
+    // Read as a spin button, the field steps as one: Up and Down step as the buttons beside it do, and the
+    // new number is said.
+    if (watched == field_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            step(key->key() == Qt::Key_Up ? +1 : -1);
+            tellNumberChanged(field_);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

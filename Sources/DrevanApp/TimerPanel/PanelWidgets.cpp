@@ -3,6 +3,7 @@
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Theme/NumberField.h"
 #include "DrevanApp/Theme/PhaseRing.h"
 #include "DrevanApp/Theme/ShownText.h"
 #include "DrevanApp/Theme/Symbols.h"
@@ -250,6 +251,7 @@ EstimateGroup::EstimateGroup(QWidget* parent)
     field_->setPlaceholderText(QStringLiteral("—"));
     fitWidthToText(field_, 22, 40);
     field_->setAccessibleName(QStringLiteral("Estimated sessions, optional"));
+    markNumberField(field_, 1, 99);
     layout->addWidget(field_);
     layout->addWidget(stepper_);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -10,6 +10,7 @@
 #include "DrevanApp/FocusPage/GoalRow.h"
 #include "DrevanApp/FocusPage/GoalsColumn.h"
 #include "DrevanApp/FocusPage/SecondaryGoalsSheet.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/TimerPanel/FocusPageTimer.h"
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
@@ -331,6 +332,128 @@ TEST_F(FocusViewTest, TheCheckboxMovesAGoalToDoneAndUpdatesTheHeader) {
     for (QAction* action : menu->actions())
         entries << action->text();
     EXPECT_EQ(entries, (QStringList{"Edit goal", "Reopen", "Archive goal"}));
+}
+
+// What a screen reader is told as the column's notice speaks, and where the keyboard focus was then.
+class NoticeLog final : public QObject {
+public:
+    explicit NoticeLog(SpokenNotice* notice) : notice_(notice) { notice->installEventFilter(this); }
+    struct Told final {
+        QString message;
+        QWidget* focus;
+    };
+    std::vector<Told> told;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == notice_ && event->type() == QEvent::Show)
+            told.push_back({notice_->accessibleName(), QApplication::focusWidget()});
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    SpokenNotice* notice_;
+};
+
+// A row that leaves its list hands the keyboard focus on to the next row, else the previous one, else the
+// list's header, else the add field; never to the timer pane beside the list, where Qt put it. Marking a goal
+// done by the keyboard says so while the focus is still on its checkbox.
+TEST_F(FocusViewTest, TheFocusOfARowLeavingItsListGoesToTheNextPreviousHeaderOrAddField) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> today;
+        // Marked done by another process before the page shows.
+        const char* doneBefore;
+        bool running;
+        // The row whose checkbox has the focus: Space on it leaves its list, unless `elsewhere` is set.
+        const char* focused;
+        // Instead of Space: another process reopens the focused done goal and marks this one done.
+        const char* elsewhere;
+        std::function<QWidget*()> expected;
+        const char* heard;
+    };
+    const auto checkboxOf = [this](const char* title) {
+        return [this, title]() -> QWidget* { return row(title) ? row(title)->checkbox() : nullptr; };
+    };
+    const Case cases[] = {
+        {"next row", {"Alpha", "Beta", "Gamma"}, nullptr, false, "Beta", nullptr, checkboxOf("Gamma"),
+         "Beta done"},
+        {"previous row", {"Ant", "Bee", "Gnat"}, nullptr, false, "Gnat", nullptr, checkboxOf("Bee"),
+         "Gnat done"},
+        {"list header", {"Ash", "Birch"}, "Ash", false, "Ash", "Birch",
+         [this]() -> QWidget* { return column().doneGroup()->header(); }, nullptr},
+        {"add field with a run going", {"Apex"}, nullptr, true, "Apex", nullptr,
+         [this]() -> QWidget* { return column().titleField(); }, "Apex done"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.reset();
+        {
+            // Each case has the day to itself.
+            const auto store = openStore();
+            for (const FocusGoal& g : store->goals(false))
+                store->archiveGoal(g.id, time.current);
+        }
+        makeModel();
+        {
+            const auto store = openStore();
+            Instant at = time.current - 100;
+            for (const char* title : c.today)
+                store->createGoal(title, 1, std::nullopt, at += 1, false);
+        }
+        model->refreshDomain(false, false);
+        if (c.doneBefore) {
+            openStore()->setGoalDone(goal(c.doneBefore).id, true, time.current);
+            model->refreshDomain(false, false);
+        }
+        if (c.running)
+            model->startFocus();
+        show();
+        if (c.doneBefore)
+            column().doneGroup()->setExpanded(true);
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        GoalRow* leaving = row(c.focused);
+        ASSERT_NE(leaving, nullptr);
+        leaving->checkbox()->setFocus(Qt::TabFocusReason);
+        NoticeLog log(column().findChild<SpokenNotice*>(QString(), Qt::FindDirectChildrenOnly));
+        if (c.elsewhere) {
+            const auto store = openStore();
+            store->setGoalDone(goal(c.focused).id, false, time.current);
+            store->setGoalDone(goal(c.elsewhere).id, true, time.current);
+            model->refreshDomain(false, false);
+        } else {
+            QTest::keyClick(leaving->checkbox(), Qt::Key_Space);
+        }
+        QWidget* expected = c.expected();
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), expected)
+            << "the focus is on " << (QApplication::focusWidget()
+                                          ? QApplication::focusWidget()->accessibleName().toStdString()
+                                          : std::string("nothing"));
+        if (c.heard) {
+            ASSERT_EQ(log.told.size(), 1U);
+            EXPECT_EQ(log.told[0].message, QString::fromUtf8(c.heard));
+            EXPECT_EQ(log.told[0].focus, leaving->checkbox()) << "told after the focus had moved on";
+        } else {
+            EXPECT_TRUE(log.told.empty());
+        }
+    }
+}
+
+// A goal added with Return is told by name; the title field keeps the focus for the next one.
+TEST_F(FocusViewTest, AGoalAddedIsToldByName) {
+    show();
+    NoticeLog log(column().findChild<SpokenNotice*>(QString(), Qt::FindDirectChildrenOnly));
+    column().titleField()->setText(QStringLiteral("  Plan sprint"));
+    QTest::keyClick(column().titleField(), Qt::Key_Return);
+    ASSERT_EQ(log.told.size(), 1U);
+    EXPECT_EQ(log.told[0].message, QStringLiteral("Plan sprint added"));
+    // A refused add says nothing of a goal.
+    column().titleField()->setText(QStringLiteral("Review"));
+    column().estimateField()->setText(QStringLiteral("0"));
+    QTest::keyClick(column().titleField(), Qt::Key_Return);
+    EXPECT_EQ(log.told.size(), 1U);
 }
 
 TEST_F(FocusViewTest, AMiddleRowsMenuMovesItUp) {

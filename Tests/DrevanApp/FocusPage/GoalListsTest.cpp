@@ -173,3 +173,30 @@ TEST(AddGoalTest, EmptyEstimateCreatesWithoutOneAndAFailureLeavesTheDraft) {
     draft.title = QStringLiteral("x");
     EXPECT_TRUE(canAddGoal(draft));
 }
+
+TEST(FocusAfterLeavingTest, NextRowThenPreviousThenHeaderThenAddField) {
+    using Target = FocusAfterLeaving::Target;
+    struct Case {
+        const char* name;
+        std::vector<bool> stays;
+        std::size_t leaving;
+        bool headerShows;
+        FocusAfterLeaving expected;
+    };
+    const Case cases[] = {
+        {"next row", {true, false, true}, 1, true, {Target::row, 2}},
+        {"next row that stays, past one leaving too", {false, false, true}, 0, true, {Target::row, 2}},
+        {"previous row at the end", {true, true, false}, 2, true, {Target::row, 1}},
+        {"previous row that stays", {true, false, false}, 2, false, {Target::row, 0}},
+        {"header when no row stays", {false}, 0, true, {Target::header, 0}},
+        {"add field without a header", {false, false}, 1, false, {Target::addField, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(focusAfterLeaving(c.stays, c.leaving, c.headerShows), c.expected) << c.name;
+    }
+}
+
+TEST(GoalNoticeTest, SaysTheTitleAddedOrDone) {
+    EXPECT_EQ(goalAddedNotice(QStringLiteral("  Plan sprint ")), QStringLiteral("Plan sprint added"));
+    EXPECT_EQ(goalDoneNotice(QStringLiteral("Alpha report")), QStringLiteral("Alpha report done"));
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+
+namespace drevan {
+
+// A text field that holds a whole number, as screen readers know one: a spin button whose value is the
+// number, read whole with its name ("Focus value 25 spin button"). Read as text, Qt 6.4's AT-SPI bridge gave
+// Orca the field's selection one character short, so a selected "25" was heard as "2 selected".
+// The field keeps its text interface, so typing into it is echoed as in any field.
+
+// Makes `field` such a field, taking numbers from `least` to `greatest`; call it as the field is made, before a
+// screen reader has met it. A screen reader that sets the value writes the number as the field's text.
+void markNumberField(QLineEdit* field, int least, int greatest);
+
+// Tells screen readers that the number of `field` changed by a key or a stepper, where the user did not type
+// it: one with the field in focus speaks the new value, as it does for a spin button.
+void tellNumberChanged(QLineEdit* field);
+
+} // namespace drevan
