@@ -180,6 +180,11 @@ void markNumberField(QLineEdit* field, int least, int greatest) {
     field->setProperty(kNumberField, true);
     field->setProperty(kLeast, least);
     field->setProperty(kGreatest, greatest);
+    // Setting the field's name or text may already have made it a text element (with accessibility up);
+    // that one is dropped so the next look makes the spin button.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(field);
+    if (made && made->role() != QAccessible::SpinBox)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 void tellNumberChanged(QLineEdit* field) {

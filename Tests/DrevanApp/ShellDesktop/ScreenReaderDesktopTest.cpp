@@ -408,6 +408,55 @@ TEST_F(ScreenReaderTest, TheShortcutRecorderSaysWhatEachKeyDid) {
     }
 }
 
+// Space on a goal's checkbox is heard as the goal done, before the focus moves on to the next row's
+// checkbox, which is then read; Orca heard only the next row's checkbox, as if Space had done nothing.
+TEST_F(ScreenReaderTest, MarkingAGoalDoneIsHeardAndTheFocusGoesToTheNextRow) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(QStringLiteral("Mark Outline chapter done"), mark));
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Mark Outline chapter done"), mark))
+        << "Orca said " << orca.heard(mark);
+    ASSERT_TRUE(move("space", mark));
+    const QString next = QStringLiteral("Mark Read paper done");
+    EXPECT_EQ(controls->lastAnnouncedFocus(), next);
+    ASSERT_TRUE(orca.waitToHear(next, mark)) << "Orca said " << orca.heard(mark);
+    const QStringList said = orca.utterances(mark);
+    const auto at = [&](const QString& text) {
+        for (qsizetype i = 0; i < said.size(); ++i)
+            if (said[i].contains(text))
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype done = at(QStringLiteral("Outline chapter done"));
+    EXPECT_GE(done, 0) << "Orca said " << orca.heard(mark);
+    EXPECT_LT(done, at(next)) << "the goal was heard done only after the next row; Orca said " << orca.heard(mark);
+}
+
+// A number field is read whole, as a spin button with its number; Up in it is heard with the new number, as
+// is Space on the stepper beside it. Orca read "Focus text. 2 selected." for 25, and "Text unselected." for Up.
+TEST_F(ScreenReaderTest, ANumberFieldIsReadWholeAndItsStepsAreHeard) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(QStringLiteral("Estimated sessions, optional"), mark));
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b1\\b.*spin button")), mark))
+        << "Orca said " << orca.heard(mark);
+    mark = orca.utteranceCount();
+    key("Up");
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b2\\b")), mark))
+        << "Up never made Orca say 2; it said " << orca.heard(mark);
+    ASSERT_TRUE(tabTo(QStringLiteral("Increment"), mark));
+    mark = orca.utteranceCount();
+    key("space");
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b3\\b")), mark))
+        << "Space on Increment never made Orca say 3; it said " << orca.heard(mark);
+
+    key("ctrl+comma");
+    ASSERT_TRUE(tabTo(QStringLiteral("Focus value"), mark));
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b25\\b.*spin button")), mark))
+        << "Orca said " << orca.heard(mark);
+    EXPECT_EQ(timesHeard(QStringLiteral("selected"), mark), 0) << "Orca said " << orca.heard(mark);
+}
+
 // A first-run step is read with its text when it shows: the daily goal's after "Get started", the
 // notifications' after "Set goal".
 struct FirstRunStep final {
@@ -531,6 +580,35 @@ TEST_F(PanelStopTest, StopInThePanelIsHeardInThePanelOnly) {
     EXPECT_EQ(timesHeard(QStringLiteral("Edit focus duration"), mark), 0) << "Orca said " << orca.heard(mark);
     // The app's focus, which the ring follows, stays with the keyboard in the panel.
     EXPECT_EQ(controls->focusedName(), QStringLiteral("Start focus")) << "the main window took the focus";
+}
+
+// In the first run, 0 in "Sessions per day" is heard as the field's error, and Up there changes the number.
+class FirstRunNumberTest : public ScreenReaderTest {
+protected:
+    FirstRunNumberTest() { firstRun = true; }
+};
+
+TEST_F(FirstRunNumberTest, TheErrorIsHeardAndUpChangesTheNumber) {
+    ASSERT_NO_FATAL_FAILURE(useWindow(540));
+    std::size_t mark = 0;
+    ASSERT_TRUE(move("space", mark));
+    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Set your daily goal")); }));
+    if (controls->lastAnnouncedFocus() != QStringLiteral("Sessions per day"))
+        ASSERT_TRUE(tabTo(QStringLiteral("Sessions per day"), mark));
+    orca.waitToHear(QStringLiteral("Sessions per day"), mark);
+    mark = orca.utteranceCount();
+    key("Up");
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b3\\b")), mark))
+        << "Up never made Orca say 3; it said " << orca.heard(mark);
+    key("ctrl+a");
+    const QString error = QStringLiteral("Enter a whole number from 1 to 99.");
+    mark = orca.utteranceCount();
+    xdotool({QStringLiteral("type"), QStringLiteral("0")});
+    ASSERT_TRUE(runUntil([&] { return controls->shows(error); })) << "the error never showed";
+    EXPECT_TRUE(orca.waitToHear(error, mark)) << "Orca said " << orca.heard(mark);
+    // The number is one stop: Tab leaves it for the buttons.
+    ASSERT_TRUE(move("Tab", mark));
+    EXPECT_NE(controls->lastAnnouncedFocus(), QStringLiteral("Sessions per day"));
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Settings/AlertsSettingsPage.h"
 #include "DrevanApp/Settings/GeneralSettingsPage.h"
+#include "DrevanApp/Settings/SettingsRows.h"
 #include "DrevanApp/Theme/AccessibleAnnouncements.h"
+#include "DrevanApp/Theme/NumberField.h"
 #include "DrevanApp/Theme/PhaseRing.h"
 
 #include "Settings/SettingsTestSupport.h"
@@ -176,6 +178,55 @@ TEST(SessionStepperTest, IsASpinButtonThatReadsSetsAndAnnouncesItsNumber) {
     ASSERT_NE(stepper->actionInterface(), nullptr);
     stepper->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
     EXPECT_EQ(field.draft(), QStringLiteral("11"));
+}
+
+// A field that holds a number is a spin button read whole: its name, its text as its value, its range; a
+// screen reader that sets the value writes the number, and Up and Down in it step it. As text, Qt's bridge
+// gave the selection a character short ("2 selected" for 25).
+TEST(NumberFieldTest, IsASpinButtonReadWholeThatUpAndDownStep) {
+    SettingsStepperRow row(QStringLiteral("Focus"), SettingsRange{1, 1440}, QStringLiteral("min"),
+                           [] { return std::int64_t{25}; }, [](std::int64_t) {});
+    DailyGoalNumberField daily(QStringLiteral("7"), QStringLiteral("Sessions per day"));
+    QLineEdit estimate(QStringLiteral("12"));
+    estimate.setPlaceholderText(QStringLiteral("\u2014"));
+    estimate.setAccessibleName(QStringLiteral("Estimated sessions, optional"));
+    markNumberField(&estimate, 1, 99);
+    struct Case {
+        const char* name;
+        QLineEdit* field;
+        int value, least, greatest;
+    };
+    for (const Case& c : {Case{"Focus value", row.field(), 25, 1, 1440},
+                          Case{"Sessions per day", daily.lineEdit(), 7, 1, 99},
+                          Case{"Estimated sessions, optional", &estimate, 12, 1, 99}}) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(c.field);
+        ASSERT_NE(element, nullptr) << c.name;
+        EXPECT_EQ(element->role(), QAccessible::SpinBox) << c.name;
+        EXPECT_EQ(element->text(QAccessible::Name), QString::fromUtf8(c.name));
+        EXPECT_EQ(element->text(QAccessible::Value), QString::number(c.value)) << c.name;
+        // No description that repeats the placeholder.
+        EXPECT_TRUE(element->text(QAccessible::Description).isEmpty()) << c.name;
+        ASSERT_NE(element->valueInterface(), nullptr) << c.name;
+        EXPECT_EQ(element->valueInterface()->currentValue().toInt(), c.value) << c.name;
+        EXPECT_EQ(element->valueInterface()->minimumValue().toInt(), c.least) << c.name;
+        EXPECT_EQ(element->valueInterface()->maximumValue().toInt(), c.greatest) << c.name;
+        // Its text is read whole, and a selection of all of it is all of it.
+        ASSERT_NE(element->textInterface(), nullptr) << c.name;
+        c.field->selectAll();
+        int start = -1, end = -1;
+        element->textInterface()->selection(0, &start, &end);
+        EXPECT_EQ(element->textInterface()->text(start, end), QString::number(c.value)) << c.name;
+        element->valueInterface()->setCurrentValue(c.value + 1);
+        EXPECT_EQ(c.field->text(), QString::number(c.value + 1)) << c.name;
+        element->valueInterface()->setCurrentValue(c.greatest + 1);
+        EXPECT_EQ(c.field->text(), QString::number(c.value + 1)) << c.name << ": out of range is refused";
+    }
+    // Up and Down step the settings and daily-goal fields, which are one stop each.
+    QTest::keyClick(row.field(), Qt::Key_Up);
+    EXPECT_EQ(row.field()->text(), QStringLiteral("27"));
+    QTest::keyClick(daily.lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(daily.draft(), QStringLiteral("7"));
+    EXPECT_EQ(daily.stepper()->focusPolicy(), Qt::NoFocus);
 }
 
 class GeneralStopsTest : public ::testing::Test, public testing::SettingsViewFixture {
