@@ -538,7 +538,7 @@ TEST_F(AccessibleDesktopTest, AnErrorUnderAFieldIsANotificationAndTheFieldsDescr
     const QString field = QStringLiteral("Long break after value");
     const QString message = QStringLiteral("Enter a whole number from 1 to 100.");
     ASSERT_TRUE(runUntil(
-        [&] { return controls.act(field, AccessibleControls::textRole, QStringLiteral("SetFocus")); }));
+        [&] { return controls.act(field, AccessibleControls::spinButtonRole, QStringLiteral("SetFocus")); }));
     ASSERT_TRUE(runUntil([&] { return controls.focusedName() == field; }));
     EXPECT_FALSE(controls.find(message).has_value());
     testing::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
