@@ -353,8 +353,10 @@ void GalleryWalk::selection(const QWidget* widget) {
     double contrast = contrastRatio(dominantColor(image, shownBox(widget)), unselected);
     // A button that paints its own text keeps it clear of its edges, so a ring or a bar along them is
     // its selection mark too. An item made of labels may hold text right up to its edges: the row that
-    // holds it draws its ring.
-    const bool composite = !widget->findChildren<const QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
+    // holds it draws its ring. A part that takes no room (a notice only screen readers hear) is no label.
+    const auto takesRoom = [](const QWidget* part) { return !part->isHidden() && !part->size().isEmpty(); };
+    const QList<const QWidget*> parts = widget->findChildren<const QWidget*>(Qt::FindDirectChildrenOnly);
+    const bool composite = std::any_of(parts.begin(), parts.end(), takesRoom);
     const QWidget* ringed = composite ? widget->parentWidget() : widget;
     if ((composite || qobject_cast<const QAbstractButton*>(widget)) && ringed && ringed != &root)
         contrast = std::max(contrast, edgeContrast(image, shownBox(ringed), unselected));

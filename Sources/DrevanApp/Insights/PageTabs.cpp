@@ -68,7 +68,8 @@ void installFactory() {
 
 } // namespace
 
-PageTab::PageTab(const QString& title, QWidget* parent) : QAbstractButton(parent) {
+PageTab::PageTab(const QString& title, QWidget* parent)
+    : QAbstractButton(parent), notice_(new SpokenNotice(this)) {
     installFactory();
     setText(title);
     setCheckable(true);
@@ -89,6 +90,11 @@ std::optional<FocusRingBox> PageTab::focusRingBox(const QWidget*) const {
     const int room = kFocusRingOutset;
     // Clear of the chosen tab's bar at its foot.
     return FocusRingBox{QRectF(rect()).adjusted(room, room + 2, -room, -room - 4), 2, std::nullopt};
+}
+
+void PageTab::keyPressEvent(QKeyEvent* event) {
+    if (!chooseTabOnReturn(this, event, notice_))
+        QAbstractButton::keyPressEvent(event);
 }
 
 void PageTab::paintEvent(QPaintEvent*) {

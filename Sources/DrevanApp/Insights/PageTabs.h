@@ -9,9 +9,11 @@ class QHBoxLayout;
 
 namespace drevan {
 
+class SpokenNotice;
+
 // A tab of a page's tab strip: its title, semibold with a bar 2 high under it while chosen. It is checkable
 // so that an exclusive button group keeps one tab chosen; assistive technologies meet it as what it is, a
-// page tab that is selected while chosen, which their Press chooses.
+// page tab that is selected while chosen, which their Press chooses. Return chooses it as Space does.
 class PageTab final : public QAbstractButton, public FocusRingShape {
 public:
     explicit PageTab(const QString& title, QWidget* parent = nullptr);
@@ -19,7 +21,11 @@ public:
     std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    SpokenNotice* notice_;
 };
 
 // The row holding a page's tabs, left-aligned, `spacing` apart: a page tab list to assistive technologies.

@@ -143,7 +143,7 @@ public:
     PageRow(MainDestination destination, QWidget* parent = nullptr)
         : SidebarButton(MainWindowPresentation::pageSymbol(destination),
                         MainWindowPresentation::pageTitle(destination), parent),
-          destination_(destination) {
+          destination_(destination), notice_(new SpokenNotice(this)) {
         setCheckable(true);
         // The model decides which row is checked; a click only asks for the page.
         setAutoExclusive(false);
@@ -162,10 +162,15 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!chooseTabOnReturn(this, event, notice_))
+            SidebarButton::keyPressEvent(event);
+    }
     void nextCheckState() override {}
 
 private:
     MainDestination destination_;
+    SpokenNotice* notice_;
 };
 
 namespace {

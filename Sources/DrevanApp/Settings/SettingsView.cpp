@@ -69,7 +69,8 @@ void installTabAccessibility() {
 
 // ---- SettingsTabButton ----
 
-SettingsTabButton::SettingsTabButton(SettingsTab tab, QWidget* parent) : QAbstractButton(parent), tab_(tab) {
+SettingsTabButton::SettingsTabButton(SettingsTab tab, QWidget* parent)
+    : QAbstractButton(parent), tab_(tab), notice_(new SpokenNotice(this)) {
     installTabAccessibility();
     setText(SettingsPresentation::tabTitle(tab));
     setAccessibleName(SettingsPresentation::tabAccessibleName(tab));
@@ -88,6 +89,11 @@ void SettingsTabButton::setSelected(bool selected) {
         return;
     setChecked(selected);
     tellSelectedChanged(this, selected);
+}
+
+void SettingsTabButton::keyPressEvent(QKeyEvent* event) {
+    if (!chooseTabOnReturn(this, event, notice_))
+        QAbstractButton::keyPressEvent(event);
 }
 
 QSize SettingsTabButton::sizeHint() const {

@@ -12,8 +12,11 @@ class QVBoxLayout;
 
 namespace drevan {
 
+class SpokenNotice;
+
 // One button of the settings tab strip: its title in the caption style, the selected one in the action ink on
-// a rounded fill in the action colour. Screen readers hear "<title> settings" and the selected state.
+// a rounded fill in the action colour. Screen readers hear "<title> settings" and the selected state. Return
+// chooses it as Space does.
 class SettingsTabButton final : public QAbstractButton, public FocusRingShape {
     Q_OBJECT
 public:
@@ -26,11 +29,13 @@ public:
     std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void nextCheckState() override {}
 
 private:
     SettingsTab tab_;
+    SpokenNotice* notice_;
 };
 
 // The Settings destination: the fixed "Settings" header, the strip of four equal tabs and, under a

@@ -1,5 +1,7 @@
 #include "DrevanApp/Theme/AccessibleKinds.h"
 
+#include "DrevanApp/Theme/ControlParts.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -178,6 +180,15 @@ void SpokenNotice::tell(const QString& message) {
     // Appearing is what is spoken: shown again, it is spoken again.
     hide();
     show();
+}
+
+bool chooseTabOnReturn(QAbstractButton* tab, QKeyEvent* event, SpokenNotice* notice) {
+    const bool wasSelected = tab->isChecked();
+    if (!clickOnReturn(tab, event))
+        return false;
+    if (!wasSelected && tab->isChecked())
+        notice->tell(QStringLiteral("selected"));
+    return true;
 }
 
 } // namespace drevan

@@ -2,7 +2,9 @@
 
 #include <QStackedWidget>
 
+class QAbstractButton;
 class QAccessibleInterface;
+class QKeyEvent;
 class QWidget;
 
 namespace drevan {
@@ -60,6 +62,11 @@ public:
 
     void tell(const QString& message);
 };
+
+// Return or Enter on `tab`, a tab or a page's row in a sidebar, chooses it as Space does; a tab it chose is
+// told selected through `notice`, as screen readers tell a selected state that changes only after Space.
+// Answers whether the key was taken.
+bool chooseTabOnReturn(QAbstractButton* tab, QKeyEvent* event, SpokenNotice* notice);
 
 // A stack that only swaps which of its pages shows: no container a screen reader names on the way to a
 // control inside it (a QStackedWidget is a "layered pane", spoken before every control it holds), but a plain

@@ -26,18 +26,6 @@ constexpr int kCaption = TypeScale::caption;
 
 } // namespace
 
-bool clickOnReturn(QAbstractButton* button, QKeyEvent* event) {
-    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!isReturn || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
-        return false;
-    }
-    event->accept();
-    if (!event->isAutoRepeat()) {
-        button->click();
-    }
-    return true;
-}
-
 bool isDormant(const QWidget* widget) {
     const QWidget* window = widget->window();
     return window->testAttribute(Qt::WA_WState_ExplicitShowHide) && window->isHidden();

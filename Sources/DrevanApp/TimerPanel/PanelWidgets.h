@@ -141,9 +141,6 @@ bool isDormant(const QWidget* widget);
 // requests that would do it, and would open at the size of its first state.
 void invalidateLayoutUpwards(QWidget* widget);
 
-// Return or Enter on a focused panel button clicks it, as Space does; answers whether the key was taken.
-bool clickOnReturn(QAbstractButton* button, QKeyEvent* event);
-
 // The display name of a project colour: its stored name with a capital first letter.
 QString colorName(ProjectColor color);
 

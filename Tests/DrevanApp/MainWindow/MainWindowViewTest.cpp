@@ -3,6 +3,7 @@
 #include "DrevanApp/MainWindow/MainWindowPresentation.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Settings/SettingsView.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/Theme.h"
 
@@ -111,6 +112,30 @@ TEST_F(MainWindowViewTest, RowsChooseThePageAndExactlyOneIsSelected) {
     const int before = pagesMade;
     model->setDestination(MainDestination::focus);
     EXPECT_EQ(pagesMade, before + 1);
+}
+
+// Return on a page's row chooses the page as Space does, and the row tells screen readers it is selected,
+// which they say of a row only after Space; Return on the row of the page shown tells nothing.
+TEST_F(MainWindowViewTest, ReturnOnARowChoosesItsPageAndTellsItSelected) {
+    auto view = makeView();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    const auto told = [](QWidget* row) {
+        auto* notice = row->findChild<SpokenNotice*>();
+        return notice && notice->isVisible() ? notice->accessibleName() : QString();
+    };
+    QAbstractButton* insights = byText(*view, QStringLiteral("Insights"));
+    insights->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(insights, Qt::Key_Return);
+    EXPECT_EQ(model->destination(), MainDestination::insights);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(insights)->state().selected);
+    EXPECT_EQ(told(insights), QStringLiteral("selected"));
+    EXPECT_EQ(QApplication::focusWidget(), insights);
+
+    QAbstractButton* focus = byText(*view, QStringLiteral("Focus"));
+    model->setDestination(MainDestination::focus);
+    QTest::keyClick(focus, Qt::Key_Return);
+    EXPECT_EQ(model->destination(), MainDestination::focus);
+    EXPECT_EQ(told(focus), QString());
 }
 
 // A page with a control of its own in it, which takes the focus itself on arrival when it is the Sessions

@@ -130,7 +130,8 @@ protected:
                 return ::testing::AssertionSuccess();
             orca.waitToHear(QRegularExpression(QStringLiteral(".")), mark, 10000);
         }
-        return ::testing::AssertionFailure() << "40 Tabs never reached " << what;
+        return ::testing::AssertionFailure() << "40 Tabs never reached " << what << "; the stops were "
+                                             << controls->announcedFocus(0).join(QStringLiteral(", ")).toStdString();
     }
     ::testing::AssertionResult tabTo(const QString& name, std::size_t& mark) {
         return tabTo([&] { return controls->lastAnnouncedFocus() == name; }, qPrintable(name), mark);
@@ -532,20 +533,49 @@ TEST_F(SessionsReadingTest, DetailsAreReadWithTheirValues) {
             << pair << ": Orca said " << orca.heard(mark);
 }
 
-// Space on a settings tab shows its page, and Orca says the tab is now the selected one.
-TEST_F(ScreenReaderTest, ASettingsTabChosenBySpaceIsHeardAsSelected) {
+// A settings tab or a sidebar page chosen by key, reached by Tab after the keys that lead to its strip, and a
+// control its page shows once chosen.
+struct TabChoice final {
+    const char* name;
+    const char* to; // keys that lead to the tab's strip, if any
+    const char* tab;
+    const char* keys; // what chooses it
+    const char* shows;
+};
+
+void PrintTo(const TabChoice& choice, std::ostream* out) {
+    *out << choice.name;
+}
+
+class TabChoiceTest : public ScreenReaderTest, public ::testing::WithParamInterface<TabChoice> {};
+
+// Space or Return on a tab shows its page, and Orca says the tab is now the selected one, where Return did
+// nothing and Orca said only "return".
+TEST_P(TabChoiceTest, IsHeardAsSelected) {
+    const TabChoice& choice = GetParam();
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
-    key("ctrl+comma");
+    if (choice.to)
+        key(choice.to);
     std::size_t mark = 0;
-    ASSERT_TRUE(tabTo(QStringLiteral("Alerts settings"), mark));
-    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Alerts settings"), mark)) << "Orca said " << orca.heard(mark);
+    const QString tab = QString::fromUtf8(choice.tab);
+    ASSERT_TRUE(tabTo(tab, mark));
+    ASSERT_TRUE(orca.waitToHear(tab, mark)) << "Orca said " << orca.heard(mark);
     mark = orca.utteranceCount();
-    key("space");
-    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Play preview")); }))
-        << "the Alerts page never showed";
+    key(choice.keys);
+    ASSERT_TRUE(runUntil([&] { return controls->shows(QString::fromUtf8(choice.shows)); }))
+        << choice.keys << " never showed the page; Orca said " << orca.heard(mark);
     EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\bselected\\b")), mark))
         << "Orca said " << orca.heard(mark);
+    EXPECT_EQ(controls->focusedName(), tab);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreenReader, TabChoiceTest,
+    ::testing::Values(TabChoice{"SettingsTabSpace", "ctrl+comma", "Alerts settings", "space", "Play preview"},
+                      TabChoice{"SettingsTabReturn", "ctrl+comma", "Alerts settings", "Return", "Play preview"},
+                      TabChoice{"SidebarPageSpace", nullptr, "Insights", "space", "Overview"},
+                      TabChoice{"SidebarPageReturn", nullptr, "Insights", "Return", "Overview"}),
+    [](const ::testing::TestParamInfo<TabChoice>& info) { return std::string(info.param.name); });
 
 // A run stopped with Space on "Stop" in the tray's timer panel: the panel, which has the keyboard, hands its
 // focus on to "Start focus" and Orca says so; the main window, whose own "Stop" had its focus, hands nothing
