@@ -39,6 +39,7 @@
 #include "DrevanApp/Shell/AppDelegate.h"
 #include "DrevanApp/Shell/AppWindowCoordinator.h"
 #include "DrevanApp/Shell/MenuBarArtwork.h"
+#include "DrevanApp/Shell/PanelAccessible.h"
 #include "DrevanApp/Shell/PanelHost.h"
 #include "DrevanApp/Shell/SheetFit.h"
 #include "DrevanApp/Shell/TrayController.h"
@@ -113,6 +114,7 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
     ShortcutKeyNames keyNames;
     QApplication::installTranslator(&keyNames);
     AccessibleAnnouncements::install();
+    installPanelAccessibility();
     setAccessibleStateRelay(&relayStateChangeToAtSpi);
 
     SingleInstance instance;

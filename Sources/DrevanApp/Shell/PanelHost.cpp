@@ -3,6 +3,7 @@
 #include "DrevanApp/Shell/PopupPlacement.h"
 #include "DrevanApp/Shell/ScreenAreas.h"
 
+#include <QAccessible>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -182,6 +183,14 @@ void PanelHost::focusFirstControl() {
 
 void PanelHost::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // A screen reader hears the panel as a window taking the keyboard before the control that has the focus
+    // in it, which is announced as the popup opens, ahead of the window system's own activation.
+    if (QAccessible::isActive()) {
+        QAccessible::State activated;
+        activated.active = true;
+        QAccessibleStateChangeEvent activation(this, activated);
+        QAccessible::updateAccessibility(&activation);
+    }
     emit panelShown();
 }
 

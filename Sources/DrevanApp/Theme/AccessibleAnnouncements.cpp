@@ -48,6 +48,19 @@ int focusedItem(QObject* object) {
     return element->indexOfChild(item);
 }
 
+// Whether `event` tells of a window losing the keyboard to a popup of the app (a menu, a chooser, the tray's
+// panel) that is still showing. Qt tells it as a change of the window's active state, and the window still
+// counts itself active while a popup of its app is open, so the bridge passes it on as that window being
+// activated: a screen reader then reads the window again ("tarnwick frame") over the popup's first item.
+bool isLossToAPopup(const QAccessibleEvent& event) {
+    if (event.type() != QAccessible::StateChanged ||
+        !static_cast<const QAccessibleStateChangeEvent&>(event).changedStates().active)
+        return false;
+    auto* window = qobject_cast<QWidget*>(event.object());
+    QWidget* popup = QApplication::activePopupWidget();
+    return window && window->isWindow() && popup && popup != window;
+}
+
 AccessibleAnnouncements* current = nullptr;
 
 } // namespace
@@ -91,7 +104,7 @@ void AccessibleAnnouncements::announceWhereTheKeyboardIs() {
 }
 
 void AccessibleAnnouncements::handleUpdate(QAccessibleEvent* event) {
-    if (!current || holdsBackShowing(*event))
+    if (!current || holdsBackShowing(*event) || isLossToAPopup(*event))
         return;
     if (event->type() == QAccessible::Focus && event->object()) {
         const bool whole = event->child() < 0;

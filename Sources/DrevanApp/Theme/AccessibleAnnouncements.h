@@ -24,6 +24,8 @@ namespace drevan {
 // - A menu opened from the keyboard (the menu key, Shift+F10, Space on a menu button) opens with its first
 //   item active, so that item is spoken at once rather than after the first arrow key; a menu opened by the
 //   mouse opens with none, as before.
+// - A window that loses the keyboard to a popup of the app is not told of: Qt tells it as that window
+//   activated again, and a screen reader read the window's name over the popup's first item.
 // Installed once on the application, before the first window.
 class AccessibleAnnouncements final : public QObject, private QAccessible::ActivationObserver {
 public:

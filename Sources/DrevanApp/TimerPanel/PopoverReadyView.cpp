@@ -528,8 +528,18 @@ void PopoverReadyView::relayoutChooser() {
         chooser_->raise();
         // A list that opens on a row further down (the project shown) scrolls to it; once open, it stays
         // where the user scrolled it.
-        if (opening)
+        if (opening) {
             chooser_->revealHighlight();
+            // A screen reader hears the row the list opens on, after the field the keyboard went to: told in
+            // this turn, the row would come before the field's own focus and be read over.
+            QMetaObject::invokeMethod(
+                chooser_,
+                [chooser = chooser_] {
+                    if (chooser)
+                        chooser->announceHighlight();
+                },
+                Qt::QueuedConnection);
+        }
         // Drawn under the row but made after the whole window, the drop-down's controls would come last in
         // the Tab order, after the panel's links; they follow the row instead.
         chainAfter(row, {chooser_});

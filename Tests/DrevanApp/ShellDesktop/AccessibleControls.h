@@ -21,9 +21,10 @@ namespace drevan::testing {
 
 // An app's controls as a screen reader reaches them (with FakeAccessibilityRegistry on the bus): the app
 // announces each control it shows, and a control still showing is found by its accessible name, with its
-// place on the screen. Popups are no children of the application's accessible, so the announcements are
-// the way to the tray panel's controls. Elements that no widget backs (a list's rows and their parts) never
-// announce themselves: those are found by browsing the tree below the roots, as a screen reader does.
+// place on the screen. Menus and other popups are no children of the application's accessible (the tray
+// panel alone is), so the announcements are the way to their controls. Elements that no widget backs (a
+// list's rows and their parts) never announce themselves: those are found by browsing the tree below the
+// roots, as a screen reader does.
 class AccessibleControls final : public QObject {
     Q_OBJECT
 public:
@@ -70,6 +71,25 @@ public:
             return QRect(x, y, w, h);
         }
         return std::nullopt;
+    }
+
+    // Whether a showing element called `name` is found from the app's root alone, by its children, as a
+    // screen reader browses an app.
+    bool underApplication(const QString& wanted) {
+        for (const QString& service : services()) {
+            std::vector<QString> queue{QStringLiteral("/org/a11y/atspi/accessible/root")};
+            std::set<QString> seen;
+            for (std::size_t next = 0; next < queue.size(); ++next) {
+                const QString path = queue[next];
+                if (!seen.insert(path).second || (next > 0 && !showing(service, path)))
+                    continue;
+                if (next > 0 && name(service, path) == wanted)
+                    return true;
+                for (const QString& child : children(service, path))
+                    queue.push_back(child);
+            }
+        }
+        return false;
     }
 
     // Runs the accessibility action called `action` ("Press", "Toggle", "SetFocus"...) of the showing
@@ -391,6 +411,16 @@ private:
         return false;
     }
 
+    // The apps that told of an element, by their names on the bus.
+    std::set<QString> services() const {
+        std::set<QString> names;
+        for (const auto& object : shown_)
+            names.insert(object.first);
+        for (const auto& object : focusAnnouncements_)
+            names.insert(object.first);
+        return names;
+    }
+
     // A showing element called `name` in role `role`, looked up in the tree.
     std::optional<std::pair<QString, QString>> withRole(const QString& wanted, uint wantedRole) {
         std::optional<std::pair<QString, QString>> found;
@@ -469,7 +499,7 @@ private:
     }
 
     // Visits every showing element of the apps that announced a control, breadth first from each app's root
-    // and from each announced control (popups are no children of the root), until `visit` returns true.
+    // and from each announced control (menus are no children of the root), until `visit` returns true.
     template <typename Visit> void walk(const Visit& visit) {
         std::map<QString, std::vector<QString>> starts;
         for (const auto& [service, path] : shown_) {

@@ -300,12 +300,15 @@ TEST_F(ScreenReaderTest, TheFirstTabIntoTheAddFieldIsHeardOnce) {
     EXPECT_EQ(timesHeard(field, mark), 1) << "Orca said " << orca.heard(mark);
 }
 
-// An open Goal or Project chooser of the Focus page or the tray's timer panel, moved through with Down and
-// Up: each highlighted option is heard as the highlight reaches it.
+// A Goal or Project chooser of the Focus page or the tray's timer panel opened with Return is heard as its
+// list and the row it opens on, and the window is not read again (Orca heard only the search field, or the
+// window); moved through with Down and Up, each highlighted option is heard as the highlight reaches it.
 struct ChooserWalk final {
     const char* name;
     bool inPanel;
     const char* opener;
+    // The row the list opens on, heard as the list opens.
+    const char* opensOn;
     // The options Down, Down and Up highlight, the first row being "None".
     const char* options[3];
 };
@@ -335,7 +338,13 @@ TEST_P(ChooserWalkTest, EachHighlightedOptionIsHeard) {
                                                     << " as the panel opened; it said " << orca.heard(mark);
     }
     ASSERT_TRUE(tabTo(QString::fromUtf8(walk.opener), mark));
+    const std::size_t opened = orca.utteranceCount();
     ASSERT_TRUE(move("Return", mark));
+    EXPECT_TRUE(orca.waitToHear(
+        QRegularExpression(QStringLiteral("\\bChoices\\. List with \\d+ items\\. %1\\.")
+                               .arg(QRegularExpression::escape(QString::fromUtf8(walk.opensOn)))),
+        opened))
+        << "Orca said " << orca.heard(opened);
     const char* keys[] = {"Down", "Down", "Up"};
     for (int step = 0; step < 3; ++step) {
         mark = orca.utteranceCount();
@@ -343,15 +352,21 @@ TEST_P(ChooserWalkTest, EachHighlightedOptionIsHeard) {
         ASSERT_TRUE(orca.waitToHear(QString::fromUtf8(walk.options[step]), mark))
             << keys[step] << " to " << walk.options[step] << ": Orca said " << orca.heard(mark);
     }
+    EXPECT_EQ(timesHeard(QStringLiteral("frame"), opened), 0) << "Orca said " << orca.heard(opened);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ScreenReader, ChooserWalkTest,
     ::testing::Values(
-        ChooserWalk{"Goal", false, "Goal, optional", {"Outline chapter", "Read paper", "Outline chapter"}},
-        ChooserWalk{"Project", false, "Project, optional", {"Archive", "Thesis", "Archive"}},
         ChooserWalk{
-            "PanelGoal", true, "Goal, optional", {"Outline chapter", "Read paper", "Outline chapter"}}),
+            "Goal", false, "Goal, optional", "None", {"Outline chapter", "Read paper", "Outline chapter"}},
+        ChooserWalk{"Project", false, "Project, optional", "None", {"Archive", "Thesis", "Archive"}},
+        ChooserWalk{"PanelGoal",
+                    true,
+                    "Goal, optional",
+                    "None",
+                    {"Outline chapter", "Read paper", "Outline chapter"}},
+        ChooserWalk{"PanelProject", true, "Project, optional", "None", {"Archive", "Thesis", "Archive"}}),
     [](const ::testing::TestParamInfo<ChooserWalk>& info) { return std::string(info.param.name); });
 
 // An error shown under a field is heard when it shows: 0 in "Long break after" on the Timer page.
@@ -533,6 +548,25 @@ TEST_F(SessionsReadingTest, DetailsAreReadWithTheirValues) {
             << pair << ": Orca said " << orca.heard(mark);
 }
 
+// The menu key on a session row opens its menu on the first item, which is what Orca says; the window is not
+// read again. Orca said "No goal checked." and then "tarnwick frame.".
+TEST_F(SessionsReadingTest, ARowsMenuSaysItsFirstItemAsItOpens) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabIntoSessionsList(mark));
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Completed"), mark)) << "Orca said " << orca.heard(mark);
+    const std::size_t opened = orca.utteranceCount();
+    key("Menu");
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("^No goal checked\\.")), opened))
+        << "Orca said " << orca.heard(opened);
+    // Once Orca has read the next item, all it says for the opening is in.
+    mark = orca.utteranceCount();
+    key("Down");
+    ASSERT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral(".")), mark))
+        << "Orca said nothing for Down";
+    EXPECT_EQ(timesHeard(QStringLiteral("frame"), opened), 0) << "Orca said " << orca.heard(opened);
+}
+
 // A settings tab or a sidebar page chosen by key, reached by Tab after the keys that lead to its strip, and a
 // control its page shows once chosen.
 struct TabChoice final {
@@ -610,6 +644,31 @@ TEST_F(PanelStopTest, StopInThePanelIsHeardInThePanelOnly) {
     EXPECT_EQ(timesHeard(QStringLiteral("Edit focus duration"), mark), 0) << "Orca said " << orca.heard(mark);
     // The app's focus, which the ring follows, stays with the keyboard in the panel.
     EXPECT_EQ(controls->focusedName(), QStringLiteral("Start focus")) << "the main window took the focus";
+}
+
+// The tray's timer panel opened from the tray item is heard as a window of its own, then the control the
+// keyboard is on in it, and the window is not read again after it; its controls are found under the app, as a
+// screen reader browses it. Orca heard the control, then the main window ("tarnwick frame"), and the panel
+// was in no window of the app.
+TEST_F(PanelStopTest, ThePanelIsHeardAsAWindowThenItsFirstControl) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
+    const std::size_t announced = controls->announcementCount();
+    const std::size_t opened = orca.utteranceCount();
+    ASSERT_TRUE(openPanel().has_value());
+    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
+        << "the panel took no focus";
+    const QString first = controls->lastAnnouncedFocus();
+    EXPECT_TRUE(orca.waitToHear(
+        QRegularExpression(QStringLiteral("^tarnwick frame\\. ") + QRegularExpression::escape(first)),
+        opened))
+        << "Orca said " << orca.heard(opened);
+    EXPECT_TRUE(controls->underApplication(first)) << first.toStdString() << " is not under the app";
+    // Once Orca has read the next stop, all it says for the opening is in.
+    std::size_t mark = 0;
+    ASSERT_TRUE(move("Tab", mark));
+    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark)) << "Orca said " << orca.heard(mark);
+    EXPECT_EQ(timesHeard(QStringLiteral("frame"), opened), 1) << "Orca said " << orca.heard(opened);
 }
 
 // In the first run, 0 in "Sessions per day" is heard as the field's error, and Up there changes the number.
