@@ -663,7 +663,8 @@ TEST_F(PanelStopTest, ThePanelIsHeardAsAWindowThenItsFirstControl) {
         QRegularExpression(QStringLiteral("^tarnwick frame\\. ") + QRegularExpression::escape(first)),
         opened))
         << "Orca said " << orca.heard(opened);
-    EXPECT_TRUE(controls->underApplication(first)) << first.toStdString() << " is not under the app";
+    // The main window has an "Edit focus duration" of its own; "Open app" is the panel's alone.
+    EXPECT_TRUE(controls->underApplication(QStringLiteral("Open app"))) << "the panel is not under the app";
     // Once Orca has read the next stop, all it says for the opening is in.
     std::size_t mark = 0;
     ASSERT_TRUE(move("Tab", mark));
