@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <QVariant>
 
 #include <algorithm>
 #include <unordered_map>
@@ -151,9 +152,21 @@ void openSheet(QDialog* sheet) {
     openSheet(sheet, QApplication::focusWidget());
 }
 
+namespace {
+
+// Whether a button of a group made one stop took the focus on a click before: a swatch under a field being
+// typed in leaves the keyboard in the field when clicked, and keeps doing so as one stop.
+constexpr char kClickFocus[] = "drevanChoiceClickFocus";
+
+} // namespace
+
 void letTabReachOnlyTheChosen(const QButtonGroup& group) {
-    for (QAbstractButton* choice : group.buttons())
-        choice->setFocusPolicy(choice->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    for (QAbstractButton* choice : group.buttons()) {
+        const QVariant clicks = choice->property(kClickFocus);
+        const Qt::FocusPolicy click =
+            !clicks.isValid() || clicks.toBool() ? Qt::ClickFocus : Qt::NoFocus;
+        choice->setFocusPolicy(choice->isChecked() ? Qt::FocusPolicy(click | Qt::TabFocus) : click);
+    }
 }
 
 namespace {
@@ -212,8 +225,10 @@ private:
 
 void makeOneTabStop(QButtonGroup* group) {
     auto* arrows = new ChoiceArrows(group);
-    for (QAbstractButton* choice : group->buttons())
+    for (QAbstractButton* choice : group->buttons()) {
+        choice->setProperty(kClickFocus, bool(choice->focusPolicy() & Qt::ClickFocus));
         choice->installEventFilter(arrows);
+    }
     QObject::connect(group, &QButtonGroup::idToggled, arrows, [group](int, bool checked) {
         if (checked)
             letTabReachOnlyTheChosen(*group);

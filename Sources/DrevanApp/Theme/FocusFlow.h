@@ -50,8 +50,8 @@ void openSheet(QDialog* sheet);
 // Makes an exclusive group of choices (segments, swatches) one Tab stop, as a group of radio buttons is: Tab
 // enters it on the chosen one and leaves it from there, the arrow keys choose the one before or after it in
 // the group's order (Left and Up back, Right and Down on; Left and Right the other way in a right-to-left
-// layout), the focus going with the choice, and a click still focuses any. For groups whose buttons are all
-// added.
+// layout), the focus going with the choice, and a click focuses any that took the focus on a click before.
+// For groups whose buttons are all added.
 void makeOneTabStop(QButtonGroup* group);
 // Lets Tab reach only the chosen button of a group made one stop, after a change of the choice that its
 // signals did not tell (made with them blocked).

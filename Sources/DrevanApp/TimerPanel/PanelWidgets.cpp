@@ -3,6 +3,7 @@
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/NumberField.h"
 #include "DrevanApp/Theme/PhaseRing.h"
 #include "DrevanApp/Theme/ShownText.h"
@@ -11,6 +12,7 @@
 #include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanCore/Model/RawValue.h"
 
+#include <QButtonGroup>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -308,22 +310,25 @@ private:
 
 } // namespace
 
-ColorSwatchRow::ColorSwatchRow(bool withSave, QWidget* parent) : QWidget(parent) {
+ColorSwatchRow::ColorSwatchRow(bool withSave, QWidget* parent) : QWidget(parent), group_(new QButtonGroup(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    for (const ProjectColor color : kAllProjectColors) {
-        auto* swatch = new Swatch(color, this);
+    // One choice, one Tab stop, as in the Projects sheet: the arrows move the colour, and the chosen swatch
+    // cannot be turned off, so a colour is always chosen.
+    group_->setExclusive(true);
+    for (std::size_t i = 0; i < kAllProjectColors.size(); ++i) {
+        auto* swatch = new Swatch(kAllProjectColors[i], this);
         swatches_.push_back(swatch);
+        group_->addButton(swatch, int(i));
         layout->addWidget(swatch);
-        // Followed on the flip, so a screen reader's Toggle chooses as a click does; the chosen swatch
-        // turned off by itself is turned on again, as a colour is always chosen.
-        connect(swatch, &QAbstractButton::toggled, this, [this, color](bool on) {
-            setColor(color);
-            if (on)
-                emit colorChosen(color);
-        });
     }
+    makeOneTabStop(group_);
+    // However a swatch is chosen: a click, an arrow key, Space, a screen reader's Toggle or Press.
+    connect(group_, &QButtonGroup::idToggled, this, [this](int index, bool on) {
+        if (on)
+            emit colorChosen(kAllProjectColors[std::size_t(index)]);
+    });
     layout->addStretch(1);
     if (withSave) {
         auto* save = new SymbolButton("checkmark", kCallout, 5, QStringLiteral("Save project"), this);
@@ -334,10 +339,13 @@ ColorSwatchRow::ColorSwatchRow(bool withSave, QWidget* parent) : QWidget(parent)
 }
 
 void ColorSwatchRow::setColor(ProjectColor color) {
-    for (std::size_t i = 0; i < swatches_.size(); ++i) {
-        const QSignalBlocker blocker(swatches_[i]);
-        swatches_[i]->setChecked(kAllProjectColors[i] == color);
+    {
+        const QSignalBlocker blocker(group_);
+        for (std::size_t i = 0; i < swatches_.size(); ++i)
+            if (kAllProjectColors[i] == color)
+                swatches_[i]->setChecked(true);
     }
+    letTabReachOnlyTheChosen(*group_);
 }
 
 QAbstractButton* ColorSwatchRow::swatch(ProjectColor color) const {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+class QButtonGroup;
 class QKeyEvent;
 class QLabel;
 class QPainter;
@@ -115,8 +116,8 @@ private:
     QString bound_;
 };
 
-// The six project colours as checkable swatches named Blue … Slate, then, when `withSave`, the "Save
-// project" checkmark at the trailing edge.
+// The six project colours as checkable swatches named Blue … Slate, one Tab stop whose arrows choose, then,
+// when `withSave`, the "Save project" checkmark at the trailing edge.
 class ColorSwatchRow final : public QWidget {
     Q_OBJECT
 public:
@@ -129,6 +130,7 @@ signals:
     void saveRequested();
 
 private:
+    QButtonGroup* group_;
     std::vector<QAbstractButton*> swatches_;
 };
 

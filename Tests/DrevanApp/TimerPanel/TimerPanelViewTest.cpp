@@ -35,6 +35,8 @@
 #include <algorithm>
 #include <functional>
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -873,23 +875,83 @@ TEST_F(TimerPanelViewTest, TabReachesEveryControlInVisualOrder) {
     key(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(focusedName(), QStringLiteral("Settings"));
 
-    // The project editor's swatches and save button follow its name field; Space on a swatch chooses it.
+    // The project editor's swatches, one stop on the chosen colour, and its save button follow its name
+    // field.
     ASSERT_TRUE(tabTo(window(), QStringLiteral("Edit project name and color")));
     key(Qt::Key_Space);
     settle();
     ASSERT_EQ(composer().editor(), Editor::editProject);
-    EXPECT_EQ(startingAt(tabCycle(window()), QStringLiteral("Project, optional")).mid(0, 9),
+    EXPECT_EQ(startingAt(tabCycle(window()), QStringLiteral("Project, optional")).mid(0, 4),
               (QStringList{QStringLiteral("Project, optional"), QStringLiteral("Cancel project editing"),
-                           QStringLiteral("Blue"), QStringLiteral("Mint"), QStringLiteral("Lavender"),
-                           QStringLiteral("Amber"), QStringLiteral("Rose"), QStringLiteral("Slate"),
-                           QStringLiteral("Save project")}));
-    ASSERT_TRUE(tabTo(window(), QStringLiteral("Amber")));
+                           QStringLiteral("Mint"), QStringLiteral("Save project")}));
+
+    // Naming a new project, the swatches of the dropdown under its field follow the field, where they read,
+    // not the footer.
+    composer().cancel();
+    composer().begin(Editor::project);
+    composer().setQuery(QStringLiteral("Writing"));
+    settle();
+    ASSERT_TRUE(tabTo(window(), QStringLiteral("Project, optional")));
+    EXPECT_EQ(startingAt(tabCycle(window()), QStringLiteral("Project, optional")).mid(0, 5),
+              (QStringList{QStringLiteral("Project, optional"), QStringLiteral("Cancel project editing"),
+                           QStringLiteral("Blue"), QStringLiteral("Open app"), QStringLiteral("Settings")}));
+}
+
+// The swatches of the project editor and of a new project's dropdown are one Tab stop, as a group of radio
+// buttons is, and as the Projects sheet's are: Tab enters on the chosen colour and leaves from there, the
+// arrow keys choose the colour beside it both ways, stopping at either end, and each swatch stays a radio
+// button, checked while chosen, to a screen reader. Space or Return on the save button then keeps the colour.
+TEST_F(TimerPanelViewTest, SwatchesAreOneTabStopWhoseArrowsChoose) {
+    struct Step {
+        Qt::Key key;
+        const char* chosen;
+    };
+    // Mint first: Left to the start and once past it, Right to the end and once past it.
+    const Step steps[] = {{Qt::Key_Left, "Blue"},  {Qt::Key_Left, "Blue"},    {Qt::Key_Right, "Mint"},
+                          {Qt::Key_Down, "Lavender"}, {Qt::Key_Right, "Amber"}, {Qt::Key_Right, "Rose"},
+                          {Qt::Key_Right, "Slate"}, {Qt::Key_Down, "Slate"},  {Qt::Key_Up, "Rose"}};
+    const char* names[] = {"Blue", "Mint", "Lavender", "Amber", "Rose", "Slate"};
+    model->selectGoal(goal("Read paper"));
+    settle();
+    ASSERT_TRUE(tabTo(window(), QStringLiteral("Edit project name and color")));
     key(Qt::Key_Space);
-    EXPECT_EQ(composer().color(), ProjectColor::amber);
-    key(Qt::Key_Tab); // Rose
-    key(Qt::Key_Tab); // Slate
+    settle();
+    ASSERT_EQ(composer().editor(), Editor::editProject);
+    ColorSwatchRow* row = nullptr;
+    for (ColorSwatchRow* candidate : panel->findChildren<ColorSwatchRow*>())
+        if (candidate->isVisible())
+            row = candidate;
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(tabTo(window(), QStringLiteral("Mint"))) << "Tab enters on the chosen colour";
+    for (std::size_t at = 0; at < std::size(steps); ++at) {
+        const Step& step = steps[at];
+        SCOPED_TRACE("step " + std::to_string(at) + ", " + step.chosen);
+        key(step.key);
+        EXPECT_EQ(focusedName(), QString::fromUtf8(step.chosen));
+        EXPECT_EQ(colorName(composer().color()), QString::fromUtf8(step.chosen));
+        int stops = 0;
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            QAbstractButton* swatch = row->swatch(kAllProjectColors[i]);
+            const bool chosen = std::string_view(names[i]) == step.chosen;
+            stops += bool(swatch->focusPolicy() & Qt::TabFocus);
+            EXPECT_EQ(swatch->isChecked(), chosen) << names[i];
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(swatch);
+            EXPECT_EQ(element->role(), QAccessible::RadioButton) << names[i];
+            EXPECT_EQ(element->state().checked, chosen) << names[i];
+        }
+        EXPECT_EQ(stops, 1);
+    }
     key(Qt::Key_Tab);
-    ASSERT_EQ(focusedName(), QStringLiteral("Save project"));
+    EXPECT_EQ(focusedName(), QStringLiteral("Save project")) << "Tab leaves the colours from the chosen one";
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), QStringLiteral("Rose"));
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), QStringLiteral("Cancel project editing"));
+    // A click chooses without taking the keyboard from where it is.
+    click(row->swatch(ProjectColor::amber));
+    EXPECT_EQ(composer().color(), ProjectColor::amber);
+    EXPECT_EQ(focusedName(), QStringLiteral("Cancel project editing"));
+    ASSERT_TRUE(tabTo(window(), QStringLiteral("Save project")));
     key(Qt::Key_Return);
     EXPECT_FALSE(composer().editor());
     const auto& projects = model->projects();
@@ -897,18 +959,6 @@ TEST_F(TimerPanelViewTest, TabReachesEveryControlInVisualOrder) {
                                        [](const FocusProject& p) { return p.name == "Research"; });
     ASSERT_NE(research, projects.end());
     EXPECT_EQ(research->color, ProjectColor::amber);
-
-    // Naming a new project, the swatches of the dropdown under its field follow the field, where they read,
-    // not the footer.
-    composer().begin(Editor::project);
-    composer().setQuery(QStringLiteral("Writing"));
-    settle();
-    ASSERT_TRUE(tabTo(window(), QStringLiteral("Project, optional")));
-    EXPECT_EQ(startingAt(tabCycle(window()), QStringLiteral("Project, optional")).mid(0, 10),
-              (QStringList{QStringLiteral("Project, optional"), QStringLiteral("Cancel project editing"),
-                           QStringLiteral("Blue"), QStringLiteral("Mint"), QStringLiteral("Lavender"),
-                           QStringLiteral("Amber"), QStringLiteral("Rose"), QStringLiteral("Slate"),
-                           QStringLiteral("Open app"), QStringLiteral("Settings")}));
 }
 
 // The project chooser opens on the project the Project row shows: that row is highlighted and is the list's
