@@ -149,9 +149,17 @@ std::unique_ptr<QWidget> settingsSection(bool invalid) {
     return host;
 }
 
-std::unique_ptr<QWidget> onboarding() {
+std::unique_ptr<QWidget> onboarding(bool invalid) {
     auto host = std::make_unique<EditorGalleryHost>();
-    host->layout->addWidget(new DailyGoalOnboardingView(*host->model, QStringLiteral("4")));
+    auto* view = new DailyGoalOnboardingView(*host->model, QStringLiteral("4"));
+    host->layout->addWidget(view);
+    if (invalid) {
+        // Typed over the draft, as the user would: the number's error takes the detail's place.
+        host->afterShow = [view] {
+            view->numberField()->lineEdit()->setText(QStringLiteral("0"));
+            emit view->numberField()->edited(QStringLiteral("0"));
+        };
+    }
     return host;
 }
 
@@ -175,8 +183,10 @@ void registerEditorViews(GalleryRegistry& gallery) {
                  [](GalleryFixture&) { return settingsSection(false); }, QSize(460, 0)});
     gallery.add({QStringLiteral("daily-goal-settings-invalid"),
                  [](GalleryFixture&) { return settingsSection(true); }, QSize(460, 0)});
-    gallery.add({QStringLiteral("daily-goal-onboarding"), [](GalleryFixture&) { return onboarding(); },
+    gallery.add({QStringLiteral("daily-goal-onboarding"), [](GalleryFixture&) { return onboarding(false); },
                  QSize(540, 620)});
+    gallery.add({QStringLiteral("daily-goal-onboarding-invalid"),
+                 [](GalleryFixture&) { return onboarding(true); }, QSize(540, 620)});
 }
 
 const GalleryRegistration registration{&registerEditorViews};
