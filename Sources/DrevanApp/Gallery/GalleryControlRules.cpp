@@ -296,6 +296,13 @@ const QWidget* GalleryWalk::fieldBox(const QLineEdit* edit) {
 }
 
 void GalleryWalk::lineEdit(const QLineEdit* edit) {
+    // A screen reader reads a field's description after its name and its value: a placeholder there is heard
+    // again after the name that already says what the field takes, and after what was typed over it.
+    if (!edit->placeholderText().isEmpty())
+        if (QAccessibleInterface* element = QAccessible::queryAccessibleInterface(const_cast<QLineEdit*>(edit));
+            element && element->text(QAccessible::Description) == edit->placeholderText())
+            report(edit, QStringLiteral("placeholder-description"),
+                   QStringLiteral("described by its placeholder \u201c%1\u201d").arg(edit->placeholderText()));
     const QWidget* parent = edit->parentWidget();
     const bool inner =
         qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent);

@@ -14,6 +14,7 @@
 #include "DrevanApp/Gallery/KeyboardWalk.h"
 #include "DrevanApp/Platform/ShortcutKeyNames.h"
 #include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Theme/FieldAccessible.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeStyle.h"
 
@@ -248,6 +249,8 @@ int main(int argc, char** argv) {
     ShortcutKeyNames keyNames;
     QApplication::installTranslator(&keyNames);
     QApplication::setStyle(new ThemeStyle);
+    // The fields' elements as the app makes them, which the check reads.
+    installFieldAccessibility();
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(13);
     QApplication::setFont(font);

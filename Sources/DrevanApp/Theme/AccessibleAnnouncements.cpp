@@ -1,5 +1,6 @@
 #include "DrevanApp/Theme/AccessibleAnnouncements.h"
 
+#include "DrevanApp/Theme/FieldAccessible.h"
 #include "DrevanApp/Theme/FieldError.h"
 #include "DrevanApp/Theme/FocusRing.h"
 
@@ -143,12 +144,20 @@ void AccessibleAnnouncements::forward(QAccessibleEvent* event) {
 void AccessibleAnnouncements::install() {
     static AccessibleAnnouncements* const installed = [] {
         auto* announcements = new AccessibleAnnouncements(qApp);
+        installFieldAccessibility();
         // Whether a menu was asked for from the keyboard is the app's one rule of keyboard use.
         watchKeyboardUse();
         qApp->installEventFilter(announcements);
         return announcements;
     }();
     (void)installed;
+}
+
+void AccessibleAnnouncements::announceNewElement(QWidget* focused) {
+    if (current && current->focused_ == focused)
+        current->focused_ = nullptr;
+    QAccessibleEvent focus(focused, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void AccessibleAnnouncements::takeFocusInPlace(QWidget* successor) {

@@ -26,6 +26,7 @@ namespace drevan {
 //   mouse opens with none, as before.
 // - A window that loses the keyboard to a popup of the app is not told of: Qt tells it as that window
 //   activated again, and a screen reader read the window's name over the popup's first item.
+// - A text field is never described by its placeholder (installFieldAccessibility).
 // Installed once on the application, before the first window.
 class AccessibleAnnouncements final : public QObject, private QAccessible::ActivationObserver {
 public:
@@ -35,6 +36,10 @@ public:
     ~AccessibleAnnouncements() override;
 
     static void install();
+
+    // Announces `focused`, the widget with the focus, as the focus again, where its element was made anew
+    // while it had the focus: a screen reader knows only the element it had before, which no longer answers.
+    static void announceNewElement(QWidget* focused);
 
     // Gives the focus to `successor`, a control that takes the place of the focused one as a view is rebuilt
     // (the same command in a new look), without telling screen readers: they are already on it, and would

@@ -1,12 +1,14 @@
 #include "DrevanApp/Theme/NumberField.h"
 
+#include "DrevanApp/Theme/AccessibleAnnouncements.h"
+#include "DrevanApp/Theme/FieldAccessible.h"
+
 #include <QAccessible>
-#include <QAccessibleWidget>
-#include <QFontMetrics>
+#include <QEvent>
 #include <QLineEdit>
 #include <QVariant>
 
-#include <algorithm>
+#include <optional>
 
 namespace drevan {
 
@@ -16,150 +18,94 @@ constexpr char kNumberField[] = "drevanNumberField";
 constexpr char kLeast[] = "drevanNumberLeast";
 constexpr char kGreatest[] = "drevanNumberGreatest";
 
-class NumberFieldAccessible final : public QAccessibleWidget,
-                                    public QAccessibleValueInterface,
-                                    public QAccessibleTextInterface,
-                                    public QAccessibleEditableTextInterface {
+// The whole number `field` holds, if it holds one.
+std::optional<int> number(const QLineEdit* field) {
+    bool ok = false;
+    const int shown = field->text().trimmed().toInt(&ok);
+    return ok ? std::optional<int>(shown) : std::nullopt;
+}
+
+// The number, when the field holds one, and its bounds: the value a screen reader reads. A field that holds
+// none (empty, or not a number yet) offers no value at all: Qt's bridge passes every value on as a number, and
+// Orca read an empty field as "0". Whether it offers one is fixed as the element is made, as a screen reader
+// keeps what an element offers for as long as it knows it; `matchNumber` makes a new element where the field
+// now holds a number and its element offers none, or the other way round.
+class NumberFieldAccessible final : public FieldAccessible, public QAccessibleValueInterface {
 public:
-    explicit NumberFieldAccessible(QLineEdit* field) : QAccessibleWidget(field, QAccessible::SpinBox) {
-        addControllingSignal(QStringLiteral("textChanged(const QString&)"));
-    }
+    explicit NumberFieldAccessible(QLineEdit* field)
+        : FieldAccessible(field, QAccessible::SpinBox), offersValue_(number(field).has_value()) {}
 
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        switch (type) {
-        case QAccessible::ValueInterface:
-            return static_cast<QAccessibleValueInterface*>(this);
-        case QAccessible::TextInterface:
-            return static_cast<QAccessibleTextInterface*>(this);
-        case QAccessible::EditableTextInterface:
-            return static_cast<QAccessibleEditableTextInterface*>(this);
-        default:
-            return QAccessibleWidget::interface_cast(type);
-        }
-    }
-
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.editable = !field()->isReadOnly();
-        s.readOnly = field()->isReadOnly();
-        s.selectableText = true;
-        return s;
-    }
+    bool offersValue() const { return offersValue_; }
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value)
-            return field()->text();
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
             return field()->placeholderText();
-        return QAccessibleWidget::text(t);
+        return FieldAccessible::text(t);
     }
-    void setText(QAccessible::Text t, const QString& text) override {
-        if (t == QAccessible::Value && !field()->isReadOnly())
-            field()->setText(text);
-        else
-            QAccessibleWidget::setText(t, text);
+    using FieldAccessible::text;
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return offersValue_ ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
+        return FieldAccessible::interface_cast(type);
     }
 
-    // Value: the number shown, none while the text is not one.
     QVariant currentValue() const override {
-        bool ok = false;
-        const int number = field()->text().trimmed().toInt(&ok);
-        return ok ? QVariant(number) : QVariant(0);
+        const std::optional<int> shown = number(field());
+        return shown ? QVariant(*shown) : QVariant();
     }
     void setCurrentValue(const QVariant& value) override {
         if (!field()->isEnabled() || field()->isReadOnly())
             return;
-        const int number = value.toInt();
-        if (number < least() || number > greatest())
+        const int wanted = value.toInt();
+        if (wanted < least() || wanted > greatest())
             return;
-        field()->setText(QString::number(number));
+        field()->setText(QString::number(wanted));
     }
     QVariant maximumValue() const override { return greatest(); }
     QVariant minimumValue() const override { return least(); }
     QVariant minimumStepSize() const override { return 1; }
 
-    // Text: the field's own, as its default element gives it.
-    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
-        *startOffset = *endOffset = 0;
-        if (selectionIndex == 0 && field()->hasSelectedText()) {
-            *startOffset = field()->selectionStart();
-            *endOffset = field()->selectionEnd();
-        }
-    }
-    int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
-    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
-    void removeSelection(int selectionIndex) override {
-        if (selectionIndex == 0)
-            field()->deselect();
-    }
-    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
-        if (selectionIndex != 0)
-            return;
-        field()->setSelection(startOffset, endOffset - startOffset);
-    }
-    int cursorPosition() const override { return field()->cursorPosition(); }
-    void setCursorPosition(int position) override { field()->setCursorPosition(position); }
-    QString text(int startOffset, int endOffset) const override {
-        const QString all = field()->text();
-        startOffset = std::clamp(startOffset, 0, int(all.size()));
-        endOffset = std::clamp(endOffset, startOffset, int(all.size()));
-        return all.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(field()->text().size()); }
-    QRect characterRect(int offset) const override {
-        const QString all = field()->text();
-        if (offset < 0 || offset >= all.size())
-            return {};
-        // The field lays its text out on one line; the caret at an offset is where that character starts.
-        const QFontMetrics metrics(field()->font());
-        const QRect caret = caretRect(offset);
-        const int width = metrics.horizontalAdvance(all.at(offset));
-        return QRect(field()->mapToGlobal(QPoint(caret.left(), caret.top())), QSize(width, caret.height()));
-    }
-    int offsetAtPoint(const QPoint& point) const override {
-        return field()->cursorPositionAt(field()->mapFromGlobal(point));
-    }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* startOffset, int* endOffset) const override {
-        *startOffset = *endOffset = offset;
-        return QString();
+private:
+    int least() const { return field()->property(kLeast).toInt(); }
+    int greatest() const { return field()->property(kGreatest).toInt(); }
+
+    bool offersValue_;
+};
+
+// Drops the element of `field` where it offers a value and the field holds no number, or the other way
+// round, so that the next look makes one that matches; answers whether it did.
+bool matchNumber(QLineEdit* field) {
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(field);
+    const auto* element = dynamic_cast<NumberFieldAccessible*>(made);
+    if (!element || element->offersValue() == number(field).has_value())
+        return false;
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    return true;
+}
+
+// A field whose number comes or goes while the keyboard is elsewhere, or as the keyboard leaves it, gets an
+// element that matches before a screen reader next reads it. While it has the keyboard its element stays the
+// one the screen reader is reading.
+class NumberMatcher final : public QObject {
+public:
+    explicit NumberMatcher(QLineEdit* field) : QObject(field), field_(field) {
+        field->installEventFilter(this);
+        connect(field, &QLineEdit::textChanged, this, [this] {
+            if (!field_->hasFocus())
+                matchNumber(field_);
+        });
     }
 
-    // Editable text.
-    void deleteText(int startOffset, int endOffset) override {
-        QString all = field()->text();
-        all.remove(startOffset, endOffset - startOffset);
-        field()->setText(all);
-    }
-    void insertText(int offset, const QString& text) override {
-        QString all = field()->text();
-        all.insert(offset, text);
-        field()->setText(all);
-    }
-    void replaceText(int startOffset, int endOffset, const QString& text) override {
-        QString all = field()->text();
-        all.replace(startOffset, endOffset - startOffset, text);
-        field()->setText(all);
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == field_ && event->type() == QEvent::FocusOut)
+            matchNumber(field_);
+        return QObject::eventFilter(watched, event);
     }
 
 private:
-    QLineEdit* field() const { return static_cast<QLineEdit*>(widget()); }
-    int least() const { return field()->property(kLeast).toInt(); }
-    int greatest() const { return field()->property(kGreatest).toInt(); }
-    QRect caretRect(int offset) const {
-        // The field's own caret rectangle is not public: the caret at `offset` is found from the advance of
-        // the text before it, placed as the field aligns its text.
-        const QFontMetrics metrics(field()->font());
-        const QRect contents = field()->contentsRect();
-        const QString all = field()->text();
-        const int textWidth = metrics.horizontalAdvance(all);
-        int left = contents.left() + 2;
-        if (field()->alignment() & Qt::AlignHCenter)
-            left = contents.center().x() - textWidth / 2;
-        else if (field()->alignment() & Qt::AlignRight)
-            left = contents.right() - 2 - textWidth;
-        return QRect(left + metrics.horizontalAdvance(all.left(offset)), contents.top(), 1, contents.height());
-    }
+    QLineEdit* field_;
 };
 
 QAccessibleInterface* numberFieldFactory(const QString&, QObject* object) {
@@ -171,6 +117,10 @@ QAccessibleInterface* numberFieldFactory(const QString&, QObject* object) {
 
 } // namespace
 
+bool isNumberField(const QLineEdit* field) {
+    return field->property(kNumberField).toBool();
+}
+
 void markNumberField(QLineEdit* field, int least, int greatest) {
     static const bool installed = [] {
         QAccessible::installFactory(numberFieldFactory);
@@ -180,6 +130,7 @@ void markNumberField(QLineEdit* field, int least, int greatest) {
     field->setProperty(kNumberField, true);
     field->setProperty(kLeast, least);
     field->setProperty(kGreatest, greatest);
+    new NumberMatcher(field);
     // Setting the field's name or text may already have made it a text element (with accessibility up);
     // that one is dropped so the next look makes the spin button.
     QAccessibleInterface* made = QAccessible::queryAccessibleInterface(field);
@@ -188,9 +139,16 @@ void markNumberField(QLineEdit* field, int least, int greatest) {
 }
 
 void tellNumberChanged(QLineEdit* field) {
-    bool ok = false;
-    const int number = field->text().trimmed().toInt(&ok);
-    QAccessibleValueChangeEvent changed(field, ok ? number : 0);
+    // A field that had no number has an element that offers no value, which a screen reader would not read
+    // again: the new element is told as the focus, read whole with the number.
+    if (matchNumber(field) && field->hasFocus()) {
+        AccessibleAnnouncements::announceNewElement(field);
+        return;
+    }
+    const std::optional<int> shown = number(field);
+    if (!shown)
+        return;
+    QAccessibleValueChangeEvent changed(field, *shown);
     QAccessible::updateAccessibility(&changed);
 }
 

@@ -11,9 +11,15 @@ namespace drevan {
 // Orca the field's selection one character short, so a selected "25" was heard as "2 selected".
 // The field keeps its text interface, so typing into it is echoed as in any field.
 
+// A field that holds no number (empty, or not a number yet) offers no value: a screen reader reads it as
+// empty, never as "0".
+
 // Makes `field` such a field, taking numbers from `least` to `greatest`; call it as the field is made, before a
 // screen reader has met it. A screen reader that sets the value writes the number as the field's text.
 void markNumberField(QLineEdit* field, int least, int greatest);
+
+// Whether `field` was made such a field.
+bool isNumberField(const QLineEdit* field);
 
 // Tells screen readers that the number of `field` changed by a key or a stepper, where the user did not type
 // it: one with the field in focus speaks the new value, as it does for a spin button.

@@ -455,6 +455,41 @@ TEST_F(GalleryCheckerTest, FindsEachFaultAndNothingElse) {
     EXPECT_LT(checker.lowestControlContrast(), 1.2);
 }
 
+// A field whose description is its placeholder is found, whichever way the description came to be; a
+// field with a placeholder and a description of its own, or with none, is not.
+TEST(GalleryFieldDescriptionTest, AFieldDescribedByItsPlaceholderIsFound) {
+    QWidget view;
+    whitePage(view, {300, 140});
+    struct Field {
+        const char* name;
+        const char* placeholder;
+        const char* description;
+    };
+    const Field fields[] = {{"Goal, optional", "Add a goal…", "Add a goal…"},
+                            {"Project name", "Project name", nullptr},
+                            {"Long break after", "Long break after", "Enter a whole number from 1 to 100."},
+                            {"Search", nullptr, nullptr}};
+    int top = 10;
+    for (const Field& field : fields) {
+        auto* edit = new QLineEdit(&view);
+        edit->setAccessibleName(QString::fromUtf8(field.name));
+        if (field.placeholder)
+            edit->setPlaceholderText(QString::fromUtf8(field.placeholder));
+        if (field.description)
+            edit->setAccessibleDescription(QString::fromUtf8(field.description));
+        edit->setGeometry(10, top, 200, 26);
+        top += 30;
+    }
+    view.show();
+    GalleryChecker checker;
+    checker.check(QStringLiteral("sample"), QStringLiteral("light"), view, view.grab().toImage());
+    QStringList found;
+    for (const GalleryFinding& finding : checker.findings())
+        if (finding.rule == QStringLiteral("placeholder-description"))
+            found << finding.widget;
+    EXPECT_EQ(found, QStringList{QStringLiteral("Goal, optional")});
+}
+
 TEST_F(GalleryCheckerTest, ExceptionsExcuseTheirFindingsAndLeaveTheFiguresToTheRest) {
     GalleryChecker checker(parseGalleryExceptions(
         QStringLiteral("sample | light | Too faint | text-contrast | a colour the design fixes\n"

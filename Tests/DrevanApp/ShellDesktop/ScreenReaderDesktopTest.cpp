@@ -473,6 +473,45 @@ TEST_F(ScreenReaderTest, ANumberFieldIsReadWholeAndItsStepsAreHeard) {
     EXPECT_EQ(timesHeard(QStringLiteral("selected"), mark), 0) << "Orca said " << orca.heard(mark);
 }
 
+// An emptied number field is read as empty, the way back into it saying its name and no number; Up from
+// there is heard with the number it gives, and a number typed is read as that number. Orca read the empty
+// estimate as "0".
+TEST_F(ScreenReaderTest, AnEmptyNumberFieldIsReadAsEmpty) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    const QString field = QStringLiteral("Estimated sessions, optional");
+    const QRegularExpression zero(QStringLiteral("\\b0\\b"));
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(field, mark));
+    ASSERT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b1\\b.*spin button")), mark))
+        << "Orca said " << orca.heard(mark);
+    key("ctrl+a");
+    key("BackSpace");
+    // Out and back in: the field is read again, as it now is.
+    ASSERT_TRUE(move("Tab", mark));
+    ASSERT_TRUE(move("shift+Tab", mark));
+    ASSERT_EQ(controls->lastAnnouncedFocus(), field);
+    ASSERT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("spin button")), mark))
+        << "Orca said " << orca.heard(mark);
+    for (const QString& said : orca.utterances(mark))
+        EXPECT_FALSE(said.contains(zero)) << "the empty field was read as 0; Orca said " << orca.heard(mark);
+
+    mark = orca.utteranceCount();
+    key("Up");
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b1\\b")), mark))
+        << "Up never made Orca say 1; it said " << orca.heard(mark);
+
+    key("ctrl+a");
+    xdotool({QStringLiteral("type"), QStringLiteral("3")});
+    ASSERT_TRUE(move("Tab", mark));
+    ASSERT_TRUE(move("shift+Tab", mark));
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b3\\b.*spin button")), mark))
+        << "Orca said " << orca.heard(mark);
+    mark = orca.utteranceCount();
+    key("Up");
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b4\\b")), mark))
+        << "Up never made Orca say 4; it said " << orca.heard(mark);
+}
+
 // A first-run step is read with its text when it shows: the daily goal's after "Get started", the
 // notifications' after "Set goal".
 struct FirstRunStep final {
@@ -670,6 +709,33 @@ TEST_F(PanelStopTest, ThePanelIsHeardAsAWindowThenItsFirstControl) {
     ASSERT_TRUE(move("Tab", mark));
     ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark)) << "Orca said " << orca.heard(mark);
     EXPECT_EQ(timesHeard(QStringLiteral("frame"), opened), 1) << "Orca said " << orca.heard(opened);
+}
+
+// The tray panel's Goal field, opened with Return and typed into, is read by its name, and its placeholder
+// is not read after it and what was typed: Orca read "Add a goal…" as the field's description.
+TEST_F(PanelStopTest, ThePanelsGoalFieldIsNotDescribedByItsPlaceholder) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
+    const std::size_t announced = controls->announcementCount();
+    std::size_t mark = orca.utteranceCount();
+    ASSERT_TRUE(openPanel().has_value());
+    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; })) << "the panel took no focus";
+    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark)) << "Orca said " << orca.heard(mark);
+    const QString field = QStringLiteral("Goal, optional");
+    ASSERT_TRUE(tabTo(field, mark));
+    ASSERT_TRUE(move("Return", mark));
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Choices"), mark)) << "Orca said " << orca.heard(mark);
+    xdotool({QStringLiteral("type"), QStringLiteral("Re")});
+    // Out to the next stop and back: the field is read whole, as it now is.
+    ASSERT_TRUE(move("Tab", mark));
+    const std::size_t back = orca.utteranceCount();
+    ASSERT_TRUE(move("shift+Tab", mark));
+    ASSERT_EQ(controls->lastAnnouncedFocus(), field);
+    ASSERT_TRUE(orca.waitToHear(field, back)) << "Orca said " << orca.heard(back);
+    // Once Orca has read the next stop, all it says for the field is in.
+    ASSERT_TRUE(move("Tab", mark));
+    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark)) << "Orca said " << orca.heard(mark);
+    EXPECT_EQ(timesHeard(QStringLiteral("Add a goal"), back), 0) << "Orca said " << orca.heard(back);
 }
 
 // In the first run, 0 in "Sessions per day" is heard as the field's error, and Up there changes the number.

@@ -1,0 +1,169 @@
+// What a screen reader reads of a text field and of a number field, through the accessibility interfaces the
+// AT-SPI bridge hands on: a field is never described by its placeholder, and a number field offers its number
+// as its value only while it holds one, so an empty one is read as empty rather than as "0".
+
+#include "DrevanApp/Theme/FieldAccessible.h"
+#include "DrevanApp/Theme/FieldError.h"
+#include "DrevanApp/Theme/NumberField.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace drevan {
+namespace {
+
+QAccessibleInterface* elementOf(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget);
+}
+
+// A field with a placeholder, named or not, described or not, or showing an error: its name and its
+// description as a screen reader reads them. A number field with no name of its own is named by its
+// placeholder, as it was.
+TEST(FieldAccessibleTest, APlaceholderNeverDescribesAField) {
+    struct Case {
+        const char* what;
+        bool number;
+        const char* name;        // its accessible name, if it has one
+        const char* description; // its own description, if it has one
+        const char* error;       // the error it shows, if any
+        const char* heardName;
+        const char* heardDescription;
+    };
+    const Case cases[] = {
+        {"a named field", false, "Goal, optional", nullptr, nullptr, "Goal, optional", ""},
+        {"an unnamed field", false, nullptr, nullptr, nullptr, "", ""},
+        {"a described field", false, "Goal", "Draft the report", nullptr, "Goal", "Draft the report"},
+        {"a field showing an error", false, "Goal", nullptr, "Enter 1–48 characters.", "Goal",
+         "Enter 1–48 characters."},
+        {"a number field", true, "Estimated sessions, optional", nullptr, nullptr,
+         "Estimated sessions, optional", ""},
+        {"a number field named by its placeholder", true, nullptr, nullptr, nullptr, "Add a goal…", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget host;
+        auto* field = new QLineEdit(&host);
+        auto* errorLine = new QLabel(&host);
+        markErrorLine(errorLine);
+        field->setPlaceholderText(QStringLiteral("Add a goal…"));
+        if (c.number)
+            markNumberField(field, 1, 99);
+        if (c.name)
+            field->setAccessibleName(QString::fromUtf8(c.name));
+        if (c.description)
+            field->setAccessibleDescription(QString::fromUtf8(c.description));
+        if (c.error)
+            showFieldError(errorLine, QString::fromUtf8(c.error), field);
+        QAccessibleInterface* element = elementOf(field);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->role(), c.number ? QAccessible::SpinBox : QAccessible::EditableText);
+        EXPECT_EQ(element->text(QAccessible::Name), QString::fromUtf8(c.heardName));
+        EXPECT_EQ(element->text(QAccessible::Description), QString::fromUtf8(c.heardDescription));
+        field->setText(QStringLiteral("Read paper"));
+        EXPECT_EQ(elementOf(field)->text(QAccessible::Description), QString::fromUtf8(c.heardDescription))
+            << "with a text typed over the placeholder";
+    }
+}
+
+// The field's text is what the element holds, as Qt's own element gives it: its value, its characters, its
+// selection and its caret; text written through the element reaches the field.
+TEST(FieldAccessibleTest, TheTextIsTheFieldsOwn) {
+    QLineEdit field;
+    field.setText(QStringLiteral("Read paper"));
+    field.setSelection(5, 5);
+    QAccessibleInterface* element = elementOf(&field);
+    QAccessibleTextInterface* text = element->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(element->text(QAccessible::Value), QStringLiteral("Read paper"));
+    EXPECT_EQ(text->characterCount(), 10);
+    EXPECT_EQ(text->text(0, 4), QStringLiteral("Read"));
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(5, 10));
+    EXPECT_TRUE(element->state().editable);
+    element->editableTextInterface()->replaceText(0, 4, QStringLiteral("Skim"));
+    EXPECT_EQ(field.text(), QStringLiteral("Skim paper"));
+    field.setEchoMode(QLineEdit::Password);
+    EXPECT_EQ(element->text(QAccessible::Value), QStringLiteral("**********"));
+    EXPECT_TRUE(element->state().passwordEdit);
+}
+
+// An empty number field offers no value and holds no text, so nothing is read for it; a number typed or set
+// is its value and its text. What is offered is fixed as the element is made: while the field has the
+// keyboard its element stays the one a screen reader already knows, and once the keyboard leaves, or a change
+// is made while it is elsewhere, the field gets an element that matches.
+TEST(FieldAccessibleTest, AnEmptyNumberFieldOffersNoValue) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit(&window);
+    auto* other = new QPushButton(QStringLiteral("Add goal"), &window);
+    layout->addWidget(field);
+    layout->addWidget(other);
+    field->setAccessibleName(QStringLiteral("Estimated sessions, optional"));
+    field->setPlaceholderText(QStringLiteral("—"));
+    markNumberField(field, 1, 99);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const auto value = [&]() -> std::optional<int> {
+        QAccessibleValueInterface* offered = elementOf(field)->valueInterface();
+        if (!offered)
+            return std::nullopt;
+        return offered->currentValue().toInt();
+    };
+    struct Case {
+        const char* text;
+        std::optional<int> value;
+    };
+    // Set while the keyboard is elsewhere.
+    other->setFocus();
+    ASSERT_FALSE(field->hasFocus());
+    for (const Case& c : {Case{"", std::nullopt}, Case{"3", 3}, Case{"", std::nullopt}, Case{"12", 12},
+                          Case{"1x", std::nullopt}, Case{" 7", 7}}) {
+        SCOPED_TRACE(c.text);
+        field->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(value(), c.value);
+        EXPECT_EQ(elementOf(field)->text(QAccessible::Value), QString::fromUtf8(c.text));
+        EXPECT_EQ(elementOf(field)->textInterface()->characterCount(), int(qstrlen(c.text)));
+    }
+
+    // Typed into while it has the keyboard: the element stays; it matches once the keyboard leaves.
+    field->clear();
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    const QAccessible::Id known = QAccessible::uniqueId(elementOf(field));
+    EXPECT_FALSE(value());
+    QTest::keyClicks(field, QStringLiteral("4"));
+    EXPECT_EQ(QAccessible::uniqueId(elementOf(field)), known);
+    EXPECT_EQ(elementOf(field)->text(QAccessible::Value), QStringLiteral("4"));
+    other->setFocus();
+    EXPECT_NE(QAccessible::uniqueId(elementOf(field)), known);
+    EXPECT_EQ(value(), 4);
+
+    // A step told with the keyboard in the field gives it an element with the number at once.
+    field->setFocus();
+    field->clear();
+    const QAccessible::Id offering = QAccessible::uniqueId(elementOf(field));
+    field->setText(QStringLiteral("1"));
+    tellNumberChanged(field);
+    EXPECT_EQ(QAccessible::uniqueId(elementOf(field)), offering) << "it offered a value already";
+    EXPECT_EQ(value(), 1);
+    field->clear();
+    tellNumberChanged(field);
+    EXPECT_NE(QAccessible::uniqueId(elementOf(field)), offering);
+    EXPECT_FALSE(value());
+}
+
+} // namespace
+} // namespace drevan
