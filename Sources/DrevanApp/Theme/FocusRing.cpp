@@ -99,8 +99,8 @@ public:
     }
 
     // Above every other child of the window, so that nothing covers the ring, but under what is drawn over
-    // the window (a drop-down) while the ring's control is not in it; raised only when something was put
-    // over it.
+    // the window (a drop-down) while the ring's control is not in it; restacked only when out of that order:
+    // something was put over the ring, or the ring is over a drop-down (a layer made while one was open).
     void keepOnTop(const QWidget* control) {
         const auto over = [control](QObject* child) {
             auto* widget = qobject_cast<QWidget*>(child);
@@ -108,14 +108,17 @@ public:
                    !(control && (widget == control || widget->isAncestorOf(control)));
         };
         const QObjectList& siblings = parentWidget()->children();
-        for (qsizetype i = siblings.indexOf(this) + 1; i < siblings.size(); ++i)
-            if (siblings.at(i)->isWidgetType() && !over(siblings.at(i))) {
-                raise();
-                for (QObject* sibling : QObjectList(siblings))
-                    if (over(sibling))
-                        static_cast<QWidget*>(sibling)->raise();
-                return;
-            }
+        const qsizetype self = siblings.indexOf(this);
+        bool inOrder = true;
+        for (qsizetype i = 0; i < siblings.size() && inOrder; ++i)
+            if (i != self && siblings.at(i)->isWidgetType())
+                inOrder = (i > self) == over(siblings.at(i));
+        if (inOrder)
+            return;
+        raise();
+        for (QObject* sibling : QObjectList(siblings))
+            if (over(sibling))
+                static_cast<QWidget*>(sibling)->raise();
     }
 
     // Covers `place` (nothing for none); Qt paints again what it leaves and what it takes.

@@ -31,6 +31,9 @@
 #include "DrevanApp/Theme/SegmentButton.h"
 #include "DrevanApp/Theme/StepperButton.h"
 #include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/TimerPanel/ChooserGeometry.h"
+#include "DrevanApp/TimerPanel/OptionChooser.h"
+#include "DrevanApp/TimerPanel/PopoverComposer.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
 
 #include "Support/AppTestEnvironment.h"
@@ -65,8 +68,11 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -1154,6 +1160,165 @@ TEST(ScrolledRingTest, TheRingShowsOnlyInsideTheScrollArea) {
     QApplication::processEvents();
     EXPECT_EQ(testing::differingPixels(window.grab(header->geometry()).toImage(), headerFocused), 0);
 }
+
+// ---- The ring under a drop-down ----
+
+// Which comes first: the ring round the control the drop-down will cover (ring), the ring on another
+// control with the focus moving under the open drop-down after (ringElsewhere), or the drop-down, opened
+// before the window ever showed a ring (dropDown).
+struct DropDownCase final {
+    const char* name;
+    enum class First { ring, ringElsewhere, dropDown } first;
+};
+
+void PrintTo(const DropDownCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A page with the Goal row's button, "Start focus" under it and "Skip" further down, and the goal chooser's
+// drop-down as its owner hangs it under the row: over the controls below, and over the ring of the one that
+// has the focus.
+class DropDownRingTest : public ::testing::TestWithParam<DropDownCase> {
+protected:
+    void SetUp() override {
+        AppModel& model = env.makeModel();
+        for (const char* title : {"Read paper", "Refactor parser", "Review PR", "Write report"}) {
+            model.createGoal(QString::fromLatin1(title), std::nullopt, std::nullopt, false);
+            env.time.advance(1);
+        }
+        composer = std::make_unique<PopoverComposer>(model);
+        composer->begin(ComposerEditor::goal);
+        window.setPalette(Theme::palette(ColorScheme::light));
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(24, 24, 24, 24);
+        column->setSpacing(16);
+        column->addWidget(row);
+        column->addWidget(under);
+        column->addWidget(far);
+        column->addStretch();
+        window.resize(360, 340);
+        setKeyboardInUse(false);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QWidget* focused = QApplication::focusWidget();
+        if (focused)
+            focused->clearFocus();
+        QApplication::processEvents();
+        plain = window.grab().toImage();
+    }
+
+    // Opens the drop-down under the row, as its owner does: placed, shown and raised over the page.
+    void open() {
+        if (!chooser) {
+            chooser = new OptionChooser(*composer, &window);
+            chooser->reloadRows();
+        }
+        const ChooserPlacement placement = chooserPlacement(
+            {ChooserRoom{0, 300}, int(composer->options().size()), false, composer->showsCreation(), true});
+        chooser->place(placement);
+        chooser->setGeometry(dropdownRect(QRectF(row->geometry()), placement).toRect());
+        chooser->show();
+        chooser->raise();
+        QApplication::processEvents();
+    }
+
+    // The keyboard in use (as after a Tab), and the focus on `control`.
+    void focusByKey(QWidget* control) {
+        QTest::keyClick(&window, Qt::Key_F13);
+        control->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+
+    // The pixels of `area` that `picture` changes from the plain page by 3:1 or more: the ring's.
+    int changedPixels(const QImage& picture, const QRect& area) const {
+        int changed = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                changed += testing::contrastRatio(picture.pixelColor(x, y), plain.pixelColor(x, y)) >= 3;
+        return changed;
+    }
+
+    static std::string describe(const QRect& rect) {
+        return std::to_string(rect.width()) + "x" + std::to_string(rect.height()) + " at " +
+               std::to_string(rect.x()) + "," + std::to_string(rect.y());
+    }
+
+    testing::AppTestEnvironment env;
+    std::unique_ptr<PopoverComposer> composer;
+    QWidget window;
+    SecondaryButton* row = new SecondaryButton(QStringLiteral("Goal, optional"), 8);
+    SecondaryButton* under = new SecondaryButton(QStringLiteral("Start focus"), 8);
+    SecondaryButton* far = new SecondaryButton(QStringLiteral("Skip"), 8);
+    OptionChooser* chooser = nullptr;
+    // The page as it shows with no drop-down and no ring.
+    QImage plain;
+};
+
+// Where the ring of the control under the open drop-down would run across it, the window shows the
+// drop-down's own pixels, whichever came first; beside the drop-down the ring shows. Once the drop-down
+// closes, the ring shows there again.
+TEST_P(DropDownRingTest, TheRingDoesNotDrawOverAnOpenDropDown) {
+    switch (GetParam().first) {
+    case DropDownCase::First::ring:
+        focusByKey(under);
+        open();
+        break;
+    case DropDownCase::First::ringElsewhere:
+        focusByKey(far);
+        open();
+        focusByKey(under);
+        break;
+    case DropDownCase::First::dropDown:
+        open();
+        focusByKey(under);
+        break;
+    }
+    const auto ring = shownFocusRing();
+    ASSERT_TRUE(ring);
+    ASSERT_EQ(ring->control, under);
+    const QRect bounds = focusRingBounds(ring->box);
+    const QRect overlap = bounds & chooser->geometry();
+    ASSERT_FALSE(overlap.isEmpty()) << "the ring would not run across the drop-down";
+
+    // The drop-down alone, as it paints itself: compared where it is opaque (its rounded corners let the page
+    // and its shadow through).
+    const QImage shown = window.grab().toImage();
+    const QImage dropDown = chooser->grab().toImage();
+    int compared = 0;
+    int ringed = 0;
+    for (int y = overlap.top(); y <= overlap.bottom(); ++y)
+        for (int x = overlap.left(); x <= overlap.right(); ++x) {
+            const QPoint inside = QPoint(x, y) - chooser->pos();
+            if (dropDown.pixelColor(inside).alpha() < 255)
+                continue;
+            ++compared;
+            if (!near(shown.pixelColor(x, y), dropDown.pixelColor(inside), 2))
+                ++ringed;
+        }
+    std::cout << "ring " << describe(bounds) << ", drop-down " << describe(chooser->geometry()) << ": "
+              << ringed << " of " << compared << " pixels under the ring changed\n";
+    EXPECT_GE(compared, overlap.width()) << "too little of the drop-down under the ring to tell";
+    EXPECT_EQ(ringed, 0) << "the ring draws over the drop-down";
+    // Beside the drop-down, left of it, the ring shows.
+    const QRect beside = bounds & QRect(0, 0, chooser->x(), window.height());
+    EXPECT_GE(changedPixels(shown, beside), beside.height())
+        << "no ring beside the drop-down in " << describe(beside);
+
+    chooser->hide();
+    QApplication::processEvents();
+    ASSERT_TRUE(shownFocusRing());
+    const int back = changedPixels(window.grab().toImage(), overlap);
+    std::cout << "closed: " << back << " pixels of the ring where the drop-down was\n";
+    EXPECT_GE(back, overlap.width()) << "the ring did not come back where the drop-down was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, DropDownRingTest,
+    ::testing::Values(DropDownCase{"TheRingFirst", DropDownCase::First::ring},
+                      DropDownCase{"TheFocusMovingUnderIt", DropDownCase::First::ringElsewhere},
+                      DropDownCase{"TheDropDownBeforeAnyRing", DropDownCase::First::dropDown}),
+    [](const ::testing::TestParamInfo<DropDownCase>& info) { return std::string(info.param.name); });
 
 // Whether a menu opens on its first item follows the same rule as the ring: a modifier pressed alone after
 // a click is no use of the keyboard.
