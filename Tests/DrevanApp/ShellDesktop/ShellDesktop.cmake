@@ -130,6 +130,7 @@ add_executable(DrevanAppSmallScreenTests
   ${CMAKE_CURRENT_LIST_DIR}/AccessibleControls.h
   ${CMAKE_CURRENT_LIST_DIR}/DesktopApp.h
   ${CMAKE_CURRENT_LIST_DIR}/FakeStatusNotifierWatcher.h
+  ${CMAKE_CURRENT_LIST_DIR}/MainWindowFrameDesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RealPanel.h
   ${CMAKE_CURRENT_LIST_DIR}/SmallScreenDesktop.h
   ${CMAKE_CURRENT_LIST_DIR}/SmallScreenDesktopTest.cpp
@@ -146,6 +147,29 @@ target_compile_definitions(DrevanAppSmallScreenTests PRIVATE
   FAKE_ACCESSIBILITY_REGISTRY="$<TARGET_FILE:FakeAccessibilityRegistry>")
 add_dependencies(DrevanAppSmallScreenTests DrevanApp FakeAccessibilityRegistry)
 gtest_discover_tests(DrevanAppSmallScreenTests DISCOVERY_TIMEOUT 60)
+
+# The built app under xfwm4 and the real xfce4-panel on a 1366x768 screen at 96 dpi: the main window's
+# frame, as on the small screen above (MainWindowFrameDesktopTest.cpp runs the rows of the screen it has).
+add_executable(DrevanAppLaptopScreenTests
+  ${CMAKE_CURRENT_LIST_DIR}/AccessibleControls.h
+  ${CMAKE_CURRENT_LIST_DIR}/DesktopApp.h
+  ${CMAKE_CURRENT_LIST_DIR}/FakeStatusNotifierWatcher.h
+  ${CMAKE_CURRENT_LIST_DIR}/MainWindowFrameDesktopTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RealPanel.h
+  ${CMAKE_CURRENT_LIST_DIR}/SmallScreenDesktop.h
+  ${CMAKE_CURRENT_LIST_DIR}/WindowManagerDesktop.h
+  ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopSession.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopTestMain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Linux/XfceSettingsDaemon.h
+)
+target_include_directories(DrevanAppLaptopScreenTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests ${PROJECT_SOURCE_DIR}/Tests/DrevanApp)
+target_link_libraries(DrevanAppLaptopScreenTests PRIVATE DrevanCore DrevanContrast PkgConfig::XCB Qt6::Widgets Qt6::DBus GTest::gtest)
+target_compile_definitions(DrevanAppLaptopScreenTests PRIVATE
+  DESKTOP_SCREEN="1366x768x24"
+  DREVAN_APP_BINARY="$<TARGET_FILE:DrevanApp>"
+  FAKE_ACCESSIBILITY_REGISTRY="$<TARGET_FILE:FakeAccessibilityRegistry>")
+add_dependencies(DrevanAppLaptopScreenTests DrevanApp FakeAccessibilityRegistry)
+gtest_discover_tests(DrevanAppLaptopScreenTests DISCOVERY_TIMEOUT 60)
 
 # The built app under xfwm4 and the real xfce4-panel on a 1366x768 screen, through a live change of the
 # desktop's DPI (xfsettingsd's Xft/DPI) from 96 to 144 and back.

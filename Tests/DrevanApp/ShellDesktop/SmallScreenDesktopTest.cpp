@@ -4,13 +4,14 @@
 // the first-run window (540x620, at least 500x570), the rank sheet (570x530), the Projects sheet and the
 // timer panel are taller than the room below the panel. Each lies whole on the screen below the panel, frame
 // and all, and its last control is in reach: scrolled into view with the wheel, as a user does, and clicked.
+// How the main window's own frame holds up on it (one scroll bar per view, the sidebar and the tabs fixed as
+// the page scrolls): MainWindowFrameDesktopTest.cpp.
 
 #include "SmallScreenDesktop.h"
 
 #include <gtest/gtest.h>
 
 #include <iostream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,7 +19,6 @@
 namespace drevan {
 namespace {
 
-using testing::AccessibleControls;
 using testing::describe;
 using testing::expectWhole;
 using testing::FramedWindow;
@@ -116,148 +116,6 @@ TEST_P(FirstRunTest, LiesWholeBelowThePanelWithGetStartedInReach) {
 INSTANTIATE_TEST_SUITE_P(Scales, FirstRunTest,
                          ::testing::Values(WindowRow{"AtOneAndAQuarterByTheDesktopsDpi", {1.25, 120}},
                                            WindowRow{"AtOneAndAHalf", {1.5}}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// The main window on the small screen, goals planned for today so the Focus page has a chooser to open.
-class MainWindowFrameTest : public SmallScreenTest, public ::testing::WithParamInterface<WindowRow> {
-protected:
-    std::optional<FramedWindow> openMainWindow() {
-        testing::markOnboardingDone();
-        {
-            SQLiteStore store(testing::DesktopSession::current()->home() +
-                                  "/.local/share/tarnwick/tarnwick.sqlite3",
-                              SQLiteAccessMode::readWrite);
-            for (const char* title : {"Outline chapter", "Review notes", "Send invoices", "Plan the week"})
-                store.createGoal(title, std::nullopt, std::nullopt,
-                                 Instant(QDateTime::currentSecsSinceEpoch()), false);
-        }
-        launch();
-        return waitForWindow(QStringLiteral("^tarnwick$"));
-    }
-
-    // Turns the wheel `notches` times downwards over `over` (pixels), and waits for the app to be done.
-    void wheel(QPoint over, int notches, const FramedWindow& window) {
-        for (int i = 0; i < notches; ++i)
-            testing::xdotool({QStringLiteral("mousemove"), QString::number(over.x()), QString::number(over.y()),
-                              QStringLiteral("click"), QStringLiteral("5")});
-        ASSERT_TRUE(testing::pingThrough(window.id, 3)) << "the app never answered";
-    }
-
-    // Chooses the settings tab called `name` as a screen reader does, and waits for it to be chosen.
-    bool chooseTab(const QString& name) {
-        return runUntil([&] { return controls().act(name, QStringLiteral("Press")); }) &&
-               runUntil([&] { return controls().inState(name, AccessibleControls::selected) == true; });
-    }
-
-    // The vertical scroll bars showing in the window, once the app is done.
-    std::size_t scrollBars(const FramedWindow& window) {
-        EXPECT_TRUE(testing::pingThrough(window.id, 3));
-        return controls().verticalScrollBarsIn(inUnits(window.window).adjusted(0, 0, 1, 1)).size();
-    }
-};
-
-// Each page and settings tab shows at most one vertical scroll bar, its content's: the window has none of
-// its own.
-TEST_P(MainWindowFrameTest, OneScrollBarPerView) {
-    ASSERT_NO_FATAL_FAILURE(startAt(GetParam().scale));
-    const std::optional<FramedWindow> window = openMainWindow();
-    ASSERT_TRUE(window.has_value()) << "the main window never showed";
-    for (const char* page : {"Focus", "Sessions", "Insights", "Settings"}) {
-        SCOPED_TRACE(page);
-        const QString name = QString::fromUtf8(page);
-        ASSERT_TRUE(runUntil([&] { return controls().act(name, QStringLiteral("Press")); }));
-        ASSERT_TRUE(runUntil([&] { return controls().inState(name, AccessibleControls::selected) == true; }));
-        const std::size_t bars = scrollBars(*window);
-        std::cout << page << ": " << bars << " vertical scroll bar(s)\n";
-        EXPECT_LE(bars, 1u);
-    }
-    for (const char* tab : {"Timer settings", "Alerts settings", "General settings", "Data & MCP settings"}) {
-        SCOPED_TRACE(tab);
-        ASSERT_TRUE(chooseTab(QString::fromUtf8(tab)));
-        const std::size_t bars = scrollBars(*window);
-        std::cout << "Settings, " << tab << ": " << bars << " vertical scroll bar(s)\n";
-        EXPECT_LE(bars, 1u);
-    }
-}
-
-// Six notches of the wheel over Settings › Timer scroll the page's content, while the sidebar's rows and
-// the settings tabs stay where they were.
-TEST_P(MainWindowFrameTest, TheSidebarAndTheTabsStayAsThePageScrolls) {
-    ASSERT_NO_FATAL_FAILURE(startAt(GetParam().scale));
-    const std::optional<FramedWindow> window = openMainWindow();
-    ASSERT_TRUE(window.has_value()) << "the main window never showed";
-    ASSERT_TRUE(runUntil([&] { return controls().act(QStringLiteral("Settings"), QStringLiteral("Press")); }));
-    ASSERT_TRUE(chooseTab(QStringLiteral("Timer settings")));
-    ASSERT_TRUE(testing::pingThrough(window->id, 3));
-    const QStringList fixed{QStringLiteral("Focus"), QStringLiteral("Settings"), QStringLiteral("Timer settings"),
-                            QStringLiteral("Data & MCP settings")};
-    std::map<QString, QRect> before;
-    for (const QString& name : fixed) {
-        const std::optional<QRect> place = controls().find(name, true);
-        ASSERT_TRUE(place.has_value()) << name.toStdString();
-        before[name] = *place;
-    }
-    // Over the page's content, below the tabs.
-    const QRect units = inUnits(window->window);
-    const QPoint page =
-        window->window.topLeft() +
-        inPixels(QPoint(500, before[QStringLiteral("Timer settings")].bottom() - units.top() + 80));
-    ASSERT_NO_FATAL_FAILURE(wheel(page, 6, *window));
-    for (const QString& name : fixed) {
-        const std::optional<QRect> place = controls().find(name, true);
-        ASSERT_TRUE(place.has_value()) << name.toStdString() << " gone";
-        std::cout << name.toStdString() << ": " << describe(before[name]) << " before, " << describe(*place)
-                  << " after 6 notches\n";
-        EXPECT_EQ(*place, before[name]) << name.toStdString();
-    }
-}
-
-// The Goal chooser open on the Focus page, and the page scrolled under it with the wheel: the list stays
-// with its field (under it, or over it where the room is), or hides while the field is out of sight; it
-// never stays behind over the page.
-TEST_P(MainWindowFrameTest, AnOpenChooserStaysUnderItsField) {
-    ASSERT_NO_FATAL_FAILURE(startAt(GetParam().scale));
-    const std::optional<FramedWindow> window = openMainWindow();
-    ASSERT_TRUE(window.has_value()) << "the main window never showed";
-    testing::xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->id)});
-    const QString goalRow = QStringLiteral("Goal, optional");
-    ASSERT_TRUE(runUntil([&] { return controls().act(goalRow, QStringLiteral("SetFocus")); }));
-    ASSERT_TRUE(runUntil([&] { return controls().focusedName() == goalRow; }));
-    testing::xdotool({QStringLiteral("key"), QStringLiteral("space")});
-    ASSERT_TRUE(runUntil([&] { return controls().shows(QStringLiteral("Choices")); })) << "no chooser";
-    ASSERT_TRUE(testing::pingThrough(window->id, 3));
-    // The row the chooser opened from: the keyboard is now in the chooser's own search field.
-    const QString field = goalRow;
-    const std::optional<QRect> fieldBefore = controls().find(field, true);
-    const std::optional<QRect> listBefore = controls().find(QStringLiteral("Choices"), true);
-    ASSERT_TRUE(fieldBefore && listBefore);
-    // Over the page beside the chooser, in from the sidebar.
-    const QRect units = inUnits(window->window);
-    const QPoint over =
-        window->window.topLeft() + inPixels(QPoint(215, fieldBefore->top() - units.top() + 10));
-    ASSERT_NO_FATAL_FAILURE(wheel(over, 3, *window));
-    const std::optional<QRect> fieldAfter = controls().find(field, true);
-    const std::optional<QRect> listAfter = controls().find(QStringLiteral("Choices"), true);
-    ASSERT_TRUE(fieldAfter.has_value());
-    std::cout << "field " << describe(*fieldBefore) << " -> " << describe(*fieldAfter) << "; list "
-              << describe(*listBefore) << " -> " << (listAfter ? describe(*listAfter) : std::string("hidden"))
-              << "\n";
-    EXPECT_NE(fieldAfter->top(), fieldBefore->top()) << "the page did not scroll";
-    // Hanging from its field: right under it, or right over it where the room is above (the side may change
-    // as the field moves), the same gap away either way.
-    const auto gapTo = [](const QRect& list, const QRect& row) {
-        return list.top() > row.top() ? list.top() - (row.bottom() + 1) : row.top() - (list.bottom() + 1);
-    };
-    if (listAfter) {
-        EXPECT_EQ(gapTo(*listAfter, *fieldAfter), gapTo(*listBefore, *fieldBefore))
-            << "the list came loose from its field";
-        EXPECT_EQ(listAfter->left() - fieldAfter->left(), listBefore->left() - fieldBefore->left());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Scales, MainWindowFrameTest,
-                         ::testing::Values(WindowRow{"AtOneAndAQuarter", {1.25}},
-                                           WindowRow{"AtOneAndAHalfByTheDesktopsDpi", {1.5, 144}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class TimerPanelTest : public TimerPanelOnScreen, public ::testing::WithParamInterface<WindowRow> {};
