@@ -3,8 +3,12 @@
 // phase under 10 ms; a search keystroke under 10 ms; a drill-down day under 5 ms; "Load more" under 2 ms; a
 // scrolled frame of the 720-pixel table with all 50,000 rows listed under 4 ms; the first show of the page on
 // this week, 1040 by 720, under 50 ms. That show is measured warm, shown again and again in one process, and
-// cold, once in a fresh process as a user meets it on opening the page (`week_cold`); the cold one includes
-// reading the whole history, which launch leaves unread and which the store's own target allows 60 ms.
+// cold, once in a fresh process as a user meets it on opening the page (`week_cold`). Launch leaves the
+// history unread; the first show reads only this week's sessions, through the start index, and the whole
+// history is read on a thread of its own, so the cold show's figures are the main thread's: its wall-clock
+// phases, its processor time (`processor_ms`), and the processor time the main thread then spends taking
+// the whole history in and showing the week again from it (`arrival_ms`, after the show). `history_read:1`
+// shows the page once the whole history is in memory.
 
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Sessions/SessionTableModel.h"
@@ -180,6 +184,7 @@ void storeHistory(testing::AppTestEnvironment& env) {
 // `freshModel` makes the model anew for every show, as on the first visit after launch.
 void showPages(benchmark::State& state, bool freshModel) {
     testing::AppTestEnvironment env;
+    env.historyReader = {};
     storeHistory(env);
     env.makeModel();
     for (auto _ : state) {
@@ -208,20 +213,29 @@ BENCHMARK(BM_SessionsFirstShow)->Name("BM_SessionsFirstShow/week")->Unit(benchma
 constexpr const char* kColdShowArgument = "--cold-first-show";
 constexpr const char* kHistoryReadArgument = "--history-read";
 
-// The phases of one show in milliseconds, and the processor time of the whole show, which the load of a
-// shared machine stretches less than the wall-clock time.
+// The phases of one show in milliseconds, and the main thread's processor time for the whole show, which
+// the load of a shared machine stretches less than the wall-clock time; then its processor time for taking
+// the whole history in when it arrives.
 struct ShowPhases {
     double make = 0;
     double show = 0;
     double draw = 0;
     double processor = 0;
+    double arrival = 0;
     double total() const { return make + show + draw; }
 };
 
+// The main thread's alone: the history's own thread reads meanwhile.
 double processorMilliseconds() {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Runs the main thread's events until the whole history is in.
+void awaitWholeHistory(AppModel& model) {
+    while (model.historyReadFrom())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 [[gnu::noinline]] ShowPhases showOnce(AppModel& model, TimeSource& time) {
@@ -240,18 +254,23 @@ double processorMilliseconds() {
     const auto shown = Clock::now();
     benchmark::DoNotOptimize(view->grab());
     const auto drawn = Clock::now();
+    const double processorShown = processorMilliseconds();
+    awaitWholeHistory(model);
     return {milliseconds(made - start), milliseconds(shown - made), milliseconds(drawn - shown),
-            processorMilliseconds() - processorStart};
+            processorShown - processorStart, processorMilliseconds() - processorShown};
 }
 
 int coldShowProcess(bool historyRead) {
     testing::AppTestEnvironment env;
+    env.historyReader = {};
     storeHistory(env);
     env.makeModel();
-    if (historyRead)
+    if (historyRead) {
         benchmark::DoNotOptimize(env.model->sessionRecords().size());
+        awaitWholeHistory(*env.model);
+    }
     const ShowPhases phases = showOnce(*env.model, env.time);
-    std::printf("%f %f %f %f\n", phases.make, phases.show, phases.draw, phases.processor);
+    std::printf("%f %f %f %f %f\n", phases.make, phases.show, phases.draw, phases.processor, phases.arrival);
     return 0;
 }
 
@@ -268,16 +287,17 @@ void BM_SessionsFirstShowCold(benchmark::State& state) {
             return;
         }
         const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-        if (fields.size() != 4) {
+        if (fields.size() != 5) {
             state.SkipWithError("the cold show's process printed no phases");
             return;
         }
         const ShowPhases phases{fields[0].toDouble(), fields[1].toDouble(), fields[2].toDouble(),
-                                fields[3].toDouble()};
+                                fields[3].toDouble(), fields[4].toDouble()};
         sum.make += phases.make;
         sum.show += phases.show;
         sum.draw += phases.draw;
         sum.processor += phases.processor;
+        sum.arrival += phases.arrival;
         state.SetIterationTime(phases.total() / 1000.0);
     }
     const double n = static_cast<double>(state.iterations());
@@ -285,6 +305,7 @@ void BM_SessionsFirstShowCold(benchmark::State& state) {
     state.counters["show_ms"] = sum.show / n;
     state.counters["draw_ms"] = sum.draw / n;
     state.counters["processor_ms"] = sum.processor / n;
+    state.counters["arrival_ms"] = sum.arrival / n;
 }
 BENCHMARK(BM_SessionsFirstShowCold)
     ->Name("BM_SessionsFirstShow/week_cold")
@@ -296,7 +317,7 @@ BENCHMARK(BM_SessionsFirstShowCold)
     ->Iterations(5);
 
 // The first visit to a history page after launch: launch leaves the history unread, so the page's first
-// show includes reading it whole.
+// show reads this week's sessions and starts the whole history's read.
 void BM_SessionsFirstVisitAfterLaunch(benchmark::State& state) {
     showPages(state, true);
 }

@@ -65,6 +65,9 @@ AppModel::AppModel(AppServices services, QObject* parent) : QObject(parent) {
 }
 
 AppModel::~AppModel() {
+    // The read's hand-over is queued on this model, which goes now: the read stops before it.
+    if (d)
+        d->stopHistoryRead();
     if (d && d->rewardDismissal)
         d->services.scheduler.cancel(d->rewardDismissal);
 }
@@ -184,6 +187,11 @@ void AppModel::retryStorage() {
     d->reloadDataVersion.reset();
     d->reconciledDataVersion.reset();
     d->historyMark.reset();
+    // A read of the replaced store's history is of no use; the reload below starts another.
+    d->stopHistoryRead();
+    ++d->historyReadGeneration;
+    d->historyReadFrom.reset();
+    d->historyReadMark.reset();
     // Also while updates run: the service must never keep the store this model has just replaced.
     updates_->configure(d->store, {});
     refreshDomain(false, true);

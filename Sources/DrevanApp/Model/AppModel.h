@@ -37,6 +37,11 @@ namespace drevan {
 
 class TimerService;
 
+// The whole history read away from the main thread: reads on a connection of its own and gives back the
+// hand-over, which then runs on the main thread while the model lives (empty when the read was cancelled).
+using HistoryHandOver = std::function<void()>;
+using HistoryRead = std::function<HistoryHandOver()>;
+
 // Everything the model reaches outside itself. The references must outlive the model.
 struct AppServices final {
     TimeSource& time;
@@ -57,6 +62,9 @@ struct AppServices final {
     std::function<std::string()> databaseLocation{};
     // The update service; null: the model makes one over `bundle`.
     std::unique_ptr<UpdateService> updates{};
+    // Runs a read of the whole history. Empty: on a thread of the model's own, handing over by a queued
+    // call; tests run the read and the hand-over when they choose.
+    std::function<void(HistoryRead)> historyReader{};
 };
 
 // The one state object of the app: owns the database and the timer over it, mirrors the stored data into
@@ -88,9 +96,16 @@ public:
         return goalSessionCounts_;
     }
     // The whole history, oldest first. Read when first asked for, not at launch: a heavy user's history is
-    // large, and only the history pages show it. A read that fails leaves it empty and sets the storage
-    // error; it is read again with the next reload.
+    // large, and only the history pages show it. The first ask reads this week's sessions at once and the
+    // rest away from the main thread: until that read is in (`historyReadFrom()`), only the sessions that
+    // started from the week's start on are here, and its arrival sends `sessionRecordsChanged`. A read that
+    // fails leaves it empty and sets the storage error; it is read again with the next reload.
     const std::vector<SessionRecord>& sessionRecords();
+    // While the whole history is still being read: the instant from which `sessionRecords()` already holds
+    // every session. Nullopt when it holds the whole history, or before anything asked for it.
+    const std::optional<Instant>& historyReadFrom() const noexcept;
+    // Whether the store holds any session, known before the whole history is in.
+    bool hasStoredSessions() const noexcept;
     const std::optional<FocusProgress>& focusProgress() const noexcept { return focusProgress_; }
     const DailyGoalProgress& dailyGoalProgress() const noexcept { return dailyGoalProgress_; }
     const std::optional<QString>& planningError() const noexcept { return planningError_; }
@@ -301,6 +316,16 @@ private:
     bool reconcileTimer();
     // While a run counts down, moves the ticker to fire just after the run's next whole second.
     void alignTicker();
+    // Takes a read of the history: a whole read replaces it, the sessions added since the mark go each into
+    // its place. True when the history changed.
+    bool takeHistory(SQLiteStore::HistoryRead&& read);
+    // Reads this week's sessions now and starts the whole history's read elsewhere.
+    void beginHistoryRead();
+    // The hand-over of the read `generation` on the main thread: its sessions with those written since,
+    // or its error (nullopt sessions).
+    void finishHistoryRead(std::uint64_t generation, std::shared_ptr<SQLiteStore::HistoryRead> read,
+                           const QString& error);
+    void failHistoryRead(const QString& error);
 
     // Published values.
     TimerStatus timerStatus_{};

@@ -8,10 +8,27 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace drevan {
+
+// What the main thread shares with a read of the whole history running elsewhere: the connection it reads
+// on, so that it can be stopped, and whether it is still wanted.
+struct HistoryReadState final {
+    std::mutex lock;
+    SQLiteStore* reading = nullptr;
+    bool cancelled = false;
+
+    void cancel() noexcept {
+        const std::lock_guard<std::mutex> guard(lock);
+        cancelled = true;
+        if (reading)
+            reading->interrupt();
+    }
+};
 
 // The model's state that no view reads.
 struct AppModel::Private final {
@@ -55,8 +72,28 @@ struct AppModel::Private final {
     std::uint64_t localWritesAtReconcile = 0;
     // Whether anything has asked for the history; until then reloads leave it unread.
     bool historyWanted = false;
-    // Where the store's history stood when `sessionRecords_` was read.
+    // Where the store's history stood when `sessionRecords_` was read whole.
     std::optional<SQLiteStore::HistoryMark> historyMark;
+    // While the whole history is read elsewhere: the start of the sessions already in memory, whether the
+    // store held any session when they were read, and where this connection stood before that read began.
+    std::optional<Instant> historyReadFrom;
+    bool historyStored = false;
+    std::optional<SQLiteStore::HistoryMark> historyReadMark;
+    // The read wanted now; a hand-over of any other is stale.
+    std::uint64_t historyReadGeneration = 0;
+    std::shared_ptr<HistoryReadState> historyRead;
+    std::thread historyThread;
+    // Set while `sessionRecords()` fills the history for its caller, who reads it without a signal.
+    bool askingForHistory = false;
+
+    // Stops a read still running and waits for its thread, which an interrupted read leaves at once.
+    void stopHistoryRead() noexcept {
+        if (historyRead)
+            historyRead->cancel();
+        historyRead.reset();
+        if (historyThread.joinable())
+            historyThread.join();
+    }
 
     void noteWrite(bool mayChangeSessions) {
         ++localWrites;

@@ -7,10 +7,11 @@
 namespace drevan {
 
 SessionsPageModel::SessionsPageModel(const std::vector<SessionRecord>& history, SessionsDrillDown drillDown,
-                                     Clock now, ZoneSource zone, QLocale locale, QObject* parent)
+                                     Clock now, ZoneSource zone, QLocale locale, HistoryExtent extent,
+                                     QObject* parent)
     : QObject(parent), history_(history), now_(std::move(now)), zoneSource_(std::move(zone)),
       locale_(std::move(locale)), zone_(zoneSource_()), state_(SessionsPageState::initial(now_())),
-      drillDown_(std::move(drillDown)) {
+      drillDown_(std::move(drillDown)), extent_(std::move(extent)) {
     derive();
 }
 
@@ -69,6 +70,11 @@ void SessionsPageModel::historyChanged() {
     derive();
 }
 
+void SessionsPageModel::historyChanged(const HistoryExtent& extent) {
+    extent_ = extent;
+    historyChanged();
+}
+
 void SessionsPageModel::setDrillDown(const SessionsDrillDown& drillDown) {
     if (drillDown == drillDown_)
         return;
@@ -96,13 +102,25 @@ void SessionsPageModel::calendarMaybeChanged() {
     derive();
 }
 
+bool SessionsPageModel::needsUnreadHistory(Instant now) const {
+    if (!extent_.readFrom)
+        return false;
+    // A day's contributions may have started the day before: they wait for the whole history.
+    if (drillDown_.day)
+        return true;
+    return state_.range.interval(state_.from, state_.to, now, zone_).start < *extent_.readFrom;
+}
+
 void SessionsPageModel::derive() {
     const Instant now = now_();
     zone_ = zoneSource_();
     ++derivationCount_;
+    waiting_ = false;
     try {
         derivedDay_ = localDate(now, zone_);
-        shown_ = deriveShownSessions(history_, drillDown_, state_, now, zone_, locale_, searchIndex_);
+        waiting_ = needsUnreadHistory(now);
+        shown_ = waiting_ ? ShownSessions()
+                          : deriveShownSessions(history_, drillDown_, state_, now, zone_, locale_, searchIndex_);
     } catch (const DrevanError&) {
         // A range or a day the calendar cannot place holds no session.
         shown_ = ShownSessions();

@@ -18,6 +18,15 @@
 
 namespace drevan {
 
+// How much of the history the application model holds: while it still reads the rest elsewhere, only the
+// sessions that started at or after `readFrom`, and whether the store holds any session at all.
+struct HistoryExtent final {
+    std::optional<Instant> readFrom; // nullopt: the whole history
+    bool anyStored = false;
+
+    friend bool operator==(const HistoryExtent&, const HistoryExtent&) = default;
+};
+
 // The Sessions page's state and its shown list, derived only when an input changes: a filter, the history,
 // the drill-down, or the calendar day or zone. The history is the application model's vector, read in place:
 // call `historyChanged` whenever it is replaced. Main thread only.
@@ -29,12 +38,15 @@ public:
     // A page made now with the initial state, over a drill-down that may already be set (it shows without
     // the reaction to a newly chosen day).
     SessionsPageModel(const std::vector<SessionRecord>& history, SessionsDrillDown drillDown, Clock now,
-                      ZoneSource zone, QLocale locale, QObject* parent = nullptr);
+                      ZoneSource zone, QLocale locale, HistoryExtent extent = {}, QObject* parent = nullptr);
 
     const SessionsPageState& state() const noexcept { return state_; }
     const SessionsDrillDown& drillDown() const noexcept { return drillDown_; }
     const ShownSessions& shown() const noexcept { return shown_; }
-    bool hasHistory() const noexcept { return !history_.empty(); }
+    bool hasHistory() const noexcept { return !history_.empty() || (extent_.readFrom && extent_.anyStored); }
+    // The list needs sessions the history does not hold yet: it is empty until they come, and says nothing
+    // about what they hold.
+    bool waiting() const noexcept { return waiting_; }
     // How many of the shown sessions the table lists, and whether "Load more" is offered.
     std::int64_t listedCount() const noexcept;
     bool canLoadMore() const noexcept { return listedCount() < static_cast<std::int64_t>(shown_.size()); }
@@ -59,6 +71,7 @@ public:
 
     // The application model's inputs.
     void historyChanged();
+    void historyChanged(const HistoryExtent& extent);
     // A newly set day shows all of that day's contributions (every project and status, focus, no search);
     // no day changes nothing but the list.
     void setDrillDown(const SessionsDrillDown& drillDown);
@@ -76,6 +89,8 @@ signals:
 
 private:
     void derive();
+    // Whether the list at `now` reaches before the sessions held.
+    bool needsUnreadHistory(Instant now) const;
     template <class T> void change(T& field, const T& value);
 
     const std::vector<SessionRecord>& history_;
@@ -88,6 +103,8 @@ private:
     SessionsDrillDown drillDown_;
     SessionSearchIndex searchIndex_;
     ShownSessions shown_;
+    HistoryExtent extent_;
+    bool waiting_ = false;
     std::int64_t derivationCount_ = 0;
 };
 

@@ -167,6 +167,10 @@ private:
     std::string name_;
 };
 
+HistoryExtent historyExtent(const AppModel& model) {
+    return {model.historyReadFrom(), model.hasStoredSessions()};
+}
+
 QDate dateOf(Instant instant, const TimeZone& zone) {
     try {
         return qDate(instant, zone);
@@ -179,9 +183,10 @@ QDate dateOf(Instant instant, const TimeZone& zone) {
 
 SessionsView::SessionsView(AppModel& model, TimeSource& time, QLocale locale, QWidget* parent)
     : QWidget(parent), model_(model), time_(time), locale_(std::move(locale)) {
+    const std::vector<SessionRecord>& history = model_.sessionRecords();
     page_ = std::make_unique<SessionsPageModel>(
-        model_.sessionRecords(), SessionsDrillDown{model_.contributionDay(), model_.contributionProjectID()},
-        [this] { return time_.now(); }, [this] { return time_.timeZone(); }, locale_);
+        history, SessionsDrillDown{model_.contributionDay(), model_.contributionProjectID()},
+        [this] { return time_.now(); }, [this] { return time_.timeZone(); }, locale_, historyExtent(model_));
     tableModel_ = new SessionTableModel(*page_, model_.projects(), this);
     midnight_ = new QTimer(this);
     midnight_->setSingleShot(true);
@@ -189,7 +194,8 @@ SessionsView::SessionsView(AppModel& model, TimeSource& time, QLocale locale, QW
 
     build();
 
-    connect(&model_, &AppModel::sessionRecordsChanged, page_.get(), &SessionsPageModel::historyChanged);
+    connect(&model_, &AppModel::sessionRecordsChanged, this,
+            [this] { page_->historyChanged(historyExtent(model_)); });
     connect(&model_, &AppModel::projectsChanged, this, &SessionsView::showProjects);
     const auto followDrillDown = [this] {
         page_->setDrillDown({model_.contributionDay(), model_.contributionProjectID()});
@@ -493,12 +499,15 @@ void SessionsView::showShown() {
         clearDayFilter_->setAccessibleDescription(bannerText_->text());
     }
 
-    body_->setCurrentWidget(shown.empty() ? emptyState_ : tableArea_);
+    // A list waiting for the rest of the history is no empty list: the table stays, bare, and the footer
+    // has nothing to count yet.
+    const bool waiting = page_->waiting();
+    body_->setCurrentWidget(shown.empty() && !waiting ? emptyState_ : tableArea_);
 
     const auto footer = sessionsFooter(hasHistory, shown, QString::fromStdString(page_->zone().identifier()));
-    footerSummary_->setVisible(footer.hasHistory);
-    footerRecords_->setVisible(footer.hasHistory);
-    footerNote_->setVisible(!footer.hasHistory);
+    footerSummary_->setVisible(footer.hasHistory && !waiting);
+    footerRecords_->setVisible(footer.hasHistory && !waiting);
+    footerNote_->setVisible(!footer.hasHistory && !waiting);
     if (footer.hasHistory) {
         footerSummary_->setText(footer.summary);
         footerRecords_->setText(footer.records);

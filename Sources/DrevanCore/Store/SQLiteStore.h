@@ -107,6 +107,9 @@ private:
     static std::filesystem::path homeFolder();
 
 public:
+    // The path that opens a database in memory: no folder, no WAL, no backup, and no other connection.
+    static constexpr std::string_view inMemoryPath = ":memory:";
+
     const std::string& path() const noexcept { return path_; }
     SQLiteAccessMode accessMode() const noexcept { return accessMode_; }
 
@@ -209,6 +212,25 @@ public:
     // `since` (read on this store), just those rows, oldest first, to be merged into that earlier read in
     // start order. Throws DrevanError::database.
     HistoryRead sessionsSince(const std::optional<HistoryMark>& since);
+    // Only the sessions added since `since` (read on this store), oldest first, to be merged into that
+    // earlier read in start order; nullopt when the table changed in any other way, which only a whole read
+    // shows. Throws DrevanError::database.
+    std::optional<HistoryRead> sessionsAddedSince(const HistoryMark& since);
+    // A whole read made on another connection, marked as if made on this one: the table as that read found
+    // it, this connection's counters as they stood at `before`. `before` must have been taken here before
+    // the other read began, so that whatever changed after it, or after the other read, shows as a change.
+    static HistoryMark adoptedMark(const HistoryMark& before, const HistoryMark& otherRead);
+    // The sessions that started at or after `from`, oldest first in the order of the whole history, found
+    // through the start index; with where the table stood, for a whole read made elsewhere to be adopted
+    // against (`adoptedMark`). Throws DrevanError::database.
+    struct RecentRead final {
+        std::vector<SessionRecord> sessions;
+        HistoryMark mark;
+    };
+    RecentRead sessionsStartedSince(Instant from);
+    // Stops the statement this connection runs, from any thread: it fails with DrevanError::database.
+    // Never throws.
+    void interrupt() noexcept;
     // Most recently used labels first (ties by name, ignoring case). Throws DrevanError::invalidQuery
     // ("Project-label limit must be between 1 and 100.") or DrevanError::database.
     std::vector<ProjectLabel> recentProjectLabels(std::int64_t limit);
@@ -423,6 +445,9 @@ private:
     HistoryMark historyMark(const HistoryMark* previous = nullptr);
     // Whether the table has only gained rows since `since`: the rows after it are then all that is new.
     bool onlyAddedSince(const HistoryMark& since, const HistoryMark& now);
+    // The rows added between `since` and `now` (taken in this transaction), or nullopt when the table
+    // changed otherwise or its new rows cannot be put in order in memory.
+    std::optional<HistoryRead> addedRows(const HistoryMark& since, HistoryMark now);
     // Rows of `sessions` this connection updated or deleted: changes that reading new rows cannot see.
     std::uint64_t sessionRewrites_ = 0;
     // Every row change this connection reported, of `sessions` and of the replayed ids, and in all: a
@@ -548,8 +573,6 @@ private:
     static FocusGoal decodeGoal(const RowReader& row);
     static FocusProject decodeProject(const RowReader& row);
 
-    // The path that opens a database in memory: no folder, no WAL, no backup.
-    static constexpr std::string_view inMemoryPath = ":memory:";
 
     // Schema (SQLiteStoreMigration.cpp).
     void migrateIfNeeded();

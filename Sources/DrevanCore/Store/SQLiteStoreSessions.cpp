@@ -249,27 +249,34 @@ bool SQLiteStore::onlyAddedSince(const HistoryMark& since, const HistoryMark& no
     return stored == since.lastID;
 }
 
+// Inside a transaction.
+std::optional<SQLiteStore::HistoryRead> SQLiteStore::addedRows(const HistoryMark& since, HistoryMark now) {
+    if (!since.inMemoryOrder || !onlyAddedSince(since, now))
+        return std::nullopt;
+    HistoryRead read;
+    read.mark = std::move(now);
+    bool inOrder = true;
+    forEachRow(std::string("SELECT ") + sessionColumns + " FROM sessions WHERE rowid>? ORDER BY rowid",
+               {Value::int64(since.maxRowID)}, [&](const RowReader& row) {
+                   if (inOrder && !ordersLikeTheEngine(row))
+                       inOrder = false;
+                   read.sessions.push_back(decodeSession(row));
+               });
+    if (!inOrder || since.count + static_cast<std::int64_t>(read.sessions.size()) != read.mark.count)
+        return std::nullopt;
+    sortIntoSnapshotOrder(read.sessions);
+    read.complete = false;
+    return read;
+}
+
 SQLiteStore::HistoryRead SQLiteStore::sessionsSince(const std::optional<HistoryMark>& since) {
     return readTransaction([&] {
+        HistoryMark now = historyMark(since ? &*since : nullptr);
+        if (since)
+            if (auto added = addedRows(*since, now))
+                return std::move(*added);
         HistoryRead read;
-        read.mark = historyMark(since ? &*since : nullptr);
-        if (since && since->inMemoryOrder && onlyAddedSince(*since, read.mark)) {
-            bool inOrder = true;
-            forEachRow(std::string("SELECT ") + sessionColumns +
-                           " FROM sessions WHERE rowid>? ORDER BY rowid",
-                       {Value::int64(since->maxRowID)}, [&](const RowReader& row) {
-                           if (inOrder && !ordersLikeTheEngine(row))
-                               inOrder = false;
-                           read.sessions.push_back(decodeSession(row));
-                       });
-            if (inOrder &&
-                since->count + static_cast<std::int64_t>(read.sessions.size()) == read.mark.count) {
-                sortIntoSnapshotOrder(read.sessions);
-                read.complete = false;
-                return read;
-            }
-            read.sessions.clear();
-        }
+        read.mark = std::move(now);
         bool inMemoryOrder = true;
         read.sessions = readRows<SessionRecord>(std::string("SELECT ") + sessionColumns + " FROM sessions",
                                                 {}, [&](const RowReader& row) {
@@ -288,6 +295,38 @@ SQLiteStore::HistoryRead SQLiteStore::sessionsSince(const std::optional<HistoryM
         read.complete = true;
         return read;
     });
+}
+
+std::optional<SQLiteStore::HistoryRead> SQLiteStore::sessionsAddedSince(const HistoryMark& since) {
+    return readTransaction([&] { return addedRows(since, historyMark(&since)); });
+}
+
+SQLiteStore::HistoryMark SQLiteStore::adoptedMark(const HistoryMark& before, const HistoryMark& otherRead) {
+    HistoryMark mark = before;
+    mark.maxRowID = otherRead.maxRowID;
+    mark.count = otherRead.count;
+    mark.lastID = otherRead.lastID;
+    mark.inMemoryOrder = otherRead.inMemoryOrder;
+    mark.usable = before.usable && otherRead.usable;
+    return mark;
+}
+
+SQLiteStore::RecentRead SQLiteStore::sessionsStartedSince(Instant from) {
+    return readTransaction([&] {
+        RecentRead read;
+        read.mark = historyMark();
+        // The start index gives the rows in start order; equal starts are rare and few, so ordering them by
+        // id costs next to nothing.
+        read.sessions = readRows<SessionRecord>(std::string("SELECT ") + sessionColumns +
+                                                    " FROM sessions WHERE started_at>=? "
+                                                    "ORDER BY started_at ASC,id ASC",
+                                                {Value::real(from)}, decodeSession);
+        return read;
+    });
+}
+
+void SQLiteStore::interrupt() noexcept {
+    sqlite3_interrupt(connection_.get());
 }
 
 // ---- Exports ----

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace drevan {
@@ -65,6 +66,86 @@ TEST_F(SessionsPageModelTest, DerivesOnlyWhenAnInputChanges) {
     page->calendarMaybeChanged();
     EXPECT_EQ(page->derivationCount(), 4);
     EXPECT_EQ(page->zone().identifier(), "Asia/Tokyo");
+}
+
+// While the application model still reads the rest of the history, a list that reaches before the sessions
+// it holds waits for them: it lists nothing, and the page still knows the history is not empty.
+TEST_F(SessionsPageModelTest, AListReachingBeforeTheSessionsHeldWaitsForTheWholeHistory) {
+    const Instant monday = localInstant(zone, 2026, 8, 31);
+    const auto partialPage = [&](SessionsDrillDown drillDown = {}) {
+        return std::make_unique<SessionsPageModel>(
+            history, drillDown, [this] { return now; }, [this] { return zone; },
+            QLocale(QLocale::English, QLocale::UnitedStates), HistoryExtent{monday, true});
+    };
+    struct Case {
+        const char* name;
+        std::function<void(SessionsPageModel&)> choose;
+        bool waits;
+        std::size_t shown = 0;
+    };
+    const std::vector<Case> cases{
+        {"this week", [](SessionsPageModel&) {}, false, 250},
+        {"today", [](SessionsPageModel& page) { page.setRange(ReportRange::today); }, false, 0},
+        {"a search in this week", [](SessionsPageModel& page) { page.setSearch("dra"); }, false, 125},
+        // September began on this week's Tuesday: the month is held whole.
+        {"this month", [](SessionsPageModel& page) { page.setRange(ReportRange::month); }, false, 106},
+        {"last month's days",
+         [&](SessionsPageModel& page) {
+             page.setRange(ReportRange::custom);
+             page.setFrom(localInstant(zone, 2026, 8, 20));
+             page.setTo(localInstant(zone, 2026, 8, 30));
+         },
+         true},
+        {"all time", [](SessionsPageModel& page) { page.setRange(ReportRange::all); }, true},
+        {"custom days within the week",
+         [&](SessionsPageModel& page) {
+             page.setRange(ReportRange::custom);
+             page.setFrom(monday + 3600);
+             page.setTo(now);
+         },
+         false, 250},
+        {"custom days from last week",
+         [&](SessionsPageModel& page) {
+             page.setRange(ReportRange::custom);
+             page.setFrom(monday - 3600);
+             page.setTo(now);
+         },
+         true},
+        {"clear filters", [](SessionsPageModel& page) { page.clearFilters(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = partialPage();
+        c.choose(*page);
+        EXPECT_EQ(page->waiting(), c.waits);
+        EXPECT_EQ(page->shown().size(), c.shown);
+        EXPECT_TRUE(page->hasHistory());
+    }
+
+    auto drilled = partialPage({localInstant(zone, 2026, 9, 1), std::nullopt});
+    EXPECT_TRUE(drilled->waiting()) << "a day's contributions may have started the day before";
+
+    // The whole history arrives: the page lists from it.
+    auto page = partialPage();
+    page->setRange(ReportRange::all);
+    QSignalSpy shown(page.get(), &SessionsPageModel::shownChanged);
+    page->historyChanged(HistoryExtent{});
+    EXPECT_FALSE(page->waiting());
+    EXPECT_EQ(page->shown().size(), 250u);
+    EXPECT_EQ(shown.count(), 1);
+}
+
+TEST_F(SessionsPageModelTest, AnEmptyWeekIsAnEmptyHistoryOnlyWhenTheStoreHoldsNoSession) {
+    history.clear();
+    const Instant monday = localInstant(zone, 2026, 8, 31);
+    for (const bool anyStored : {true, false}) {
+        const SessionsPageModel page(history, {}, [this] { return now; }, [this] { return zone; },
+                                     QLocale(QLocale::English, QLocale::UnitedStates),
+                                     HistoryExtent{monday, anyStored});
+        EXPECT_FALSE(page.waiting());
+        EXPECT_TRUE(page.shown().empty());
+        EXPECT_EQ(page.hasHistory(), anyStored);
+    }
 }
 
 TEST_F(SessionsPageModelTest, SearchFoldsEachTextOncePerHistory) {

@@ -319,6 +319,50 @@ TEST_F(SessionsViewTest, EmptyHistoryOffersStartFocusWhichOnlyShowsTheFocusPage)
     EXPECT_FALSE(model->timerStatus().isRunning());
 }
 
+// Opened while the rest of the history is still read: this week lists at once with its footer; another
+// range waits with a bare table (no empty state, no footer, nothing to export) until the history is in.
+TEST_F(SessionsViewTest, WhileTheHistoryIsReadTheWeekListsAndAnotherRangeWaitsForIt) {
+    std::vector<HistoryRead> reads;
+    historyReader = [&reads](HistoryRead read) { reads.push_back(std::move(read)); };
+    insertFocusSessions(3, at(7, 1, 9));
+    completeFocus(at(9, 1, 9));
+    show();
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(listedStarts(), (std::vector<Instant>{at(9, 1, 9)}));
+    EXPECT_TRUE(footerText().startsWith("1 records"));
+
+    view->page().setRange(ReportRange::all);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(listedStarts().empty());
+    EXPECT_TRUE(view->table()->isVisibleTo(view.get()));
+    for (auto* label : view->findChildren<QLabel*>()) {
+        EXPECT_FALSE(label->isVisibleTo(view.get()) && label->text() == "No sessions match these filters.");
+        EXPECT_FALSE(label->isVisibleTo(view.get()) && label->text() == "Your first session starts here.");
+    }
+    EXPECT_TRUE(footerText().isEmpty());
+    EXPECT_FALSE(named<QToolButton>("Export")->isEnabled());
+
+    if (HistoryHandOver handOver = reads.front()())
+        handOver();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listedStarts(), (std::vector<Instant>{at(9, 1, 9), at(7, 1, 9) + 1200, at(7, 1, 9) + 600,
+                                                    at(7, 1, 9)}));
+    EXPECT_TRUE(footerText().startsWith("4 records"));
+    EXPECT_TRUE(named<QToolButton>("Export")->isEnabled());
+}
+
+// Nothing this week, but older sessions: the week's empty list is "no match", never the first-run state.
+TEST_F(SessionsViewTest, AnEmptyWeekOfALongHistoryIsNoMatchWhileTheRestIsRead) {
+    std::vector<HistoryRead> reads;
+    historyReader = [&reads](HistoryRead read) { reads.push_back(std::move(read)); };
+    insertFocusSessions(3, at(7, 1, 9));
+    show();
+    EXPECT_TRUE(named<HistoryFilter>("Date")->isVisibleTo(view.get()));
+    EXPECT_TRUE(named<QAbstractButton>("Clear filters"));
+    EXPECT_FALSE(named<QAbstractButton>("Start focus") &&
+                 named<QAbstractButton>("Start focus")->isVisibleTo(view.get()));
+}
+
 TEST_F(SessionsViewTest, RankSheetOfANewcomerAndEscapeClosesIt) {
     model = &makeModel();
     ASSERT_TRUE(model->focusProgress());

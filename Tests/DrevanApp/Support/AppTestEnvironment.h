@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,7 +71,15 @@ public:
                            .shortcut = shortcut,
                            .bundle = bundle,
                            .appearance = appearance,
-                           .windows = windows};
+                           .windows = windows,
+                           .historyReader = historyReader};
+    }
+
+    // The whole history's read and its hand-over run at once, inside the ask, so that a page shows what
+    // the store holds without waiting on another thread.
+    static void readHistoryAtOnce(HistoryRead read) {
+        if (HistoryHandOver handOver = read())
+            handOver();
     }
 
     // Builds the model (replacing an earlier one) and returns it.
@@ -116,6 +125,8 @@ public:
     FakeAppearance appearance;
     FakeWindowCoordinator windows;
     FakeLauncherEntry launcherEntry;
+    // Empty: the model's own thread reads the history, as in the app.
+    std::function<void(HistoryRead)> historyReader = readHistoryAtOnce;
     std::unique_ptr<AppModel> model;
 
 private:

@@ -1,0 +1,270 @@
+#include "DrevanApp/Model/AppModel.h"
+#include "Support/AppTestEnvironment.h"
+#include "Support/SessionRecordRow.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+namespace drevan::testing {
+namespace {
+
+// The clock's Wednesday, 2026-09-02T10:00Z, is in the ISO week that starts on Monday 2026-08-31T00:00Z.
+constexpr Instant kMonday = 1788134400.0;
+
+SessionRecord focusSession(std::uint32_t n, Instant start) {
+    SessionRecord session;
+    session.id = numberedUUID(0xD0, n);
+    session.timerId = numberedUUID(0xD1, n);
+    session.phase = TimerPhase::focus;
+    session.startedAt = start;
+    session.endedAt = start + 1500;
+    session.plannedDurationSeconds = 1500;
+    session.actualDurationSeconds = 1500;
+    session.status = SessionStatus::completed;
+    session.createdAt = session.endedAt;
+    return session;
+}
+
+// A model over a real store whose whole-history reads the test runs itself, on the test's thread but each on
+// a connection of its own as in the app: `reads` holds the reads asked for and not yet run.
+class HistoryReadEnvironment : public AppTestEnvironment {
+public:
+    HistoryReadEnvironment() {
+        historyReader = [this](HistoryRead read) { reads.push_back(std::move(read)); };
+        other = openStore();
+    }
+
+    SessionRecord store(std::uint32_t n, Instant start) {
+        SessionRecord session = focusSession(n, start);
+        insertSessionRecord(*other, session);
+        return session;
+    }
+    // Runs the oldest read asked for: the read alone; its hand-over is returned.
+    HistoryHandOver read() {
+        EXPECT_FALSE(reads.empty());
+        if (reads.empty())
+            return {};
+        HistoryRead next = std::move(reads.front());
+        reads.pop_front();
+        return next();
+    }
+    // Runs every read asked for, each handed over at once, including those a hand-over asks for again.
+    void finishReads() {
+        while (!reads.empty())
+            if (HistoryHandOver handOver = read())
+                handOver();
+    }
+    // The whole history as a fresh read of the store finds it.
+    std::vector<SessionRecord> stored() { return openStore()->allSessions(); }
+
+    std::deque<HistoryRead> reads;
+    std::unique_ptr<SQLiteStore> other;
+};
+
+class AppModelHistoryReadTest : public ::testing::Test, public HistoryReadEnvironment {};
+
+TEST_F(AppModelHistoryReadTest, TheFirstAskHoldsTheWeekAtOnceAndTheWholeHistoryArrivesWithASignal) {
+    const SessionRecord old = store(1, kMonday - 400 * 86400.0);
+    const SessionRecord lastWeek = store(2, kMonday - 3600);
+    const SessionRecord monday = store(3, kMonday);
+    const SessionRecord today = store(4, kMonday + 2 * 86400.0 + 3600);
+    AppModel& model = makeModel();
+    QSignalSpy changes(&model, &AppModel::sessionRecordsChanged);
+
+    EXPECT_EQ(model.sessionRecords(), (std::vector<SessionRecord>{monday, today}));
+    EXPECT_EQ(model.historyReadFrom(), kMonday);
+    EXPECT_TRUE(model.hasStoredSessions());
+    EXPECT_EQ(changes.count(), 0) << "whoever asked reads it now";
+    ASSERT_EQ(reads.size(), 1u);
+
+    HistoryHandOver handOver = read();
+    ASSERT_TRUE(handOver);
+    EXPECT_EQ(model.sessionRecords().size(), 2u) << "nothing changes before the hand-over";
+    handOver();
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(model.sessionRecords(), (std::vector<SessionRecord>{old, lastWeek, monday, today}));
+    EXPECT_FALSE(model.historyReadFrom());
+    EXPECT_FALSE(model.storageError());
+
+    // From then on, reloads add what is written, as before.
+    const SessionRecord later = store(5, kMonday + 2 * 86400.0 + 7200);
+    for (int i = 0; i < 15; ++i)
+        tick();
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(model.sessionRecords(), (std::vector<SessionRecord>{old, lastWeek, monday, today, later}));
+    EXPECT_TRUE(reads.empty()) << "the whole history is never read again for an added session";
+}
+
+// Only sessions from before this week: the week is empty, but the store is not, so the page can say "no
+// sessions match" rather than "your first session starts here".
+TEST_F(AppModelHistoryReadTest, AnEmptyWeekOfAFullStoreIsKnownNotToBeAnEmptyHistory) {
+    store(1, kMonday - 30 * 86400.0);
+    AppModel& model = makeModel();
+    EXPECT_TRUE(model.sessionRecords().empty());
+    EXPECT_TRUE(model.hasStoredSessions());
+    finishReads();
+    EXPECT_EQ(model.sessionRecords().size(), 1u);
+
+    HistoryReadEnvironment empty;
+    AppModel& emptyModel = empty.makeModel();
+    EXPECT_TRUE(emptyModel.sessionRecords().empty());
+    EXPECT_FALSE(emptyModel.hasStoredSessions());
+}
+
+// Another process writes while the history is read: before the read's own snapshot, or after it and before
+// the hand-over. Whatever was written, the history handed over is the store's, each session once.
+TEST(AppModelHistoryReadRaceTest, SessionsWrittenWhileTheHistoryIsReadAreNeitherLostNorDoubled) {
+    using Write = std::function<void(HistoryReadEnvironment&)>;
+    const auto update = [](const char* sql) {
+        return [sql](HistoryReadEnvironment& env) { env.other->runSQL(sql, {}); };
+    };
+    const std::string oldID = numberedUUID(0xD0, 1).lowercased();
+    const std::string mondayID = numberedUUID(0xD0, 3).lowercased();
+    struct Case {
+        const char* name;
+        Write write;
+    };
+    const std::vector<Case> cases{
+        {"a session added this week",
+         [](HistoryReadEnvironment& env) { env.store(10, kMonday + 2 * 86400.0 + 1800); }},
+        {"a session added years back", [](HistoryReadEnvironment& env) { env.store(11, kMonday - 900 * 86400.0); }},
+        {"an old session changed",
+         [&](HistoryReadEnvironment& env) {
+             env.other->runSQL("UPDATE sessions SET goal_title='Renamed' WHERE id=?",
+                               {SQLiteStore::DatabaseValue::text(oldID)});
+         }},
+        {"an old session deleted",
+         [&](HistoryReadEnvironment& env) {
+             env.other->runSQL("DELETE FROM sessions WHERE id=?", {SQLiteStore::DatabaseValue::text(oldID)});
+         }},
+        {"a session of this week deleted and another added",
+         [&](HistoryReadEnvironment& env) {
+             env.other->runSQL("DELETE FROM sessions WHERE id=?", {SQLiteStore::DatabaseValue::text(mondayID)});
+             env.store(12, kMonday + 86400.0);
+         }},
+        {"every session deleted", update("DELETE FROM sessions")},
+    };
+    for (const Case& c : cases) {
+        for (const bool beforeTheRead : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (beforeTheRead ? ", before the read" : ", after the read"));
+            HistoryReadEnvironment env;
+            env.store(1, kMonday - 400 * 86400.0);
+            env.store(2, kMonday - 86400.0);
+            env.store(3, kMonday);
+            AppModel& model = env.makeModel();
+            model.sessionRecords();
+            HistoryHandOver handOver;
+            if (beforeTheRead) {
+                c.write(env);
+                handOver = env.read();
+            } else {
+                handOver = env.read();
+                c.write(env);
+            }
+            ASSERT_TRUE(handOver);
+            handOver();
+            env.finishReads();
+            // A reload between the hand-over and now would hide a hand-over that missed the write.
+            EXPECT_EQ(model.sessionRecords(), env.stored());
+            EXPECT_FALSE(model.historyReadFrom());
+            std::set<std::string> ids;
+            for (const SessionRecord& session : model.sessionRecords())
+                EXPECT_TRUE(ids.insert(session.id.lowercased()).second) << "doubled " << session.id.lowercased();
+        }
+    }
+}
+
+// The model's own writes while the history is read reach it as well; the week in memory follows them
+// before the whole history is in.
+TEST_F(AppModelHistoryReadTest, TheModelsOwnWritesWhileReadingEndUpInTheHistory) {
+    store(1, kMonday - 400 * 86400.0);
+    const SessionRecord monday = store(2, kMonday);
+    AppModel& model = makeModel();
+    model.sessionRecords();
+    HistoryHandOver handOver = read();
+    ASSERT_TRUE(model.createGoal(QStringLiteral("Draft"), std::nullopt, std::nullopt, false));
+    ASSERT_TRUE(model.assignSessionGoal(monday, model.goals().front().id));
+    ASSERT_EQ(model.sessionRecords().size(), 1u);
+    EXPECT_EQ(model.sessionRecords().front().goalTitle, "Draft") << "the week read again";
+    handOver();
+    finishReads();
+    EXPECT_EQ(model.sessionRecords(), stored());
+    EXPECT_EQ(model.sessionRecords().back().goalTitle, "Draft");
+
+    model.clearHistory();
+    EXPECT_TRUE(model.sessionRecords().empty());
+}
+
+// A read that fails on its own connection leaves the same state as a failed read always did: no history
+// and the storage error; retrying reads it again.
+TEST_F(AppModelHistoryReadTest, AFailedReadShowsTheStorageErrorAndARetryReadsAgain) {
+    const SessionRecord old = store(1, kMonday - 400 * 86400.0);
+    const SessionRecord monday = store(2, kMonday);
+    AppModel& model = makeModel();
+    QSignalSpy changes(&model, &AppModel::sessionRecordsChanged);
+    ASSERT_EQ(model.sessionRecords().size(), 1u);
+
+    // The file is gone while the read opens its connection; the model's own stays open.
+    const std::filesystem::path file = databasePath();
+    const std::filesystem::path away = file.string() + ".away";
+    std::filesystem::rename(file, away);
+    HistoryHandOver handOver = read();
+    std::filesystem::rename(away, file);
+    ASSERT_TRUE(handOver);
+    handOver();
+
+    ASSERT_TRUE(model.storageError());
+    EXPECT_FALSE(model.storageError()->isEmpty());
+    EXPECT_TRUE(model.sessionRecords().empty());
+    EXPECT_FALSE(model.historyReadFrom()) << "nothing waits for a read that failed";
+    EXPECT_EQ(changes.count(), 1);
+
+    model.retryStorage();
+    EXPECT_FALSE(model.storageError());
+    finishReads();
+    EXPECT_EQ(model.sessionRecords(), (std::vector<SessionRecord>{old, monday}));
+}
+
+// The app's own thread: the history arrives through the event loop, and a model that goes while its thread
+// still reads goes at once, without the hand-over ever running.
+class AppModelHistoryThreadTest : public ::testing::Test, public AppTestEnvironment {
+protected:
+    void SetUp() override {
+        historyReader = {};
+        auto store = openStore();
+        store->writeTransaction([&] {
+            for (std::uint32_t n = 0; n < 20000; ++n)
+                insertSessionRecord(*store, focusSession(n, kMonday - (20000.0 - n) * 3600));
+            insertSessionRecord(*store, focusSession(20000, kMonday + 3600));
+        });
+    }
+};
+
+TEST_F(AppModelHistoryThreadTest, TheWholeHistoryArrivesFromItsThread) {
+    AppModel& model = makeModel();
+    QSignalSpy changes(&model, &AppModel::sessionRecordsChanged);
+    EXPECT_EQ(model.sessionRecords().size(), 1u);
+    ASSERT_TRUE(changes.wait(60'000));
+    EXPECT_EQ(model.sessionRecords().size(), 20001u);
+    EXPECT_FALSE(model.historyReadFrom());
+}
+
+TEST_F(AppModelHistoryThreadTest, QuittingWhileTheHistoryIsReadNeitherCrashesNorWaitsForTheRead) {
+    for (int round = 0; round < 5; ++round) {
+        makeModel().sessionRecords();
+        model.reset();
+        // A hand-over queued before the model went is dropped with it.
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+} // namespace drevan::testing
