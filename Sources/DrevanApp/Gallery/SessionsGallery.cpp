@@ -1,6 +1,7 @@
 // The Sessions page, the session details sheet and the rank detail sheet. Each page entry builds a model over
 // a real store of its own (a fresh temporary HOME, the gallery clock in UTC, the tests' recording fakes); the
-// fixture "250" is 250 completed focus sessions of 600 s back to back from 2026-08-31T00:00Z.
+// fixture "250" is 250 completed focus sessions of 600 s back to back from 2026-08-31T00:00Z. A page can
+// also be shown while the whole history's read is held, as it is while a long history is still read.
 #include "DrevanApp/Gallery/Gallery.h"
 #include "DrevanApp/Gallery/GalleryFixture.h"
 #include "DrevanApp/Insights/RankDetailSheet.h"
@@ -53,7 +54,11 @@ void seed250(testing::AppTestEnvironment& env) {
 // Owns the model and its services for as long as the page it shows.
 class SessionsGalleryHost final : public QWidget {
 public:
-    explicit SessionsGalleryHost(bool with250, const std::function<void(AppModel&)>& prepare = {}) {
+    // `holdHistoryRead`: the whole history's read never hands over, as while a long history is still read.
+    explicit SessionsGalleryHost(bool with250, const std::function<void(AppModel&)>& prepare = {},
+                                 bool holdHistoryRead = false) {
+        if (holdHistoryRead)
+            env.historyReader = [this](HistoryRead read) { heldReads.push_back(std::move(read)); };
         if (with250)
             seed250(env);
         model = &env.makeModel();
@@ -74,6 +79,7 @@ public:
     }
 
     testing::AppTestEnvironment env;
+    std::vector<HistoryRead> heldReads;
     AppModel* model = nullptr;
     SessionsView* view = nullptr;
 
@@ -96,8 +102,9 @@ private:
     QMenu* menu_ = nullptr;
 };
 
-std::unique_ptr<QWidget> page(bool with250, const std::function<void(SessionsGalleryHost&)>& prepare = {}) {
-    auto host = std::make_unique<SessionsGalleryHost>(with250);
+std::unique_ptr<QWidget> page(bool with250, const std::function<void(SessionsGalleryHost&)>& prepare = {},
+                              bool holdHistoryRead = false) {
+    auto host = std::make_unique<SessionsGalleryHost>(with250, std::function<void(AppModel&)>(), holdHistoryRead);
     if (prepare)
         prepare(*host);
     return host;
@@ -128,6 +135,14 @@ void registerSessionsViews(GalleryRegistry& gallery) {
                      return page(true, [](SessionsGalleryHost& host) {
                          host.model->openContributingSessions(kMonday + 86400, std::nullopt);
                      });
+                 },
+                 window});
+    // "All time" chosen while the rest of the history is still read: a blank body, no footer yet.
+    gallery.add({QStringLiteral("sessions-page-reading"),
+                 [](GalleryFixture&) {
+                     return page(
+                         true, [](SessionsGalleryHost& host) { host.view->page().setRange(ReportRange::all); },
+                         true);
                  },
                  window});
     gallery.add({QStringLiteral("sessions-page-compact"), [](GalleryFixture&) { return page(true); },

@@ -257,6 +257,7 @@ void SessionsView::build() {
     body_ = new QStackedLayout(bodyHolder);
     body_->addWidget(tableArea_ = buildTable());
     body_->addWidget(emptyState_ = buildEmptyState());
+    body_->addWidget(waitingArea_ = new QWidget);
     stack->addWidget(bodyHolder, 1);
 
     stack->addWidget(new Divider);
@@ -499,10 +500,10 @@ void SessionsView::showShown() {
         clearDayFilter_->setAccessibleDescription(bannerText_->text());
     }
 
-    // A list waiting for the rest of the history is no empty list: the table stays, bare, and the footer
-    // has nothing to count yet.
+    // A list waiting for the rest of the history is no empty list: the body stays blank, with no stop for
+    // the keyboard, and the footer has nothing to count yet.
     const bool waiting = page_->waiting();
-    body_->setCurrentWidget(shown.empty() && !waiting ? emptyState_ : tableArea_);
+    body_->setCurrentWidget(waiting ? waitingArea_ : shown.empty() ? emptyState_ : tableArea_);
 
     const auto footer = sessionsFooter(hasHistory, shown, QString::fromStdString(page_->zone().identifier()));
     footerSummary_->setVisible(footer.hasHistory && !waiting);

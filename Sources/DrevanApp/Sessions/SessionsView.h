@@ -120,6 +120,7 @@ private:
     SessionTableHeader* header_ = nullptr;
     SessionListView* list_ = nullptr;
     QWidget* emptyState_ = nullptr;
+    QWidget* waitingArea_ = nullptr;
     ThemedLabel* footerSummary_ = nullptr;
     ThemedLabel* footerRecords_ = nullptr;
     ThemedLabel* footerNote_ = nullptr;

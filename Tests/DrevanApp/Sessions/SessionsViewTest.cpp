@@ -320,7 +320,8 @@ TEST_F(SessionsViewTest, EmptyHistoryOffersStartFocusWhichOnlyShowsTheFocusPage)
 }
 
 // Opened while the rest of the history is still read: this week lists at once with its footer; another
-// range waits with a bare table (no empty state, no footer, nothing to export) until the history is in.
+// range waits with a blank body (no table, no empty state, no footer, nothing to export) until the history
+// is in.
 TEST_F(SessionsViewTest, WhileTheHistoryIsReadTheWeekListsAndAnotherRangeWaitsForIt) {
     std::vector<HistoryRead> reads;
     historyReader = [&reads](HistoryRead read) { reads.push_back(std::move(read)); };
@@ -334,7 +335,7 @@ TEST_F(SessionsViewTest, WhileTheHistoryIsReadTheWeekListsAndAnotherRangeWaitsFo
     view->page().setRange(ReportRange::all);
     QCoreApplication::processEvents();
     EXPECT_TRUE(listedStarts().empty());
-    EXPECT_TRUE(view->table()->isVisibleTo(view.get()));
+    EXPECT_FALSE(view->table()->isVisibleTo(view.get()));
     for (auto* label : view->findChildren<QLabel*>()) {
         EXPECT_FALSE(label->isVisibleTo(view.get()) && label->text() == "No sessions match these filters.");
         EXPECT_FALSE(label->isVisibleTo(view.get()) && label->text() == "Your first session starts here.");

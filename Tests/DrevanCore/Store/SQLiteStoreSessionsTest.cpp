@@ -534,5 +534,84 @@ TEST(SessionsSinceTest, ReadsOnlyAddedRowsAndEverythingAfterAnyOtherChange) {
     }
 }
 
+// The week read at once: the sessions from an instant on, in the whole history's order (ties by id).
+TEST(SessionsStartedSinceTest, ReadsFromTheInstantOnInHistoryOrder) {
+    testing::TemporaryFolder folder;
+    SQLiteStore store(folder.file("tarnwick.sqlite3"), SQLiteAccessMode::readWrite);
+    const Instant t = 1704067200.0;
+    insertSession(store, uuidNumber(5).lowercased(), "focus", t + 600);
+    insertSession(store, uuidNumber(1).lowercased(), "focus", t - 1);
+    insertSession(store, uuidNumber(4).lowercased(), "short_break", t);
+    insertSession(store, uuidNumber(3).lowercased(), "focus", t + 600);
+    const auto read = store.sessionsStartedSince(t);
+    EXPECT_EQ(ids(read.sessions), (std::vector<std::string>{uuidNumber(4).lowercased(), uuidNumber(3).lowercased(),
+                                                            uuidNumber(5).lowercased()}));
+    EXPECT_EQ(read.mark.count, 4);
+    EXPECT_TRUE(store.sessionsStartedSince(t + 601).sessions.empty());
+}
+
+// A whole read made on a connection of its own after this one took its mark: adopted here, only what came
+// after it is read, each session once; any change other than an addition, before or after that read, asks
+// for the whole history again.
+TEST(SessionsAddedSinceTest, AWholeReadMadeElsewhereTakesInOnlyWhatCameAfterIt) {
+    struct Case final {
+        const char* name;
+        std::function<void(SQLiteStore& own, SQLiteStore& other)> change;
+        bool beforeTheRead;
+        bool partial;
+    };
+    const Instant t = 1704067200.0;
+    const auto added = [&](int n, Instant start, bool here) {
+        return [=](SQLiteStore& own, SQLiteStore& other) {
+            insertSession(here ? own : other, uuidNumber(n).lowercased(), "focus", start);
+        };
+    };
+    const auto changed = [](bool here) {
+        return [=](SQLiteStore& own, SQLiteStore& other) {
+            (here ? own : other).runSQL("UPDATE sessions SET goal_title='x' WHERE rowid=1", {});
+        };
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](SQLiteStore&, SQLiteStore&) {}, false, true},
+        {"a session added here before the read", added(90, t + 9000, true), true, true},
+        {"a session added here after the read", added(91, t - 9000, true), false, true},
+        {"a session added elsewhere after the read", added(92, t - 9000, false), false, true},
+        {"a session added elsewhere before the read", added(93, t + 9000, false), true, false},
+        {"a session changed here before the read", changed(true), true, false},
+        {"a session changed here after the read", changed(true), false, false},
+        {"a session changed elsewhere after the read", changed(false), false, false},
+        {"the history cleared after the read",
+         [](SQLiteStore&, SQLiteStore& other) { other.clearHistory(); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TemporaryFolder folder;
+        const std::string path = folder.file("tarnwick.sqlite3");
+        SQLiteStore own(path, SQLiteAccessMode::readWrite);
+        SQLiteStore other(path, SQLiteAccessMode::readWrite);
+        for (int i = 0; i < 3; ++i)
+            insertSession(own, uuidNumber(i + 1).lowercased(), "focus", t + i * 3000);
+        const auto before = own.sessionsStartedSince(t).mark;
+        if (c.beforeTheRead)
+            c.change(own, other);
+        SQLiteStore reader(path, SQLiteAccessMode::readOnly);
+        const auto whole = reader.sessionsSince(std::nullopt);
+        if (!c.beforeTheRead)
+            c.change(own, other);
+        const auto next = own.sessionsAddedSince(SQLiteStore::adoptedMark(before, whole.mark));
+        EXPECT_EQ(next.has_value(), c.partial);
+        if (!next)
+            continue;
+        std::vector<SessionRecord> merged = whole.sessions;
+        for (const SessionRecord& s : next->sessions) {
+            const auto at = std::upper_bound(merged.begin(), merged.end(), s, [](const auto& a, const auto& b) {
+                return a.startedAt < b.startedAt || (a.startedAt == b.startedAt && a.id < b.id);
+            });
+            merged.insert(at, s);
+        }
+        EXPECT_EQ(merged, own.allSessions());
+    }
+}
+
 } // namespace
 } // namespace drevan
