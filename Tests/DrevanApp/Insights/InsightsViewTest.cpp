@@ -9,6 +9,7 @@
 #include "Support/AccessibleAction.h"
 #include "Support/AppTestEnvironment.h"
 #include "Support/Pixels.h"
+#include "Support/SessionRecordRow.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -81,6 +82,38 @@ TEST_F(InsightsViewTest, OneLongSessionFillsTheTilesAndTheFooterNamesTheZone) {
     EXPECT_TRUE(footer);
     EXPECT_EQ(view->filter().range, ReportRange::week);
     EXPECT_EQ(view->year(), 2026);
+}
+
+// Opened while a long history is still read, the page shows this week from the sessions read at once and
+// derives again when the whole history arrives.
+TEST_F(InsightsViewTest, OpenedWhileTheHistoryIsReadItDerivesAgainWhenTheHistoryArrives) {
+    std::vector<HistoryRead> reads;
+    env.historyReader = [&reads](HistoryRead read) { reads.push_back(std::move(read)); };
+    const auto store = [&](std::uint32_t n, Instant start, std::int64_t seconds) {
+        SessionRecord session;
+        session.id = testing::numberedUUID(0xE0, n);
+        session.timerId = testing::numberedUUID(0xE1, n);
+        session.phase = TimerPhase::focus;
+        session.startedAt = start;
+        session.endedAt = start + static_cast<double>(seconds);
+        session.plannedDurationSeconds = seconds;
+        session.actualDurationSeconds = seconds;
+        session.status = SessionStatus::completed;
+        session.createdAt = session.endedAt;
+        testing::insertSessionRecord(*env.openStore(), session);
+    };
+    store(1, env.time.now() - 7200, 5400);
+    store(2, env.time.now() - 40 * 86400.0, 3600);
+    model = &env.makeModel();
+    auto view = page();
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(tileTexts(*view), QStringList({"1h 30m", "1", "1"}));
+    view->setRange(ReportRange::all);
+
+    if (HistoryHandOver handOver = reads.front()())
+        handOver();
+    QApplication::processEvents();
+    EXPECT_EQ(tileTexts(*view), QStringList({"2h 30m", "2", "2"}));
 }
 
 // The page scrolls exactly as far as its last line and the page's 28 of padding, whether the two chart cards
