@@ -59,6 +59,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
 
@@ -210,7 +211,7 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
     PanelHost panel(panelStruts);
     // One panel and one quick-start composer for the process; the panel ends its draft each time it closes.
     auto* panelView = new TimerPopoverView(model, windows);
-    panel.setContent(panelView);
+    panel.setContent(panelView, panelView->middle());
     QObject::connect(&panel, &PanelHost::panelClosed, panelView, &TimerPopoverView::panelClosed);
     QObject::connect(panelView, &TimerPopoverView::closeRequested, &panel, &QWidget::close);
     addCommandShortcuts(&panel, delegate);

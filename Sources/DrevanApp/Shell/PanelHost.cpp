@@ -9,7 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QScrollArea>
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -33,40 +33,32 @@ QPoint rescaled(QPoint point, QPoint origin, double from, double to) {
 } // namespace
 
 PanelHost::PanelHost(PanelStruts& panels)
-    : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), panels_(panels), scroll_(new QScrollArea(this)) {
+    : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), panels_(panels) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(QStringLiteral("tarnwick"));
     resize(kWidth, 1);
-    // The content, of the panel's width, is all there is to see; it scrolls only where the screen has less
-    // room than it is high. The scroll area itself is no stop for the keyboard.
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setFocusPolicy(Qt::NoFocus);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(scroll_);
 }
 
-void PanelHost::setContent(QWidget* content) {
+void PanelHost::setContent(QWidget* content, QAbstractScrollArea* scrolling) {
+    scrolling_ = scrolling;
     if (content_ == content)
         return;
-    delete scroll_->takeWidget();
+    delete content_;
     content_ = content;
-    if (content_) {
-        scroll_->setWidget(content_);
-        content_->installEventFilter(this);
-    }
+    if (content_)
+        layout()->addWidget(content_);
 }
 
-bool PanelHost::eventFilter(QObject* watched, QEvent* event) {
+bool PanelHost::event(QEvent* event) {
     // The content grew or shrank while open (an error line, an editor): the panel is placed again by the
     // same rule, at the new height, or it would run off a screen edge.
-    if (event->type() == QEvent::LayoutRequest && (watched == content_ || watched == scroll_->viewport()))
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
         placeLater();
-    return QWidget::eventFilter(watched, event);
+    return handled;
 }
 
 void PanelHost::placeLater() {
@@ -131,9 +123,9 @@ void PanelHost::place() {
     // area's right and bottom edges there, as a window's frame is.
     const QRect available = placement_.available.marginsRemoved(frameInUnits(QMargins(), placement_.scale));
     QRect placed = popupGeometry(QSize(kWidth, height), placement_.anchor, placement_.pointer, available);
-    if (placed.height() < height) {
-        // Too high for the screen: the scroll bar beside the content, which keeps its width.
-        const int bar = scroll_->verticalScrollBar()->sizeHint().width();
+    if (placed.height() < height && scrolling_) {
+        // Too high for the screen: the scroll bar beside the part that scrolls, which keeps its width.
+        const int bar = scrolling_->verticalScrollBar()->sizeHint().width();
         placed = popupGeometry(QSize(kWidth + bar, height), placement_.anchor, placement_.pointer, available);
     }
     setFixedSize(placed.size());

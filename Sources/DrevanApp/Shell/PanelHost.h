@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
+class QAbstractScrollArea;
 class QScreen;
-class QScrollArea;
 
 namespace drevan {
 
@@ -15,9 +16,9 @@ class PanelStruts;
 // The tray panel's window: one frameless popup for the process, 340 wide, as high as its content, opened
 // under the tray icon (or the pointer) inside the screen's available area clear of the desktop's panels,
 // and placed again there whenever its content makes it grow or shrink while it is open, or the scale of its
-// screen changes. Where its content is taller than the room beside the icon it is as high as that room and
-// its content scrolls, the panel wider by the scroll bar. It tells its
-// content each time it is shown and closed; the content is replaced, never duplicated. It opens with the
+// screen changes. Where its content is taller than the room beside the icon it is as high as that room, and
+// the part of the content that scrolls takes the cut, the panel wider by that part's scroll bar. It tells
+// its content each time it is shown and closed; the content is replaced, never duplicated. It opens with the
 // keyboard focus on the content's first control.
 class PanelHost final : public QWidget {
     Q_OBJECT
@@ -26,10 +27,10 @@ public:
 
     explicit PanelHost(PanelStruts& panels);
 
-    // Takes the content over, replacing (and deleting) the earlier one.
-    void setContent(QWidget* content);
+    // Takes the content over, replacing (and deleting) the earlier one. `scrolling` is the part of it that
+    // scrolls when the panel is lower than the content asks, whose vertical bar widens the panel then.
+    void setContent(QWidget* content, QAbstractScrollArea* scrolling = nullptr);
     QWidget* content() const noexcept { return content_; }
-    QScrollArea* scrollArea() const noexcept { return scroll_; }
 
     // Opens the panel at the anchor, or closes it when it is open (or was closed by this very click).
     void toggle(std::optional<QRect> anchor);
@@ -40,12 +41,12 @@ signals:
     void panelClosed();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void focusFirstControl();
@@ -69,8 +70,8 @@ private:
     };
 
     PanelStruts& panels_;
-    QScrollArea* scroll_;
     QWidget* content_ = nullptr;
+    QPointer<QAbstractScrollArea> scrolling_;
     QMetaObject::Connection scaleChanges_;
     bool placing_ = false;
     Placement placement_;

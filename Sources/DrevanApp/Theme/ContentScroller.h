@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QMargins>
+#include <QScrollArea>
 
-class QAbstractScrollArea;
 class QBoxLayout;
 class QWidget;
 
@@ -22,5 +22,21 @@ struct ScrolledColumn final {
     QBoxLayout* buttons; // the column at the foot
 };
 ScrolledColumn makeScrolledColumn(QWidget* view, QMargins margins, int spacing);
+
+// A content scroller that asks for its content's whole size, where a plain scroll area asks for no more
+// than a few dozen lines: the window around it is as tall as everything in it where the screen has room,
+// and only a window capped by the screen leaves it less, so that it scrolls. Its content keeps at least its
+// own height and is scrolled, never squeezed; a change of the content's size reaches the layout around it.
+class WholeContentScroller final : public QScrollArea {
+    Q_OBJECT
+public:
+    WholeContentScroller(QWidget* content, QWidget* parent);
+
+    QSize sizeHint() const override;
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 } // namespace drevan

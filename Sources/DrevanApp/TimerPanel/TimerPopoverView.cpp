@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/WindowCoordinator.h"
+#include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/GraphiteBackground.h"
@@ -160,13 +161,18 @@ TimerPopoverView::TimerPopoverView(AppModel& model, WindowCoordinator& windows, 
       streak_(panelLink(QString(), TypeScale::caption, IceSilver::secondaryInk, this, "flame")),
       controls_(new FocusTimerControls(model, *composer_, this)), updates_(new QWidget(this)),
       alert_(new PanelAlert(this)), running_(model.timerStatus().isRunning()) {
-    setFixedWidth(kWidth);
+    setMinimumWidth(kWidth);
     setAccessibleName(QStringLiteral("tarnwick"));
+    // The header and the footer keep their places; only the timer pane and the updates row between them
+    // scroll, where the screen caps the panel. Uncapped, the column looks as one: 20 round its edge and 16
+    // between its parts, the gaps on either side of the middle in the middle's own margins, so that they
+    // scroll with it and the focus ring of its first or last control has room.
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(16);
+    layout->setContentsMargins(0, 20, 0, 20);
+    layout->setSpacing(0);
 
     auto* header = new QHBoxLayout;
+    header->setContentsMargins(20, 0, 20, 0);
     header->setSpacing(10);
     auto* mark = new FocusBracketMark(3, this);
     mark->setFixedSize(23, 23);
@@ -175,7 +181,17 @@ TimerPopoverView::TimerPopoverView(AppModel& model, WindowCoordinator& windows, 
     header->addStretch(1);
     header->addWidget(streak_);
     layout->addLayout(header);
-    layout->addWidget(controls_);
+
+    auto* middle = new QWidget;
+    // As wide as the panel without a scroll bar: a bar, where it shows, widens the panel rather than
+    // narrowing what it scrolls.
+    middle->setFixedWidth(kWidth);
+    auto* middleLayout = new QVBoxLayout(middle);
+    middleLayout->setContentsMargins(20, 16, 20, 16);
+    middleLayout->setSpacing(16);
+    controls_->setParent(middle);
+    updates_->setParent(middle);
+    middleLayout->addWidget(controls_);
     auto* updatesLayout = new QVBoxLayout(updates_);
     updatesLayout->setContentsMargins(0, 0, 0, 0);
     auto* updateControls = new UpdateControls(model.updates(), false, false, false, updates_);
@@ -185,9 +201,17 @@ TimerPopoverView::TimerPopoverView(AppModel& model, WindowCoordinator& windows, 
     updates_->setVisible(!updateControls->presentation().empty());
     connect(updateControls, &UpdateControls::refreshed, updates_,
             [this](bool empty) { updates_->setVisible(!empty); });
-    layout->addWidget(updates_);
-    layout->addWidget(new Divider(this));
+    middleLayout->addWidget(updates_);
+    middle_ = new WholeContentScroller(middle, this);
+    layout->addWidget(middle_, 1);
+
+    auto* divider = new QHBoxLayout;
+    divider->setContentsMargins(20, 0, 20, 0);
+    divider->addWidget(new Divider(this));
+    layout->addLayout(divider);
+    layout->addSpacing(16);
     auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(20, 0, 20, 0);
     auto* openApp = panelLink(QStringLiteral("Open app"), TypeScale::callout, IceSilver::ink, this);
     auto* settings = panelLink(QStringLiteral("Settings"), TypeScale::callout, IceSilver::ink, this);
     footer->addWidget(openApp);

@@ -7,6 +7,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QScrollArea;
 
 namespace drevan {
 
@@ -44,7 +45,9 @@ private:
 };
 
 // The tray panel's content, 340 wide: the header with the daily-goal streak, the timer pane, the updates
-// row, and the footer into the main window. One panel and one composer live for the process; the host calls
+// row, and the footer into the main window. Given less height than it asks for, the header and the footer
+// stay whole and the timer pane and updates row between them scroll, the panel then wider by the scroll
+// bar. One panel and one composer live for the process; the host calls
 // `panelClosed` each time the popup closes, which ends the draft as the closing rules say.
 class TimerPopoverView final : public QWidget {
     Q_OBJECT
@@ -60,6 +63,8 @@ public:
     PanelAlert* alert() const { return alert_; }
     // The update controls' row (panel form); hidden while it has nothing to show.
     QWidget* updatesSlot() const { return updates_; }
+    // The part between the header and the footer, which scrolls where the panel is lower than it asks.
+    QScrollArea* middle() const { return middle_; }
 
     // The popup closed: an open chooser is cancelled; otherwise a duration edit is saved, goal editing is
     // committed and, when that worked with no run going, the draft is dropped.
@@ -83,6 +88,7 @@ private:
     QAbstractButton* streak_;
     FocusTimerControls* controls_;
     QWidget* updates_;
+    QScrollArea* middle_ = nullptr;
     PanelAlert* alert_;
     bool running_;
 };
