@@ -3,13 +3,13 @@
 #include "DrevanApp/Shell/PopupPlacement.h"
 #include "DrevanApp/Shell/ScreenAreas.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
