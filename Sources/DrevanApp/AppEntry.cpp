@@ -59,7 +59,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
 

@@ -4,11 +4,14 @@
 #include "DrevanApp/Gallery/Gallery.h"
 #include "DrevanApp/Gallery/GalleryFixture.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <QDir>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -100,6 +103,28 @@ std::unique_ptr<QWidget> planned() {
     return host;
 }
 
+// The panel on a screen lower than it is, as the screen's room caps it: the daily goal on, and a goal with a
+// long name in a project with a long name chosen. Its middle scrolls under one bar, which widens it, to
+// `end` or from its start.
+std::unique_ptr<QWidget> capped(bool end) {
+    auto host = std::make_unique<PanelGalleryHost>();
+    host->model->setDailyGoal(true, 4, std::nullopt);
+    const auto project =
+        host->model->createProject(QStringLiteral("Quarterly accessibility review"), ProjectColor::lavender);
+    host->model->createGoal(QStringLiteral("Outline the onboarding chapter of the contributor handbook"), 4,
+                            project, false);
+    host->model->selectGoal(host->goal("Outline the onboarding chapter of the contributor handbook"));
+    WholeContentScroller* middle = host->view->middle();
+    middle->setMayScroll(true);
+    QScrollBar* bar = middle->verticalScrollBar();
+    host->setFixedSize(TimerPopoverView::kWidth + bar->sizeHint().width(), 440);
+    if (end) {
+        // Once shown and laid out at that height.
+        QTimer::singleShot(0, bar, [bar] { bar->setValue(bar->maximum()); });
+    }
+    return host;
+}
+
 std::unique_ptr<QWidget> seeded(const std::function<void(PanelGalleryHost&)>& prepare) {
     auto host = std::make_unique<PanelGalleryHost>();
     host->seedPlanning();
@@ -187,6 +212,8 @@ const GalleryRegistration registration{[](GalleryRegistry& gallery) {
             host.model->refresh();
         });
     });
+    add("panel-short-screen", [] { return capped(false); });
+    add("panel-short-screen-scrolled", [] { return capped(true); });
     add("panel-storage-error", [] {
         return std::make_unique<PanelGalleryHost>([](testing::AppTestEnvironment& env) {
             std::filesystem::create_directories(env.databasePath());

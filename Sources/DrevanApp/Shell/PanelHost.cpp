@@ -2,8 +2,8 @@
 
 #include "DrevanApp/Shell/PopupPlacement.h"
 #include "DrevanApp/Shell/ScreenAreas.h"
+#include "DrevanApp/Theme/ContentScroller.h"
 
-#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QCursor>
 #include <QGuiApplication>
@@ -42,7 +42,7 @@ PanelHost::PanelHost(PanelStruts& panels)
     layout->setSpacing(0);
 }
 
-void PanelHost::setContent(QWidget* content, QAbstractScrollArea* scrolling) {
+void PanelHost::setContent(QWidget* content, WholeContentScroller* scrolling) {
     scrolling_ = scrolling;
     if (content_ == content)
         return;
@@ -123,11 +123,14 @@ void PanelHost::place() {
     // area's right and bottom edges there, as a window's frame is.
     const QRect available = placement_.available.marginsRemoved(frameInUnits(QMargins(), placement_.scale));
     QRect placed = popupGeometry(QSize(kWidth, height), placement_.anchor, placement_.pointer, available);
-    if (placed.height() < height && scrolling_) {
+    const bool capped = placed.height() < height && scrolling_;
+    if (capped) {
         // Too high for the screen: the scroll bar beside the part that scrolls, which keeps its width.
         const int bar = scrolling_->verticalScrollBar()->sizeHint().width();
         placed = popupGeometry(QSize(kWidth + bar, height), placement_.anchor, placement_.pointer, available);
     }
+    if (scrolling_)
+        scrolling_->setMayScroll(capped);
     setFixedSize(placed.size());
     if (placed != geometry())
         setGeometry(placed);

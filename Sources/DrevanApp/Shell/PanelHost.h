@@ -6,12 +6,12 @@
 
 #include <optional>
 
-class QAbstractScrollArea;
 class QScreen;
 
 namespace drevan {
 
 class PanelStruts;
+class WholeContentScroller;
 
 // The tray panel's window: one frameless popup for the process, 340 wide, as high as its content, opened
 // under the tray icon (or the pointer) inside the screen's available area clear of the desktop's panels,
@@ -29,7 +29,7 @@ public:
 
     // Takes the content over, replacing (and deleting) the earlier one. `scrolling` is the part of it that
     // scrolls when the panel is lower than the content asks, whose vertical bar widens the panel then.
-    void setContent(QWidget* content, QAbstractScrollArea* scrolling = nullptr);
+    void setContent(QWidget* content, WholeContentScroller* scrolling = nullptr);
     QWidget* content() const noexcept { return content_; }
 
     // Opens the panel at the anchor, or closes it when it is open (or was closed by this very click).
@@ -71,7 +71,7 @@ private:
 
     PanelStruts& panels_;
     QWidget* content_ = nullptr;
-    QPointer<QAbstractScrollArea> scrolling_;
+    QPointer<WholeContentScroller> scrolling_;
     QMetaObject::Connection scaleChanges_;
     bool placing_ = false;
     Placement placement_;

@@ -1,6 +1,5 @@
 #include "DrevanApp/Theme/ContentScroller.h"
 
-#include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -37,17 +36,38 @@ ScrolledColumn makeScrolledColumn(QWidget* view, QMargins margins, int spacing) 
     return {body, buttons};
 }
 
-WholeContentScroller::WholeContentScroller(QWidget* content, QWidget* parent) : QScrollArea(parent) {
+namespace {
+
+// The scroller's column: a change in it invalidates the scroller's place in the layout around, in the same
+// call, where a column with nothing around it would only be laid out again itself, a turn later.
+class ScrolledColumnLayout final : public QVBoxLayout {
+public:
+    ScrolledColumnLayout(QWidget* content, QWidget* scroller) : QVBoxLayout(content), scroller_(scroller) {}
+
+    void invalidate() override {
+        QVBoxLayout::invalidate();
+        scroller_->updateGeometry();
+    }
+
+private:
+    QWidget* scroller_;
+};
+
+} // namespace
+
+WholeContentScroller::WholeContentScroller(QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     makeContentScroller(this);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget;
     // A content that may shrink would be squeezed into a low viewport before any scroll bar showed.
-    QSizePolicy policy = content->sizePolicy();
-    policy.setVerticalPolicy(QSizePolicy::Minimum);
-    content->setSizePolicy(policy);
+    content->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    column_ = new ScrolledColumnLayout(content, this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
     setWidget(content);
     // Shows what lies behind the scroller, as the rest of the window does: setWidget fills the content.
     content->setAutoFillBackground(false);
@@ -55,27 +75,27 @@ WholeContentScroller::WholeContentScroller(QWidget* content, QWidget* parent) : 
 
 QSize WholeContentScroller::sizeHint() const {
     QWidget* content = widget();
-    if (!content)
-        return QScrollArea::sizeHint();
-    QSize whole = content->sizeHint().expandedTo(content->minimumSizeHint());
+    // What the column asks for, within the bounds set on the content itself (a fixed width).
+    QSize whole = content->sizeHint()
+                      .expandedTo(content->minimumSizeHint())
+                      .boundedTo(content->maximumSize())
+                      .expandedTo(content->minimumSize());
     if (content->hasHeightForWidth())
         whole.setHeight(std::max(whole.height(), content->heightForWidth(whole.width())));
     const QMargins around = contentsMargins() + viewportMargins();
     return whole.grownBy(around);
 }
 
-bool WholeContentScroller::viewportEvent(QEvent* event) {
-    // The content's own layout changed its size hint: the viewport, which has no layout, is told, and the
-    // layout around the scroller would never hear of it.
-    if (event->type() == QEvent::LayoutRequest)
-        updateGeometry();
-    return QScrollArea::viewportEvent(event);
+QSize WholeContentScroller::minimumSizeHint() const {
+    const QSize least = QScrollArea::minimumSizeHint();
+    return mayScroll_ ? least : QSize(least.width(), sizeHint().height());
 }
 
-bool WholeContentScroller::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == widget() && event->type() == QEvent::LayoutRequest)
-        updateGeometry();
-    return QScrollArea::eventFilter(watched, event);
+void WholeContentScroller::setMayScroll(bool mayScroll) {
+    if (mayScroll_ == mayScroll)
+        return;
+    mayScroll_ = mayScroll;
+    updateGeometry();
 }
 
 } // namespace drevan

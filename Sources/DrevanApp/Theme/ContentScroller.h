@@ -23,20 +23,30 @@ struct ScrolledColumn final {
 };
 ScrolledColumn makeScrolledColumn(QWidget* view, QMargins margins, int spacing);
 
-// A content scroller that asks for its content's whole size, where a plain scroll area asks for no more
-// than a few dozen lines: the window around it is as tall as everything in it where the screen has room,
-// and only a window capped by the screen leaves it less, so that it scrolls. Its content keeps at least its
-// own height and is scrolled, never squeezed; a change of the content's size reaches the layout around it.
+// A content scroller over a column, that asks for the column's whole size, where a plain scroll area asks
+// for no more than a few dozen lines: the window around it is as tall as everything in it where the screen
+// has room. The column keeps at least its own height and is scrolled, never squeezed; a change of its
+// size reaches the layout around at once, as a change in a column laid out in the window itself would.
+// Only a window capped by the screen lets it be lower than its column, to scroll it; otherwise it holds its
+// window at least as tall as the column, whatever the window's own idea of a first size.
 class WholeContentScroller final : public QScrollArea {
     Q_OBJECT
 public:
-    WholeContentScroller(QWidget* content, QWidget* parent);
+    explicit WholeContentScroller(QWidget* parent);
+
+    // The column the content goes into, with no margins or spacing of its own until given some.
+    QBoxLayout* column() const noexcept { return column_; }
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
-protected:
-    bool viewportEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Whether the layout around may give it less height than its column's, which it then scrolls.
+    void setMayScroll(bool mayScroll);
+    bool mayScroll() const noexcept { return mayScroll_; }
+
+private:
+    QBoxLayout* column_;
+    bool mayScroll_ = false;
 };
 
 } // namespace drevan

@@ -166,13 +166,15 @@ TimerPopoverView::TimerPopoverView(AppModel& model, WindowCoordinator& windows, 
     // The header and the footer keep their places; only the timer pane and the updates row between them
     // scroll, where the screen caps the panel. Uncapped, the column looks as one: 20 round its edge and 16
     // between its parts, the gaps on either side of the middle in the middle's own margins, so that they
-    // scroll with it and the focus ring of its first or last control has room.
+    // scroll with it and the focus ring of its first or last control has room. Everything lies inside the
+    // panel's one-unit edge, which a scroll bar would otherwise cover.
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 20, 0, 20);
+    layout->setContentsMargins(kEdge, 20, kEdge, 20);
     layout->setSpacing(0);
+    constexpr int inset = 20 - kEdge;
 
     auto* header = new QHBoxLayout;
-    header->setContentsMargins(20, 0, 20, 0);
+    header->setContentsMargins(inset, 0, inset, 0);
     header->setSpacing(10);
     auto* mark = new FocusBracketMark(3, this);
     mark->setFixedSize(23, 23);
@@ -182,15 +184,15 @@ TimerPopoverView::TimerPopoverView(AppModel& model, WindowCoordinator& windows, 
     header->addWidget(streak_);
     layout->addLayout(header);
 
-    auto* middle = new QWidget;
+    middle_ = new WholeContentScroller(this);
     // As wide as the panel without a scroll bar: a bar, where it shows, widens the panel rather than
     // narrowing what it scrolls.
-    middle->setFixedWidth(kWidth);
-    auto* middleLayout = new QVBoxLayout(middle);
-    middleLayout->setContentsMargins(20, 16, 20, 16);
+    middle_->widget()->setFixedWidth(kWidth - 2 * kEdge);
+    QBoxLayout* middleLayout = middle_->column();
+    middleLayout->setContentsMargins(inset, 16, inset, 16);
     middleLayout->setSpacing(16);
-    controls_->setParent(middle);
-    updates_->setParent(middle);
+    controls_->setParent(middle_->widget());
+    updates_->setParent(middle_->widget());
     middleLayout->addWidget(controls_);
     auto* updatesLayout = new QVBoxLayout(updates_);
     updatesLayout->setContentsMargins(0, 0, 0, 0);
@@ -202,16 +204,15 @@ TimerPopoverView::TimerPopoverView(AppModel& model, WindowCoordinator& windows, 
     connect(updateControls, &UpdateControls::refreshed, updates_,
             [this](bool empty) { updates_->setVisible(!empty); });
     middleLayout->addWidget(updates_);
-    middle_ = new WholeContentScroller(middle, this);
     layout->addWidget(middle_, 1);
 
     auto* divider = new QHBoxLayout;
-    divider->setContentsMargins(20, 0, 20, 0);
+    divider->setContentsMargins(inset, 0, inset, 0);
     divider->addWidget(new Divider(this));
     layout->addLayout(divider);
     layout->addSpacing(16);
     auto* footer = new QHBoxLayout;
-    footer->setContentsMargins(20, 0, 20, 0);
+    footer->setContentsMargins(inset, 0, inset, 0);
     auto* openApp = panelLink(QStringLiteral("Open app"), TypeScale::callout, IceSilver::ink, this);
     auto* settings = panelLink(QStringLiteral("Settings"), TypeScale::callout, IceSilver::ink, this);
     footer->addWidget(openApp);

@@ -7,13 +7,13 @@
 
 class QAbstractButton;
 class QLabel;
-class QScrollArea;
 
 namespace drevan {
 
 class AppModel;
 class FocusTimerControls;
 class PopoverComposer;
+class WholeContentScroller;
 class WindowCoordinator;
 
 // The last error of the application's actions, laid over the panel: "tarnwick", the message verbatim and
@@ -56,6 +56,8 @@ public:
     ~TimerPopoverView() override;
 
     static constexpr int kWidth = 340;
+    // The line drawn round the panel, inside its width.
+    static constexpr int kEdge = 1;
 
     PopoverComposer& composer() const { return *composer_; }
     FocusTimerControls* controls() const { return controls_; }
@@ -63,8 +65,8 @@ public:
     PanelAlert* alert() const { return alert_; }
     // The update controls' row (panel form); hidden while it has nothing to show.
     QWidget* updatesSlot() const { return updates_; }
-    // The part between the header and the footer, which scrolls where the panel is lower than it asks.
-    QScrollArea* middle() const { return middle_; }
+    // The part between the header and the footer, which scrolls where the panel's window lets it.
+    WholeContentScroller* middle() const { return middle_; }
 
     // The popup closed: an open chooser is cancelled; otherwise a duration edit is saved, goal editing is
     // committed and, when that worked with no run going, the draft is dropped.
@@ -88,7 +90,7 @@ private:
     QAbstractButton* streak_;
     FocusTimerControls* controls_;
     QWidget* updates_;
-    QScrollArea* middle_ = nullptr;
+    WholeContentScroller* middle_ = nullptr;
     PanelAlert* alert_;
     bool running_;
 };

@@ -1,7 +1,9 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Shell/PanelHost.h"
+#include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/FocusRing.h"
 #include "DrevanApp/Theme/FocusRingGeometry.h"
+#include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/TimerPanel/FocusTimerControls.h"
 #include "DrevanApp/TimerPanel/OptionChooser.h"
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
@@ -9,6 +11,7 @@
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
 #include "Fakes/FakePanelStruts.h"
 #include "Support/AppTestEnvironment.h"
+#include "Support/Pixels.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,11 +21,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
 #include <ostream>
 
 namespace drevan {
@@ -139,8 +144,10 @@ TEST_P(PanelRoomTest, TheHeaderAndFooterShowWholeAndOnlyTheMiddleScrolls) {
     const auto [down, across] = shownBars();
     EXPECT_EQ(across, 0) << "a horizontal scroll bar shows";
     EXPECT_EQ(view->geometry(), host.rect()) << "the content does not fill its window";
-    EXPECT_EQ(content->width(), TimerPopoverView::kWidth) << "the middle is squeezed or stretched";
-    EXPECT_EQ(viewport()->width(), TimerPopoverView::kWidth);
+    // Inside the panel's edge, as wide with a bar as without.
+    const int inside = TimerPopoverView::kWidth - 2 * TimerPopoverView::kEdge;
+    EXPECT_EQ(content->width(), inside) << "the middle is squeezed or stretched";
+    EXPECT_EQ(viewport()->width(), inside);
 
     QAbstractButton* openApp = named<QAbstractButton>(QStringLiteral("Open app"));
     QAbstractButton* settings = named<QAbstractButton>(QStringLiteral("Settings"));
@@ -174,7 +181,16 @@ TEST_P(PanelRoomTest, TheHeaderAndFooterShowWholeAndOnlyTheMiddleScrolls) {
         EXPECT_EQ(down, 1) << "not one vertical scroll bar";
         EXPECT_TRUE(bar->isVisible());
         EXPECT_EQ(host.width(), TimerPopoverView::kWidth + bar->width());
-        EXPECT_EQ(inPanel(bar).right(), host.width() - 1) << "the bar is not at the panel's edge";
+        EXPECT_EQ(inPanel(bar).right(), host.width() - 1 - TimerPopoverView::kEdge)
+            << "the bar is not against the panel's edge";
+        // The edge stands out from a window behind, and from the bar's track, beside the bar as elsewhere.
+        const QImage image = host.grab().toImage();
+        const QColor behind = Theme::color(IceSilver::canvas, ColorScheme::light);
+        for (const int y : {10, inPanel(bar).center().y(), host.height() - 10}) {
+            const QColor edge = image.pixelColor(image.width() - 1, y);
+            EXPECT_GE(contrastRatio(edge, behind), 3) << "at " << y;
+            EXPECT_GE(contrastRatio(edge, image.pixelColor(image.width() - 3, y)), 3) << "at " << y;
+        }
         EXPECT_EQ(bar->maximum(), natural - host.height()) << "the middle does not scroll by all it lost";
         // Scrolled to its end, the middle's last part shows above the footer.
         bar->setValue(bar->maximum());
@@ -290,6 +306,61 @@ TEST_F(PanelScrollTest, AnOpenChooserStaysWithItsFieldAsTheMiddleScrolls) {
     EXPECT_TRUE(chooser->isVisible()) << "the list did not come back with its field";
     EXPECT_EQ(inPanel(chooser).topLeft() - inPanel(row).topLeft(), hanging);
 }
+
+// What the panel shows on its own: idle, or running a goal whose title wraps over three lines.
+struct Alone final {
+    const char* name;
+    bool running = false;
+};
+
+void PrintTo(const Alone& alone, std::ostream* out) {
+    *out << alone.name;
+}
+
+class PanelAloneTest : public PanelScrollTest, public ::testing::WithParamInterface<Alone> {};
+
+// Outside a window capped by the screen (shown on its own, as in a picture of it), the panel is as tall as
+// its content, though that may be more than a first size Qt would give a window (two thirds of the
+// screen), and its middle shows whole with no bar.
+TEST_P(PanelAloneTest, OnItsOwnThePanelIsAsTallAsItsContent) {
+    if (GetParam().running) {
+        model->createGoal(
+            QStringLiteral("Write the quarterly accessibility review for the Northwind customer "
+                           "portal redesign project"),
+            std::nullopt, std::nullopt, false);
+        model->selectGoal(model->goals().back());
+        model->startFocus();
+        env.advance(300);
+        model->refresh();
+    }
+    // In a window of its own, as a picture of it has it.
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* alone = new TimerPopoverView(*model, env.windows, &window);
+    column->addWidget(alone);
+    window.ensurePolished();
+    window.adjustSize();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    settle();
+    WholeContentScroller* middle = alone->middle();
+    QWidget* content = middle->widget();
+    std::cout << "panel " << alone->height() << " high, asking " << alone->sizeHint().height() << "; middle "
+              << middle->height() << " asking " << middle->sizeHint().height() << ", content "
+              << content->height() << " asking " << content->sizeHint().height() << " or "
+              << content->heightForWidth(content->width()) << "\n";
+    EXPECT_EQ(alone->height(), alone->sizeHint().height());
+    EXPECT_EQ(alone->width(), TimerPopoverView::kWidth);
+    EXPECT_EQ(content->height(), middle->viewport()->height());
+    EXPECT_FALSE(middle->verticalScrollBar()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(States, PanelAloneTest,
+                         ::testing::Values(Alone{"Idle", false}, Alone{"RunningALongTitle", true}),
+                         [](const ::testing::TestParamInfo<Alone>& info) {
+                             return std::string(info.param.name);
+                         });
 
 class PanelGrowthRoomTest : public PanelScrollTest, public ::testing::WithParamInterface<bool> {};
 
