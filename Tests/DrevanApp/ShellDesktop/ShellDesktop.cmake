@@ -134,6 +134,7 @@ add_executable(DrevanAppSmallScreenTests
   ${CMAKE_CURRENT_LIST_DIR}/RealPanel.h
   ${CMAKE_CURRENT_LIST_DIR}/SmallScreenDesktop.h
   ${CMAKE_CURRENT_LIST_DIR}/SmallScreenDesktopTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TimerPanelScrollDesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowManagerDesktop.h
   ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopSession.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Linux/DesktopTestMain.cpp
