@@ -30,6 +30,8 @@ constexpr const char* kAskedSize = "drevanAskedSize";
 constexpr const char* kAskedMinimum = "drevanAskedMinimum";
 constexpr const char* kWatched = "drevanSheetWatched";
 constexpr const char* kScrollName = "drevanSheetScroller";
+// The frame the sheet was last fitted with, or none when it was fitted with none.
+constexpr const char* kFittedFrame = "drevanSheetFittedFrame";
 
 bool isSheet(QObject* object) {
     auto* dialog = qobject_cast<QDialog*>(object);
@@ -179,6 +181,17 @@ bool SheetFit::eventFilter(QObject* watched, QEvent* event) {
              resize.size().height() > resize.oldSize().height()))
             fitLater(sheet);
     }
+    // The window manager moves the sheet as it frames it, and again when it draws another frame (a taller
+    // title bar once the desktop's DPI has risen). A fit made with another frame than the one drawn, such as
+    // the one guessed before the sheet was framed, leaves the sheet that much taller than the room.
+    if (event->type() == QEvent::Move && desktop_.frames && isSheet(watched)) {
+        auto& sheet = *static_cast<QDialog*>(watched);
+        if (sheet.isVisible() && sheet.property(kWatched).toBool() && sheet.internalWinId()) {
+            const std::optional<QMargins> drawn = desktop_.frames->frameOf(sheet.internalWinId());
+            if (drawn && sheet.property(kFittedFrame).value<QMargins>() != *drawn)
+                fitLater(sheet);
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -250,6 +263,7 @@ void SheetFit::fit(QDialog& sheet, Fitting fitting) {
     if (desktop_.frames && !frame)
         frame = desktop_.frames->likelyFrame();
     const QMargins inUnits = frameInUnits(frame.value_or(QMargins()), screen->devicePixelRatio());
+    sheet.setProperty(kFittedFrame, QVariant::fromValue(frame.value_or(QMargins())));
 
     // Where the sheet is now, in its screen's units: once it shows, where its window is, Qt keeping its
     // pixels through a change of scale; before, where Qt has put it over its window.

@@ -303,5 +303,32 @@ TEST(SheetFitFocusTest, ASheetThatGrowsWhileOpenIsFittedAgain) {
     expectWhollyShown(form.save, "\"Save\"");
 }
 
+// Fitted as it opens with the frame last seen round another window (a title bar drawn before the desktop's
+// DPI rose), the sheet is fitted again once the window manager frames it with a taller one and moves it.
+TEST(SheetFitFocusTest, ASheetFramedOtherwiseThanGuessedIsFittedAgain) {
+    FakePanelStruts panels;
+    panels.reading = PanelStruts::Reading{QSize(800, 800), {{PanelStrut::Edge::top, 300, 0, 799}}};
+    FakeWindowFrames frames;
+    frames.seen = QMargins(5, 18, 5, 5);
+    SheetFit fit(DesktopGeometry{&panels, &frames});
+    QWidget owner;
+    owner.setGeometry(100, 320, 600, 400);
+    owner.show();
+    FieldSheet form(owner, 200);
+    form.sheet->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.sheet));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(form.sheet->height(), 500 - 23) << "fitted with the frame guessed";
+
+    frames.frame = QMargins(5, 29, 5, 5);
+    form.sheet->move(form.sheet->pos() + QPoint(0, 11));
+    QCoreApplication::sendPostedEvents();
+
+    EXPECT_EQ(form.sheet->height(), 500 - 34);
+    EXPECT_TRUE(QRect(0, 300, 800, 500).contains(form.sheet->geometry().marginsAdded(*frames.frame)))
+        << "the framed sheet runs past the screen";
+    expectWhollyShown(form.save, "\"Save\"");
+}
+
 } // namespace
 } // namespace drevan
