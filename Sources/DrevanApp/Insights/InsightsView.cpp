@@ -320,6 +320,12 @@ QWidget* InsightsView::buildOverview() {
     connect(fromPicker_, &QDateEdit::dateChanged, this, pickDates);
     connect(toPicker_, &QDateEdit::dateChanged, this, pickDates);
 
+    figures_ = new QWidget;
+    auto* figures = new QVBoxLayout(figures_);
+    figures->setContentsMargins(0, 0, 0, 0);
+    figures->setSpacing(column->spacing());
+    column->addWidget(figures_);
+
     auto* tiles = new QHBoxLayout;
     tiles->setContentsMargins(0, 12, 0, 12);
     tiles->setSpacing(12);
@@ -328,17 +334,17 @@ QWidget* InsightsView::buildOverview() {
     tiles->addWidget(tile(QStringLiteral("Sessions"), tileValues_[1]), 1);
     tiles->addWidget(divider());
     tiles->addWidget(tile(QStringLiteral("Active days"), tileValues_[2]), 1);
-    column->addLayout(tiles);
+    figures->addLayout(tiles);
 
-    column->addWidget(activity_);
+    figures->addWidget(activity_);
     charts_ = new FocusChartsSection(model_.timeZone(), locale_);
-    column->addWidget(charts_);
+    figures->addWidget(charts_);
     auto* note =
         new ThemedLabel(QStringLiteral("Focus time is split across local days. Sessions count on completion "
                                        "day. An active day has at least one completed focus minute."),
                         IceSilver::secondaryInk, TypeScale::caption);
     note->setWordWrap(true);
-    column->addWidget(note);
+    figures->addWidget(note);
     return overview;
 }
 
@@ -475,6 +481,9 @@ void InsightsView::recompute() {
     const TimeZone zone = model_.timeZone();
     derivedCalendarKey_ = calendarKey();
     const std::span<const SessionRecord> sessions = model_.sessionRecords();
+    // The year's activity always reaches before the latest sessions read first: the figures wait for the
+    // whole history rather than show a part of it as the whole, and come with it (sessionRecordsChanged).
+    figures_->setVisible(!model_.historyReadFrom());
     DateInterval interval{};
     DateInterval domain{};
     try {

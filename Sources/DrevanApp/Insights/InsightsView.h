@@ -113,6 +113,9 @@ private:
     QLabel* rankName_ = nullptr;
     QWidget* tabButtons_[2] = {};
     QWidget* overview_ = nullptr;
+    // The overview's figures under its filters: hidden while only the latest sessions are in memory, whose
+    // sums would pass for the whole range's.
+    QWidget* figures_ = nullptr;
     ThemedLabel* footer_ = nullptr;
     QComboBox* rangePicker_ = nullptr;
     QComboBox* projectPicker_ = nullptr;

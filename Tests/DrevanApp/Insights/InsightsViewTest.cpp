@@ -2,6 +2,7 @@
 #include "DrevanApp/Insights/AchievementsSection.h"
 #include "DrevanApp/Insights/ActivityGrid.h"
 #include "DrevanApp/Insights/FocusActivityCard.h"
+#include "DrevanApp/Insights/FocusChartsSection.h"
 #include "DrevanApp/Insights/RankDetailSheet.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Sessions/HistoryFilter.h"
@@ -86,7 +87,7 @@ TEST_F(InsightsViewTest, OneLongSessionFillsTheTilesAndTheFooterNamesTheZone) {
 
 // Opened while a long history is still read, the page shows this week from the sessions read at once and
 // derives again when the whole history arrives.
-TEST_F(InsightsViewTest, OpenedWhileTheHistoryIsReadItDerivesAgainWhenTheHistoryArrives) {
+TEST_F(InsightsViewTest, OpenedWhileTheHistoryIsReadItsFiguresWaitForTheWholeHistory) {
     std::vector<HistoryRead> reads;
     env.historyReader = [&reads](HistoryRead read) { reads.push_back(std::move(read)); };
     const auto store = [&](std::uint32_t n, Instant start, std::int64_t seconds) {
@@ -107,12 +108,17 @@ TEST_F(InsightsViewTest, OpenedWhileTheHistoryIsReadItDerivesAgainWhenTheHistory
     model = &env.makeModel();
     auto view = page();
     ASSERT_EQ(reads.size(), 1u);
-    EXPECT_EQ(tileTexts(*view), QStringList({"1h 30m", "1", "1"}));
     view->setRange(ReportRange::all);
+    QApplication::processEvents();
+    // Only this week is in: no sum of it passes for all time's, nor its activity for the year's.
+    EXPECT_FALSE(view->charts()->isVisibleTo(view.get()));
+    EXPECT_FALSE(view->activityCard()->isVisibleTo(view.get()));
 
     if (HistoryHandOver handOver = reads.front()())
         handOver();
     QApplication::processEvents();
+    EXPECT_TRUE(view->charts()->isVisibleTo(view.get()));
+    EXPECT_TRUE(view->activityCard()->isVisibleTo(view.get()));
     EXPECT_EQ(tileTexts(*view), QStringList({"2h 30m", "2", "2"}));
 }
 
