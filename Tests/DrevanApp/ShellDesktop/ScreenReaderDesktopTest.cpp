@@ -749,8 +749,9 @@ TEST_F(FirstRunNumberTest, TheErrorIsHeardAndUpChangesTheNumber) {
     std::size_t mark = 0;
     ASSERT_TRUE(move("space", mark));
     ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Set your daily goal")); }));
-    if (controls->lastAnnouncedFocus() != QStringLiteral("Sessions per day"))
+    if (controls->lastAnnouncedFocus() != QStringLiteral("Sessions per day")) {
         ASSERT_TRUE(tabTo(QStringLiteral("Sessions per day"), mark));
+    }
     orca.waitToHear(QStringLiteral("Sessions per day"), mark);
     mark = orca.utteranceCount();
     key("Up");
