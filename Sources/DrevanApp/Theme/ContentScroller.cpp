@@ -23,11 +23,13 @@ ScrolledColumn makeScrolledColumn(QWidget* view, QMargins margins, int spacing) 
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     auto* body = new QVBoxLayout(content);
     body->setContentsMargins(margins.left(), margins.top(), margins.right(), 0);
     body->setSpacing(spacing);
     area->setWidget(content);
+    // After setWidget, which fills the content's background: the view's own shows through it, as it does
+    // under the buttons below.
+    content->setAutoFillBackground(false);
     outer->addWidget(area, 1);
     auto* buttons = new QVBoxLayout;
     buttons->setContentsMargins(margins.left(), 0, margins.right(), 0);
