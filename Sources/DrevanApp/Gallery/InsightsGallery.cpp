@@ -297,6 +297,19 @@ void registerInsightsViews(GalleryRegistry& gallery) {
                      [data, overview](GalleryFixture& fixture) { return insightsPage(fixture, data, overview); },
                      QSize(window.width(), 1000)});
     }
+    // Opened while a long history is still read: the filters, the figures waiting for it.
+    gallery.add({QStringLiteral("insights-overview-reading"),
+                 [overview](GalleryFixture& fixture) {
+                     static testing::InsightsModelHost reading(
+                         (fixture.home() + QStringLiteral("/insights-reading.sqlite3")).toStdString(),
+                         fixture.now(), [&](SQLiteStore& store) { testing::seedInsightsYear(store, fixture.now()); },
+                         TimeZone::utc(), true);
+                     reading.model->setInsightsTab(overview);
+                     auto page = std::make_unique<InsightsView>(*reading.model);
+                     QCoreApplication::processEvents();
+                     return page;
+                 },
+                 QSize(window.width(), 1000)});
     gallery.add({QStringLiteral("insights-alltime-year"),
                  [overview](GalleryFixture& fixture) {
                      return insightsPage(fixture, QStringLiteral("year"), overview, ReportRange::all);

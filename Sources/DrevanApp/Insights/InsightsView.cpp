@@ -483,7 +483,10 @@ void InsightsView::recompute() {
     const std::span<const SessionRecord> sessions = model_.sessionRecords();
     // The year's activity always reaches before the latest sessions read first: the figures wait for the
     // whole history rather than show a part of it as the whole, and come with it (sessionRecordsChanged).
-    figures_->setVisible(!model_.historyReadFrom());
+    const bool waiting = model_.historyReadFrom().has_value();
+    figures_->setVisible(!waiting);
+    // The line that says what the figures count goes with them.
+    footer_->setVisible(!waiting);
     DateInterval interval{};
     DateInterval domain{};
     try {

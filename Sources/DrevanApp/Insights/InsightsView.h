@@ -53,6 +53,7 @@ public:
     QScrollArea* scrollArea() const noexcept { return scroller_; }
     FocusActivityCard* activityCard() const noexcept { return activity_; }
     FocusChartsSection* charts() const noexcept { return charts_; }
+    ThemedLabel* footer() const noexcept { return footer_; }
     AchievementsSection* achievements() const noexcept { return achievements_; }
     QDialog* achievementSheet() const noexcept { return achievementSheet_; }
     // The current tab: 0 Overview, 1 Achievements.

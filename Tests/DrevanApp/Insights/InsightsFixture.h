@@ -32,9 +32,10 @@ class InsightsModelHost {
 public:
     // Seeds the database at `path` with `seed` (through a connection of its own), then builds the model at
     // `now` in `zone`.
+    // `holdHistoryRead`: the whole history's read never hands over, as while a long history is still read.
     InsightsModelHost(std::string path, Instant now, const std::function<void(SQLiteStore&)>& seed,
-                      TimeZone zone = TimeZone::utc())
-        : database_(std::move(path)) {
+                      TimeZone zone = TimeZone::utc(), bool holdHistoryRead = false)
+        : database_(std::move(path)), holdHistoryRead_(holdHistoryRead) {
         time.current = now;
         time.zone = zone;
         {
@@ -59,7 +60,15 @@ public:
                                                        .bundle = bundle,
                                                        .appearance = appearance,
                                                        .windows = windows,
-                                                       .databaseLocation = [this] { return database_; }});
+                                                       .databaseLocation = [this] { return database_; },
+                                                       // The whole history at once, inside the ask: a page
+                                                       // shows all the store holds, never the week alone.
+                                                       .historyReader = [this](HistoryRead read) {
+                                                           if (holdHistoryRead_)
+                                                               heldReads.push_back(std::move(read));
+                                                           else if (HistoryHandOver handOver = read())
+                                                               handOver();
+                                                       }});
         return *model;
     }
 
@@ -76,9 +85,11 @@ public:
     FakeAppearance appearance;
     FakeWindowCoordinator windows;
     std::unique_ptr<AppModel> model;
+    std::vector<HistoryRead> heldReads;
 
 private:
     std::string database_;
+    bool holdHistoryRead_ = false;
 };
 
 // A finished run as the timer stores it.

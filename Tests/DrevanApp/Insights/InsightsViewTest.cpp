@@ -3,6 +3,7 @@
 #include "DrevanApp/Insights/ActivityGrid.h"
 #include "DrevanApp/Insights/FocusActivityCard.h"
 #include "DrevanApp/Insights/FocusChartsSection.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanApp/Insights/RankDetailSheet.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Sessions/HistoryFilter.h"
@@ -113,6 +114,7 @@ TEST_F(InsightsViewTest, OpenedWhileTheHistoryIsReadItsFiguresWaitForTheWholeHis
     // Only this week is in: no sum of it passes for all time's, nor its activity for the year's.
     EXPECT_FALSE(view->charts()->isVisibleTo(view.get()));
     EXPECT_FALSE(view->activityCard()->isVisibleTo(view.get()));
+    EXPECT_FALSE(view->footer()->isVisibleTo(view.get()));
 
     if (HistoryHandOver handOver = reads.front()())
         handOver();
