@@ -166,11 +166,16 @@ TEST_P(KeyedActionTest, TheFocusLandsOnTheControlInThePressedOnesPlace) {
     const QString pressed = QString::fromUtf8(action.pressed);
     const QString successor = QString::fromUtf8(action.successor);
     control(pressed);
+    // One Tab at a time, each announced before the next. The announcements come over the bus after the
+    // focus moves: a Tab pressed ahead of a slow one overshoots, and a mark taken on an earlier control of
+    // the same name would count this Tab's announcements as the press's.
     bool reached = false;
     for (int i = 0; i < 12 && !reached; ++i) {
+        const std::size_t before = controls.announcementCount();
         xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
-        reached =
-            runUntil([&] { return controls.inState(pressed, AccessibleControls::focused) == true; }, 2000);
+        runUntil([&] { return controls.announcementCount() > before; });
+        reached = controls.announcedFocus(before).contains(pressed) &&
+                  controls.inState(pressed, AccessibleControls::focused) == true;
     }
     ASSERT_TRUE(reached) << "Tab never reached " << action.pressed;
     ASSERT_TRUE(runUntil([&] { return controls.lastAnnouncedFocus() == pressed; }));
