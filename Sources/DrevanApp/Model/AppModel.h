@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrevanApp/Model/AppModelTypes.h"
+#include "DrevanApp/Model/TimerChangeWords.h"
 #include "DrevanApp/Platform/Appearance.h"
 #include "DrevanApp/Platform/Bundle.h"
 #include "DrevanApp/Platform/Desktop.h"
@@ -277,6 +278,10 @@ signals:
     void calendarKeyChanged();
     // The update service changed any of its values.
     void updatesChanged();
+    // The timer changed: a run started, stopped, was skipped, completed, or another program changed it.
+    // `words` are what a screen reader says for it, once per change (TimerChangeWords.h); a tick that only
+    // counts down sends none.
+    void timerChangeAnnounced(const QString& words);
 
 private:
     struct Private;
@@ -306,6 +311,7 @@ private:
     bool consumeRecentExternalCompletions(Instant now, bool baseline);
     bool rememberCompletion(const UUID& sessionID);
     void presentCompletion(const SessionRecord& session);
+    void announceTimerChange(const TimerChange& change);
     void reportRefreshFailure(const QString& message);
     // True when neither another connection nor this model changed the database since the last reload.
     bool unchangedSinceReload() const;
