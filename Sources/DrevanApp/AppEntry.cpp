@@ -47,6 +47,7 @@
 #include "DrevanApp/Shell/TrayIcon.h"
 #include "DrevanApp/Theme/AccessibleAnnouncements.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
+#include "DrevanApp/Theme/AppSpeaker.h"
 #include "DrevanApp/Theme/IceSilver.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
@@ -195,6 +196,10 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
                                .appearance = appearance,
                                .windows = windows,
                                .updates = std::move(updates)});
+    // Every change of the timer is said to screen readers once, whichever window of the app, if any, has the
+    // keyboard.
+    AppSpeaker speaker;
+    QObject::connect(&model, &AppModel::timerChangeAnnounced, &speaker, &AppSpeaker::say);
     AppDelegate delegate(model, windows, activation, scheduler, launcherEntry);
     quitRule = &delegate;
     const auto makeMainWindow = [&time, &bundle, &desktop](AppModel& model) -> QWidget* {

@@ -102,7 +102,9 @@ drevan_app_desktop_tests(DrevanAppScreenReaderTests
     DesktopApp.h
     FakeStatusNotifierWatcher.h
     OrcaScreenReader.h
-    ScreenReaderDesktopTest.cpp)
+    ScreenReaderDesktop.h
+    ScreenReaderDesktopTest.cpp
+    TimerChangesHeardDesktopTest.cpp)
 
 # The built app under xfwm4 and the real xfce4-panel on a 1280x800 screen, scaled to 125 % and 150 %.
 drevan_app_desktop_tests(DrevanAppSmallScreenTests
