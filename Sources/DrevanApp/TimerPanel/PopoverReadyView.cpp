@@ -182,6 +182,9 @@ PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, Q
     // The ring, or the minutes field over an empty ring.
     timer_->setFixedSize(180, 180);
     ring_->move(0, 0);
+    // Read with the state the line over the panel shows, so that the ring, the first stop of an idle timer,
+    // says what runs (nothing yet) with the time.
+    ring_->setAccessibleDescription(QStringLiteral("Ready"));
     durationPane_->setGeometry(0, 0, 180, 180);
     durationRing_->setGeometry(0, 0, 180, 180);
     durationRing_->setState(1, std::nullopt, QString(), true, false);

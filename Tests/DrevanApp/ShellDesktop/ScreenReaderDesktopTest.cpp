@@ -509,10 +509,10 @@ TEST_F(PanelStopTest, StopInThePanelIsHeardInThePanelOnly) {
     EXPECT_EQ(controls->focusedName(), QStringLiteral("Start focus")) << "the main window took the focus";
 }
 
-// The tray's timer panel opened from the tray item is heard as a window of its own, then the control the
-// keyboard is on in it, and the window is not read again after it; its controls are found under the app, as a
-// screen reader browses it. Orca heard the control, then the main window ("tarnwick frame"), and the panel
-// was in no window of the app.
+// The tray's timer panel opened from the tray item is heard as a window of its own, by a name of its own
+// ("tarnwick timer", the main window being "tarnwick"), then the control the keyboard is on in it, and the
+// window is not read again after it; its controls are found under the app, as a screen reader browses it.
+// Orca heard the control, then the main window ("tarnwick frame"), and the panel was in no window of the app.
 TEST_F(PanelStopTest, ThePanelIsHeardAsAWindowThenItsFirstControl) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
@@ -523,7 +523,7 @@ TEST_F(PanelStopTest, ThePanelIsHeardAsAWindowThenItsFirstControl) {
         << "the panel took no focus";
     const QString first = controls->lastAnnouncedFocus();
     EXPECT_TRUE(orca.waitToHear(
-        QRegularExpression(QStringLiteral("^tarnwick frame\\. ") + QRegularExpression::escape(first)),
+        QRegularExpression(QStringLiteral("^tarnwick timer frame\\. ") + QRegularExpression::escape(first)),
         opened))
         << "Orca said " << orca.heard(opened);
     // The main window has an "Edit focus duration" of its own; "Open app" is the panel's alone.

@@ -102,6 +102,7 @@ drevan_app_desktop_tests(DrevanAppScreenReaderTests
     DesktopApp.h
     FakeStatusNotifierWatcher.h
     OrcaScreenReader.h
+    PanelOpeningHeardDesktopTest.cpp
     ScreenReaderDesktop.h
     ScreenReaderDesktopTest.cpp
     TimerChangesHeardDesktopTest.cpp)
