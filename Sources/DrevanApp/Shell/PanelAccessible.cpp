@@ -1,5 +1,6 @@
 #include "DrevanApp/Shell/PanelAccessible.h"
 
+#include "DrevanApp/Platform/Linux/QtAtSpiBridge.h"
 #include "DrevanApp/Shell/PanelHost.h"
 
 #include <QAccessible>
@@ -51,9 +52,10 @@ public:
 QAccessibleInterface* panelAccessibleFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("QApplication") && object == qApp)
         return new ApplicationWithPanels;
-    // A window, as the main window is, where a plain widget was a filler that no screen reader takes for one.
+    // A window, as the main window is, where a plain widget was a filler that no screen reader takes for one
+    // and whose activation Qt tells no screen reader of.
     if (className == QLatin1String("drevan::PanelHost"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QtAtSpiBridge::activatedWindowRole);
     return nullptr;
 }
 

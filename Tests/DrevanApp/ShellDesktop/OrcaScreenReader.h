@@ -5,6 +5,7 @@
 // and what Orca says, read as it says it. No speech server, sound or braille display is needed: Orca logs
 // every utterance it would speak, and the test reads that log.
 
+#include "Linux/AccessibilityBus.h"
 #include "Linux/DesktopSession.h"
 #include "Linux/EventLoopWait.h"
 
@@ -65,23 +66,8 @@ public:
         environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
         environment.insert(QStringLiteral("PYTHONDONTWRITEBYTECODE"), QStringLiteral("1"));
 
-        bus_ = std::make_unique<QProcess>();
-        bus_->setProcessEnvironment(environment);
-        bus_->setStandardOutputFile(cache + QStringLiteral("/at-spi-bus.log"));
-        bus_->setStandardErrorFile(cache + QStringLiteral("/at-spi-bus.log"), QIODevice::Append);
-        // The launcher ends its bus when told to; the registry daemon, in its process group, ends with
-        // the group or with the session bus.
-        bus_->setChildProcessModifier([] {
-            ::setsid();
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        });
-        bus_->start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
-                    {QStringLiteral("--launch-immediately"), QStringLiteral("--a11y=1"),
-                     QStringLiteral("--screen-reader=1")});
-        if (!bus_->waitForStarted(10000))
-            return QStringLiteral("at-spi-bus-launcher did not start");
-        if (!runUntil([this] { return !busAddress().isEmpty(); }, 30000))
-            return QStringLiteral("the accessibility bus never answered on the session bus");
+        if (const QString failure = bus_.start(environment); !failure.isEmpty())
+            return failure;
 
         environment.insert(QStringLiteral("PATH"),
                            bin + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
@@ -121,33 +107,18 @@ public:
             orca_->kill();
             orca_->waitForFinished(5000);
         }
-        if (bus_ && bus_->state() != QProcess::NotRunning) {
-            ::killpg(pid_t(bus_->processId()), SIGKILL);
-            bus_->waitForFinished(5000);
-        }
         orca_.reset();
-        bus_.reset();
+        bus_.stop();
     }
 
     // The accessibility bus's address, as apps and screen readers ask the session bus for it; empty while
     // there is none.
-    static QString busAddress() {
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(
-            QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                           QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")),
-            QDBus::Block, 5000);
-        return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-                   ? reply.arguments().constFirst().toString()
-                   : QString();
-    }
+    static QString busAddress() { return AccessibilityBus::address(); }
 
     // Holds the accessibility bus's launcher still, or lets it go on: while it is held, an app asking the
     // session bus where the accessibility bus is gets no answer, as on a machine too busy to give one, while
     // the bus itself and Orca on it go on.
-    void holdBusLauncher(bool held) {
-        if (bus_ && bus_->state() == QProcess::Running)
-            ::kill(pid_t(bus_->processId()), held ? SIGSTOP : SIGCONT);
-    }
+    void holdBusLauncher(bool held) { bus_.hold(held); }
 
     // The names of the applications the registry holds on the accessibility bus.
     static QStringList applications() {
@@ -314,7 +285,7 @@ private:
     QString prefs_;
     QString log_;
     QString output_;
-    std::unique_ptr<QProcess> bus_;
+    AccessibilityBus bus_;
     std::unique_ptr<QProcess> orca_;
     QFile file_;
     QByteArray pending_;
