@@ -1,5 +1,6 @@
 #include "DrevanApp/Shell/AppWindow.h"
 
+#include "DrevanApp/Platform/Linux/QtAtSpiBridge.h"
 #include "DrevanApp/Platform/WindowFrames.h"
 #include "DrevanApp/Shell/ScreenAreas.h"
 #include "DrevanApp/Theme/FocusInView.h"
@@ -17,10 +18,11 @@ namespace drevan {
 namespace {
 
 // The main and first-run windows are windows to a screen reader, announced by their title as they open: a
-// plain widget made a window would be a filler, which Orca passes over.
+// plain widget made a window would be a filler, which Orca passes over, and whose activation Qt tells no
+// screen reader of.
 QAccessibleInterface* windowAccessibleFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("drevan::AppWindow") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QtAtSpiBridge::activatedWindowRole);
     return nullptr;
 }
 
