@@ -8,8 +8,9 @@ namespace drevan {
 
 namespace {
 
-// The speaker to screen readers: a notification with the message as its name, a child of the application
-// but for no window, with nothing of its own below it.
+// The speaker to screen readers: a notification with the message as its name and nothing below it. Its
+// parent is the application, which lists its windows only, so a screen reader browsing the app never meets
+// an old message; what it speaks is the element appearing.
 class SpeakerAccessible final : public QAccessibleObject {
 public:
     explicit SpeakerAccessible(AppSpeaker* speaker) : QAccessibleObject(speaker) {}
