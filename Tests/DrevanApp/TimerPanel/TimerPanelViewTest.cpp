@@ -1143,6 +1143,9 @@ TEST_P(PhaseFocusTest, TheFocusGoesToTheReplacementAndTheChangeIsTold) {
     else
         EXPECT_EQ(focusedName().toStdString(), c.lands);
     EXPECT_EQ(told(spy), std::vector<std::string>{c.told});
+    // The pane tells nothing of its own, which would say the change twice.
+    for (const SpokenNotice* notice : host->findChildren<SpokenNotice*>())
+        EXPECT_FALSE(notice->isVisible()) << "the pane told " << notice->accessibleName().toStdString();
     // "Stop" in its place in the new phase is the control a screen reader is already on: not told again.
     const bool inPlace = std::string(c.focused) == "Stop" && std::string(c.lands) == "Stop";
     drevan::testing::sentAccessibleEvents().clear();
