@@ -1,5 +1,6 @@
 #include "SpokenDayRules.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -75,7 +76,14 @@ QStringList saidBetween(const Entries& entries, std::size_t begin, std::size_t e
     return lines;
 }
 
-QStringList saidWithin(const Entries& entries, double from, double to) {
+// What was said from `from` up to `to` or the first key after the entry at `after`, whichever comes first:
+// what follows that key is what the key did.
+QStringList saidWithin(const Entries& entries, double from, double to, std::size_t after) {
+    for (std::size_t i = after + 1; i < entries.size(); ++i)
+        if (entries[i].kind == Kind::key) {
+            to = std::min(to, entries[i].time);
+            break;
+        }
     QStringList lines;
     for (const SpokenEntry& entry : entries)
         if (entry.kind == Kind::said && entry.time >= from && entry.time <= to)
@@ -88,7 +96,7 @@ SpokenFinding finding(const QString& rule, const Entries& entries, std::size_t a
     QString step = SpokenTranscript::lineOf(entries[at]).trimmed();
     if (const auto key = keyBefore(entries, at); key && entries[at].kind != Kind::change)
         step += QStringLiteral(" (after key ") + quote(entries[*key].text) + QLatin1Char(')');
-    return {rule, step, fault, lines};
+    return {rule, entries[at].text, step, fault, lines};
 }
 
 void checkChangesTold(const Entries& entries, std::vector<SpokenFinding>& findings) {
@@ -99,7 +107,8 @@ void checkChangesTold(const Entries& entries, std::vector<SpokenFinding>& findin
         double from = change.time;
         if (const auto key = keyBefore(entries, i); key && change.kind == Kind::step)
             from = entries[*key].time;
-        const QStringList lines = saidWithin(entries, from, change.time + SpokenDayRules::toldWithinSeconds);
+        const QStringList lines =
+            saidWithin(entries, from, change.time + SpokenDayRules::toldWithinSeconds, i);
         bool told = change.told.isEmpty() && !lines.isEmpty();
         for (const QString& line : lines)
             for (const QString& words : change.told)
@@ -228,13 +237,26 @@ void checkMenus(const Entries& entries, std::vector<SpokenFinding>& findings) {
 } // namespace
 
 std::vector<SpokenFinding> checkSpokenDay(const SpokenTranscript& transcript) {
-    std::vector<SpokenFinding> findings;
+    std::vector<SpokenFinding> found;
     const Entries& entries = transcript.entries();
-    checkChangesTold(entries, findings);
-    checkDialogValues(entries, findings);
-    checkStopReadings(entries, findings);
-    checkTabLists(entries, findings);
-    checkMenus(entries, findings);
+    checkChangesTold(entries, found);
+    checkDialogValues(entries, found);
+    checkStopReadings(entries, found);
+    checkTabLists(entries, found);
+    checkMenus(entries, found);
+    // The same fault of the same thing met again (a stop read the same way on another round) is counted on
+    // its first.
+    std::vector<SpokenFinding> findings;
+    for (SpokenFinding& finding : found) {
+        const auto same = std::find_if(findings.begin(), findings.end(), [&](const SpokenFinding& first) {
+            return first.rule == finding.rule && first.subject == finding.subject &&
+                   first.fault == finding.fault;
+        });
+        if (same == findings.end())
+            findings.push_back(std::move(finding));
+        else
+            ++same->times;
+    }
     return findings;
 }
 
@@ -243,7 +265,10 @@ QString describe(const SpokenFinding& finding) {
     for (const QString& line : finding.lines)
         quoted << quote(line);
     return QLatin1Char('[') + finding.rule + QStringLiteral("] ") + finding.step + QStringLiteral(": ") +
-           finding.fault + QStringLiteral(". Orca said ") +
+           finding.fault +
+           (finding.times > 1 ? QStringLiteral(" (%1 times, the first here)").arg(finding.times)
+                              : QString()) +
+           QStringLiteral(". Orca said ") +
            (quoted.isEmpty() ? QStringLiteral("nothing") : quoted.join(QLatin1Char(' '))) + QLatin1Char('.');
 }
 

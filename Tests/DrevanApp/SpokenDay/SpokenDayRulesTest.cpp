@@ -69,6 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "61.000 change The run completes into a short break | told by \"break\"\n"
                  "61.900 said notification Break.\n",
                  {}},
+        // What Orca says once the next key is pressed tells what that key did.
+        RuleCase{"ToldOnlyAfterTheNextKey",
+                 "10.000 key space\n"
+                 "10.300 step A focus run starts | told by \"Focusing\"\n"
+                 "10.450 said Stop push button.\n"
+                 "10.800 key Tab\n"
+                 "11.000 said Focusing.\n",
+                 {changeTold}},
         RuleCase{"BreakToldTooLate",
                  "61.000 change The run completes into a short break | told by \"break\"\n"
                  "63.200 said notification Break.\n",
@@ -296,6 +304,48 @@ TEST(SpokenDayFindingTest, NamesTheRuleTheStepAndTheLines) {
         describe(findings.front()).toStdString(),
         "[change told] 10.300  step    A focus run starts | told by \"Focusing\" (after key \"space\"): "
         "nothing within 2 s says \"Focusing\". Orca said \"Stop push button.\".");
+}
+
+// The same fault met on every round is one finding, counted.
+TEST(SpokenDayFindingTest, CountsAFaultMetAgainOnItsFirstPlace) {
+    const SpokenTranscript transcript =
+        SpokenTranscript::fromText(QStringLiteral("1.000 key Tab\n"
+                                                  "1.100 said Focus page tab.\n"
+                                                  "1.110 stop page tab \"Focus\" in \"sidebar\"\n"
+                                                  "2.000 key Tab\n"
+                                                  "2.100 said Sessions page tab.\n"
+                                                  "2.110 stop page tab \"Sessions\" in \"sidebar\"\n"
+                                                  "3.000 key shift+Tab\n"
+                                                  "3.100 said Focus page tab.\n"
+                                                  "3.110 stop page tab \"Focus\" in \"sidebar\"\n"
+                                                  "4.000 key Tab\n"
+                                                  "4.100 said Sessions page tab.\n"
+                                                  "4.110 stop page tab \"Sessions\" in \"sidebar\"\n"));
+    const std::vector<SpokenFinding> findings = checkSpokenDay(transcript);
+    QStringList described;
+    for (const SpokenFinding& finding : findings)
+        described << describe(finding);
+    // Focus to Sessions twice, Sessions back to Focus once.
+    ASSERT_EQ(findings.size(), 2u) << described.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(findings[0].fault.toStdString(),
+              "Tab went from the tab \"Focus\" to the tab \"Sessions\" of the same list");
+    EXPECT_EQ(findings[0].times, 2);
+    EXPECT_TRUE(describe(findings[0]).contains(QStringLiteral("(2 times, the first here)")));
+    EXPECT_EQ(findings[1].times, 1);
+}
+
+// Two changes that miss the same words are two findings.
+TEST(SpokenDayFindingTest, KeepsTheSameFaultOfTwoChangesApart) {
+    const SpokenTranscript transcript = SpokenTranscript::fromText(
+        QStringLiteral("1.000 key super+alt+f\n"
+                       "1.100 step The global shortcut starts a focus run | told by \"Focusing\"\n"
+                       "5.000 key space\n"
+                       "5.100 step Start focus starts a focus run | told by \"Focusing\"\n"
+                       "5.300 said Stop push button.\n"));
+    const std::vector<SpokenFinding> findings = checkSpokenDay(transcript);
+    ASSERT_EQ(findings.size(), 2u);
+    EXPECT_EQ(findings[0].subject, QStringLiteral("The global shortcut starts a focus run"));
+    EXPECT_EQ(findings[1].subject, QStringLiteral("Start focus starts a focus run"));
 }
 
 // A day without a fault passes every rule at once.
