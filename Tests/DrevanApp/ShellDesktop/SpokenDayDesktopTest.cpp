@@ -430,11 +430,14 @@ void SpokenDayTest::sessions() {
         return stop.role == QLatin1String("list") || stop.role == QLatin1String("list item");
     });
     ASSERT_TRUE(row) << "Tab never reached the list";
-    // The list is newest first by start: the run the shortcut stopped, then the minute's run.
-    const QString completed = QStringLiteral("Completed");
-    for (int down = 0; row && !row->name.contains(completed) && down < 3; ++down)
+    // The list is newest first by start: the run the shortcut stopped, then the minute's run, then the one
+    // of the history, which has no goal.
+    const auto isRun = [](const Stop& stop) {
+        return stop.name.contains(kGoals[0]) && stop.name.contains(QStringLiteral("Completed"));
+    };
+    for (int down = 0; row && !isRun(*row) && down < 3; ++down)
         row = walk->move(QStringLiteral("Down"));
-    ASSERT_TRUE(row && row->name.contains(completed)) << "Down never reached the run's row";
+    ASSERT_TRUE(row && isRun(*row)) << "Down never reached the run's row";
 
     std::optional<SessionRecord> run;
     for (const SessionRecord& session : storedSessions())
@@ -480,10 +483,15 @@ void SpokenDayTest::insights() {
         QStringLiteral("Escape"), [&] { return !controls->shows(rules); }, true);
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
 
-    const QString chart = QStringLiteral("Focus over time");
+    // The chart itself, or one of its marks: the day's minutes of the project and of none.
+    const auto inChart = [](const Stop& at) {
+        return at.name.contains(QStringLiteral("Focus over time")) ||
+               at.name.startsWith(QStringLiteral("No project, ")) ||
+               at.name.startsWith(kProject + QStringLiteral(", "));
+    };
     bool offSidebar = false;
     const std::optional<Stop> stop = walk->moveUntil(QStringLiteral("Tab"), [&](const Stop& at) {
-        if (at.name.contains(chart))
+        if (inChart(at))
             return true;
         if (!isPageTab(at, kPages))
             offSidebar = true;
