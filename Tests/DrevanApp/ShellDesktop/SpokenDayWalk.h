@@ -15,8 +15,6 @@
 #include "DrevanCore/Model/Time.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QRegularExpression>
 
 #include <functional>
 #include <optional>
