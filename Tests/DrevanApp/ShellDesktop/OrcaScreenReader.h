@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace drevan::testing {
 
@@ -186,6 +187,16 @@ public:
                           timeoutMs);
     }
 
+    // When Orca said its `index`th utterance, in seconds since the epoch as systemNow() counts them.
+    double utteranceTime(std::size_t index) {
+        readLog();
+        return index < times_.size() ? times_[index] : 0;
+    }
+
+    // Whether an utterance is key echo: what Orca says for a key itself ("tab ", "left shift "), before
+    // what the key did.
+    static bool isKeyEcho(const QString& utterance) { return utterance.endsWith(QLatin1Char(' ')); }
+
     // What Orca said from the `from`th utterance on, as one text in the order it said it, key echo left
     // out: what a user hears for one move ("Sound combo box. Glass.").
     QString speech(std::size_t from) {
@@ -214,12 +225,9 @@ public:
     }
 
 private:
-    // Whether an utterance is key echo: what Orca says for a key itself ("tab ", "left shift "), before
-    // what the key did.
-    static bool isKeyEcho(const QString& utterance) { return utterance.endsWith(QLatin1Char(' ')); }
-
     // Orca's own customization file, read at its start: its speech log goes to `log`, line by line as it
-    // speaks (the logging handler flushes every record), and no speech server, sound or braille is used.
+    // speaks (the logging handler flushes every record), each utterance after the time Orca said it, and no
+    // speech server, sound or braille is used.
     static QByteArray customizations(const QString& log) {
         QString path = log;
         path.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
@@ -233,7 +241,7 @@ private:
                               "_speech = logging.getLogger(\"speech\")\n"
                               "if not any(isinstance(h, logging.FileHandler) for h in _speech.handlers):\n"
                               "    _log = logging.FileHandler(\"%1\", mode=\"w\", encoding=\"utf-8\")\n"
-                              "    _log.setFormatter(logging.Formatter(\"%(message)s\"))\n"
+                              "    _log.setFormatter(logging.Formatter(\"%(created).3f %(message)s\"))\n"
                               "    _speech.addHandler(_log)\n")
             .arg(path)
             .toUtf8();
@@ -251,9 +259,9 @@ private:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
     }
 
-    // Takes the lines Orca has written since the last read. Each utterance starts a line with
-    // "SPEECH OUTPUT: '"; key echo and other voices add the voice after the closing quote; a line without the
-    // prefix continues the utterance before it.
+    // Takes the lines Orca has written since the last read. Each utterance starts a line with the time it
+    // was said and "SPEECH OUTPUT: '"; key echo and other voices add the voice after the closing quote; a
+    // line without the prefix continues the utterance before it.
     void readLog() {
         if (!file_.isOpen()) {
             file_.setFileName(log_);
@@ -265,20 +273,22 @@ private:
         while ((end = pending_.indexOf('\n')) >= 0) {
             const QString line = QString::fromUtf8(pending_.left(end));
             pending_.remove(0, end + 1);
-            static const QString prefix = QStringLiteral("SPEECH OUTPUT: '");
-            if (!line.startsWith(prefix)) {
+            static const QRegularExpression prefix(QStringLiteral("^(\\d+(?:\\.\\d+)?) SPEECH OUTPUT: '"));
+            const QRegularExpressionMatch said = prefix.match(line);
+            if (!said.hasMatch()) {
                 if (!utterances_.isEmpty())
                     utterances_.last() += QLatin1Char('\n') + line;
                 continue;
             }
             static const QRegularExpression voice(QStringLiteral("' (\\{.*\\}|voice=\\S+)$"));
-            QString text = line.mid(prefix.size());
+            QString text = line.mid(said.capturedEnd());
             const QRegularExpressionMatch match = voice.match(text);
             if (match.hasMatch())
                 text.truncate(match.capturedStart());
             else if (text.endsWith(QLatin1Char('\'')))
                 text.chop(1);
             utterances_ << text;
+            times_.push_back(said.captured(1).toDouble());
         }
     }
 
@@ -290,6 +300,7 @@ private:
     QFile file_;
     QByteArray pending_;
     QStringList utterances_;
+    std::vector<double> times_;
 };
 
 } // namespace drevan::testing
