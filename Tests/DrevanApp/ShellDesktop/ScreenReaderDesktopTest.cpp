@@ -388,8 +388,9 @@ TEST_F(ScreenReaderTest, AFieldsErrorIsHeardWhenItShows) {
 
 // The start/stop shortcut's recorder by keyboard alone, as a keyboard user edits a field: Return, Space and
 // a letter are refused with the line that says what a shortcut needs, and nothing is stored; Ctrl+Alt+J is
-// recorded and heard; Escape keeps the shortcut in use and says which. The stored value is read from the
-// user defaults file after each key.
+// recorded and heard; Escape keeps the shortcut in use and says which; Backspace clears it, and the empty
+// field, which asks for a shortcut, records the next chord (Ctrl+Alt+K was passed over until Return). The
+// stored value is read from the user defaults file after each key.
 TEST_F(ScreenReaderTest, TheShortcutRecorderSaysWhatEachKeyDid) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     key("ctrl+comma");
@@ -410,9 +411,11 @@ TEST_F(ScreenReaderTest, TheShortcutRecorderSaysWhatEachKeyDid) {
         const char* stored; // the value stored afterwards
     };
     const char* refusal = "Use Ctrl, Alt or Super with the key.";
-    for (const Press& press : {Press{"Return", refusal, "(default)"}, Press{"space", refusal, "(default)"},
-                               Press{"a", refusal, "(default)"}, Press{"ctrl+alt+j", "Ctrl+Alt+J", "Ctrl+Alt+J"},
-                               Press{"Escape", "Ctrl+Alt+J kept", "Ctrl+Alt+J"}}) {
+    for (const Press& press :
+         {Press{"Return", refusal, "(default)"}, Press{"space", refusal, "(default)"},
+          Press{"a", refusal, "(default)"}, Press{"ctrl+alt+j", "Ctrl+Alt+J", "Ctrl+Alt+J"},
+          Press{"Escape", "Ctrl+Alt+J kept", "Ctrl+Alt+J"}, Press{"BackSpace", "Shortcut cleared", ""},
+          Press{"ctrl+alt+k", "Ctrl+Alt+K", "Ctrl+Alt+K"}}) {
         // The line shows once for the three refusals: each is heard again all the same.
         mark = orca.utteranceCount();
         key(press.keys);
