@@ -101,4 +101,9 @@ void showFieldError(QLabel* line, const std::optional<QString>& error, QWidget* 
     announceLater(line);
 }
 
+void showToldFieldError(QLabel* line, const std::optional<QString>& error, QWidget* field) {
+    showFieldError(line, error, field);
+    line->setProperty(kAnnounced, line->isVisible() ? line->text() : QString());
+}
+
 } // namespace drevan

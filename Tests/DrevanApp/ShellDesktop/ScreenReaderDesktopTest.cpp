@@ -771,5 +771,38 @@ TEST_F(FirstRunNumberTest, TheErrorIsHeardAndUpChangesTheNumber) {
     EXPECT_NE(controls->lastAnnouncedFocus(), QStringLiteral("Sessions per day"));
 }
 
+// Marking done a goal that another process removed in the meantime says the error the page shows, and not
+// that the goal is done; the focus stays on its row, which stays. Orca said "Outline chapter done".
+TEST_F(ScreenReaderTest, MarkingDoneAGoalRemovedElsewhereSaysTheError) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    const QString checkbox = QStringLiteral("Mark Outline chapter done");
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(checkbox, mark));
+    ASSERT_TRUE(orca.waitToHear(checkbox, mark)) << "Orca said " << orca.heard(mark);
+    {
+        SQLiteStore store(SQLiteAccessMode::readWrite);
+        store.execute("DELETE FROM goals WHERE title='Outline chapter'");
+    }
+    mark = orca.utteranceCount();
+    key("space");
+    const QString error = QStringLiteral("Goal not found.");
+    ASSERT_TRUE(runUntil([&] { return controls->shows(error); })) << "the page never showed the error";
+    EXPECT_TRUE(orca.waitToHear(error, mark)) << "Orca said " << orca.heard(mark);
+    EXPECT_EQ(controls->focusedName(), checkbox);
+    // The checkbox shows the goal as it is stored: not done.
+    EXPECT_EQ(controls->inState(checkbox, AccessibleControls::checked), std::optional<bool>(false));
+    // Once Orca has read the next stop, all it says for Space is in.
+    const std::size_t pressed = mark;
+    std::size_t moved = 0;
+    ASSERT_TRUE(move("Tab", moved));
+    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), moved)) << "Orca said " << orca.heard(moved);
+    const QStringList said = orca.utterances(pressed).mid(0, qsizetype(moved - pressed));
+    // The checkbox's own name ("Mark Outline chapter done") is no word of the goal done.
+    const QRegularExpression heardDone(QStringLiteral("(?<!Mark )Outline chapter done"));
+    for (const QString& utterance : said)
+        EXPECT_FALSE(utterance.contains(heardDone)) << "Orca said " << orca.heard(pressed);
+    EXPECT_EQ(said.filter(error).size(), 1) << "Orca said " << orca.heard(pressed);
+}
+
 } // namespace
 } // namespace drevan
