@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QTimer>
 
 namespace drevan {
 
@@ -180,6 +181,10 @@ void SpokenNotice::tell(const QString& message) {
     // Appearing is what is spoken: shown again, it is spoken again.
     hide();
     show();
+}
+
+void SpokenNotice::tellOnceSettled(const QString& message) {
+    QTimer::singleShot(0, this, [this, message] { tell(message); });
 }
 
 bool chooseTabOnReturn(QAbstractButton* tab, QKeyEvent* event, SpokenNotice* notice) {
