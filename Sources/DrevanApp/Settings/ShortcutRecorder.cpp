@@ -3,6 +3,7 @@
 #include "DrevanApp/Platform/GlobalShortcut.h"
 #include "DrevanApp/Platform/ShortcutChord.h"
 #include "DrevanApp/Settings/ShortcutRecorderPresentation.h"
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
 
 #include <QAccessible>
@@ -51,11 +52,7 @@ QAccessibleInterface* recorderAccessibleFactory(const QString&, QObject* object)
 
 // Installed before the first editor exists, so that no screen reader meets it with another element.
 QKeySequenceEdit* makeEditor(QWidget* parent) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(recorderAccessibleFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
+    installAccessibleFactory("shortcut recorder", recorderAccessibleFactory);
     return new QKeySequenceEdit(parent);
 }
 

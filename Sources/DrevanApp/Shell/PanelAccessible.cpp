@@ -1,6 +1,7 @@
 #include "DrevanApp/Shell/PanelAccessible.h"
 
 #include "DrevanApp/Shell/PanelHost.h"
+#include "DrevanApp/Theme/AccessibleFactories.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -60,11 +61,7 @@ QAccessibleInterface* panelAccessibleFactory(const QString& className, QObject* 
 } // namespace
 
 void installPanelAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(panelAccessibleFactory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactory("timer panel", panelAccessibleFactory);
 }
 
 } // namespace drevan

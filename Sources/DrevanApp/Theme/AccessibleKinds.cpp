@@ -1,5 +1,6 @@
 #include "DrevanApp/Theme/AccessibleKinds.h"
 
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/ControlParts.h"
 
 #include <QAbstractButton>
@@ -115,11 +116,7 @@ QAccessibleInterface* kindsFactory(const QString& className, QObject* object) {
 
 // Installed before the first widget of a kind exists, so that no screen reader meets one as another element.
 void installKinds() {
-    static const bool installed = [] {
-        QAccessible::installFactory(&kindsFactory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactory("accessible kinds", &kindsFactory);
 }
 
 } // namespace
