@@ -181,7 +181,8 @@ public:
     bool createGoal(const QString& title, std::optional<std::int64_t> estimate, std::optional<UUID> projectID,
                     bool selectWhenIdle);
     bool saveGoal(const FocusGoal& goal);
-    void setGoalDone(const FocusGoal& goal, bool done);
+    // Whether the goal is stored done (or open again); the failure's message is in `planningError`.
+    bool setGoalDone(const FocusGoal& goal, bool done);
     void archiveGoal(const FocusGoal& goal);
     void restoreGoal(const FocusGoal& goal);
     void bringGoalToToday(const FocusGoal& goal);

@@ -145,8 +145,8 @@ bool AppModel::saveGoal(const FocusGoal& goal) {
     return plan([&] { d->store->updateGoal(goal, [&time] { return time.now(); }); });
 }
 
-void AppModel::setGoalDone(const FocusGoal& goal, bool done) {
-    plan([&] { d->store->setGoalDone(goal.id, done, d->now()); });
+bool AppModel::setGoalDone(const FocusGoal& goal, bool done) {
+    return plan([&] { d->store->setGoalDone(goal.id, done, d->now()); });
 }
 
 void AppModel::archiveGoal(const FocusGoal& goal) {

@@ -3,6 +3,7 @@
 #include "DrevanApp/Platform/Linux/QtAtSpiBridge.h"
 #include "DrevanApp/Platform/WindowFrames.h"
 #include "DrevanApp/Shell/ScreenAreas.h"
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/FocusInView.h"
 
 #include <QAccessible>
@@ -30,11 +31,7 @@ QAccessibleInterface* windowAccessibleFactory(const QString& className, QObject*
 
 AppWindow::AppWindow(QWidget* content, DesktopGeometry desktop, QWidget* parent)
     : QWidget(parent, Qt::Window), content_(content), desktop_(desktop) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(windowAccessibleFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
+    installAccessibleFactory("app window", windowAccessibleFactory);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("tarnwick"));
     // The content fills the window and scrolls in its own areas, if anywhere: a window-wide scroll area

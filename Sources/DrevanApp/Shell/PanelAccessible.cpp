@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Platform/Linux/QtAtSpiBridge.h"
 #include "DrevanApp/Shell/PanelHost.h"
+#include "DrevanApp/Theme/AccessibleFactories.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -62,11 +63,7 @@ QAccessibleInterface* panelAccessibleFactory(const QString& className, QObject* 
 } // namespace
 
 void installPanelAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(panelAccessibleFactory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactory("timer panel", panelAccessibleFactory);
 }
 
 } // namespace drevan

@@ -1,5 +1,7 @@
 #include "DrevanApp/Theme/AppSpeaker.h"
 
+#include "DrevanApp/Theme/AccessibleFactories.h"
+
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QCoreApplication>
@@ -35,11 +37,7 @@ QAccessibleInterface* speakerFactory(const QString& className, QObject* object) 
 } // namespace
 
 AppSpeaker::AppSpeaker(QObject* parent) : QObject(parent) {
-    static const bool installed = [] {
-        QAccessible::installFactory(&speakerFactory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactory("app speaker", &speakerFactory);
 }
 
 AppSpeaker::~AppSpeaker() = default;

@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FieldError.h"
 #include "DrevanApp/Theme/FocusFlow.h"
@@ -175,6 +176,7 @@ PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, Q
                                            [this](ChooserRoom room) { roomMeasured(goalRow_, room); })),
       projectRoom_(new ChooserMeasurementView(
           projectRow_, this, [this](ChooserRoom room) { roomMeasured(projectRow_, room); })) {
+    notice_ = new SpokenNotice(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
@@ -287,6 +289,7 @@ PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, Q
     // What the panel follows.
     connect(&composer_, &PopoverComposer::changed, this, &PopoverReadyView::refresh);
     connect(&composer_, &PopoverComposer::editorChanged, this, &PopoverReadyView::onEditorChanged);
+    connect(&composer_, &PopoverComposer::announced, notice_, &SpokenNotice::tellOnceSettled);
     connect(&composer_, &PopoverComposer::optionsChanged, this, [this] {
         if (chooser_) {
             chooser_->reloadRows();

@@ -212,8 +212,9 @@ TEST_F(ScreenReaderTest, AFieldsErrorIsHeardWhenItShows) {
 
 // The start/stop shortcut's recorder by keyboard alone, as a keyboard user edits a field: Return, Space and
 // a letter are refused with the line that says what a shortcut needs, and nothing is stored; Ctrl+Alt+J is
-// recorded and heard; Escape keeps the shortcut in use and says which. The stored value is read from the
-// user defaults file after each key.
+// recorded and heard; Escape keeps the shortcut in use and says which; Backspace clears it, and the empty
+// field, which asks for a shortcut, records the next chord (Ctrl+Alt+K was passed over until Return). The
+// stored value is read from the user defaults file after each key.
 TEST_F(ScreenReaderTest, TheShortcutRecorderSaysWhatEachKeyDid) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     key("ctrl+comma");
@@ -234,9 +235,11 @@ TEST_F(ScreenReaderTest, TheShortcutRecorderSaysWhatEachKeyDid) {
         const char* stored; // the value stored afterwards
     };
     const char* refusal = "Use Ctrl, Alt or Super with the key.";
-    for (const Press& press : {Press{"Return", refusal, "(default)"}, Press{"space", refusal, "(default)"},
-                               Press{"a", refusal, "(default)"}, Press{"ctrl+alt+j", "Ctrl+Alt+J", "Ctrl+Alt+J"},
-                               Press{"Escape", "Ctrl+Alt+J kept", "Ctrl+Alt+J"}}) {
+    for (const Press& press :
+         {Press{"Return", refusal, "(default)"}, Press{"space", refusal, "(default)"},
+          Press{"a", refusal, "(default)"}, Press{"ctrl+alt+j", "Ctrl+Alt+J", "Ctrl+Alt+J"},
+          Press{"Escape", "Ctrl+Alt+J kept", "Ctrl+Alt+J"}, Press{"BackSpace", "Shortcut cleared", ""},
+          Press{"ctrl+alt+k", "Ctrl+Alt+K", "Ctrl+Alt+K"}}) {
         // The line shows once for the three refusals: each is heard again all the same.
         mark = orca.utteranceCount();
         key(press.keys);
@@ -590,6 +593,113 @@ TEST_F(FirstRunNumberTest, TheErrorIsHeardAndUpChangesTheNumber) {
     // The number is one stop: Tab leaves it for the buttons.
     ASSERT_TRUE(move("Tab", mark));
     EXPECT_NE(controls->lastAnnouncedFocus(), QStringLiteral("Sessions per day"));
+}
+
+// Types `text`, which ends in a lower-case letter, and waits until Orca has echoed its last key: Orca takes
+// keys and the app's events in one queue, so what the app told before is then behind it.
+::testing::AssertionResult typeAndHearTheLastKey(OrcaScreenReader& orca, const QString& text) {
+    const std::size_t mark = orca.utteranceCount();
+    xdotool({QStringLiteral("type"), text});
+    const QString echo = text.right(1) + QLatin1Char(' ');
+    if (!orca.waitToHear([&](const QString& said) { return said == echo; }, mark))
+        return ::testing::AssertionFailure()
+               << "Orca never echoed " << text.toStdString() << "; it said " << orca.heard(mark);
+    return ::testing::AssertionSuccess();
+}
+
+// A project added in the Projects sheet, opened from the add row's project picker, is heard by name, and the
+// focus stays in the name field for the next one, whether Return or "Add project" added it. Orca said
+// nothing of the project, and after "Add project" the focus went on to the Active/Archived switch.
+TEST_F(ScreenReaderTest, AProjectAddedInTheProjectsSheetIsHeardAndTheNameFieldKeepsTheFocus) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(QStringLiteral("Project (optional)"), mark));
+    // The menu opens on "None", then the projects "Archive" and "Thesis", then "New project…".
+    ASSERT_TRUE(move("space", mark));
+    for (int down = 0; down < 3; ++down)
+        ASSERT_TRUE(move("Down", mark));
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("New project"), mark)) << "Orca said " << orca.heard(mark);
+    const QString field = QStringLiteral("Project name");
+    const std::size_t announced = controls->announcementCount();
+    key("Return");
+    ASSERT_TRUE(runUntil([&] {
+        return controls->announcementCount() > announced && controls->lastAnnouncedFocus() == field;
+    })) << "the sheet's name field never took the focus; Orca said "
+        << orca.heard(mark);
+    // Typed into once Orca has read the sheet as it opened, as a user listening does.
+    ASSERT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\bProjects dialog\\b")), mark))
+        << "Orca never read the sheet; it said " << orca.heard(mark);
+    struct Addition final {
+        const char* name;
+        const char* keys; // what adds it, from the name field
+    };
+    for (const Addition& addition : {Addition{"Garden", nullptr}, Addition{"Orchard", "Add project"}}) {
+        // Orca reads the sheet as the first of the many events of its opening come in and takes a while over
+        // the rest: the name is added once Orca has caught up with them.
+        ASSERT_TRUE(typeAndHearTheLastKey(orca, QString::fromUtf8(addition.name)));
+        if (addition.keys) {
+            ASSERT_TRUE(tabTo(QString::fromUtf8(addition.keys), mark));
+            mark = orca.utteranceCount();
+            key("space");
+        } else {
+            mark = orca.utteranceCount();
+            key("Return");
+        }
+        const QString added = QString::fromUtf8(addition.name) + QStringLiteral(" added");
+        EXPECT_TRUE(orca.waitToHear(added, mark)) << addition.name << ": Orca said " << orca.heard(mark);
+        EXPECT_TRUE(runUntil([&] { return controls->focusedName() == field; }))
+            << addition.name << ": the focus went to " << controls->focusedName().toStdString()
+            << "; Orca said " << orca.heard(mark);
+    }
+}
+
+// A project made from the Project row of the Focus page's timer, by typing a new name and Return, is heard by
+// name; Orca said only where the focus went.
+TEST_F(ScreenReaderTest, AProjectMadeFromTheProjectRowIsHeard) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(QStringLiteral("Project, optional"), mark));
+    ASSERT_TRUE(move("Return", mark));
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Choices"), mark)) << "Orca said " << orca.heard(mark);
+    xdotool({QStringLiteral("type"), QStringLiteral("Garden")});
+    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Create \u201cGarden\u201d")); }, 60000))
+        << "the list never offered to create Garden; Orca said " << orca.heard(mark);
+    mark = orca.utteranceCount();
+    key("Return");
+    EXPECT_TRUE(orca.waitToHear(QStringLiteral("Garden added"), mark)) << "Orca said " << orca.heard(mark);
+}
+
+// Marking done a goal that another process removed in the meantime says the error the page shows, and not
+// that the goal is done; the focus stays on its row, which stays. Orca said "Outline chapter done".
+TEST_F(ScreenReaderTest, MarkingDoneAGoalRemovedElsewhereSaysTheError) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    const QString checkbox = QStringLiteral("Mark Outline chapter done");
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(checkbox, mark));
+    ASSERT_TRUE(orca.waitToHear(checkbox, mark)) << "Orca said " << orca.heard(mark);
+    {
+        SQLiteStore store(SQLiteAccessMode::readWrite);
+        store.execute("DELETE FROM goals WHERE title='Outline chapter'");
+    }
+    mark = orca.utteranceCount();
+    key("space");
+    const QString error = QStringLiteral("Goal not found.");
+    ASSERT_TRUE(runUntil([&] { return controls->shows(error); })) << "the page never showed the error";
+    EXPECT_TRUE(orca.waitToHear(error, mark)) << "Orca said " << orca.heard(mark);
+    EXPECT_EQ(controls->focusedName(), checkbox);
+    // The checkbox shows the goal as it is stored: not done.
+    EXPECT_EQ(controls->inState(checkbox, AccessibleControls::checked), std::optional<bool>(false));
+    // Once Orca has read the next stop, all it says for Space is in.
+    const std::size_t pressed = mark;
+    std::size_t moved = 0;
+    ASSERT_TRUE(move("Tab", moved));
+    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), moved)) << "Orca said " << orca.heard(moved);
+    const QStringList said = orca.utterances(pressed).mid(0, qsizetype(moved - pressed));
+    // The checkbox's own name ("Mark Outline chapter done") is no word of the goal done.
+    const QRegularExpression heardDone(QStringLiteral("(?<!Mark )Outline chapter done"));
+    for (const QString& utterance : said)
+        EXPECT_FALSE(utterance.contains(heardDone)) << "Orca said " << orca.heard(pressed);
+    EXPECT_EQ(said.filter(error).size(), 1) << "Orca said " << orca.heard(pressed);
 }
 
 } // namespace
