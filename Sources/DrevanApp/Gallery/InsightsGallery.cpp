@@ -9,6 +9,7 @@
 #include "DrevanApp/Insights/ActivityGrid.h"
 #include "DrevanApp/Insights/FocusActivityCard.h"
 #include "DrevanApp/Insights/FocusChartsSection.h"
+#include "DrevanApp/Insights/FocusTimeChart.h"
 #include "DrevanApp/Insights/InsightsFixture.h"
 #include "DrevanApp/Insights/InsightsOverview.h"
 #include "DrevanApp/Insights/InsightsView.h"
@@ -19,6 +20,7 @@
 #include "DrevanCore/Progress/FocusRank.h"
 #include "DrevanCore/Progress/PersistedRank.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -203,6 +205,22 @@ std::unique_ptr<QWidget> charts(GalleryFixture& fixture, ReportRange range) {
     return page;
 }
 
+// The charts reached with the keyboard: Tab put the focus on the first bar of "Focus over time", and Right
+// moved it on as many bars as `steps` says.
+std::unique_ptr<QWidget> chartsFromKeyboard(GalleryFixture& fixture, ReportRange range, int steps) {
+    auto page = charts(fixture, range);
+    FocusTimeChart* chart = page->findChild<FocusTimeChart*>();
+    QTimer::singleShot(0, chart, [chart, steps] {
+        QApplication::setActiveWindow(chart->window());
+        chart->setFocus(Qt::TabFocusReason);
+        for (int n = 0; n < steps; ++n) {
+            QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+            QApplication::sendEvent(chart, &right);
+        }
+    });
+    return page;
+}
+
 // The catalogue with the first session, five hours and the first project stake earned.
 std::vector<AchievementProgress> catalogue(Instant now, std::optional<UUID> projectID, int earned = 3) {
     std::vector<AchievementProgress> list;
@@ -247,6 +265,23 @@ std::unique_ptr<QWidget> sheet(GalleryFixture& fixture, const char* id) {
         }
     }
     return nullptr;
+}
+
+// The earned achievement's sheet as Tab leaves it on the achievement's requirement, two stops after the close
+// button.
+std::unique_ptr<QWidget> sheetFromKeyboard(GalleryFixture& fixture) {
+    auto shown = sheet(fixture, "first_stake");
+    QWidget* root = shown.get();
+    QTimer::singleShot(0, root, [root] {
+        QApplication::setActiveWindow(root);
+        auto* close = root->findChild<QAbstractButton*>();
+        close->setFocus(Qt::TabFocusReason);
+        for (int n = 0; n < 2; ++n) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(QApplication::focusWidget(), &tab);
+        }
+    });
+    return shown;
 }
 
 // Models over seeded databases of the gallery's home, kept for the whole run: a page holds its model.
@@ -332,6 +367,8 @@ void registerInsightsViews(GalleryRegistry& gallery) {
                  window});
     gallery.add({QStringLiteral("achievement-sheet-earned"),
                  [](GalleryFixture& fixture) { return sheet(fixture, "first_stake"); }});
+    gallery.add({QStringLiteral("achievement-sheet-keyboard"),
+                 [](GalleryFixture& fixture) { return sheetFromKeyboard(fixture); }});
     gallery.add({QStringLiteral("achievement-sheet-unknown"),
                  [](GalleryFixture& fixture) { return sheet(fixture, "deep_roots"); }});
     gallery.add({QStringLiteral("insights-achievements-section"),
@@ -348,6 +385,12 @@ void registerInsightsViews(GalleryRegistry& gallery) {
                  [](GalleryFixture& fixture) { return charts(fixture, ReportRange::week); }, QSize(760, 0)});
     gallery.add({QStringLiteral("insights-charts-alltime-stacked"),
                  [](GalleryFixture& fixture) { return charts(fixture, ReportRange::all); }, QSize(560, 0)});
+    gallery.add({QStringLiteral("insights-charts-week-keyboard"),
+                 [](GalleryFixture& fixture) { return chartsFromKeyboard(fixture, ReportRange::week, 2); },
+                 QSize(760, 0)});
+    gallery.add({QStringLiteral("insights-charts-alltime-keyboard"),
+                 [](GalleryFixture& fixture) { return chartsFromKeyboard(fixture, ReportRange::all, 40); },
+                 QSize(560, 0)});
     gallery.add({QStringLiteral("badges-ranks"), [](GalleryFixture&) { return rankBadges(); }});
     gallery.add({QStringLiteral("badges-achievements"), [](GalleryFixture&) { return achievementBadges(); }});
 }

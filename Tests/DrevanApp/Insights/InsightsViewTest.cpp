@@ -3,11 +3,12 @@
 #include "DrevanApp/Insights/ActivityGrid.h"
 #include "DrevanApp/Insights/FocusActivityCard.h"
 #include "DrevanApp/Insights/FocusChartsSection.h"
-#include "DrevanApp/Theme/ThemedLabel.h"
+#include "DrevanApp/Insights/FocusTimeChart.h"
 #include "DrevanApp/Insights/RankDetailSheet.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Sessions/HistoryFilter.h"
 #include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 #include "Support/AccessibleAction.h"
 #include "Support/AppTestEnvironment.h"
 #include "Support/Pixels.h"
@@ -388,6 +389,23 @@ TEST_F(InsightsViewTest, TabReachesTheHeatmapWhoseArrowKeysMoveTheDay) {
     ASSERT_EQ(grid->focusedDay(), september2 - 1);
     QTest::keyClick(view->windowHandle(), Qt::Key_Space);
     EXPECT_EQ(model->destination(), MainDestination::sessions);
+}
+
+// Tab goes on from the heatmap to "Focus over time", on its bar, read with its project, day and value; it
+// went back to the sidebar, past the chart.
+TEST_F(InsightsViewTest, TabGoesOnFromTheHeatmapToTheChartsBar) {
+    completeFocus(25);
+    auto view = page(true);
+    ActivityGrid* grid = view->activityCard()->grid();
+    grid->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view->windowHandle(), Qt::Key_Tab);
+    auto* chart = view->findChild<FocusTimeChart*>();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), chart);
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(chart);
+    ASSERT_NE(element->focusChild(), nullptr);
+    EXPECT_EQ(element->focusChild()->text(QAccessible::Name), "No project, Sep 2, 2026");
+    EXPECT_EQ(element->focusChild()->text(QAccessible::Description), "25m");
 }
 
 TEST_F(InsightsViewTest, EarnedCardsOpenTheSheetEscapeClosesItUnearnedCardsIgnoreClicks) {

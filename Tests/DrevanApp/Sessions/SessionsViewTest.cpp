@@ -388,6 +388,29 @@ TEST_F(SessionsViewTest, RankSheetOfANewcomerAndEscapeClosesIt) {
     EXPECT_FALSE(sheet.isVisible());
 }
 
+// A session's goal menu opens on the session's goal, checked, so Return at once keeps it; it opened on "No
+// goal", and Return at once removed the goal.
+TEST_F(SessionsViewTest, TheGoalMenuOpensOnTheSessionsGoalAndReturnKeepsIt) {
+    UUID read;
+    {
+        auto store = openStore();
+        store->createGoal("Outline", std::nullopt, std::nullopt, at(9, 1, 7), false);
+        read = store->createGoal("Read paper", std::nullopt, std::nullopt, at(9, 1, 7), false).id;
+    }
+    completeFocus(at(9, 1, 9), read);
+    show();
+    QMenu* menu = view->openGoalMenu(0, QRect(100, 100, 10, 10));
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->activeAction());
+    EXPECT_EQ(menu->activeAction()->text(), "Read paper");
+    EXPECT_TRUE(menu->activeAction()->isChecked());
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_FALSE(view->assignmentError());
+    const auto stored = openStore()->session(view->table()->tableModel()->session(0)->id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->goalID, read);
+}
+
 // Every menu marks its choice with the same plain checkmark: a session's goal menu as the project picker.
 TEST_F(SessionsViewTest, TheGoalMenuMarksItsChoiceAsTheProjectPickerDoes) {
     completeFocus(at(9, 1, 9));
