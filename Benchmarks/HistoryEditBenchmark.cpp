@@ -123,8 +123,11 @@ void BM_HistoryEditSessionGoal(benchmark::State& state) {
         return it != sessions.rend() && f.model().assignSessionGoal(*it, f.goals[++n % 2]);
     });
 }
-BENCHMARK(BM_HistoryEditSessionGoal)->Name("BM_HistoryEdit/session_goal")->Unit(benchmark::kMillisecond)
-    ->UseManualTime()->Iterations(20);
+BENCHMARK(BM_HistoryEditSessionGoal)
+    ->Name("BM_HistoryEdit/session_goal")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
 
 void BM_HistoryEditGoalRename(benchmark::State& state) {
     measureEdit(state, [](Fixture& f) {
@@ -133,8 +136,11 @@ void BM_HistoryEditGoalRename(benchmark::State& state) {
         return f.model().saveGoal(goal);
     });
 }
-BENCHMARK(BM_HistoryEditGoalRename)->Name("BM_HistoryEdit/goal_rename")->Unit(benchmark::kMillisecond)
-    ->UseManualTime()->Iterations(20);
+BENCHMARK(BM_HistoryEditGoalRename)
+    ->Name("BM_HistoryEdit/goal_rename")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
 
 void BM_HistoryEditProjectRename(benchmark::State& state) {
     measureEdit(state, [](Fixture& f) {
@@ -143,8 +149,11 @@ void BM_HistoryEditProjectRename(benchmark::State& state) {
         return f.model().saveProject(project);
     });
 }
-BENCHMARK(BM_HistoryEditProjectRename)->Name("BM_HistoryEdit/project_rename")->Unit(benchmark::kMillisecond)
-    ->UseManualTime()->Iterations(20);
+BENCHMARK(BM_HistoryEditProjectRename)
+    ->Name("BM_HistoryEdit/project_rename")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
 
 // Another process records a completed focus session; the reload due 15 s later finds it.
 void BM_HistoryEditFinishedElsewhere(benchmark::State& state) {
@@ -162,8 +171,11 @@ void BM_HistoryEditFinishedElsewhere(benchmark::State& state) {
         return true;
     });
 }
-BENCHMARK(BM_HistoryEditFinishedElsewhere)->Name("BM_HistoryEdit/finished_elsewhere")
-    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_HistoryEditFinishedElsewhere)
+    ->Name("BM_HistoryEdit/finished_elsewhere")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
 
 // The model goes `delay` after the first ask started the history's read.
 void BM_QuitWhileTheHistoryIsRead(benchmark::State& state) {
@@ -191,8 +203,11 @@ void BM_QuitWhileTheHistoryIsRead(benchmark::State& state) {
     f.environment.makeModel().sessionRecords();
     f.awaitHistory();
 }
-BENCHMARK(BM_QuitWhileTheHistoryIsRead)->Name("BM_HistoryEdit/quit_while_reading")
-    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(48);
+BENCHMARK(BM_QuitWhileTheHistoryIsRead)
+    ->Name("BM_HistoryEdit/quit_while_reading")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(48);
 
 } // namespace
 
