@@ -77,7 +77,7 @@ struct Fixture final {
     // event's processor time.
     double awaitHistory() {
         double longest = 0;
-        while (model().historyReadFrom()) {
+        while (model().historyBeingRead()) {
             const double start = threadMilliseconds();
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             longest = std::max(longest, threadMilliseconds() - start);

@@ -483,6 +483,20 @@ private:
     HistoryRead wholeHistory(HistoryMark now);
     // Rows of `sessions` this connection updated or deleted: changes that reading new rows cannot see.
     std::uint64_t sessionRewrites_ = 0;
+    // The last sessions this connection changed through `assignSessionGoal`, as they were and became, each
+    // with the count of rewrites it brought the table to: a cache of the credited history takes them over in
+    // place of reading it all again. Oldest first, the latest few only.
+    struct SessionRewrite final {
+        std::uint64_t rewrites = 0;
+        SessionRecord before;
+        SessionRecord after;
+    };
+    static constexpr std::size_t kLoggedRewrites = 16;
+    std::vector<SessionRewrite> rewriteLog_;
+    void logRewrite(const SessionRecord& before, const SessionRecord& after);
+    // Takes this connection's logged rewrites since the cache's mark into it, when they are all the table's
+    // changes since; false when it must be read again.
+    bool takeLoggedRewrites(ProgressCache& cache, const HistoryMark& now);
     // Every row change this connection reported, of `sessions` and of the replayed ids, and in all: a
     // table whose count stands, with the data version, the schema and the connection's change count
     // (which also sees what no callback reports, such as a table emptied at once), is as it was.
