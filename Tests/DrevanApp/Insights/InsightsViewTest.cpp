@@ -3,11 +3,11 @@
 #include "DrevanApp/Insights/ActivityGrid.h"
 #include "DrevanApp/Insights/FocusActivityCard.h"
 #include "DrevanApp/Insights/FocusChartsSection.h"
-#include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanApp/Insights/RankDetailSheet.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Sessions/HistoryFilter.h"
 #include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 #include "Support/AccessibleAction.h"
 #include "Support/AppTestEnvironment.h"
 #include "Support/Pixels.h"
@@ -182,6 +182,29 @@ TEST_F(InsightsViewTest, DailyGoalRequestShowsOverviewWithTheActivityCardAtTheTo
               std::min(again->activityCard()->mapTo(again->scrollArea()->widget(), QPoint(0, 0)).y(),
                        againBar->maximum()));
     EXPECT_GT(againBar->value(), 0);
+}
+
+// Opened from the daily goal while the whole history is still read, the page lands on the activity once its
+// figures come with the history, as it does with the history in.
+TEST_F(InsightsViewTest, OpenedFromTheDailyGoalWhileTheHistoryIsReadItLandsOnTheActivityWhenItComes) {
+    std::vector<HistoryRead> reads;
+    env.historyReader = [&reads](HistoryRead read) { reads.push_back(std::move(read)); };
+    model = &env.makeModel();
+    auto view = page();
+    view->resize(820, 400);
+    ASSERT_EQ(reads.size(), 1u);
+    model->openDailyGoalInsights();
+    QApplication::processEvents();
+    const QScrollBar* bar = view->scrollArea()->verticalScrollBar();
+    EXPECT_FALSE(view->activityCard()->isVisibleTo(view.get()));
+
+    if (HistoryHandOver handOver = reads.front()())
+        handOver();
+    QApplication::processEvents();
+    ASSERT_TRUE(view->activityCard()->isVisibleTo(view.get()));
+    const int top = view->activityCard()->mapTo(view->scrollArea()->widget(), QPoint(0, 0)).y();
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(bar->value(), std::min(top, bar->maximum()));
 }
 
 // The control a screen reader finds under `name`.
