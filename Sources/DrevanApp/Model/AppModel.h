@@ -101,8 +101,9 @@ public:
     // started from the week's start on are here, and its arrival sends `sessionRecordsChanged`. Later
     // reloads take in the sessions this app added on the main thread; any other change (a session this
     // app changed, or whatever another process did) is read away from it too, the history meanwhile staying
-    // as it was with this app's own changes already in. A read that fails sets `historyReadError`, and the
-    // history stays as it was until `retryHistoryRead()`.
+    // as it was with this app's own changes already in. A first read that fails sets `historyReadError`,
+    // the history staying as it was until `retryHistoryRead()`; a later one is tried again with the next
+    // reload, the whole history staying shown meanwhile.
     const std::vector<SessionRecord>& sessionRecords();
     // While the whole history is still being read: the instant from which `sessionRecords()` already holds
     // every session. Nullopt when it holds the whole history, or before anything asked for it.

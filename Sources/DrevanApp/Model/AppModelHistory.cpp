@@ -75,9 +75,14 @@ void AppModel::showOwnEdit(const SessionRecord& session) {
 }
 
 void AppModel::failHistoryRead(const QString& error) {
-    // The history in memory stays as it was; the pages say that it could not be read.
     d->historyReading = false;
     d->historyReadMark.reset();
+    // A whole history in memory stays shown as it was, and the next reload has it read again.
+    if (!d->historyReadFrom) {
+        d->reloadDataVersion.reset();
+        return;
+    }
+    // The pages waiting for it say that it could not be read.
     publish(historyReadError_, std::optional<QString>(error), &AppModel::historyReadErrorChanged);
 }
 

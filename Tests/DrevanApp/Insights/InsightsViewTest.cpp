@@ -200,7 +200,8 @@ TEST_F(InsightsViewTest, OpenedFromTheDailyGoalWhileTheHistoryIsReadItLandsOnThe
 
     if (HistoryHandOver handOver = reads.front()())
         handOver();
-    QApplication::processEvents();
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
     ASSERT_TRUE(view->activityCard()->isVisibleTo(view.get()));
     const int top = view->activityCard()->mapTo(view->scrollArea()->widget(), QPoint(0, 0)).y();
     EXPECT_GT(bar->value(), 0);

@@ -252,6 +252,36 @@ TEST_F(AppModelHistoryReadTest, AFailedReadSaysTheHistoryCouldNotBeReadAndARetry
     EXPECT_FALSE(model.historyReadFrom());
 }
 
+// A later read that fails leaves the whole history shown as it was, says nothing, and is made again with the
+// next reload.
+TEST_F(AppModelHistoryReadTest, ALaterReadThatFailsIsMadeAgainWithTheNextReload) {
+    store(1, kMonday - 400 * 86400.0);
+    AppModel& model = makeModel();
+    model.sessionRecords();
+    finishReads();
+    const std::vector<SessionRecord> held = model.sessionRecords();
+    store(2, kMonday + 3600);
+    for (int i = 0; i < 15; ++i)
+        tick();
+    ASSERT_EQ(reads.size(), 1u);
+
+    const std::filesystem::path file = databasePath();
+    std::filesystem::rename(file, file.string() + ".away");
+    HistoryHandOver failed = read();
+    std::filesystem::rename(file.string() + ".away", file);
+    ASSERT_TRUE(failed);
+    failed();
+    EXPECT_FALSE(model.historyReadError());
+    EXPECT_FALSE(model.storageError());
+    EXPECT_EQ(model.sessionRecords(), held);
+
+    for (int i = 0; i < 15; ++i)
+        tick();
+    ASSERT_EQ(reads.size(), 1u);
+    finishReads();
+    EXPECT_EQ(model.sessionRecords(), stored());
+}
+
 // Once the whole history is in, any change but this app's own additions has it read again elsewhere, never on
 // the main thread: what shows meanwhile is the history as it was with the user's own change already in, and
 // the read brings in the rest.
