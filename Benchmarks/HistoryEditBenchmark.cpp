@@ -3,9 +3,9 @@
 // main thread's longest stall, from the edit's call to the moment the history in memory is the store's again:
 // the call itself, then each event the main thread handles meanwhile (a read's hand-over among them), in the
 // main thread's processor time, which a shared machine's load stretches less than the wall clock; `call_ms`
-// is the call's own wall-clock time. Target: every stall ≤ 16 ms, one frame. The edits: a session's goal
-// changed, a goal renamed, a project renamed, and a session that another process finished, seen by the
-// reload 15 s later.
+// is the call's own wall-clock time, `longest_call_ms` and `longest_event_ms` the two parts of the stall.
+// Target: every stall ≤ 16 ms, one frame. The edits: a session's goal changed, a goal renamed, a project
+// renamed, and a session that another process finished, seen by the reload 15 s later.
 //
 // A quit in the first milliseconds of the history's read: the model goes 0 to 5 ms after the first ask
 // started the read, and the figure is the wall-clock time its destruction takes, waiting for the read's
@@ -95,6 +95,8 @@ Fixture& fixture() {
 template <class Edit> void measureEdit(benchmark::State& state, Edit&& edit) {
     Fixture& f = fixture();
     double longest = 0;
+    double longestCall = 0;
+    double longestArrival = 0;
     double calls = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -105,12 +107,18 @@ template <class Edit> void measureEdit(benchmark::State& state, Edit&& edit) {
         }
         const double call = threadMilliseconds() - processorStart;
         calls += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        const double stall = std::max(call, f.awaitHistory());
+        const double arrival = f.awaitHistory();
+        const double stall = std::max(call, arrival);
         longest = std::max(longest, stall);
+        longestCall = std::max(longestCall, call);
+        longestArrival = std::max(longestArrival, arrival);
         state.SetIterationTime(stall / 1000.0);
     }
     state.counters["call_ms"] = calls / static_cast<double>(state.iterations());
     state.counters["longest_ms"] = longest;
+    // The longest of the call's processor times and of the events after it (a read's hand-over among them).
+    state.counters["longest_call_ms"] = longestCall;
+    state.counters["longest_event_ms"] = longestArrival;
 }
 
 // A focus session of this year, its goal switched between the two goals.
