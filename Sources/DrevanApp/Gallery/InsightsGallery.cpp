@@ -23,10 +23,10 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <cstdio>
 #include <map>
@@ -61,9 +61,7 @@ std::unique_ptr<QWidget> rankBadges() {
     for (int i = 0; i < static_cast<int>(ranks.size()); ++i) {
         const int row = i % 9;
         const int column = (i / 9) * 4;
-        grid->addWidget(caption(QString::number(i) + QLatin1Char(' ') +
-                                QString::fromStdString(ranks[static_cast<std::size_t>(i)].name)),
-                        row, column);
+        grid->addWidget(caption(QString::number(i) + QLatin1Char(' ') + QString::fromStdString(ranks[static_cast<std::size_t>(i)].name)), row, column);
         grid->addWidget(new RankBadgeView(i, 24), row, column + 1, Qt::AlignCenter);
         grid->addWidget(new RankBadgeView(i, 52), row, column + 2, Qt::AlignCenter);
         grid->addWidget(new RankBadgeView(i, 100), row, column + 3, Qt::AlignCenter);
@@ -74,14 +72,11 @@ std::unique_ptr<QWidget> rankBadges() {
 // Every achievement's badge at 48, an unknown id, and the unknown badge at 48 and 92.
 std::unique_ptr<QWidget> achievementBadges() {
     static const char* const ids[] = {
-        "first_session",    "not_a_meeting",      "five_hours",        "ten_hours",
-        "skin_in_the_game", "compound_interest",  "body_of_work",      "long_game",
-        "quiet_force",      "four_digits",        "showing_up",        "working_rhythm",
-        "repeatable",       "twenty_days",        "seasoned",          "still_here",
-        "first_stake",      "project_dedication", "more_than_an_idea", "deep_roots",
-        "signature_work",   "back_in_the_chair",  "second_wind",       "unfinished_business",
-        "full_circle",      "clearer_signal",     "new_territory",     "top_of_the_dial",
-        "on_your_terms",    "built_to_repeat",    "no_such_id"};
+        "first_session", "not_a_meeting", "five_hours", "ten_hours", "skin_in_the_game", "compound_interest",
+        "body_of_work", "long_game", "quiet_force", "four_digits", "showing_up", "working_rhythm", "repeatable",
+        "twenty_days", "seasoned", "still_here", "first_stake", "project_dedication", "more_than_an_idea",
+        "deep_roots", "signature_work", "back_in_the_chair", "second_wind", "unfinished_business", "full_circle",
+        "clearer_signal", "new_territory", "top_of_the_dial", "on_your_terms", "built_to_repeat", "no_such_id"};
     auto page = std::make_unique<InsightsCanvas>();
     auto* grid = new QGridLayout(page.get());
     grid->setContentsMargins(16, 16, 16, 16);
@@ -95,8 +90,7 @@ std::unique_ptr<QWidget> achievementBadges() {
     }
     grid->addWidget(new UnknownBadgeView(48), 8, 0, Qt::AlignCenter);
     grid->addWidget(new UnknownBadgeView(92), 8, 1, 1, 2, Qt::AlignCenter);
-    grid->addWidget(new AchievementBadgeView(QStringLiteral("first_session"), 92), 8, 3, 1, 2,
-                    Qt::AlignCenter);
+    grid->addWidget(new AchievementBadgeView(QStringLiteral("first_session"), 92), 8, 3, 1, 2, Qt::AlignCenter);
     return page;
 }
 
@@ -213,16 +207,15 @@ std::unique_ptr<QWidget> charts(GalleryFixture& fixture, ReportRange range) {
 // The catalogue with the first session, five hours and the first project stake earned.
 std::vector<AchievementProgress> catalogue(Instant now, std::optional<UUID> projectID, int earned = 3) {
     std::vector<AchievementProgress> list;
-    for (const AchievementSpec& spec : AchievementCatalogue::evaluate(
-             {}, FocusReport{}, RankProgress::initial(), PersistedRank{}, 0, TimeZone::utc())) {
+    for (const AchievementSpec& spec : AchievementCatalogue::evaluate({}, FocusReport{}, RankProgress::initial(),
+                                                                      PersistedRank{}, 0, TimeZone::utc())) {
         AchievementProgress progress;
         progress.id = spec.id;
         progress.title = spec.title;
         progress.requirement = spec.requirement;
         progress.detail = spec.detail;
         progress.target = spec.target;
-        if (earned > 0 &&
-            (spec.id == "first_session" || spec.id == "five_hours" || spec.id == "first_stake")) {
+        if (earned > 0 && (spec.id == "first_session" || spec.id == "five_hours" || spec.id == "first_stake")) {
             progress.earnedAt = now - 40 * 86400.0;
             progress.current = spec.target;
             if (spec.id == "first_stake")
@@ -263,8 +256,7 @@ testing::InsightsModelHost& host(GalleryFixture& fixture, const QString& name, I
     static std::map<QString, std::unique_ptr<testing::InsightsModelHost>> hosts;
     auto& slot = hosts[name];
     if (!slot) {
-        const QString path =
-            fixture.home() + QStringLiteral("/insights-") + name + QStringLiteral(".sqlite3");
+        const QString path = fixture.home() + QStringLiteral("/insights-") + name + QStringLiteral(".sqlite3");
         slot = std::make_unique<testing::InsightsModelHost>(path.toStdString(), now, seed);
     }
     return *slot;
@@ -285,8 +277,7 @@ testing::InsightsModelHost& fixtureHost(GalleryFixture& fixture, const QString& 
 }
 
 std::unique_ptr<QWidget> insightsPage(GalleryFixture& fixture, const QString& data, const QString& tab,
-                                      std::optional<ReportRange> range = std::nullopt,
-                                      bool discoveredOnly = false) {
+                                      std::optional<ReportRange> range = std::nullopt, bool discoveredOnly = false) {
     AppModel& model = *fixtureHost(fixture, data).model;
     model.setInsightsTab(tab);
     auto page = std::make_unique<InsightsView>(model);
@@ -303,18 +294,16 @@ void registerInsightsViews(GalleryRegistry& gallery) {
     const QString overview = QStringLiteral("Overview");
     const QString achievementsTab = QStringLiteral("Achievements");
     for (const char* data : {"empty", "week", "year"}) {
-        gallery.add(
-            {QStringLiteral("insights-overview-") + QLatin1String(data),
-             [data, overview](GalleryFixture& fixture) { return insightsPage(fixture, data, overview); },
-             QSize(window.width(), 1000)});
+        gallery.add({QStringLiteral("insights-overview-") + QLatin1String(data),
+                     [data, overview](GalleryFixture& fixture) { return insightsPage(fixture, data, overview); },
+                     QSize(window.width(), 1000)});
     }
     // Opened while a long history is still read: the filters, the figures waiting for it.
     gallery.add({QStringLiteral("insights-overview-reading"),
                  [overview](GalleryFixture& fixture) {
                      static testing::InsightsModelHost reading(
                          (fixture.home() + QStringLiteral("/insights-reading.sqlite3")).toStdString(),
-                         fixture.now(),
-                         [&](SQLiteStore& store) { testing::seedInsightsYear(store, fixture.now()); },
+                         fixture.now(), [&](SQLiteStore& store) { testing::seedInsightsYear(store, fixture.now()); },
                          TimeZone::utc(), true);
                      reading.model->setInsightsTab(overview);
                      auto page = std::make_unique<InsightsView>(*reading.model);
@@ -360,8 +349,7 @@ void registerInsightsViews(GalleryRegistry& gallery) {
                  QSize(window.width(), 1200)});
     gallery.add({QStringLiteral("insights-discovered-empty"),
                  [achievementsTab](GalleryFixture& fixture) {
-                     return insightsPage(fixture, QStringLiteral("empty"), achievementsTab, std::nullopt,
-                                         true);
+                     return insightsPage(fixture, QStringLiteral("empty"), achievementsTab, std::nullopt, true);
                  },
                  window});
     gallery.add({QStringLiteral("achievement-sheet-earned"),

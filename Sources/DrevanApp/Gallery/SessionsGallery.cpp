@@ -118,8 +118,7 @@ void failHeldRead(const std::string& database, std::vector<HistoryRead>& heldRea
 
 std::unique_ptr<QWidget> page(bool with250, const std::function<void(SessionsGalleryHost&)>& prepare = {},
                               bool holdHistoryRead = false) {
-    auto host =
-        std::make_unique<SessionsGalleryHost>(with250, std::function<void(AppModel&)>(), holdHistoryRead);
+    auto host = std::make_unique<SessionsGalleryHost>(with250, std::function<void(AppModel&)>(), holdHistoryRead);
     if (prepare)
         prepare(*host);
     return host;
@@ -153,13 +152,13 @@ void registerSessionsViews(GalleryRegistry& gallery) {
                  },
                  window});
     // "All time" chosen while the rest of the history is still read: a blank body, no footer yet.
-    gallery.add(
-        {QStringLiteral("sessions-page-reading"),
-         [](GalleryFixture&) {
-             return page(
-                 true, [](SessionsGalleryHost& host) { host.view->page().setRange(ReportRange::all); }, true);
-         },
-         window});
+    gallery.add({QStringLiteral("sessions-page-reading"),
+                 [](GalleryFixture&) {
+                     return page(
+                         true, [](SessionsGalleryHost& host) { host.view->page().setRange(ReportRange::all); },
+                         true);
+                 },
+                 window});
     // "All time" chosen and the rest of the history could not be read: the load error in place of the list.
     gallery.add({QStringLiteral("sessions-page-unread"),
                  [](GalleryFixture&) {

@@ -347,8 +347,8 @@ TEST_F(SessionsViewTest, WhileTheHistoryIsReadTheWeekListsAndAnotherRangeWaitsFo
     if (HistoryHandOver handOver = reads.front()())
         handOver();
     QCoreApplication::processEvents();
-    EXPECT_EQ(listedStarts(),
-              (std::vector<Instant>{at(9, 1, 9), at(7, 1, 9) + 1200, at(7, 1, 9) + 600, at(7, 1, 9)}));
+    EXPECT_EQ(listedStarts(), (std::vector<Instant>{at(9, 1, 9), at(7, 1, 9) + 1200, at(7, 1, 9) + 600,
+                                                    at(7, 1, 9)}));
     EXPECT_TRUE(footerText().startsWith("4 records"));
     EXPECT_TRUE(named<QToolButton>("Export")->isEnabled());
 }
