@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <cstdio>
 #include <map>
 
 namespace drevan {
@@ -341,6 +342,27 @@ void registerInsightsViews(GalleryRegistry& gallery) {
                          TimeZone::utc(), true);
                      reading.model->setInsightsTab(overview);
                      auto page = std::make_unique<InsightsView>(*reading.model);
+                     QCoreApplication::processEvents();
+                     return page;
+                 },
+                 QSize(window.width(), 1000)});
+    // The same when the rest of the history could not be read: the load error in place of the figures.
+    gallery.add({QStringLiteral("insights-overview-unread"),
+                 [overview](GalleryFixture& fixture) {
+                     const std::string database =
+                         (fixture.home() + QStringLiteral("/insights-unread.sqlite3")).toStdString();
+                     static testing::InsightsModelHost unread(
+                         database, fixture.now(),
+                         [&](SQLiteStore& store) { testing::seedInsightsYear(store, fixture.now()); },
+                         TimeZone::utc(), true);
+                     unread.model->setInsightsTab(overview);
+                     auto page = std::make_unique<InsightsView>(*unread.model);
+                     const std::string away = database + ".away";
+                     std::rename(database.c_str(), away.c_str());
+                     HistoryHandOver handOver = unread.heldReads.back()();
+                     std::rename(away.c_str(), database.c_str());
+                     if (handOver)
+                         handOver();
                      QCoreApplication::processEvents();
                      return page;
                  },

@@ -15,10 +15,13 @@
 #include "Support/SessionRecordRow.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 namespace drevan {
 namespace {
@@ -105,6 +108,17 @@ private:
     QMenu* menu_ = nullptr;
 };
 
+// Runs the held read while the database is away, as a read that cannot open it: it hands over its failure.
+void failHeldRead(const std::string& database, std::vector<HistoryRead>& heldReads) {
+    const std::string away = database + ".away";
+    std::rename(database.c_str(), away.c_str());
+    HistoryHandOver handOver = heldReads.back()();
+    std::rename(away.c_str(), database.c_str());
+    if (handOver)
+        handOver();
+    QCoreApplication::processEvents();
+}
+
 std::unique_ptr<QWidget> page(bool with250, const std::function<void(SessionsGalleryHost&)>& prepare = {},
                               bool holdHistoryRead = false) {
     auto host = std::make_unique<SessionsGalleryHost>(with250, std::function<void(AppModel&)>(), holdHistoryRead);
@@ -165,6 +179,18 @@ void registerSessionsViews(GalleryRegistry& gallery) {
                  [](GalleryFixture&) {
                      return page(
                          true, [](SessionsGalleryHost& host) { host.view->page().setRange(ReportRange::all); },
+                         true);
+                 },
+                 window});
+    // "All time" chosen and the rest of the history could not be read: the load error in place of the list.
+    gallery.add({QStringLiteral("sessions-page-unread"),
+                 [](GalleryFixture&) {
+                     return page(
+                         true,
+                         [](SessionsGalleryHost& host) {
+                             host.view->page().setRange(ReportRange::all);
+                             failHeldRead(host.env.databasePath(), host.heldReads);
+                         },
                          true);
                  },
                  window});

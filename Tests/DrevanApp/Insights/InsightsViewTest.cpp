@@ -185,6 +185,30 @@ TEST_F(InsightsViewTest, DailyGoalRequestShowsOverviewWithTheActivityCardAtTheTo
     EXPECT_GT(againBar->value(), 0);
 }
 
+// Opened from the daily goal while the whole history is still read, the page lands on the activity once its
+// figures come with the history, as it does with the history in.
+TEST_F(InsightsViewTest, OpenedFromTheDailyGoalWhileTheHistoryIsReadItLandsOnTheActivityWhenItComes) {
+    std::vector<HistoryRead> reads;
+    env.historyReader = [&reads](HistoryRead read) { reads.push_back(std::move(read)); };
+    model = &env.makeModel();
+    auto view = page();
+    view->resize(820, 400);
+    ASSERT_EQ(reads.size(), 1u);
+    model->openDailyGoalInsights();
+    QApplication::processEvents();
+    const QScrollBar* bar = view->scrollArea()->verticalScrollBar();
+    EXPECT_FALSE(view->activityCard()->isVisibleTo(view.get()));
+
+    if (HistoryHandOver handOver = reads.front()())
+        handOver();
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+    ASSERT_TRUE(view->activityCard()->isVisibleTo(view.get()));
+    const int top = view->activityCard()->mapTo(view->scrollArea()->widget(), QPoint(0, 0)).y();
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(bar->value(), std::min(top, bar->maximum()));
+}
+
 // The control a screen reader finds under `name`.
 template <class W> W* named(QWidget* root, const char* name) {
     for (W* widget : root->findChildren<W*>())
