@@ -64,17 +64,12 @@ TEST_P(MainWindowTest, LiesWholeBelowThePanelAndScrollsToItsFooter) {
     const QRect area = testing::workArea().value_or(QRect());
     std::optional<FramedWindow> maximized;
     std::optional<FramedWindow> last;
-    for (int tries = 0, wait = 1000; tries < 5 && !maximized; ++tries, wait *= 2) {
-        testing::maximize(window->id);
-        runUntil(
-            [&] {
-                maximized = last = testing::widestWindow();
-                if (maximized && !(testing::maximized(*maximized) && maximized->frame == area))
-                    maximized.reset();
-                return maximized.has_value();
-            },
-            wait);
-    }
+    testing::maximizeUntil(window->id, [&] {
+        maximized = last = testing::widestWindow();
+        if (maximized && !(testing::maximized(*maximized) && maximized->frame == area))
+            maximized.reset();
+        return maximized.has_value();
+    });
     EXPECT_TRUE(maximized.has_value())
         << "the window manager never maximized the window over " << describe(area) << ": its frame is "
         << (last ? describe(last->frame) + (testing::maximized(*last) ? ", maximized" : ", not maximized")
