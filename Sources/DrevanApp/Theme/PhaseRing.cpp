@@ -66,8 +66,7 @@ PhaseRing::PhaseRing(double size, QWidget* parent) : QWidget(parent), size_(size
         return true;
     }();
     (void)factoryInstalled;
-    const int side = static_cast<int>(std::ceil(size));
-    setFixedSize(side, side);
+    setSize(size);
     animation_.setEasingCurve(QEasingCurve::Linear);
     animation_.setDuration(M::progressAnimationMs);
     connect(&animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -95,6 +94,13 @@ void PhaseRing::setState(double progress, std::optional<TimerPhase> phase, const
     } else {
         shownFraction_ = presentation.fraction;
     }
+    update();
+}
+
+void PhaseRing::setSize(double size) {
+    size_ = size;
+    const int side = static_cast<int>(std::ceil(size));
+    setFixedSize(side, side);
     update();
 }
 

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <utility>
 
 namespace drevan {
@@ -166,7 +167,7 @@ void InputRowView::present(const RowPresentation& p, const std::optional<QString
 PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, QWidget* parent)
     : QWidget(parent), model_(model), composer_(composer), timer_(new QWidget(this)),
       ring_(new RingButton(timer_)), durationPane_(new QWidget(timer_)),
-      durationRing_(new PhaseRing(180, durationPane_)), minutes_(new MinutesField(durationPane_)),
+      durationRing_(new PhaseRing(kFullRingSize, durationPane_)), minutes_(new MinutesField(durationPane_)),
       goalRow_(new InputRowView(InputRow::goal, this)),
       projectRow_(new InputRowView(InputRow::project, this)), colorsBox_(new QWidget(this)),
       colors_(new ColorSwatchRow(true, colorsBox_)), error_(new QLabel(this)),
@@ -180,22 +181,19 @@ PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, Q
     layout->setSpacing(16);
 
     // The ring, or the minutes field over an empty ring.
-    timer_->setFixedSize(180, 180);
     ring_->move(0, 0);
-    durationPane_->setGeometry(0, 0, 180, 180);
-    durationRing_->setGeometry(0, 0, 180, 180);
     durationRing_->setState(1, std::nullopt, QString(), true, false);
     durationRing_->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* minutesRow = new QHBoxLayout(durationPane_);
     minutesRow->setContentsMargins(0, 0, 0, 0);
     minutesRow->setSpacing(4);
     minutesRow->addStretch(1);
-    minutes_->setFixedSize(108, 56);
     minutesRow->addWidget(minutes_);
     minutesRow->addWidget(new ThemedLabel(QStringLiteral("min"), IceSilver::secondaryInk, TypeScale::callout,
                                           QFont::Normal, durationPane_));
     minutesRow->addStretch(1);
     durationPane_->hide();
+    setRingSize(kFullRingSize);
     layout->addWidget(timer_, 0, Qt::AlignHCenter);
 
     // The rows.
@@ -319,6 +317,22 @@ PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, Q
 
 PopoverReadyView::~PopoverReadyView() {
     delete chooser_.data();
+}
+
+void PopoverReadyView::setRingSize(int size) {
+    timer_->setFixedSize(size, size);
+    ring_->setRingSize(size);
+    durationPane_->setGeometry(0, 0, size, size);
+    durationRing_->setSize(size);
+    durationRing_->setGeometry(0, 0, size, size);
+    // The minutes in proportion to the ring, so that a smaller ring still holds them inside its circle.
+    const double scale = double(size) / kFullRingSize;
+    minutes_->setFixedSize(int(std::lround(108 * scale)), int(std::lround(56 * scale)));
+    minutes_->setTextPixelSize(int(std::lround(40 * scale)));
+}
+
+int PopoverReadyView::ringSize() const {
+    return timer_->height();
 }
 
 OptionChooser* PopoverReadyView::chooser() const {

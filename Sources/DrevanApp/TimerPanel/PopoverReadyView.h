@@ -89,6 +89,11 @@ public:
     // application's state; tests call it directly.
     void applicationDeactivated();
 
+    // The idle ring and the duration editor's ring `size` across (the full 180 at first), the minutes in
+    // proportion.
+    void setRingSize(int size);
+    int ringSize() const;
+
     RingButton* ringButton() const { return ring_; }
     MinutesField* minutesField() const { return minutes_; }
     InputRowView* goalRow() const { return goalRow_; }
