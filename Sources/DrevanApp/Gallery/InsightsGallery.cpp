@@ -344,6 +344,12 @@ void registerInsightsViews(GalleryRegistry& gallery) {
                  [](GalleryFixture& fixture) { return activityCardFromKeyboard(fixture); }, QSize(760, 0)});
     gallery.add({QStringLiteral("insights-activity-card-narrow"),
                  [](GalleryFixture& fixture) { return activityCard(fixture, 2026); }, QSize(480, 0)});
+    // The card in the Insights page of the main window at 150 % on a 1280x800 screen (the page 664 wide,
+    // the grid 562), and in the narrowest card the grid keeps its month labels apart in.
+    gallery.add({QStringLiteral("insights-activity-card-at-150"),
+                 [](GalleryFixture& fixture) { return activityCard(fixture, 2026); }, QSize(594, 0)});
+    gallery.add({QStringLiteral("insights-activity-card-least"),
+                 [](GalleryFixture& fixture) { return activityCard(fixture, 2026); }, QSize(340, 0)});
     gallery.add({QStringLiteral("insights-charts-week"),
                  [](GalleryFixture& fixture) { return charts(fixture, ReportRange::week); }, QSize(760, 0)});
     gallery.add({QStringLiteral("insights-charts-alltime-stacked"),
