@@ -188,6 +188,7 @@ InsightsView::InsightsView(AppModel& model, const QLocale& locale, QWidget* pare
         scheduleRecompute();
     });
     connect(&model_, &AppModel::calendarKeyChanged, this, [this] {
+        showFooter();
         if (calendarKey() != derivedCalendarKey_)
             scheduleRecompute();
     });
@@ -197,16 +198,21 @@ InsightsView::InsightsView(AppModel& model, const QLocale& locale, QWidget* pare
             scheduleScroll();
     });
 
-    timeline_.emplace(model_.sessionRecords());
     projectsChanged();
     progressChanged();
     tabChanged();
+    showFooter();
     // projectsChanged() asked for the first derivation; ensureDerived() makes it before the page is first
     // laid out or drawn, so a range set right after construction is the only one derived.
 }
 
 const FocusReport& InsightsView::report() const {
-    const_cast<InsightsView*>(this)->ensureDerived();
+    // Read, the report is derived if it is due, shown or not.
+    auto* self = const_cast<InsightsView*>(this);
+    if (!derived_ || recomputePending_) {
+        self->recomputePending_ = false;
+        self->recompute();
+    }
     return report_;
 }
 
@@ -217,8 +223,14 @@ void InsightsView::ensureDerived() {
     recompute();
 }
 
+bool InsightsView::overviewShown() const {
+    return overview_->isVisible();
+}
+
 bool InsightsView::event(QEvent* event) {
-    if (event->type() == QEvent::Polish)
+    // Polished as it is first shown, before it is laid out or drawn: its first values, where the Overview
+    // is the tab it shows.
+    if (event->type() == QEvent::Polish && model_.insightsTab() == kOverview)
         ensureDerived();
     return QWidget::event(event);
 }
@@ -395,7 +407,9 @@ int InsightsView::shownTab() const {
 }
 
 void InsightsView::sessionsChanged() {
-    timeline_.emplace(model_.sessionRecords());
+    showFooter();
+    // Indexed again with the rest, when the values are next derived.
+    timelineStale_ = true;
     activityStale_ = true;
     scheduleRecompute();
 }
@@ -433,6 +447,15 @@ void InsightsView::tabChanged() {
     overview_->setVisible(overview);
     achievements_->setVisible(!overview);
     static_cast<QAbstractButton*>(tabButtons_[overview ? 0 : 1])->setChecked(true);
+    // Back on the Overview: what changed while it was hidden, before it is drawn.
+    catchUp();
+}
+
+void InsightsView::catchUp() {
+    if (recomputePending_ && overviewShown()) {
+        recomputePending_ = false;
+        recompute();
+    }
 }
 
 void InsightsView::scheduleRecompute() {
@@ -453,10 +476,9 @@ void InsightsView::scheduleScroll() {
 
 void InsightsView::flush() {
     flushQueued_ = false;
-    if (recomputePending_) {
-        recomputePending_ = false;
-        recompute();
-    }
+    // Hidden (the Achievements tab chosen, the storage error in the page's place), the Overview's values
+    // wait: they are derived once it shows again.
+    catchUp();
     if (scrollPending_) {
         scrollPending_ = false;
         // The layouts that this turn's changes (the tab, the values) asked for come first.
@@ -481,12 +503,14 @@ void InsightsView::recompute() {
     const TimeZone zone = model_.timeZone();
     derivedCalendarKey_ = calendarKey();
     const std::span<const SessionRecord> sessions = model_.sessionRecords();
+    if (timelineStale_ || !timeline_) {
+        timeline_.emplace(sessions);
+        timelineStale_ = false;
+    }
     // The year's activity always reaches before the latest sessions read first: the figures wait for the
     // whole history rather than show a part of it as the whole, and come with it (sessionRecordsChanged).
-    const bool waiting = model_.historyReadFrom().has_value();
-    figures_->setVisible(!waiting);
-    // The line that says what the figures count goes with them.
-    footer_->setVisible(!waiting);
+    figures_->setVisible(!model_.historyReadFrom().has_value());
+    showFooter();
     DateInterval interval{};
     DateInterval domain{};
     try {
@@ -517,7 +541,13 @@ void InsightsView::recompute() {
     } else {
         activity_->setPeriod(interval, now);
     }
-    footer_->setText(QString::fromStdString(zone.identifier()) + QStringLiteral(" · ") +
+}
+
+void InsightsView::showFooter() {
+    // The line that says what the figures count waits with them for the whole history; it shows under
+    // either tab, the Overview's values derived or not.
+    footer_->setVisible(!model_.historyReadFrom().has_value());
+    footer_->setText(QString::fromStdString(model_.timeZone().identifier()) + QStringLiteral(" · ") +
                      PlatformText::thisComputer + QStringLiteral(" · Completed focus only"));
 }
 
@@ -543,6 +573,7 @@ void InsightsView::paintEvent(QPaintEvent*) {
 
 void InsightsView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    catchUp();
     if (model_.dailyGoalInsightsRequest() >= 1)
         scheduleScroll();
 }

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace drevan {
 namespace {
 
@@ -436,6 +438,42 @@ TEST_F(InsightsViewTest, TicksDuringARunRecomputeNothingAFinishedSessionOnce) {
     QApplication::processEvents();
     EXPECT_EQ(view->recomputations(), before + 1);
     EXPECT_EQ(view->report().completedSessions, 1);
+}
+
+// Hidden behind the Achievements tab, or hidden itself, the page derives nothing as sessions finish;
+// shown again, it derives once, before it is drawn, what changed meanwhile.
+TEST_F(InsightsViewTest, WhileTheOverviewIsHiddenNothingIsDerivedAndItCatchesUpOnceShown) {
+    auto view = page();
+    const int shown = view->recomputations();
+    struct Hiding {
+        const char* name;
+        std::function<void()> hide;
+        std::function<void()> show;
+    };
+    const Hiding hidings[] = {
+        {"the Achievements tab", [&] { model->setInsightsTab(QStringLiteral("Achievements")); },
+         [&] { model->setInsightsTab(QStringLiteral("Overview")); }},
+        {"the page hidden", [&] { view->hide(); }, [&] { view->show(); }},
+    };
+    int sessions = 0;
+    int derived = shown;
+    for (const Hiding& hiding : hidings) {
+        SCOPED_TRACE(hiding.name);
+        hiding.hide();
+        QApplication::processEvents();
+        // The history, the progress and the daily goal change together; the break after it is stopped.
+        completeFocus(25);
+        model->stop();
+        QApplication::processEvents();
+        sessions += 1;
+        EXPECT_EQ(view->recomputations(), derived) << "derived while hidden";
+        hiding.show();
+        EXPECT_EQ(view->recomputations(), derived + 1) << "not derived as it shows";
+        derived = view->recomputations();
+        EXPECT_EQ(tileTexts(*view)[1], QString::number(sessions));
+        QApplication::processEvents();
+        EXPECT_EQ(view->recomputations(), derived) << "derived again after showing";
+    }
 }
 
 // Choosing another period keeps the year's heatmap as it was derived; a session finished afterwards still
