@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -530,8 +531,7 @@ void PopoverReadyView::relayoutChooser() {
     }
     // The drop-down hangs from its field, as a GTK popover does: it follows the field as the page scrolls,
     // and hides while the field is scrolled out of sight, to come back with it.
-    for (QWidget* holder = row->parentWidget(); holder && holder != root; holder = holder->parentWidget())
-        holder->installEventFilter(this);
+    watchHolders(row);
     if (!placement_.dropdownShown || !inOpenChooser(focused) || !showsWhole(row)) {
         chooser_->hide();
     } else {
@@ -559,6 +559,25 @@ void PopoverReadyView::relayoutChooser() {
         chainAfter(row, {chooser_});
     }
     measureRoomOnNextTurn();
+}
+
+void PopoverReadyView::watchHolders(QWidget* row) {
+    // The widgets that hold the row, up to its window, are watched once: again only when the panel comes to
+    // lie in others (put in its window, or another page). Installed anew at each layout, the watch would also
+    // jump ahead of filters the holders were given after it.
+    std::vector<QPointer<QWidget>> holders;
+    for (QWidget* holder = row->parentWidget(); holder && !holder->isWindow();
+         holder = holder->parentWidget())
+        holders.emplace_back(holder);
+    if (holders == watchedHolders_)
+        return;
+    for (const QPointer<QWidget>& holder : watchedHolders_)
+        if (holder && std::find(holders.begin(), holders.end(), holder) == holders.end())
+            holder->removeEventFilter(this);
+    for (const QPointer<QWidget>& holder : holders)
+        if (std::find(watchedHolders_.begin(), watchedHolders_.end(), holder) == watchedHolders_.end())
+            holder->installEventFilter(this);
+    watchedHolders_ = std::move(holders);
 }
 
 void PopoverReadyView::measureRoomOnNextTurn() {

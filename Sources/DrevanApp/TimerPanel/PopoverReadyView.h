@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QLabel;
 
@@ -119,6 +120,8 @@ private:
     void landFocus(OpenEditor closed);
     QWidget* openerOf(OpenEditor editor) const;
     void relayoutChooser();
+    // Follows the moves of the widgets that hold `row`, so that an open drop-down hangs from it.
+    void watchHolders(QWidget* row);
     void measureRoomOnNextTurn();
     void roomMeasured(InputRowView* row, ChooserRoom room);
     void startFocus();
@@ -147,6 +150,8 @@ private:
     ChooserMeasurementView* projectRoom_;
     QPointer<OptionChooser> chooser_;
     QPointer<QWidget> chooserRoot_;
+    // The widgets holding the rows whose moves are followed, the nearest first.
+    std::vector<QPointer<QWidget>> watchedHolders_;
     ChooserRoom chooserSpace_;
     ChooserPlacement placement_;
     // The editor the panel shows, so that the one closing is known once the composer has moved on.

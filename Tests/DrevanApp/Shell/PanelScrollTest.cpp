@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <ostream>
@@ -367,6 +368,58 @@ TEST_F(PanelScrollTest, AnOpenChooserStaysWithItsFieldAsTheMiddleScrolls) {
     ASSERT_TRUE(shownMiddle.contains(inPanel(row)));
     EXPECT_TRUE(chooser->isVisible()) << "the list did not come back with its field";
     EXPECT_EQ(inPanel(chooser).topLeft() - inPanel(row).topLeft(), hanging);
+}
+
+namespace {
+
+// Calls `seen` for each event of `type` the object it is installed on receives, before the filters installed
+// before it.
+class EventSpy final : public QObject {
+public:
+    EventSpy(QEvent::Type type, std::function<void()> seen) : type_(type), seen_(std::move(seen)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == type_)
+            seen_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> seen_;
+};
+
+} // namespace
+
+// The open chooser follows the widgets that hold its field with filters installed once: laid out again as
+// the user types, it does not install them anew ahead of a filter the middle was given after it opened, which
+// still sees the middle move before the chooser has followed it; the chooser follows it all the same.
+TEST_F(PanelScrollTest, AnOpenChoosersWatchIsInstalledOnce) {
+    ASSERT_NO_FATAL_FAILURE(openWithRoom(300));
+    PopoverReadyView* ready = view->controls()->readyView();
+    ready->goalRow()->setFocus(Qt::TabFocusReason);
+    view->composer().begin(Editor::goal);
+    settle();
+    OptionChooser* chooser = ready->chooser();
+    ASSERT_TRUE(chooser && chooser->isVisible()) << "the chooser did not open";
+    QWidget* content = view->middle()->widget();
+    QRect placed = chooser->geometry();
+    bool chooserAhead = false;
+    EventSpy spy(QEvent::Move, [&] { chooserAhead = chooserAhead || chooser->geometry() != placed; });
+    content->installEventFilter(&spy);
+    for (const char* typed : {"p", "pl", "p"}) {
+        view->composer().setQuery(QString::fromLatin1(typed));
+        settle();
+    }
+    ASSERT_TRUE(chooser->isVisible());
+    placed = chooser->geometry();
+    QScrollBar* bar = view->middle()->verticalScrollBar();
+    bar->setValue(bar->value() + (bar->value() + 10 <= bar->maximum() ? 10 : -10));
+    settle();
+    EXPECT_FALSE(chooserAhead) << "the chooser's filter ran before one installed after it";
+    EXPECT_NE(chooser->geometry(), placed) << "the chooser did not follow its field";
+    content->removeEventFilter(&spy);
 }
 
 // What the panel shows on its own: idle, or running a goal whose title wraps over three lines.
