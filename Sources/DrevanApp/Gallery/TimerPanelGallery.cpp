@@ -252,7 +252,7 @@ const GalleryRegistration registration{[](GalleryRegistry& gallery) {
             host.model->refresh();
         });
     });
-    // 515 units below the desktop's panel: 1280x800 at 150 %; 440 units, less than the least ring needs.
+    // 515 units below the desktop's panel: 1280x800 at 150 %; 420 units, less than the least ring needs.
     add("panel-short-screen", [] { return shortRoom(dayUnderWay(), 515); });
     add("panel-short-screen-running", [] {
         auto host = dayUnderWay();
@@ -261,13 +261,16 @@ const GalleryRegistration registration{[](GalleryRegistry& gallery) {
         host->model->refresh();
         return shortRoom(std::move(host), 515);
     });
+    // The minutes in proportion to the smaller ring, refused with the error line under the rows.
     add("panel-short-screen-duration", [] {
         auto host = dayUnderWay();
         host->composer().begin(Editor::duration);
+        host->composer().setMinutes(QStringLiteral("1441"));
+        host->composer().submit();
         return shortRoom(std::move(host), 515);
     });
-    add("panel-short-screen-least", [] { return shortRoom(longNames(), 440); });
-    add("panel-short-screen-scrolled", [] { return shortRoom(longNames(), 440, true); });
+    add("panel-short-screen-least", [] { return shortRoom(longNames(), 420); });
+    add("panel-short-screen-scrolled", [] { return shortRoom(longNames(), 420, true); });
     add("panel-storage-error", [] {
         return std::make_unique<PanelGalleryHost>([](testing::AppTestEnvironment& env) {
             std::filesystem::create_directories(env.databasePath());

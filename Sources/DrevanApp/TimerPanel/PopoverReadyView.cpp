@@ -328,8 +328,9 @@ void PopoverReadyView::setRingSize(int size) {
     durationRing_->setGeometry(0, 0, size, size);
     // The minutes in proportion to the ring, so that a smaller ring still holds them inside its circle.
     const double scale = double(size) / kFullRingSize;
-    minutes_->setFixedSize(int(std::lround(108 * scale)), int(std::lround(56 * scale)));
-    minutes_->setTextPixelSize(int(std::lround(40 * scale)));
+    // Rounded so that four digits (1440 minutes at most) still fit the field.
+    minutes_->setFixedSize(int(std::ceil(108 * scale)), int(std::ceil(56 * scale)));
+    minutes_->setTextPixelSize(int(std::floor(40 * scale)));
 }
 
 int PopoverReadyView::ringSize() const {
