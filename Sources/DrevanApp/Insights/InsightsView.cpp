@@ -10,9 +10,11 @@
 #include "DrevanApp/Insights/RankDetailSheet.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/PlatformTexts.h"
+#include "DrevanApp/Sessions/HistoryReadStatus.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusFlow.h"
+#include "DrevanApp/Theme/LoadErrorPanel.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
@@ -188,7 +190,6 @@ InsightsView::InsightsView(AppModel& model, const QLocale& locale, QWidget* pare
         scheduleRecompute();
     });
     connect(&model_, &AppModel::calendarKeyChanged, this, [this] {
-        showFooter();
         if (calendarKey() != derivedCalendarKey_)
             scheduleRecompute();
     });
@@ -201,7 +202,6 @@ InsightsView::InsightsView(AppModel& model, const QLocale& locale, QWidget* pare
     projectsChanged();
     progressChanged();
     tabChanged();
-    showFooter();
     // projectsChanged() asked for the first derivation; ensureDerived() makes it before the page is first
     // laid out or drawn, so a range set right after construction is the only one derived.
 }
@@ -230,8 +230,12 @@ bool InsightsView::overviewShown() const {
 bool InsightsView::event(QEvent* event) {
     // Polished as it is first shown, before it is laid out or drawn: its first values, where the Overview
     // is the tab it shows.
-    if (event->type() == QEvent::Polish && model_.insightsTab() == kOverview)
-        ensureDerived();
+    if (event->type() == QEvent::Polish) {
+        if (model_.insightsTab() == kOverview)
+            ensureDerived();
+        else
+            showReadState();
+    }
     return QWidget::event(event);
 }
 
@@ -337,6 +341,10 @@ QWidget* InsightsView::buildOverview() {
     figures->setContentsMargins(0, 0, 0, 0);
     figures->setSpacing(column->spacing());
     column->addWidget(figures_);
+    readStatus_ = new HistoryReadStatus(model_, this);
+    column->addWidget(readStatus_->panel());
+    connect(readStatus_, &HistoryReadStatus::failedChanged, this,
+            [this] { readStatus_->panel()->setVisible(readStatus_->failed()); });
 
     auto* tiles = new QHBoxLayout;
     tiles->setContentsMargins(0, 12, 0, 12);
@@ -407,7 +415,6 @@ int InsightsView::shownTab() const {
 }
 
 void InsightsView::sessionsChanged() {
-    showFooter();
     // Indexed again with the rest, when the values are next derived.
     timelineStale_ = true;
     activityStale_ = true;
@@ -477,8 +484,10 @@ void InsightsView::scheduleScroll() {
 void InsightsView::flush() {
     flushQueued_ = false;
     // Hidden (the Achievements tab chosen, the storage error in the page's place), the Overview's values
-    // wait: they are derived once it shows again.
+    // wait: they are derived once it shows again. What the page says of the history's read does not.
     catchUp();
+    if (recomputePending_)
+        showReadState();
     if (scrollPending_) {
         scrollPending_ = false;
         // The layouts that this turn's changes (the tab, the values) asked for come first.
@@ -509,8 +518,14 @@ void InsightsView::recompute() {
     }
     // The year's activity always reaches before the latest sessions read first: the figures wait for the
     // whole history rather than show a part of it as the whole, and come with it (sessionRecordsChanged).
-    figures_->setVisible(!model_.historyReadFrom().has_value());
-    showFooter();
+    const bool waiting = model_.historyReadFrom().has_value();
+    figures_->setVisible(!waiting);
+    showReadState();
+    // Opened from the daily goal while it waited: it lands on the activity once it is there.
+    if (!waiting && landingPending_) {
+        landingPending_ = false;
+        scheduleScroll();
+    }
     DateInterval interval{};
     DateInterval domain{};
     try {
@@ -543,10 +558,13 @@ void InsightsView::recompute() {
     }
 }
 
-void InsightsView::showFooter() {
-    // The line that says what the figures count waits with them for the whole history; it shows under
-    // either tab, the Overview's values derived or not.
-    footer_->setVisible(!model_.historyReadFrom().has_value());
+void InsightsView::showReadState() {
+    // What the page says of the history's read, and the line that says what the figures count, which waits
+    // with them for the whole history: under either tab, the Overview's values derived or not.
+    const bool waiting = model_.historyReadFrom().has_value();
+    readStatus_->setWaiting(waiting);
+    readStatus_->panel()->setVisible(readStatus_->failed());
+    footer_->setVisible(!waiting);
     footer_->setText(QString::fromStdString(model_.timeZone().identifier()) + QStringLiteral(" · ") +
                      PlatformText::thisComputer + QStringLiteral(" · Completed focus only"));
 }
@@ -554,6 +572,10 @@ void InsightsView::showFooter() {
 void InsightsView::scrollToActivity() {
     if (shownTab() != 0)
         return;
+    if (!figures_->isVisibleTo(this)) {
+        landingPending_ = true;
+        return;
+    }
     QWidget* content = scroller_->widget();
     content->layout()->activate();
     // The area sizes its content on its own next layout pass; the bar's range must be right now.

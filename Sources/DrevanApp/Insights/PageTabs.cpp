@@ -1,5 +1,6 @@
 #include "DrevanApp/Insights/PageTabs.h"
 
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -59,11 +60,7 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
 }
 
 void installFactory() {
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactory("page tabs", factory);
 }
 
 } // namespace

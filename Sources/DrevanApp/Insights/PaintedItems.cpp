@@ -1,5 +1,6 @@
 #include "DrevanApp/Insights/PaintedItems.h"
 
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/AccessibleLeaf.h"
 
 #include <QAccessibleWidget>
@@ -152,7 +153,8 @@ std::optional<FocusRingBox> PaintedItems::focusRingBox(const QWidget* focused) c
     const int item = focusedPaintedItem();
     if (item < 0)
         return std::nullopt;
-    return FocusRingBox{QRectF(paintedItemRect(item)), paintedItemRadius(), std::nullopt};
+    return FocusRingBox{QRectF(paintedItemRect(item)), paintedItemRadius(), std::nullopt, std::nullopt,
+                        paintedItemHalo()};
 }
 
 void announcePaintedItemFocus(QWidget* widget, int index) {
@@ -163,11 +165,7 @@ void announcePaintedItemFocus(QWidget* widget, int index) {
 }
 
 void installPaintedItemsAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactory("painted items", factory);
 }
 
 } // namespace drevan

@@ -5,6 +5,7 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/Bundle.h"
 #include "DrevanApp/Platform/Desktop.h"
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
@@ -330,11 +331,7 @@ QWidget* makeSidebar(QWidget* parent) {
 
 MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links links, QWidget* parent)
     : QWidget(parent), model_(model), makePage_(std::move(makePage)) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(&pageRowAccessibleFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
+    installAccessibleFactory("page row", &pageRowAccessibleFactory);
 
     auto* background = new GraphiteBackground(IceSilver::canvas, false, this);
     auto* outer = new QVBoxLayout(this);

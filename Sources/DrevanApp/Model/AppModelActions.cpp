@@ -77,6 +77,7 @@ void AppModel::startFocus() {
             d->timerService->startFocus(std::nullopt, timerStatus_.version, goalID, projectID);
         publish(timerStatus_, status, &AppModel::timerStatusChanged);
         playSessionSound();
+        announceTimerChange({.cause = TimerChange::Cause::started, .running = phase()});
     });
 }
 
@@ -89,6 +90,7 @@ void AppModel::startGoal(const FocusGoal& goal) {
             d->timerService->startFocus(std::nullopt, timerStatus_.version, goalID, std::nullopt);
         publish(timerStatus_, status, &AppModel::timerStatusChanged);
         playSessionSound();
+        announceTimerChange({.cause = TimerChange::Cause::started, .running = phase()});
     });
 }
 
@@ -96,6 +98,7 @@ void AppModel::stop() {
     performTimerAction([this] {
         TimerTransition transition = d->timerService->stop(timerStatus_.version);
         publish(timerStatus_, transition.status, &AppModel::timerStatusChanged);
+        announceTimerChange({.cause = TimerChange::Cause::stopped, .running = phase()});
     });
 }
 
@@ -105,6 +108,7 @@ void AppModel::skipBreak() {
         publish(timerStatus_, transition.status, &AppModel::timerStatusChanged);
         if (transition.status.isRunning() && transition.status.phase == TimerPhase::focus)
             playSessionSound();
+        announceTimerChange({.cause = TimerChange::Cause::skipped, .running = phase()});
     });
 }
 
@@ -113,6 +117,11 @@ void AppModel::clearHistory() {
         if (!dataLoaded())
             throw refusal();
         d->store->clearHistory();
+        // Shown at once; the reload below has the empty table read elsewhere, as any change but an addition.
+        if (!sessionRecords_.empty()) {
+            sessionRecords_.clear();
+            emit sessionRecordsChanged();
+        }
         d->services.defaults.remove(DefaultsKey::consumedCompletionIDs);
         dismissReward();
         refreshDomain(false, true);
@@ -141,8 +150,8 @@ bool AppModel::saveGoal(const FocusGoal& goal) {
     return plan([&] { d->store->updateGoal(goal, [&time] { return time.now(); }); });
 }
 
-void AppModel::setGoalDone(const FocusGoal& goal, bool done) {
-    plan([&] { d->store->setGoalDone(goal.id, done, d->now()); });
+bool AppModel::setGoalDone(const FocusGoal& goal, bool done) {
+    return plan([&] { d->store->setGoalDone(goal.id, done, d->now()); });
 }
 
 void AppModel::archiveGoal(const FocusGoal& goal) {
@@ -210,17 +219,20 @@ bool AppModel::setDailyGoal(bool enabled, std::int64_t sessions, std::optional<b
 }
 
 bool AppModel::assignSessionGoal(const SessionRecord& session, std::optional<UUID> goalID) {
+    SessionRecord stored;
     try {
         if (!dataLoaded())
             throw refusal();
         d->noteWrite(true);
-        d->store->assignSessionGoal(session, goalID);
+        stored = d->store->assignSessionGoal(session, goalID);
     } catch (const std::exception& error) {
         setPlanningError(describe(error));
         refreshDomain(false, false);
         return false;
     }
     setPlanningError(std::nullopt);
+    // Shown at once; the reload below has the history read again elsewhere, as after any change of a session.
+    showOwnEdit(stored);
     // Re-crediting a session can change progress: recorded, not celebrated.
     refreshDomain(false, true);
     return true;

@@ -1,6 +1,8 @@
 #include "DrevanApp/Sessions/SessionTableAccessible.h"
 
 #include "DrevanApp/Sessions/SessionTableView.h"
+#include "DrevanApp/Sessions/SessionsPresentation.h"
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/AccessibleLeaf.h"
 
 #include <QAccessibleWidget>
@@ -123,9 +125,14 @@ public:
     }
     QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
-        if (!isValid() || t != QAccessible::Name)
+        if (!isValid())
             return {};
-        return index().data(SessionTableModel::RowAccessibleRole).toString();
+        if (t == QAccessible::Name)
+            return index().data(SessionTableModel::RowAccessibleRole).toString();
+        // The menu key on a focus row opens its goal menu, which nothing on the row says to the ear.
+        if (t == QAccessible::Description && isFocusSession())
+            return kGoalMenuKeyHint;
+        return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return isValid() ? globalRect(view()->visualRect(index())) : QRect(); }
@@ -276,11 +283,7 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
 } // namespace
 
 void installSessionTableAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactory("session table", factory);
 }
 
 } // namespace drevan

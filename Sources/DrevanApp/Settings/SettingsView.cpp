@@ -1,6 +1,7 @@
 #include "DrevanApp/Settings/SettingsView.h"
 
 #include "DrevanApp/Settings/SettingsRows.h"
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -58,11 +59,7 @@ QAccessibleInterface* tabAccessibleFactory(const QString& className, QObject* ob
 }
 
 void installTabAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(&tabAccessibleFactory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactory("settings tab", &tabAccessibleFactory);
 }
 
 } // namespace

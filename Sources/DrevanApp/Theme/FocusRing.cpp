@@ -1,5 +1,6 @@
 #include "DrevanApp/Theme/FocusRing.h"
 
+#include "DrevanApp/Platform/ModifierKeys.h"
 #include "DrevanApp/Theme/IceSilver.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
@@ -33,26 +34,6 @@ namespace {
 constexpr double kPlainRadius = 4;
 
 bool keyboardUse = false;
-
-bool isModifierKey(int key) {
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The control a focused widget is part of: a spin box's or an editable combo box's field, a key-sequence
 // field's editor, are their owner's focus. Only an owner that Tab stops at is one control with its part: a
@@ -154,7 +135,7 @@ public:
         std::optional<ShownFocusRing> next = place();
         if (next && shown_ && next->window == shown_->window && next->control == shown_->control &&
             next->box == shown_->box && next->radius == shown_->radius && next->visible == shown_->visible &&
-            next->onFill == shown_->onFill)
+            next->onFill == shown_->onFill && next->halo == shown_->halo)
             return;
         if (shownWindow_ && (!next || next->window != shownWindow_))
             if (RingLayer* layer = RingLayer::of(shownWindow_, false))
@@ -263,7 +244,7 @@ private:
         std::optional<QRectF> onFill;
         if (declared.onFill)
             onFill = declared.onFill->translated(offset);
-        return ShownFocusRing{window, control, box, declared.radius, visible, std::move(area), onFill};
+        return ShownFocusRing{window, control, box, declared.radius, visible, std::move(area), onFill, declared.halo};
     }
 
     std::optional<ShownFocusRing> shown_;
@@ -285,6 +266,10 @@ void RingLayer::paintEvent(QPaintEvent* event) {
     painter.setBrush(Qt::NoBrush);
     const double radius = focusRingLineRadius(ring->radius);
     const QRectF line = focusRingLine(ring->box);
+    if (ring->halo) {
+        painter.setPen(QPen(Theme::color(*ring->halo, parentWidget()), kFocusRingHaloWidth));
+        painter.drawRoundedRect(line, radius, radius);
+    }
     if (!ring->onFill) {
         painter.setPen(QPen(Theme::color(IceSilver::action, parentWidget()), kFocusRingWidth));
         painter.drawRoundedRect(line, radius, radius);
@@ -318,7 +303,7 @@ protected:
         // A key bound to a shortcut reaches the focus as an override request alone.
         case QEvent::KeyPress:
         case QEvent::ShortcutOverride:
-            if (!isModifierKey(static_cast<QKeyEvent*>(event)->key()))
+            if (!isModifierOrLockKey(static_cast<QKeyEvent*>(event)->key()))
                 setKeyboardInUse(true);
             break;
         // A menu asked for by the keyboard (the menu key, Shift+F10) may reach the app as the request alone.

@@ -1,6 +1,7 @@
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
 
 #include "DrevanApp/Editors/GoalInput.h"
+#include "DrevanApp/Editors/ProjectManagerState.h"
 #include "DrevanApp/Model/AppModel.h"
 
 namespace drevan {
@@ -306,16 +307,25 @@ void PopoverComposer::begin(Editor next) {
         setEstimate(goal->estimatedSessions ? QString::number(*goal->estimatedSessions) : QString());
     }
     setEditor(next);
-    // The project chooser opens on the project the Project row shows, so Return keeps it and the arrows
-    // move from it; without one the highlight stays on "None".
+    // A chooser opens on the choice its row shows, the project of the Project row or the goal of the Goal
+    // row, so Return keeps it and the arrows move from it; without one (or a done goal, which the chooser
+    // does not list) the highlight stays on "None".
+    std::optional<UUID> shown;
     if (next == Editor::project) {
-        if (const auto shown = project()) {
-            const auto& rows = options();
-            for (std::size_t i = 0; i < rows.size(); ++i) {
-                if (rows[i].kind == Option::Kind::project && rows[i].project.id == shown->id) {
-                    setHighlighted(int(i));
-                    break;
-                }
+        if (const auto shownProject = project())
+            shown = shownProject->id;
+    } else if (next == Editor::goal) {
+        if (const auto goal = model_.selectedGoal())
+            shown = goal->id;
+    }
+    if (shown) {
+        const auto& rows = options();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const bool isShown = (rows[i].kind == Option::Kind::project && rows[i].project.id == *shown) ||
+                                 (rows[i].kind == Option::Kind::goal && rows[i].goal.id == *shown);
+            if (isShown) {
+                setHighlighted(int(i));
+                break;
             }
         }
     }
@@ -416,6 +426,7 @@ void PopoverComposer::choose(const Option& option) {
                 setError(model_.planningError());
                 return;
             }
+            emit announced(projectAddedNotice(query_));
             if (!assignProject(*created)) {
                 return;
             }

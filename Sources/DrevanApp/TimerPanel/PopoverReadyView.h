@@ -25,6 +25,7 @@ class PopoverComposer;
 class PrimaryButton;
 class RingButton;
 class RowValueButton;
+class SpokenNotice;
 class SymbolButton;
 class ThemedLabel;
 
@@ -149,6 +150,8 @@ private:
     ChooserMeasurementView* goalRoom_;
     ChooserMeasurementView* projectRoom_;
     QPointer<OptionChooser> chooser_;
+    // What a choice made is told by, the focus staying where it goes.
+    SpokenNotice* notice_ = nullptr;
     QPointer<QWidget> chooserRoot_;
     // The widgets holding the rows whose moves are followed, the nearest first.
     std::vector<QPointer<QWidget>> watchedHolders_;
