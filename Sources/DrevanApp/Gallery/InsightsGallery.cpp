@@ -357,6 +357,9 @@ void registerInsightsViews(GalleryRegistry& gallery) {
                          TimeZone::utc(), true);
                      unread.model->setInsightsTab(overview);
                      auto page = std::make_unique<InsightsView>(*unread.model);
+                     // The page asks for the history as it is first derived, before it is first shown: here
+                     // that read is the one to fail.
+                     page->ensurePolished();
                      const std::string away = database + ".away";
                      std::rename(database.c_str(), away.c_str());
                      HistoryHandOver handOver = unread.heldReads.back()();
