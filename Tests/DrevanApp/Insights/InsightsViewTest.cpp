@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace drevan {
@@ -515,6 +516,56 @@ TEST_F(InsightsViewTest, WhileTheOverviewIsHiddenNothingIsDerivedAndItCatchesUpO
         EXPECT_EQ(tileTexts(*view)[1], QString::number(sessions));
         QApplication::processEvents();
         EXPECT_EQ(view->recomputations(), derived) << "derived again after showing";
+    }
+}
+
+// Behind the Achievements tab, a read of the history that ends derives nothing, yet what the page says of
+// it is current: the footer shows once the history is in, and back on the Overview the figures come (or,
+// the read failed, "Couldn’t load your data." with "Try again") as the Overview shows.
+TEST_F(InsightsViewTest, AHistoryReadEndingBehindTheAchievementsTabShowsOnTheOverview) {
+    std::vector<HistoryRead> reads;
+    env.historyReader = [&reads](HistoryRead read) { reads.push_back(std::move(read)); };
+    SessionRecord session;
+    session.id = testing::numberedUUID(0xE0, 1);
+    session.timerId = testing::numberedUUID(0xE1, 1);
+    session.phase = TimerPhase::focus;
+    session.startedAt = env.time.now() - 40 * 86400.0;
+    session.endedAt = session.startedAt + 3600.0;
+    session.plannedDurationSeconds = 3600;
+    session.actualDurationSeconds = 3600;
+    session.status = SessionStatus::completed;
+    session.createdAt = session.endedAt;
+    testing::insertSessionRecord(*env.openStore(), session);
+
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the read failed" : "the history read");
+        reads.clear();
+        model = &env.makeModel();
+        model->setInsightsTab(QStringLiteral("Overview"));
+        auto view = page();
+        ASSERT_EQ(reads.size(), 1u);
+        ASSERT_FALSE(view->footer()->isVisibleTo(view.get()));
+        model->setInsightsTab(QStringLiteral("Achievements"));
+        QApplication::processEvents();
+        const int derived = view->recomputations();
+
+        const std::filesystem::path file = env.databasePath();
+        if (fails)
+            std::filesystem::rename(file, file.string() + ".away");
+        HistoryHandOver handOver = reads.front()();
+        if (fails)
+            std::filesystem::rename(file.string() + ".away", file);
+        ASSERT_TRUE(handOver);
+        handOver();
+        QApplication::processEvents();
+        EXPECT_EQ(view->recomputations(), derived) << "derived behind the Achievements tab";
+        EXPECT_EQ(view->footer()->isVisibleTo(view.get()), !fails);
+
+        model->setInsightsTab(QStringLiteral("Overview"));
+        auto* retry = named<QAbstractButton>(view.get(), "Try again");
+        ASSERT_TRUE(retry);
+        EXPECT_EQ(retry->isVisibleTo(view.get()), fails);
+        EXPECT_EQ(view->activityCard()->isVisibleTo(view.get()), !fails);
     }
 }
 
