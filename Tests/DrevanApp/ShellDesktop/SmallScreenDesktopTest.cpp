@@ -226,6 +226,32 @@ TEST_F(RankSheetOnScreen, OpenThroughAChangeOfScaleIsLaidOutAgain) {
     closeWithItsButton(*after);
 }
 
+// Open at 150 %, the sheet takes all the room below the panel. The window manager then frames its windows in
+// another theme, with a title bar twice as tall, as when the user picks one in Xfce's Window Manager
+// settings: told so by it, the sheet is fitted again in the new frame, whole below the panel, where it would
+// run that much past the screen's foot.
+TEST_F(RankSheetOnScreen, FramedAnewByTheWindowManagerItIsFittedAgain) {
+    ASSERT_NO_FATAL_FAILURE(startAt({1.5, 144}));
+    const std::optional<FramedWindow> before = openRankSheet();
+    ASSERT_TRUE(before.has_value()) << "the rank sheet never showed";
+    expectWhole(*before, belowThePanel(), "rank sheet");
+    const int titleBefore = before->window.top() - before->frame.top();
+
+    ASSERT_TRUE(XfceSettingsDaemon::setWindowManagerTheme(QStringLiteral("Default-xhdpi")));
+    std::optional<FramedWindow> after;
+    const auto framedAnew = [&] {
+        const auto sheets = testing::framedWindows(QStringLiteral("^Your rank$"));
+        after = sheets.empty() ? std::nullopt : std::optional<FramedWindow>(sheets.front());
+        return after && after->window.top() - after->frame.top() > titleBefore;
+    };
+    ASSERT_TRUE(runUntil(framedAnew, 20000)) << "xfwm4 never drew the taller title bar";
+    EXPECT_TRUE(runUntil([&] { return framedAnew() && belowThePanel().contains(after->frame); }, 20000))
+        << "the sheet was not fitted in its new frame: " << describe(after->frame) << ", its title bar "
+        << after->window.top() - after->frame.top() << " px, was " << titleBefore;
+    expectWhole(*after, belowThePanel(), "rank sheet in the taller frame");
+    closeWithItsButton(*after);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, RankSheetTest,
                          ::testing::Values(WindowRow{"AtOneAndAQuarter", {1.25}},
                                            WindowRow{"AtOneAndAHalfByTheDesktopsDpi", {1.5, 144}}),
