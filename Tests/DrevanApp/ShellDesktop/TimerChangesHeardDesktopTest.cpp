@@ -211,6 +211,21 @@ void chooseAGoalWithItsEstimateAndProject(SQLiteStore& store) {
         }
 }
 
+// Forty goals on the day: the two every screen-reader test starts with and 38 more, each with a project, as a
+// full day's plan has them.
+void planFortyGoals(SQLiteStore& store) {
+    std::optional<UUID> project;
+    for (const FocusProject& candidate : store.projects(false))
+        if (candidate.name == "Thesis")
+            project = candidate.id;
+    for (int n = 3; n <= 40; ++n) {
+        FocusGoal goal =
+            store.createGoal("Goal " + std::to_string(n), std::nullopt, std::nullopt, systemNow(), false);
+        goal.projectID = project;
+        store.updateGoal(goal);
+    }
+}
+
 // What the next run has chosen as the panel opens.
 struct Chosen final {
     const char* name;
@@ -273,7 +288,8 @@ TEST_P(PanelStartStopTest, StartFocusAndStopSayTheChangeOnce) {
 INSTANTIATE_TEST_SUITE_P(
     ScreenReader, PanelStartStopTest,
     ::testing::Values(Chosen{"NothingChosen", nullptr},
-                      Chosen{"GoalWithEstimateAndProject", chooseAGoalWithItsEstimateAndProject}),
+                      Chosen{"GoalWithEstimateAndProject", chooseAGoalWithItsEstimateAndProject},
+                      Chosen{"FortyGoals", planFortyGoals}),
     [](const ::testing::TestParamInfo<Chosen>& info) { return std::string(info.param.name); });
 
 // With the keyboard on the running ring of the Focus page, which reads the time left, Orca says nothing as
