@@ -168,7 +168,7 @@ void AccessibleAnnouncements::lookForWidgetsInView() {
         this,
         [this] {
             lookingForWidgetsInView_ = false;
-            enabledInView_.tellThoseInView();
+            enabledInView_.tellThoseInView(&AccessibleAnnouncements::handleUpdate);
         },
         Qt::QueuedConnection);
 }

@@ -52,7 +52,7 @@ bool AccessibleEnabledInView::holdsBack(const QAccessibleEvent& event) {
     return true;
 }
 
-void AccessibleEnabledInView::tellThoseInView() {
+void AccessibleEnabledInView::tellThoseInView(const std::function<void(QAccessibleEvent*)>& tell) {
     std::vector<QPointer<QWidget>> inView;
     std::erase_if(kept_, [&](const QPointer<QWidget>& widget) {
         if (widget.isNull())
@@ -68,7 +68,7 @@ void AccessibleEnabledInView::tellThoseInView() {
         QAccessible::State enabled;
         enabled.disabled = true;
         QAccessibleStateChangeEvent change(widget.data(), enabled);
-        QAccessible::updateAccessibility(&change);
+        tell(&change);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 namespace drevan {
@@ -27,8 +28,9 @@ public:
     bool holdsBack(const QAccessibleEvent& event);
     // Whether changes are kept for widgets not on screen.
     bool keepsAny() const noexcept { return !kept_.empty(); }
-    // Tells the changes kept of the widgets now on screen, and forgets those of widgets gone.
-    void tellThoseInView();
+    // Tells, through `tell`, the changes kept of the widgets now on screen, and forgets those of widgets
+    // gone.
+    void tellThoseInView(const std::function<void(QAccessibleEvent*)>& tell);
     // Forgets every change kept, as when screen readers come anew.
     void clear();
 
