@@ -96,6 +96,7 @@ void AccessibleAnnouncements::accessibilityActiveChanged(bool active) {
     // Nothing announced before reached a screen reader, and nothing announced while the bridge is down will.
     focused_ = nullptr;
     told_.clear();
+    enabledInView_.clear();
     if (!active)
         return;
     // The bridge learns what screen readers listen for only after telling this observer it is up.
@@ -140,6 +141,8 @@ void AccessibleAnnouncements::handleUpdate(QAccessibleEvent* event) {
                 return;
             }
     }
+    if (current->enabledInView_.holdsBack(*event))
+        return;
     // Noted as told only once it is handed on.
     if (current->told_.toldAlready(*event))
         return;
@@ -155,6 +158,19 @@ void AccessibleAnnouncements::forward(QAccessibleEvent* event) {
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(&AccessibleAnnouncements::handleUpdate);
+}
+
+void AccessibleAnnouncements::lookForWidgetsInView() {
+    if (lookingForWidgetsInView_ || !enabledInView_.keepsAny())
+        return;
+    lookingForWidgetsInView_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            lookingForWidgetsInView_ = false;
+            enabledInView_.tellThoseInView(&AccessibleAnnouncements::handleUpdate);
+        },
+        Qt::QueuedConnection);
 }
 
 void AccessibleAnnouncements::install() {
@@ -197,7 +213,13 @@ bool AccessibleAnnouncements::eventFilter(QObject* watched, QEvent* event) {
             QAccessible::updateAccessibility(&focus);
         }
         break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        // A page scrolled moves its content, which brings widgets into view.
+        lookForWidgetsInView();
+        break;
     case QEvent::Show:
+        lookForWidgetsInView();
         if (auto* menu = qobject_cast<QMenu*>(watched); menu && !menu->activeAction()) {
             if (QAction* chosen = checkedChoice(*menu))
                 menu->setActiveAction(chosen);

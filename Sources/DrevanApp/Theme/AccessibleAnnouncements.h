@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DrevanApp/Theme/AccessibleEnabledInView.h"
 #include "DrevanApp/Theme/AccessibleTextsTold.h"
 
 #include <QAccessible>
@@ -34,6 +35,9 @@ namespace drevan {
 // - A name or description set again as it was is not told again (AccessibleTextsTold): views present their
 //   state again as a whole, and the changes that changed nothing made Orca drop the telling of a timer
 //   change.
+// - A change of whether a widget is enabled is told only once the widget is on screen, and not at all for
+//   the parts of a control that follow it (AccessibleEnabledInView): a run's start or end enables or disables
+//   every goal row's title, and with many goals Orca took those changes for a flood.
 // Installed once on the application, before the first window.
 class AccessibleAnnouncements final : public QObject, private QAccessible::ActivationObserver {
 public:
@@ -61,12 +65,16 @@ private:
     void announceWhereTheKeyboardIs();
     static void handleUpdate(QAccessibleEvent* event);
     void forward(QAccessibleEvent* event);
+    // Tells, once the views have settled, the changes of enabled state kept for widgets that came into view.
+    void lookForWidgetsInView();
 
     QAccessible::UpdateHandler previous_ = nullptr;
     // The widget last announced as taking the focus, while it keeps it and nothing else is announced as the
     // focus.
     QPointer<QObject> focused_;
     AccessibleTextsTold told_;
+    AccessibleEnabledInView enabledInView_;
+    bool lookingForWidgetsInView_ = false;
 };
 
 } // namespace drevan

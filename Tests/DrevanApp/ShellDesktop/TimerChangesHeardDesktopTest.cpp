@@ -72,6 +72,21 @@ private:
     xcb_window_t window_ = 0;
 };
 
+// Forty goals on the day: the two every screen-reader test starts with and 38 more, each with a project, as a
+// full day's plan has them.
+void planFortyGoals(SQLiteStore& store) {
+    std::optional<UUID> project;
+    for (const FocusProject& candidate : store.projects(false))
+        if (candidate.name == "Thesis")
+            project = candidate.id;
+    for (int n = 3; n <= 40; ++n) {
+        FocusGoal goal =
+            store.createGoal("Goal " + std::to_string(n), std::nullopt, std::nullopt, systemNow(), false);
+        goal.projectID = project;
+        store.updateGoal(goal);
+    }
+}
+
 // Where the keyboard is as the timer changes.
 enum class Keyboard { mainWindow, otherClient, noWindowOfTheApp, panel };
 
@@ -96,6 +111,18 @@ protected:
         for (qsizetype i = 0; i < said.size() && std::size_t(i) < to - from; ++i)
             times += pattern.match(said[i]).hasMatch() ? 1 : 0;
         return times;
+    }
+
+    // Shift+Tabs on until the focus is on `name`, as a keyboard user goes back from stop to stop, round the
+    // window's end; `mark` is where Orca's words for the last move begin.
+    ::testing::AssertionResult backTabTo(const QString& name, std::size_t& mark) {
+        for (int tabs = 0; tabs < 40; ++tabs) {
+            if (auto moved = move("shift+Tab", mark); !moved)
+                return moved;
+            if (controls->lastAnnouncedFocus() == name)
+                return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "40 Shift+Tabs never reached " << name.toStdString();
     }
 
     // `text` as words of their own in an utterance.
@@ -137,6 +164,23 @@ protected:
         }
     }
 
+    // Presses the start/stop shortcut three times: a start, a stop and a start, each heard once. Each press
+    // is heard before the next one is pressed; the next one's words close what the last one said.
+    void pressTheShortcutThrice() {
+        const QString said[] = {kStarted, kStopped, kStarted};
+        std::size_t marks[4] = {};
+        for (int press = 0; press < 3; ++press) {
+            marks[press] = orca.utteranceCount();
+            key(kShortcut);
+            ASSERT_TRUE(orca.waitToHear(words(said[press]), marks[press]))
+                << "press " << press + 1 << ": Orca said " << orca.heard(marks[press]);
+        }
+        marks[3] = orca.utteranceCount();
+        for (int press = 0; press < 2; ++press)
+            EXPECT_EQ(timesHeardBetween(words(said[press]), marks[press], marks[press + 1]), 1)
+                << "press " << press + 1 << ": Orca said " << orca.heard(marks[press]);
+    }
+
     OtherClientWindow other;
 };
 
@@ -170,19 +214,7 @@ TEST_P(TimerChangeTest, TheShortcutsStartAndStopAreHeardOnceEach) {
     if (GetParam().keyboard == Keyboard::panel)
         GTEST_SKIP() << "the panel holds the keyboard while it shows, as a popup does";
     ASSERT_NO_FATAL_FAILURE(putTheKeyboard());
-    // Each press is heard before the next one is pressed; the next one's words close what the last one said.
-    const QString said[] = {kStarted, kStopped, kStarted};
-    std::size_t marks[4] = {};
-    for (int press = 0; press < 3; ++press) {
-        marks[press] = orca.utteranceCount();
-        key(kShortcut);
-        ASSERT_TRUE(orca.waitToHear(words(said[press]), marks[press]))
-            << "press " << press + 1 << ": Orca said " << orca.heard(marks[press]);
-    }
-    marks[3] = orca.utteranceCount();
-    for (int press = 0; press < 2; ++press)
-        EXPECT_EQ(timesHeardBetween(words(said[press]), marks[press], marks[press + 1]), 1)
-            << "press " << press + 1 << ": Orca said " << orca.heard(marks[press]);
+    pressTheShortcutThrice();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,6 +222,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Place{"MainWindow", Keyboard::mainWindow}, Place{"OtherClient", Keyboard::otherClient},
                       Place{"NoWindowOfTheApp", Keyboard::noWindowOfTheApp}, Place{"Panel", Keyboard::panel}),
     [](const ::testing::TestParamInfo<Place>& info) { return std::string(info.param.name); });
+
+// Forty goals on the day, whose rows' titles a run's start disables and its stop enables again: the shortcut
+// is heard with the Focus page showing them, and with no window of the app. Orca heard neither the start nor
+// the stop: more than a hundred changes waited for it, and it dropped the telling of the change as it came.
+class ManyGoalsShortcutTest : public TimerChangeTest {
+protected:
+    ManyGoalsShortcutTest() { seed = planFortyGoals; }
+};
+
+TEST_P(ManyGoalsShortcutTest, TheShortcutsStartAndStopAreHeardOnceEach) {
+    ASSERT_NO_FATAL_FAILURE(putTheKeyboard());
+    pressTheShortcutThrice();
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenReader, ManyGoalsShortcutTest,
+                         ::testing::Values(Place{"FocusPageShown", Keyboard::mainWindow},
+                                           Place{"NoWindowOfTheApp", Keyboard::noWindowOfTheApp}),
+                         [](const ::testing::TestParamInfo<Place>& info) {
+                             return std::string(info.param.name);
+                         });
 
 using PanelChangeTest = HeardChangeTest;
 
@@ -215,6 +267,8 @@ void chooseAGoalWithItsEstimateAndProject(SQLiteStore& store) {
 struct Chosen final {
     const char* name;
     std::function<void(SQLiteStore&)> choose;
+    // Whether the main window, and with it the Focus page, is closed before the panel opens.
+    bool mainWindowClosed = false;
 };
 
 void PrintTo(const Chosen& chosen, std::ostream* out) {
@@ -234,10 +288,21 @@ protected:
 // The panel opened by a click on the tray item while the main window has the keyboard, Tab to "Start focus",
 // Space: the keyboard moves to "Stop", which Orca reads, and the run's start is said once besides; Space on
 // "Stop" moves it back to "Start focus" and the stop is said once. Orca heard only "Stop push button." and
-// "Start focus push button."; and with a goal and a project chosen, where the panel and the Focus page told
-// their unchanged names again as the run started, only "Stop push button.".
+// "Start focus push button."; with a goal and a project chosen, where the panel and the Focus page told
+// their unchanged names again as the run started, only "Stop push button."; and with forty goals on the day,
+// whose titles the run's start disabled and its stop enabled again, each told by itself and by its two
+// labels, only "Stop push button." and "Start focus push button.", the Focus page open or closed.
 TEST_P(PanelStartStopTest, StartFocusAndStopSayTheChangeOnce) {
-    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    if (GetParam().mainWindowClosed) {
+        const std::optional<quint32> main = focusWindow(1040);
+        ASSERT_TRUE(main) << "no main window";
+        ASSERT_NO_FATAL_FAILURE(waitUntilRead(*main));
+        testing::closeWindow(*main);
+        ASSERT_TRUE(runUntil([] { return testing::visibleWindows().empty(); }))
+            << "the main window never closed";
+    } else {
+        ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    }
     ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
     const std::size_t announced = controls->announcementCount();
     std::size_t mark = orca.utteranceCount();
@@ -273,8 +338,41 @@ TEST_P(PanelStartStopTest, StartFocusAndStopSayTheChangeOnce) {
 INSTANTIATE_TEST_SUITE_P(
     ScreenReader, PanelStartStopTest,
     ::testing::Values(Chosen{"NothingChosen", nullptr},
-                      Chosen{"GoalWithEstimateAndProject", chooseAGoalWithItsEstimateAndProject}),
+                      Chosen{"GoalWithEstimateAndProject", chooseAGoalWithItsEstimateAndProject},
+                      Chosen{"FortyGoals", planFortyGoals},
+                      Chosen{"FortyGoalsMainWindowClosed", planFortyGoals, true}),
     [](const ::testing::TestParamInfo<Chosen>& info) { return std::string(info.param.name); });
+
+// The Focus page's own "Start focus" and "Stop", with forty goals listed beside them: each change is said
+// once. Orca heard only the buttons.
+class FocusPageStartStopTest : public HeardChangeTest {
+protected:
+    FocusPageStartStopTest() { seed = planFortyGoals; }
+};
+
+TEST_F(FocusPageStartStopTest, StartFocusAndStopSayTheChangeOnceWithFortyGoals) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    // The timer pane's buttons come after the goals in reading order.
+    std::size_t mark = 0;
+    ASSERT_TRUE(backTabTo(QStringLiteral("Start focus"), mark));
+    const std::size_t started = orca.utteranceCount();
+    ASSERT_TRUE(move("space", mark));
+    EXPECT_TRUE(orca.waitToHear(kStarted, started)) << "Orca said " << orca.heard(started);
+    if (controls->lastAnnouncedFocus() != QStringLiteral("Stop")) {
+        ASSERT_TRUE(backTabTo(QStringLiteral("Stop"), mark));
+    }
+    const std::size_t stopped = orca.utteranceCount();
+    ASSERT_TRUE(move("space", mark));
+    EXPECT_TRUE(orca.waitToHear(words(kStopped), stopped)) << "Orca said " << orca.heard(stopped);
+    // Once Orca has read the next stop, all it says for the stop is in.
+    const std::size_t next = orca.utteranceCount();
+    ASSERT_TRUE(move("Tab", mark));
+    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), next)) << "Orca said " << orca.heard(next);
+
+    EXPECT_EQ(timesHeardBetween(words(kStarted), started, stopped), 1) << "Orca said " << orca.heard(started);
+    EXPECT_EQ(timesHeardBetween(words(kStopped), stopped, orca.utteranceCount()), 1)
+        << "Orca said " << orca.heard(stopped);
+}
 
 // With the keyboard on the running ring of the Focus page, which reads the time left, Orca says nothing as
 // the run counts down.

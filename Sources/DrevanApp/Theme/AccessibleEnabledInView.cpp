@@ -1,0 +1,79 @@
+#include "DrevanApp/Theme/AccessibleEnabledInView.h"
+
+#include <algorithm>
+
+namespace drevan {
+
+namespace {
+
+bool tellsOnlyEnabled(const QAccessibleEvent& event) {
+    if (event.type() != QAccessible::StateChanged || event.child() >= 0)
+        return false;
+    QAccessible::State enabled;
+    enabled.disabled = true;
+    return static_cast<const QAccessibleStateChangeEvent&>(event).changedStates() == enabled;
+}
+
+// A widget that takes no focus, inside a control that does, enabled or not as the control is without having
+// been disabled itself: the text or picture on a button's face.
+bool followsItsControl(const QWidget& widget) {
+    const QWidget* control = widget.parentWidget();
+    return control && !widget.isWindow() && widget.focusPolicy() == Qt::NoFocus &&
+           control->focusPolicy() != Qt::NoFocus && control->isEnabled() == widget.isEnabled() &&
+           !widget.testAttribute(Qt::WA_ForceDisabled);
+}
+
+} // namespace
+
+bool AccessibleEnabledInView::onScreen(const QWidget& widget) {
+    return widget.isVisible() && !widget.visibleRegion().isEmpty();
+}
+
+bool AccessibleEnabledInView::holdsBack(const QAccessibleEvent& event) {
+    if (!tellsOnlyEnabled(event))
+        return false;
+    auto* widget = qobject_cast<QWidget*>(event.object());
+    if (!widget)
+        return false;
+    const auto kept = std::find(kept_.begin(), kept_.end(), widget);
+    if (followsItsControl(*widget)) {
+        if (kept != kept_.end())
+            kept_.erase(kept);
+        return true;
+    }
+    if (onScreen(*widget)) {
+        // Told now: a change kept from before would tell the same again.
+        if (kept != kept_.end())
+            kept_.erase(kept);
+        return false;
+    }
+    if (kept == kept_.end())
+        kept_.emplace_back(widget);
+    return true;
+}
+
+void AccessibleEnabledInView::tellThoseInView(const std::function<void(QAccessibleEvent*)>& tell) {
+    std::vector<QPointer<QWidget>> inView;
+    std::erase_if(kept_, [&](const QPointer<QWidget>& widget) {
+        if (widget.isNull())
+            return true;
+        if (!onScreen(*widget))
+            return false;
+        inView.push_back(widget);
+        return true;
+    });
+    for (const QPointer<QWidget>& widget : inView) {
+        if (widget.isNull())
+            continue;
+        QAccessible::State enabled;
+        enabled.disabled = true;
+        QAccessibleStateChangeEvent change(widget.data(), enabled);
+        tell(&change);
+    }
+}
+
+void AccessibleEnabledInView::clear() {
+    kept_.clear();
+}
+
+} // namespace drevan
