@@ -1,7 +1,5 @@
 #include "DrevanApp/Theme/AccessibleKinds.h"
 
-#include "DrevanApp/Theme/ControlParts.h"
-
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -97,6 +95,43 @@ private:
     Disclosure* disclosure_;
 };
 
+// A tab of a list of page tabs: selectable and selected rather than checkable and checked, chosen by Press.
+class TabAccessible final : public PaintedButtonAccessible {
+public:
+    explicit TabAccessible(QAbstractButton* tab) : PaintedButtonAccessible(tab, QAccessible::PageTab) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Description && tab()->accessibleDescription().isEmpty())
+            return tab()->isChecked() ? QStringLiteral("selected") : QString();
+        return PaintedButtonAccessible::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = false;
+        state.checked = false;
+        state.selectable = true;
+        state.selected = tab()->isChecked();
+        return state;
+    }
+    QStringList actionNames() const override {
+        QStringList names;
+        if (tab()->isEnabled())
+            names << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            if (tab()->isEnabled())
+                tab()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    QAbstractButton* tab() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
 QAccessibleInterface* kindsFactory(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType())
         return nullptr;
@@ -105,6 +140,8 @@ QAccessibleInterface* kindsFactory(const QString& className, QObject* object) {
         return new ChoiceAccessible(widget, choice);
     if (auto* disclosure = dynamic_cast<Disclosure*>(object))
         return new DisclosureAccessible(widget, disclosure);
+    if (auto* tab = qobject_cast<QAbstractButton*>(object); tab && dynamic_cast<TabChoice*>(object))
+        return new TabAccessible(tab);
     if (className == QLatin1String("drevan::ContentStack"))
         return new QAccessibleWidget(widget, QAccessible::Client);
     if (className == QLatin1String("drevan::SpokenNotice"))
@@ -131,6 +168,10 @@ Disclosure::Disclosure() {
     installKinds();
 }
 
+TabChoice::TabChoice() {
+    installKinds();
+}
+
 void tellExpandedChanged(QWidget* control) {
     QAccessible::State changed;
     changed.expanded = true;
@@ -153,6 +194,9 @@ void tellSelectedChanged(QWidget* control, bool selected) {
     changed.selected = true;
     QAccessibleStateChangeEvent event(control, changed);
     QAccessible::updateAccessibility(&event);
+    // The description says "selected" with the state, and a screen reader keeps the one it was told.
+    QAccessibleEvent described(control, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
     if (!stateRelay || !QAccessible::isActive())
         return;
     if (QAccessibleInterface* element = QAccessible::queryAccessibleInterface(control))
@@ -180,15 +224,6 @@ void SpokenNotice::tell(const QString& message) {
     // Appearing is what is spoken: shown again, it is spoken again.
     hide();
     show();
-}
-
-bool chooseTabOnReturn(QAbstractButton* tab, QKeyEvent* event, SpokenNotice* notice) {
-    const bool wasSelected = tab->isChecked();
-    if (!clickOnReturn(tab, event))
-        return false;
-    if (!wasSelected && tab->isChecked())
-        notice->tell(QStringLiteral("selected"));
-    return true;
 }
 
 } // namespace drevan

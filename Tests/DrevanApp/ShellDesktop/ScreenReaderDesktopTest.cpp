@@ -169,12 +169,13 @@ protected:
         testing::insertSessionRecord(store, session(2, now - 3500, 630, SessionStatus::cancelled));
     }
 
-    // Chooses the Sessions page in the sidebar and Tabs into its list; `mark` is where Orca's words for the
-    // Tab into the list begin.
+    // Chooses the Sessions page in the sidebar, from the Focus page's row the window opens on, and Tabs into
+    // its list; `mark` is where Orca's words for the Tab into the list begin.
     ::testing::AssertionResult tabIntoSessionsList(std::size_t& mark) {
-        if (auto chosen = tabTo(QStringLiteral("Sessions"), mark); !chosen)
-            return chosen;
-        key("space");
+        if (controls->lastAnnouncedFocus() != QStringLiteral("Focus"))
+            return ::testing::AssertionFailure()
+                   << "the window opened on " << controls->lastAnnouncedFocus().toStdString();
+        key("Down");
         if (!runUntil([&] { return controls->shows(QStringLiteral("Export")); }))
             return ::testing::AssertionFailure() << "the Sessions page never showed";
         return tabTo(
@@ -264,8 +265,8 @@ TEST_P(AlertsStopTest, IsHeardByNameRoleAndValue) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     key("ctrl+comma");
     std::size_t mark = 0;
-    ASSERT_TRUE(tabTo(QStringLiteral("Alerts settings"), mark));
-    key("space");
+    ASSERT_TRUE(tabTo(QStringLiteral("Timer settings"), mark));
+    key("Right");
     ASSERT_TRUE(tabTo(
         [&] {
             return stop.element ? controls->lastAnnouncedFocus() == QString::fromUtf8(stop.element)
@@ -394,8 +395,9 @@ TEST_F(ScreenReaderTest, TheShortcutRecorderSaysWhatEachKeyDid) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     key("ctrl+comma");
     std::size_t mark = 0;
-    ASSERT_TRUE(tabTo(QStringLiteral("General settings"), mark));
-    key("space");
+    ASSERT_TRUE(tabTo(QStringLiteral("Timer settings"), mark));
+    ASSERT_TRUE(move("Right", mark));
+    ASSERT_TRUE(move("Right", mark));
     const QString recorder = QStringLiteral("Start / Stop");
     ASSERT_TRUE(tabTo(recorder, mark));
     ASSERT_TRUE(orca.waitToHear(recorder, mark)) << "Orca said " << orca.heard(mark);
@@ -606,49 +608,91 @@ TEST_F(SessionsReadingTest, ARowsMenuSaysItsFirstItemAsItOpens) {
     EXPECT_EQ(timesHeard(QStringLiteral("frame"), opened), 0) << "Orca said " << orca.heard(opened);
 }
 
-// A settings tab or a sidebar page chosen by key, reached by Tab after the keys that lead to its strip, and a
-// control its page shows once chosen.
-struct TabChoice final {
-    const char* name;
-    const char* to; // keys that lead to the tab's strip, if any
-    const char* tab;
-    const char* keys; // what chooses it
-    const char* shows;
+// A list of tabs as the desktop has it (the sidebar's pages, the settings tabs, the tabs over Insights): one
+// Tab stop, on the current tab, heard with its name as selected; Tab leaves the list and Shift+Tab comes back
+// to that tab; an arrow, Home or End chooses a tab, shows its page and is heard as that tab selected. Orca
+// heard "Sessions page tab." and never "selected" (after Space only "selected", without the tab), every tab
+// was a stop of its own, and an arrow moved the focus along the list without choosing the page.
+struct TabListStep final {
+    const char* keys;
+    const char* tab;   // the tab the keys choose
+    const char* shows; // a control of its page
 };
 
-void PrintTo(const TabChoice& choice, std::ostream* out) {
-    *out << choice.name;
+struct TabListWalk final {
+    const char* name;
+    const char* to;      // keys that lead to the list's part of the window, one by one
+    const char* current; // the tab Tab lands on
+    TabListStep steps[3];
+};
+
+void PrintTo(const TabListWalk& walk, std::ostream* out) {
+    *out << walk.name;
 }
 
-class TabChoiceTest : public ScreenReaderTest, public ::testing::WithParamInterface<TabChoice> {};
+class TabListTest : public ScreenReaderTest, public ::testing::WithParamInterface<TabListWalk> {
+protected:
+    // What Orca must say of `tab` as the focus lands on it.
+    static QRegularExpression heardSelected(const char* tab) {
+        return QRegularExpression(QStringLiteral("\\b%1 page tab\\b.*\\bselected\\b")
+                                      .arg(QRegularExpression::escape(QString::fromUtf8(tab))));
+    }
+};
 
-// Space or Return on a tab shows its page, and Orca says the tab is now the selected one, where Return did
-// nothing and Orca said only "return".
-TEST_P(TabChoiceTest, IsHeardAsSelected) {
-    const TabChoice& choice = GetParam();
+TEST_P(TabListTest, IsOneStopOnTheCurrentTabAndTheArrowsChoose) {
+    const TabListWalk& walk = GetParam();
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
-    if (choice.to)
-        key(choice.to);
     std::size_t mark = 0;
-    const QString tab = QString::fromUtf8(choice.tab);
-    ASSERT_TRUE(tabTo(tab, mark));
-    ASSERT_TRUE(orca.waitToHear(tab, mark)) << "Orca said " << orca.heard(mark);
-    mark = orca.utteranceCount();
-    key(choice.keys);
-    ASSERT_TRUE(runUntil([&] { return controls->shows(QString::fromUtf8(choice.shows)); }))
-        << choice.keys << " never showed the page; Orca said " << orca.heard(mark);
-    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\bselected\\b")), mark))
-        << "Orca said " << orca.heard(mark);
-    EXPECT_EQ(controls->focusedName(), tab);
+    // One key at a time: keys sent at once reach the app as none.
+    for (const QString& keys : QString::fromUtf8(walk.to).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        ASSERT_TRUE(move(qPrintable(keys), mark));
+    }
+    const QString current = QString::fromUtf8(walk.current);
+    // Reached by Tab from the stop before it (the window opens on its page's row).
+    if (controls->lastAnnouncedFocus() == current) {
+        ASSERT_TRUE(move("shift+Tab", mark));
+    }
+    ASSERT_TRUE(tabTo(current, mark));
+    EXPECT_TRUE(orca.waitToHear(heardSelected(walk.current), mark)) << "Orca said " << orca.heard(mark);
+    ASSERT_TRUE(move("Tab", mark));
+    EXPECT_NE(controls->lastAnnouncedFocusRole(), AccessibleControls::pageTabRole)
+        << "Tab went on to " << controls->lastAnnouncedFocus().toStdString();
+    ASSERT_TRUE(move("shift+Tab", mark));
+    EXPECT_EQ(controls->lastAnnouncedFocus(), current);
+
+    for (const TabListStep& step : walk.steps) {
+        mark = orca.utteranceCount();
+        key(step.keys);
+        EXPECT_TRUE(runUntil([&] { return controls->shows(QString::fromUtf8(step.shows)); }))
+            << step.keys << " never showed the page of " << step.tab << "; Orca said " << orca.heard(mark);
+        EXPECT_TRUE(orca.waitToHear(heardSelected(step.tab), mark))
+            << step.keys << ": Orca said " << orca.heard(mark);
+        EXPECT_EQ(controls->focusedName().toStdString(), step.tab) << step.keys;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ScreenReader, TabChoiceTest,
-    ::testing::Values(TabChoice{"SettingsTabSpace", "ctrl+comma", "Alerts settings", "space", "Play preview"},
-                      TabChoice{"SettingsTabReturn", "ctrl+comma", "Alerts settings", "Return", "Play preview"},
-                      TabChoice{"SidebarPageSpace", nullptr, "Insights", "space", "Overview"},
-                      TabChoice{"SidebarPageReturn", nullptr, "Insights", "Return", "Overview"}),
-    [](const ::testing::TestParamInfo<TabChoice>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ScreenReader, TabListTest,
+                         ::testing::Values(TabListWalk{"Sidebar",
+                                                       "",
+                                                       "Focus",
+                                                       {{"Down", "Sessions", "Your focus history"},
+                                                        {"End", "Settings", "Timer settings"},
+                                                        {"Home", "Focus", "Add a goal\u2026"}}},
+                                           TabListWalk{"SettingsTabs",
+                                                       "ctrl+comma",
+                                                       "Timer settings",
+                                                       {{"Right", "Alerts settings", "Play preview"},
+                                                        {"End", "Data & MCP settings", "Data & MCP"},
+                                                        {"Home", "Timer settings", "Focus value"}}},
+                                           TabListWalk{"InsightsTabs",
+                                                       "Down Down",
+                                                       "Overview",
+                                                       {{"Right", "Achievements", "Discovered"},
+                                                        {"Left", "Overview", "Date"},
+                                                        {"End", "Achievements", "Discovered"}}}),
+                         [](const ::testing::TestParamInfo<TabListWalk>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A run stopped with Space on "Stop" in the tray's timer panel: the panel, which has the keyboard, hands its
 // focus on to "Start focus" and Orca says so; the main window, whose own "Stop" had its focus, hands nothing
