@@ -17,6 +17,23 @@ namespace {
 constexpr char kNumberField[] = "drevanNumberField";
 constexpr char kLeast[] = "drevanNumberLeast";
 constexpr char kGreatest[] = "drevanNumberGreatest";
+// Set while a screen reader's call into the field's element changes the field's text.
+constexpr char kEditedByElement[] = "drevanNumberEditedByElement";
+
+// Marks `field` as changed from inside its own element for as long as it lives.
+class ElementEdit final {
+public:
+    explicit ElementEdit(QLineEdit* field) : field_(field), was_(field->property(kEditedByElement).toBool()) {
+        field_->setProperty(kEditedByElement, true);
+    }
+    ~ElementEdit() { field_->setProperty(kEditedByElement, was_); }
+    ElementEdit(const ElementEdit&) = delete;
+    ElementEdit& operator=(const ElementEdit&) = delete;
+
+private:
+    QLineEdit* field_;
+    bool was_;
+};
 
 // The whole number `field` holds, if it holds one.
 std::optional<int> number(const QLineEdit* field) {
@@ -60,7 +77,26 @@ public:
         const int wanted = value.toInt();
         if (wanted < least() || wanted > greatest())
             return;
+        const ElementEdit edit(field());
         field()->setText(QString::number(wanted));
+    }
+
+    // A screen reader's edits, each made as this element's.
+    void setText(QAccessible::Text t, const QString& text) override {
+        const ElementEdit edit(field());
+        FieldAccessible::setText(t, text);
+    }
+    void deleteText(int startOffset, int endOffset) override {
+        const ElementEdit edit(field());
+        FieldAccessible::deleteText(startOffset, endOffset);
+    }
+    void insertText(int offset, const QString& text) override {
+        const ElementEdit edit(field());
+        FieldAccessible::insertText(offset, text);
+    }
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        const ElementEdit edit(field());
+        FieldAccessible::replaceText(startOffset, endOffset, text);
     }
     QVariant maximumValue() const override { return greatest(); }
     QVariant minimumValue() const override { return least(); }
@@ -86,14 +122,27 @@ bool matchNumber(QLineEdit* field) {
 
 // A field whose number comes or goes while the keyboard is elsewhere, or as the keyboard leaves it, gets an
 // element that matches before a screen reader next reads it. While it has the keyboard its element stays the
-// one the screen reader is reading.
+// one the screen reader is reading. A change a screen reader makes through the element itself is matched
+// once its call has returned, on the next turn: freed inside the call, the element would go on in freed
+// memory.
 class NumberMatcher final : public QObject {
 public:
     explicit NumberMatcher(QLineEdit* field) : QObject(field), field_(field) {
         field->installEventFilter(this);
         connect(field, &QLineEdit::textChanged, this, [this] {
-            if (!field_->hasFocus())
+            if (field_->hasFocus())
+                return;
+            if (!field_->property(kEditedByElement).toBool()) {
                 matchNumber(field_);
+                return;
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!field_->hasFocus())
+                        matchNumber(field_);
+                },
+                Qt::QueuedConnection);
         });
     }
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace drevan {
@@ -163,6 +164,46 @@ TEST(FieldAccessibleTest, AnEmptyNumberFieldOffersNoValue) {
     tellNumberChanged(field);
     EXPECT_NE(QAccessible::uniqueId(elementOf(field)), offering);
     EXPECT_FALSE(value());
+}
+
+// A screen reader's edit of a number field without the keyboard, made through the field's own element (its
+// editable text, its text, its value), leaves that element whole through the call and after it, as the
+// bridge goes on using it; the field gets an element that matches its number on the next turn. The element
+// was freed inside its own call where the edit made a number come or go.
+TEST(FieldAccessibleTest, AnEditThroughTheElementLeavesItWholeUntilTheCallReturns) {
+    struct Case final {
+        const char* name;
+        const char* before;
+        std::function<void(QAccessibleInterface*)> edit;
+        std::optional<int> after;
+    };
+    const Case cases[] = {
+        {"insert", "", [](QAccessibleInterface* e) { e->editableTextInterface()->insertText(0, "7"); }, 7},
+        {"delete", "3", [](QAccessibleInterface* e) { e->editableTextInterface()->deleteText(0, 1); },
+         std::nullopt},
+        {"replace", "3", [](QAccessibleInterface* e) { e->editableTextInterface()->replaceText(0, 1, "x"); },
+         std::nullopt},
+        {"set the text", "", [](QAccessibleInterface* e) { e->setText(QAccessible::Value, "12"); }, 12},
+        {"set the value", "3", [](QAccessibleInterface* e) { e->valueInterface()->setCurrentValue(5); }, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit field;
+        field.setAccessibleName(QStringLiteral("Estimated sessions"));
+        markNumberField(&field, 1, 99);
+        field.setText(QString::fromUtf8(c.before));
+        ASSERT_FALSE(field.hasFocus());
+        QAccessibleInterface* element = elementOf(&field);
+        const QAccessible::Id id = QAccessible::uniqueId(element);
+        c.edit(element);
+        ASSERT_EQ(QAccessible::accessibleInterface(id), element) << "the element was freed inside its call";
+        // Still answering, as the bridge reads it after the call.
+        EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Estimated sessions"));
+        EXPECT_EQ(element->text(QAccessible::Value), field.text());
+        QApplication::processEvents();
+        QAccessibleValueInterface* value = elementOf(&field)->valueInterface();
+        EXPECT_EQ(value ? std::optional<int>(value->currentValue().toInt()) : std::nullopt, c.after);
+    }
 }
 
 } // namespace
