@@ -44,8 +44,8 @@ protected:
         controls = std::make_unique<AccessibleControls>(OrcaScreenReader::busAddress());
         {
             SQLiteStore store(SQLiteAccessMode::readWrite);
-            for (const char* title : {"Outline chapter", "Read paper"})
-                store.createGoal(title, std::nullopt, std::nullopt, systemNow(), false);
+            store.createGoal("Outline chapter", outlineEstimate, std::nullopt, systemNow(), false);
+            store.createGoal("Read paper", std::nullopt, std::nullopt, systemNow(), false);
             if (withDoneGoal)
                 store.setGoalDone(
                     store.createGoal("Send invoices", std::nullopt, std::nullopt, systemNow(), false).id,
@@ -196,6 +196,8 @@ protected:
     bool withDoneGoal = false;
     // Whether the Sessions page has two sessions to show (set before SetUp).
     bool withSessions = false;
+    // The estimate of "Outline chapter", if it has one (set before SetUp).
+    std::optional<std::int64_t> outlineEstimate;
 };
 
 // The app's accessibility comes up only once its main window already has the keyboard, as on a busy machine
@@ -450,8 +452,10 @@ TEST_F(ScreenReaderTest, MarkingAGoalDoneIsHeardAndTheFocusGoesToTheNextRow) {
     EXPECT_LT(done, at(next)) << "the goal was heard done only after the next row; Orca said " << orca.heard(mark);
 }
 
-// A number field is read whole, as a spin button with its number; Up in it is heard with the new number, as
-// is Space on the stepper beside it. Orca read "Focus text. 2 selected." for 25, and "Text unselected." for Up.
+// A number field is read whole, as a spin button with its number, and its name once; Up in it is heard with
+// the new number; the stepper beside it is no Tab stop, as a spin box's arrows are not. Orca read "Focus
+// text. 2 selected." for 25, "Text unselected." for Up, "Focus Focus value 25 spin button." on the Timer
+// page, and the estimate's "Increment push button." was a stop of its own once the number could go down.
 TEST_F(ScreenReaderTest, ANumberFieldIsReadWholeAndItsStepsAreHeard) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
@@ -462,17 +466,52 @@ TEST_F(ScreenReaderTest, ANumberFieldIsReadWholeAndItsStepsAreHeard) {
     key("Up");
     EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b2\\b")), mark))
         << "Up never made Orca say 2; it said " << orca.heard(mark);
-    ASSERT_TRUE(tabTo(QStringLiteral("Increment"), mark));
-    mark = orca.utteranceCount();
-    key("space");
-    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b3\\b")), mark))
-        << "Space on Increment never made Orca say 3; it said " << orca.heard(mark);
+    // Tab leaves the number for the next control, the stepper's halves being none (with 2, both can step).
+    ASSERT_TRUE(move("Tab", mark));
+    for (const char* half : {"Increment", "Decrement"})
+        EXPECT_NE(controls->lastAnnouncedFocus(), QString::fromLatin1(half))
+            << "Orca said " << orca.heard(mark);
 
     key("ctrl+comma");
     ASSERT_TRUE(tabTo(QStringLiteral("Focus value"), mark));
-    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b25\\b.*spin button")), mark))
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("^Focus value 25 spin button")), mark))
         << "Orca said " << orca.heard(mark);
-    EXPECT_EQ(timesHeard(QStringLiteral("selected"), mark), 0) << "Orca said " << orca.heard(mark);
+    // Once Orca has read the next stop, all it says for the field is in, before the Tab that left it.
+    const std::size_t field = mark;
+    ASSERT_TRUE(move("Tab", mark));
+    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark)) << "Orca said " << orca.heard(mark);
+    const QString heard = orca.utterances(field).mid(0, qsizetype(mark - field)).join(QLatin1Char(' '));
+    EXPECT_EQ(heard.count(QStringLiteral("Focus")), 1) << heard.toStdString();
+    EXPECT_FALSE(heard.contains(QStringLiteral("selected"))) << heard.toStdString();
+}
+
+// The goal editor's estimate is read as the Focus page's: a spin button with its number, heard with the new
+// number as Up steps it. Orca read "Estimated sessions text. selected." without its 3.
+class GoalEditorEstimateTest : public ScreenReaderTest {
+protected:
+    GoalEditorEstimateTest() { outlineEstimate = 3; }
+};
+
+TEST_F(GoalEditorEstimateTest, IsReadAsASpinButtonWithItsNumber) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(QStringLiteral("Mark Outline chapter done"), mark));
+    mark = orca.utteranceCount();
+    key("Menu");
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Start"), mark)) << "Orca said " << orca.heard(mark);
+    mark = orca.utteranceCount();
+    key("Down");
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Edit goal"), mark)) << "Orca said " << orca.heard(mark);
+    ASSERT_TRUE(move("Return", mark));
+    ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Goal")) << "the editor opened elsewhere";
+    ASSERT_TRUE(tabTo(QStringLiteral("Estimated sessions"), mark));
+    EXPECT_TRUE(
+        orca.waitToHear(QRegularExpression(QStringLiteral("\\bEstimated sessions 3 spin button\\.")), mark))
+        << "Orca said " << orca.heard(mark);
+    mark = orca.utteranceCount();
+    key("Up");
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b4\\b")), mark))
+        << "Up never made Orca say 4; it said " << orca.heard(mark);
 }
 
 // An emptied number field is read as empty, the way back into it saying its name and no number; Up from
@@ -780,6 +819,49 @@ TEST_F(PanelStopTest, ThePanelsGoalFieldIsNotDescribedByItsPlaceholder) {
     ASSERT_TRUE(move("Tab", mark));
     ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark)) << "Orca said " << orca.heard(mark);
     EXPECT_EQ(timesHeard(QStringLiteral("Add a goal"), back), 0) << "Orca said " << orca.heard(back);
+}
+
+// The timer panel's editors are heard by their names as they open: the duration editor's minutes field with
+// its number as the ring opens it, the project's name field as its pencil opens it. Orca read "25 selected
+// 25" without the field's name, and nothing at all as the project's field opened.
+TEST_F(PanelStopTest, ThePanelsEditorsAreHeardByTheirNamesAsTheyOpen) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
+    const std::size_t announced = controls->announcementCount();
+    std::size_t mark = orca.utteranceCount();
+    ASSERT_TRUE(openPanel().has_value());
+    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
+        << "the panel took no focus";
+    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark)) << "Orca said " << orca.heard(mark);
+
+    const QString ring = QStringLiteral("Edit focus duration, 25:00");
+    ASSERT_TRUE(tabTo(ring, mark));
+    ASSERT_TRUE(orca.waitToHear(ring, mark)) << "Orca said " << orca.heard(mark);
+    const std::size_t opened = controls->announcementCount();
+    ASSERT_TRUE(move("space", mark));
+    EXPECT_EQ(controls->announcedFocus(opened), QStringList{QStringLiteral("Default focus minutes")});
+    EXPECT_TRUE(orca.waitToHear(
+        QRegularExpression(QStringLiteral("^Default focus minutes text\\. 25 selected\\.")), mark))
+        << "Orca said " << orca.heard(mark);
+    ASSERT_TRUE(move("Escape", mark));
+
+    // A project chosen in the Project row, whose pencil then opens its name.
+    ASSERT_TRUE(tabTo(QStringLiteral("Project, optional"), mark));
+    ASSERT_TRUE(move("Return", mark));
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Choices"), mark)) << "Orca said " << orca.heard(mark);
+    mark = orca.utteranceCount();
+    key("Down");
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Archive"), mark)) << "Orca said " << orca.heard(mark);
+    ASSERT_TRUE(move("Return", mark));
+    const QString pencil = QStringLiteral("Edit project name and color");
+    ASSERT_TRUE(tabTo(pencil, mark));
+    ASSERT_TRUE(orca.waitToHear(pencil, mark)) << "Orca said " << orca.heard(mark);
+    const std::size_t editing = controls->announcementCount();
+    ASSERT_TRUE(move("space", mark));
+    EXPECT_EQ(controls->announcedFocus(editing), QStringList{QStringLiteral("Project, optional")});
+    EXPECT_TRUE(
+        orca.waitToHear(QRegularExpression(QStringLiteral("^Project, optional text\\. Archive\\b")), mark))
+        << "Orca said " << orca.heard(mark);
 }
 
 // In the first run, 0 in "Sessions per day" is heard as the field's error, and Up there changes the number.

@@ -99,6 +99,21 @@ TEST(FieldAccessibleTest, TheTextIsTheFieldsOwn) {
     EXPECT_TRUE(element->state().passwordEdit);
 }
 
+// A field's text is one run with no attributes of its own, from its start to its end at any offset: Orca
+// takes a run to end where the next one starts, and runs of no characters, one at each offset, made it read
+// a field one character short ("2 selected" for a selected "25", "Archiv" for "Archive").
+TEST(FieldAccessibleTest, TheTextIsOneRunWithoutAttributes) {
+    QLineEdit field(QStringLiteral("Archive"));
+    QAccessibleTextInterface* text = elementOf(&field)->textInterface();
+    ASSERT_NE(text, nullptr);
+    for (int offset : {0, 3, 6, 7}) {
+        int start = -1;
+        int end = -1;
+        EXPECT_EQ(text->attributes(offset, &start, &end), QString()) << offset;
+        EXPECT_EQ(std::pair(start, end), std::pair(0, 7)) << offset;
+    }
+}
+
 // An empty number field offers no value and holds no text, so nothing is read for it; a number typed or set
 // is its value and its text. What is offered is fixed as the element is made: while the field has the
 // keyboard its element stays the one a screen reader already knows, and once the keyboard leaves, or a change
