@@ -211,8 +211,8 @@ TEST(FieldAccessibleTest, AnEditThroughTheElementLeavesItWholeUntilTheCallReturn
         QAccessibleInterface* element = elementOf(&field);
         const QAccessible::Id id = QAccessible::uniqueId(element);
         c.edit(element);
-        ASSERT_EQ(QAccessible::accessibleInterface(id), element) << "the element was freed inside its call";
-        // Still answering, as the bridge reads it after the call.
+        EXPECT_EQ(QAccessible::accessibleInterface(id), element) << "the element was freed inside its call";
+        // Still answering, as the bridge goes on using it after the call (freed, this reads freed memory).
         EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Estimated sessions"));
         EXPECT_EQ(element->text(QAccessible::Value), field.text());
         QApplication::processEvents();
