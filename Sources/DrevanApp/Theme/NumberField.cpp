@@ -188,6 +188,9 @@ void markNumberField(QLineEdit* field, int least, int greatest) {
 }
 
 void tellNumberChanged(QLineEdit* field) {
+    // The number stepped to is selected, as a spin box selects it: typed over, it is replaced, and a screen
+    // reader that read the number before selected (as Tab leaves it) says "Text unselected" no more.
+    field->selectAll();
     // A field that had no number has an element that offers no value, which a screen reader would not read
     // again: the new element is told as the focus, read whole with the number.
     if (matchNumber(field) && field->hasFocus()) {

@@ -169,6 +169,7 @@ TEST_F(GoalEditorSheetTest, TheEstimateIsASpinButtonThatUpAndDownStep) {
                              Step{Qt::Key_Down, "1"}, Step{Qt::Key_Down, "1"}}) {
         QTest::keyClick(field, step.key);
         EXPECT_EQ(field->text(), QString::fromUtf8(step.text));
+        EXPECT_EQ(field->selectedText(), QString::fromUtf8(step.text)) << "selected, as in a spin box";
         EXPECT_EQ(value(), QString::fromUtf8(step.text).toInt());
     }
     field->clear();

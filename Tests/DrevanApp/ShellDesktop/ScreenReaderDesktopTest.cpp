@@ -466,6 +466,8 @@ TEST_F(ScreenReaderTest, ANumberFieldIsReadWholeAndItsStepsAreHeard) {
     key("Up");
     EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b2\\b")), mark))
         << "Up never made Orca say 2; it said " << orca.heard(mark);
+    // The number Tab selected gives way to the new one, selected as a spin box selects it.
+    EXPECT_EQ(timesHeard(QStringLiteral("unselected"), mark), 0) << "Orca said " << orca.heard(mark);
     // Tab leaves the number for the next control, the stepper's halves being none (with 2, both can step).
     ASSERT_TRUE(move("Tab", mark));
     for (const char* half : {"Increment", "Decrement"})
@@ -512,6 +514,7 @@ TEST_F(GoalEditorEstimateTest, IsReadAsASpinButtonWithItsNumber) {
     key("Up");
     EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b4\\b")), mark))
         << "Up never made Orca say 4; it said " << orca.heard(mark);
+    EXPECT_EQ(timesHeard(QStringLiteral("unselected"), mark), 0) << "Orca said " << orca.heard(mark);
 }
 
 // An emptied number field is read as empty, the way back into it saying its name and no number; Up from
