@@ -8,7 +8,6 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/GlobalShortcut.h"
 #include "DrevanApp/Platform/LauncherEntry.h"
-#include "DrevanApp/Platform/Linux/AtSpiStateRelay.h"
 #include "DrevanApp/Platform/Linux/CanberraSoundPlayer.h"
 #include "DrevanApp/Platform/Linux/DBusNotifier.h"
 #include "DrevanApp/Platform/Linux/DesktopAppearance.h"
@@ -18,6 +17,7 @@
 #include "DrevanApp/Platform/Linux/LinuxDesktop.h"
 #include "DrevanApp/Platform/Linux/LinuxSystemEvents.h"
 #include "DrevanApp/Platform/Linux/PortalSettings.h"
+#include "DrevanApp/Platform/Linux/QtAtSpiBridge.h"
 #include "DrevanApp/Platform/Linux/SettingsUserDefaults.h"
 #include "DrevanApp/Platform/Linux/SingleInstance.h"
 #include "DrevanApp/Platform/Linux/SystemTimeSource.h"
@@ -47,6 +47,7 @@
 #include "DrevanApp/Shell/TrayIcon.h"
 #include "DrevanApp/Theme/AccessibleAnnouncements.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
+#include "DrevanApp/Theme/AppSpeaker.h"
 #include "DrevanApp/Theme/IceSilver.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
@@ -195,6 +196,10 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
                                .appearance = appearance,
                                .windows = windows,
                                .updates = std::move(updates)});
+    // Every change of the timer is said to screen readers once, whichever window of the app, if any, has the
+    // keyboard.
+    AppSpeaker speaker;
+    QObject::connect(&model, &AppModel::timerChangeAnnounced, &speaker, &AppSpeaker::say);
     AppDelegate delegate(model, windows, activation, scheduler, launcherEntry);
     quitRule = &delegate;
     const auto makeMainWindow = [&time, &bundle, &desktop](AppModel& model) -> QWidget* {

@@ -1,6 +1,7 @@
 #include "DrevanApp/Editors/DailyGoalNumberField.h"
 
 #include "DrevanApp/Editors/DailyGoalNumber.h"
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/NumberField.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -79,11 +80,7 @@ QAccessibleInterface* stepperAccessibleFactory(const QString&, QObject* object) 
 
 SessionStepper::SessionStepper(QWidget* parent)
     : QWidget(parent), value_(int(DailyGoalNumber::kStepperFallback)) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(stepperAccessibleFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
+    installAccessibleFactory("session stepper", stepperAccessibleFactory);
     // The field beside it steps with Up and Down and is the one stop for the number; the stepper is for the
     // mouse.
     setFocusPolicy(Qt::NoFocus);

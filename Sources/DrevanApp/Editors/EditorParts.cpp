@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Editors/ProjectManagerState.h"
 #include "DrevanApp/Editors/ProjectPickerControl.h"
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
@@ -155,11 +156,7 @@ QAccessibleInterface* editorAccessibleFactory(const QString& className, QObject*
 } // namespace
 
 void installEditorAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(&editorAccessibleFactory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactory("editor parts", &editorAccessibleFactory);
 }
 
 } // namespace drevan

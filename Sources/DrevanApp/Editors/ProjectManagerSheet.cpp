@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Editors/EditorParts.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FieldError.h"
@@ -179,6 +180,7 @@ ProjectManagerSheet::ProjectManagerSheet(AppModel& model, std::optional<UUID> se
     auto* note = new ThemedLabel(QStringLiteral("Archiving keeps your session history."),
                                  IceSilver::secondaryInk, TypeScale::caption);
     layout->addWidget(note);
+    notice_ = new SpokenNotice(this);
 
     connect(&model_, &AppModel::projectsChanged, this, &ProjectManagerSheet::rebuildList);
     connect(&model_, &AppModel::projectsChanged, this, &ProjectManagerSheet::refresh);
@@ -189,8 +191,17 @@ ProjectManagerSheet::ProjectManagerSheet(AppModel& model, std::optional<UUID> se
 
 void ProjectManagerSheet::save() {
     std::optional<UUID> selection = selection_;
-    state_.save(model_, selection);
+    const bool saved = state_.save(model_, selection);
     setSelection(selection);
+    if (saved) {
+        // The project is told by name, once its row is in the list; the focus goes to the name field for the
+        // next one, before the submit button it may be on goes off with the emptied name (Qt would hand the
+        // focus on to the list's switch).
+        if (!state_.addedNotice.isEmpty())
+            notice_->tellOnceSettled(state_.addedNotice);
+        if (QWidget* focused = focusWidget(); focused && focused->hasFocus() && focused != nameField_)
+            nameField_->setFocus(Qt::OtherFocusReason);
+    }
     nameField_->setText(state_.name);
     refresh();
 }

@@ -18,6 +18,7 @@ namespace drevan {
 
 class AppModel;
 class ColorSwatch;
+class SpokenNotice;
 class ThemedLabel;
 
 // The sheet in which projects are created, renamed, recoloured, archived, restored and picked. Its only
@@ -71,6 +72,7 @@ private:
     QWidget* listContent_;
     QVBoxLayout* listLayout_;
     QPushButton* newProjectButton_;
+    SpokenNotice* notice_;
 };
 
 } // namespace drevan

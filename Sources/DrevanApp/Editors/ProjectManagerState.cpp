@@ -35,6 +35,14 @@ QString emptyProjectListText(bool archived) {
                     : QStringLiteral("No active projects. Add one above or restore an archived project.");
 }
 
+QString projectAddedNotice(const QString& name) {
+    return QStringLiteral("%1 added").arg(name.trimmed());
+}
+
+QString projectTakenNotice(const QString& name) {
+    return QStringLiteral("%1 selected").arg(name.trimmed());
+}
+
 ProjectManagerState::ProjectManagerState(bool initiallyArchived) : showArchived(initiallyArchived) {}
 
 QString ProjectManagerState::title() const {
@@ -83,6 +91,7 @@ void ProjectManagerState::newProject() {
 }
 
 bool ProjectManagerState::save(AppModel& model, std::optional<UUID>& selection) {
+    addedNotice.clear();
     if (editing) {
         FocusProject changed = *editing;
         changed.name = name.toStdString();
@@ -92,12 +101,20 @@ bool ProjectManagerState::save(AppModel& model, std::optional<UUID>& selection) 
             return false;
         }
     } else {
+        std::vector<UUID> before;
+        for (const FocusProject& project : model.projects())
+            before.push_back(project.id);
         const std::optional<UUID> created = model.createProject(name, color);
         if (!created) {
             error = model.planningError().value_or(kSaveFailure);
             return false;
         }
         selection = *created;
+        const FocusProject* stored = find(model.projects(), *created);
+        const QString storedName = stored ? QString::fromStdString(stored->name) : name;
+        addedNotice = std::find(before.begin(), before.end(), *created) == before.end()
+                          ? projectAddedNotice(storedName)
+                          : projectTakenNotice(storedName);
     }
     name.clear();
     editing.reset();

@@ -22,6 +22,11 @@ QString projectListSegmentTitle(bool archived, std::int64_t count);
 // The text of an empty list.
 QString emptyProjectListText(bool archived);
 
+// What a screen reader is told of a project made by name, wherever it is made: "Garden added"; "Deep
+// selected" when an active project of that name in any letter case was there and is taken instead.
+QString projectAddedNotice(const QString& name);
+QString projectTakenNotice(const QString& name);
+
 // The project manager sheet's state and steps. It holds the edit in progress only: the projects are read
 // from the model each time, and the caller's selection is handed in and out by reference. Every change goes
 // through the model's project actions.
@@ -37,6 +42,9 @@ public:
     ProjectColor color = ProjectColor::blue;
     // Set only by a failed save.
     std::optional<QString> error;
+    // What the last save in add mode did, as a screen reader is told it ("Garden added"); empty after an
+    // edit or a failure.
+    QString addedNotice;
     bool showArchived = false;
 
     Mode mode() const noexcept { return editing ? Mode::edit : Mode::add; }

@@ -1,5 +1,6 @@
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
 
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/ElidedLines.h"
 #include "DrevanApp/Theme/Symbols.h"
@@ -42,11 +43,7 @@ QAccessibleInterface* twoLineTextAccessibleFactory(const QString& className, QOb
 
 TwoLineText::TwoLineText(int pixelSize, QFont::Weight weight, AdaptiveColor color, QWidget* parent)
     : QWidget(parent), color_(color) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(twoLineTextAccessibleFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
+    installAccessibleFactory("two-line text", twoLineTextAccessibleFactory);
     setFont(Theme::font(pixelSize, weight));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);

@@ -89,9 +89,7 @@ GoalRow::GoalRow(AppModel& model, GoalRowKind kind, QWidget* parent)
     connect(checkbox_, &QCheckBox::toggled, this, [this](bool checked) {
         // A copy: the change may reload the goals and with them this row.
         const FocusGoal goal = goal_;
-        if (checked)
-            emit doneMarking(goal);
-        model_.setGoalDone(goal, checked);
+        emit doneChangeRequested(goal, checked);
     });
 
     title_ = new TitleBlock(this);
@@ -284,11 +282,10 @@ void GoalRow::run(GoalMenuEntry entry) {
         emit moveDownRequested(goal.id);
         break;
     case GoalMenuEntry::markDone:
-        emit doneMarking(goal);
-        model_.setGoalDone(goal, true);
+        emit doneChangeRequested(goal, true);
         break;
     case GoalMenuEntry::reopen:
-        model_.setGoalDone(goal, false);
+        emit doneChangeRequested(goal, false);
         break;
     case GoalMenuEntry::bringToToday:
         model_.bringGoalToToday(goal);

@@ -65,9 +65,9 @@ public:
     QWidget* sameControlAs(const GoalRow& other, const QWidget* control) const;
 
 signals:
-    // The user marks the goal done, by its checkbox or its menu; told before the model changes it, while
-    // the row and the focus are still where they were.
-    void doneMarking(const FocusGoal& goal);
+    // The user marks the goal done (`done`) or open again, by its checkbox or its menu; the list the row is
+    // in makes the change and tells what came of it.
+    void doneChangeRequested(const FocusGoal& goal, bool done);
     void editRequested(const FocusGoal& goal);
     void moveUpRequested(const UUID& goal);
     void moveDownRequested(const UUID& goal);

@@ -289,6 +289,8 @@ void GoalsColumn::inputsMayHaveChanged() {
 }
 
 void GoalsColumn::recompute() {
+    if (holdingRows_)
+        return;
     inputs_ = readInputs();
     lists_ = goalLists(model_.goals(), inputs_.activeGoalID, model_.now(), model_.timeZone());
 
@@ -325,9 +327,7 @@ void GoalsColumn::recompute() {
 GoalRow* GoalsColumn::makeRow(GoalRowKind kind, QWidget* parent) {
     auto* row = new GoalRow(model_, kind, parent);
     connect(row, &GoalRow::editRequested, this, &GoalsColumn::editRequested);
-    connect(row, &GoalRow::doneMarking, this, [this](const FocusGoal& goal) {
-        notice_->tell(goalDoneNotice(QString::fromStdString(goal.title)));
-    });
+    connect(row, &GoalRow::doneChangeRequested, this, &GoalsColumn::setGoalDone);
     if (kind == GoalRowKind::current) {
         connect(row, &GoalRow::handleDragged, this, &GoalsColumn::dragMoved);
         connect(row, &GoalRow::handleDropped, this, &GoalsColumn::dropped);
@@ -366,7 +366,27 @@ void GoalsColumn::fillRow(GoalRow& row, const FocusGoal& goal, bool carryover,
 }
 
 void GoalsColumn::showPlanningError() {
-    showFieldError(planningError_, model_.planningError());
+    // A change of a goal that failed is told as it fails, by the notice: the line does not tell it again.
+    if (holdingRows_)
+        showToldFieldError(planningError_, model_.planningError());
+    else
+        showFieldError(planningError_, model_.planningError());
+}
+
+void GoalsColumn::setGoalDone(const FocusGoal& goal, bool done) {
+    // The rows stay as they are until what came of the change is told, with the focus still on the row: a
+    // row leaving its list then hands the focus on. A goal is told done only once it is stored done; a
+    // change that failed tells the error the page shows, and the row shows the goal as it still is.
+    holdingRows_ = true;
+    const bool stored = model_.setGoalDone(goal, done);
+    holdingRows_ = false;
+    if (!stored) {
+        if (const std::optional<QString> error = model_.planningError())
+            notice_->tell(*error);
+    } else if (done) {
+        notice_->tell(goalDoneNotice(QString::fromStdString(goal.title)));
+    }
+    recompute();
 }
 
 void GoalsColumn::syncDraft() {

@@ -92,6 +92,7 @@ private:
     GoalRow* makeRow(GoalRowKind kind, QWidget* parent);
     void fillRow(GoalRow& row, const FocusGoal& goal, bool carryover, const std::vector<FocusGoal>* current);
     void showPlanningError();
+    void setGoalDone(const FocusGoal& goal, bool done);
     void syncDraft();
 
     void dragMoved(const UUID& goal, QPoint globalPosition);
@@ -125,6 +126,8 @@ private:
     GoalGroup* other_ = nullptr;
     // Says what a key did where the focus does not show it: a goal added, a goal marked done.
     SpokenNotice* notice_ = nullptr;
+    // A goal's change is being written: the rows wait for it to be told.
+    bool holdingRows_ = false;
 };
 
 

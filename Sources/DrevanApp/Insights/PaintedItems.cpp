@@ -1,5 +1,6 @@
 #include "DrevanApp/Insights/PaintedItems.h"
 
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/AccessibleLeaf.h"
 
 #include <QAccessibleWidget>
@@ -163,11 +164,7 @@ void announcePaintedItemFocus(QWidget* widget, int index) {
 }
 
 void installPaintedItemsAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactory("painted items", factory);
 }
 
 } // namespace drevan

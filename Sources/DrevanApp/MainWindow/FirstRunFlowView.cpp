@@ -3,6 +3,7 @@
 #include "DrevanApp/Editors/DailyGoalOnboardingView.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/PlatformTexts.h"
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/FocusFlow.h"
@@ -139,11 +140,7 @@ QAccessibleInterface* stepAccessibleFactory(const QString&, QObject* object) {
 }
 
 QWidget* asStep(QWidget* step, const QString& heading, const QString& text) {
-    static const bool installed = [] {
-        QAccessible::installFactory(stepAccessibleFactory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactory("first-run step", stepAccessibleFactory);
     step->setProperty(kStep, true);
     step->setAccessibleName(heading);
     step->setAccessibleDescription(text);

@@ -5,6 +5,7 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/Bundle.h"
 #include "DrevanApp/Platform/Desktop.h"
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"

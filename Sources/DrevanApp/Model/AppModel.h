@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrevanApp/Model/AppModelTypes.h"
+#include "DrevanApp/Model/TimerChangeWords.h"
 #include "DrevanApp/Platform/Appearance.h"
 #include "DrevanApp/Platform/Bundle.h"
 #include "DrevanApp/Platform/Desktop.h"
@@ -180,7 +181,8 @@ public:
     bool createGoal(const QString& title, std::optional<std::int64_t> estimate, std::optional<UUID> projectID,
                     bool selectWhenIdle);
     bool saveGoal(const FocusGoal& goal);
-    void setGoalDone(const FocusGoal& goal, bool done);
+    // Whether the goal is stored done (or open again); the failure's message is in `planningError`.
+    bool setGoalDone(const FocusGoal& goal, bool done);
     void archiveGoal(const FocusGoal& goal);
     void restoreGoal(const FocusGoal& goal);
     void bringGoalToToday(const FocusGoal& goal);
@@ -277,6 +279,10 @@ signals:
     void calendarKeyChanged();
     // The update service changed any of its values.
     void updatesChanged();
+    // The timer changed: a run started, stopped, was skipped, completed, or another program changed it.
+    // `words` are what a screen reader says for it, once per change (TimerChangeWords.h); a tick that only
+    // counts down sends none.
+    void timerChangeAnnounced(const QString& words);
 
 private:
     struct Private;
@@ -306,6 +312,7 @@ private:
     bool consumeRecentExternalCompletions(Instant now, bool baseline);
     bool rememberCompletion(const UUID& sessionID);
     void presentCompletion(const SessionRecord& session);
+    void announceTimerChange(const TimerChange& change);
     void reportRefreshFailure(const QString& message);
     // True when neither another connection nor this model changed the database since the last reload.
     bool unchangedSinceReload() const;

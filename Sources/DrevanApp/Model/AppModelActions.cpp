@@ -77,6 +77,7 @@ void AppModel::startFocus() {
             d->timerService->startFocus(std::nullopt, timerStatus_.version, goalID, projectID);
         publish(timerStatus_, status, &AppModel::timerStatusChanged);
         playSessionSound();
+        announceTimerChange({.cause = TimerChange::Cause::started, .running = phase()});
     });
 }
 
@@ -89,6 +90,7 @@ void AppModel::startGoal(const FocusGoal& goal) {
             d->timerService->startFocus(std::nullopt, timerStatus_.version, goalID, std::nullopt);
         publish(timerStatus_, status, &AppModel::timerStatusChanged);
         playSessionSound();
+        announceTimerChange({.cause = TimerChange::Cause::started, .running = phase()});
     });
 }
 
@@ -96,6 +98,7 @@ void AppModel::stop() {
     performTimerAction([this] {
         TimerTransition transition = d->timerService->stop(timerStatus_.version);
         publish(timerStatus_, transition.status, &AppModel::timerStatusChanged);
+        announceTimerChange({.cause = TimerChange::Cause::stopped, .running = phase()});
     });
 }
 
@@ -105,6 +108,7 @@ void AppModel::skipBreak() {
         publish(timerStatus_, transition.status, &AppModel::timerStatusChanged);
         if (transition.status.isRunning() && transition.status.phase == TimerPhase::focus)
             playSessionSound();
+        announceTimerChange({.cause = TimerChange::Cause::skipped, .running = phase()});
     });
 }
 
@@ -141,8 +145,8 @@ bool AppModel::saveGoal(const FocusGoal& goal) {
     return plan([&] { d->store->updateGoal(goal, [&time] { return time.now(); }); });
 }
 
-void AppModel::setGoalDone(const FocusGoal& goal, bool done) {
-    plan([&] { d->store->setGoalDone(goal.id, done, d->now()); });
+bool AppModel::setGoalDone(const FocusGoal& goal, bool done) {
+    return plan([&] { d->store->setGoalDone(goal.id, done, d->now()); });
 }
 
 void AppModel::archiveGoal(const FocusGoal& goal) {

@@ -49,6 +49,9 @@ struct AppModel::Private final {
     bool rewardHasAchievements = false;
     Scheduler::DelayID rewardDismissal = 0;
     Scheduler::TickerID ticker = 0;
+    // How many changes of the timer were announced, so that a refresh tells one it found only when nothing
+    // on its way (a completion) told it already.
+    std::uint64_t announcedTimerChanges = 0;
     // The message of the refresh failure already reported, until a refresh gets through again.
     std::optional<QString> reportedRefreshFailure;
 

@@ -123,6 +123,7 @@ bool AppModel::reconcileTimer() {
         d->noteWrite(true);
     publish(timerStatus_, transition.status, &AppModel::timerStatusChanged);
 
+    const std::uint64_t announced = d->announcedTimerChanges;
     bool sweepSucceeded = true;
     if (transition.outcome == TransitionOutcome::completed && transition.finalizedSession) {
         if (rememberCompletion(transition.finalizedSession->id)) {
@@ -130,11 +131,19 @@ bool AppModel::reconcileTimer() {
             refreshDomain(true, false);
         }
     } else if (transition.outcome == TransitionOutcome::cancelled && transition.finalizedSession) {
-        // A run finished too late is never announced; its rewards are taken as seen.
+        // A run finished too late is never announced as completed; its rewards are taken as seen. Found while
+        // the app runs (it slept through the run's end), it is said stopped, as the history lists it.
+        if (d->didPerformInitialCompletionSweep)
+            announceTimerChange({.cause = TimerChange::Cause::stopped, .running = phase()});
         refreshDomain(false, true);
     } else if (!d->didPerformInitialCompletionSweep || transition.status.version != previous.version) {
         sweepSucceeded = consumeRecentExternalCompletions(d->now(), !d->didPerformInitialCompletionSweep);
     }
+    // A run that another program started, stopped or finished without an announcement here is still a change
+    // the user hears of; the first reconciliation after launch only finds what was there.
+    if (d->announcedTimerChanges == announced && d->didPerformInitialCompletionSweep &&
+        transition.status.id != previous.id)
+        announceTimerChange({.cause = TimerChange::Cause::found, .running = phase()});
     // A first sweep that failed stays a baseline sweep, so completions from before launch are never
     // announced.
     if (sweepSucceeded)
@@ -239,6 +248,15 @@ void AppModel::presentCompletion(const SessionRecord& session) {
         timerStatus_.phase == TimerPhase::shortBreak || timerStatus_.phase == TimerPhase::longBreak;
     d->notifications.deliver(presentedPhase(session.phase), session.id, nextFocusStarted, dailyGoalReached,
                              onBreak);
+    announceTimerChange({.cause = TimerChange::Cause::completed,
+                         .running = phase(),
+                         .finished = presentedPhase(session.phase),
+                         .dailyGoalReached = dailyGoalReached});
+}
+
+void AppModel::announceTimerChange(const TimerChange& change) {
+    ++d->announcedTimerChanges;
+    emit timerChangeAnnounced(timerChangeWords(change));
 }
 
 void AppModel::refreshDomain(bool allowRewardFeedback, bool baselineRewards) {

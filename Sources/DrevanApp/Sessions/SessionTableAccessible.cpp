@@ -1,6 +1,7 @@
 #include "DrevanApp/Sessions/SessionTableAccessible.h"
 
 #include "DrevanApp/Sessions/SessionTableView.h"
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/AccessibleLeaf.h"
 
 #include <QAccessibleWidget>
@@ -276,11 +277,7 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
 } // namespace
 
 void installSessionTableAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactory("session table", factory);
 }
 
 } // namespace drevan

@@ -3,6 +3,7 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Settings/SettingsPresentation.h"
 #include "DrevanApp/Settings/SettingsRows.h"
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/DevaruzCard.h"
 #include "DrevanApp/Theme/LinkButton.h"
 #include "DrevanApp/Theme/PickerAccessibility.h"
@@ -155,11 +156,7 @@ AlertsSettingsPage::AlertsSettingsPage(AppModel& model, QStringList sounds, QWid
     auto* volumeControl = new QWidget;
     auto* volumeRow = new QHBoxLayout(volumeControl);
     volumeRow->setContentsMargins(0, 0, 0, 0);
-    static const bool volumeFactoryInstalled = [] {
-        QAccessible::installFactory(volumeAccessibleFactory);
-        return true;
-    }();
-    (void)volumeFactoryInstalled;
+    installAccessibleFactory("volume slider", volumeAccessibleFactory);
     volume_ = new VolumeSlider;
     volume_->setAccessibleName(QStringLiteral("Volume"));
     volume_->setMinimumWidth(180);

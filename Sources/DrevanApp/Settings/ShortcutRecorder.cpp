@@ -3,6 +3,7 @@
 #include "DrevanApp/Platform/GlobalShortcut.h"
 #include "DrevanApp/Platform/ShortcutChord.h"
 #include "DrevanApp/Settings/ShortcutRecorderPresentation.h"
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
 
 #include <QAccessible>
@@ -51,11 +52,7 @@ QAccessibleInterface* recorderAccessibleFactory(const QString&, QObject* object)
 
 // Installed before the first editor exists, so that no screen reader meets it with another element.
 QKeySequenceEdit* makeEditor(QWidget* parent) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(recorderAccessibleFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
+    installAccessibleFactory("shortcut recorder", recorderAccessibleFactory);
     return new QKeySequenceEdit(parent);
 }
 
@@ -102,8 +99,12 @@ ShortcutRecorder::ShortcutRecorder(GlobalShortcut& shortcut, QWidget* parent)
             record(sequence[0]);
     });
     editor_->installEventFilter(this);
-    if (field_)
+    if (field_) {
         field_->installEventFilter(this);
+        // The editor's own words for an empty field ("Press shortcut"): shown only while a key pressed here
+        // is recorded.
+        pressShortcut_ = field_->placeholderText();
+    }
     connect(clearButton_, &QToolButton::clicked, this, &ShortcutRecorder::clear);
     showState();
 }
@@ -112,7 +113,7 @@ bool ShortcutRecorder::eventFilter(QObject* watched, QEvent* event) {
     if (watched == editor_) {
         switch (event->type()) {
         case QEvent::FocusIn:
-            recording_ = true;
+            setRecording(true);
             break;
         case QEvent::FocusOut:
             // The line spoke of the last key pressed here; it goes with the focus.
@@ -130,7 +131,7 @@ bool ShortcutRecorder::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (watched == field_ && event->type() == QEvent::MouseButtonPress) {
         // A click on the field starts a recording, as the focus arriving does.
-        recording_ = true;
+        setRecording(true);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -149,7 +150,7 @@ bool ShortcutRecorder::handleKey(QKeyEvent* event) {
         break;
     }
     case P::KeyAction::start:
-        recording_ = true;
+        setRecording(true);
         notice_->tell(P::started);
         break;
     case P::KeyAction::keep:
@@ -206,7 +207,7 @@ void ShortcutRecorder::refuse() {
 }
 
 void ShortcutRecorder::keep() {
-    recording_ = false;
+    setRecording(false);
     refused_ = false;
     showShortcut();
     showState();
@@ -223,7 +224,15 @@ void ShortcutRecorder::clear() {
     forwarding_ = false;
     shortcut_.setShortcut(QString());
     refused_ = false;
+    // The empty field asks for a shortcut, and the next chord pressed here is the new one.
+    setRecording(true);
     showState();
+}
+
+void ShortcutRecorder::setRecording(bool recording) {
+    recording_ = recording;
+    if (field_)
+        field_->setPlaceholderText(recording ? pressShortcut_ : QString());
 }
 
 QString ShortcutRecorder::shownShortcut() const {

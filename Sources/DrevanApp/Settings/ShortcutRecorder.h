@@ -25,8 +25,8 @@ public:
 
     // The line under the recorder; empty while the shortcut works or none is chosen.
     QString message() const;
-    // Whether the next chord pressed on it is recorded: from the focus arriving, a click, Return or Space
-    // until Escape.
+    // Whether the next chord pressed on it is recorded: from the focus arriving, a click, Return, Space or a
+    // clear until Escape. The empty field says "Press shortcut" only then.
     bool isRecording() const noexcept { return recording_; }
 
 protected:
@@ -38,6 +38,7 @@ private:
     void refuse();
     void keep();
     void clear();
+    void setRecording(bool recording);
     void showShortcut();
     void showState();
     QString shownShortcut() const;
@@ -48,6 +49,7 @@ private:
     QToolButton* clearButton_;
     QLabel* message_;
     SpokenNotice* notice_;
+    QString pressShortcut_;
     bool recording_ = true;
     bool refused_ = false;    // the line says why the last chord was refused
     bool forwarding_ = false; // a key press, or the shortcut in use, being handed to the editor

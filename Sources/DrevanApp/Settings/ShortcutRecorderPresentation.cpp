@@ -1,33 +1,13 @@
 #include "DrevanApp/Settings/ShortcutRecorderPresentation.h"
 
+#include "DrevanApp/Platform/ModifierKeys.h"
 #include "DrevanApp/Platform/ShortcutChord.h"
 
 namespace drevan::ShortcutRecorderPresentation {
 
-namespace {
-
-bool isModifierKey(int key) {
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 KeyAction actionFor(QKeyCombination chord, bool recording) {
     const int key = chord.key();
-    if (isModifierKey(key) || key == 0 || key == Qt::Key_unknown)
+    if (isModifierOrLockKey(key) || key == 0 || key == Qt::Key_unknown)
         return KeyAction::ignore;
     // Only Ctrl, Alt and Super make a key something else than its plain self: Shift+Tab moves back, and
     // Shift+Return is still Return.

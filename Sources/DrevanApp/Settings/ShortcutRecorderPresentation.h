@@ -13,13 +13,14 @@ namespace ShortcutRecorderPresentation {
 
 // What a key pressed on the recorder does.
 enum class KeyAction {
-    ignore,  // nothing: a modifier alone (its chord comes with the key), or a key while not recording
-    moveOn,  // Tab or Shift+Tab: the focus moves on, the shortcut kept
-    start,   // a recording starts
-    keep,    // the recording ends with the shortcut in use kept
-    clear,   // the shortcut is cleared: none is grabbed
-    record,  // the chord becomes the shortcut
-    refuse,  // the chord cannot be the shortcut: nothing changes and the line says why
+    ignore, // nothing: a modifier or lock key alone (its chord comes with the key), or a key while not
+            // recording
+    moveOn, // Tab or Shift+Tab: the focus moves on, the shortcut kept
+    start,  // a recording starts
+    keep,   // the recording ends with the shortcut in use kept
+    clear,  // the shortcut is cleared: none is grabbed
+    record, // the chord becomes the shortcut
+    refuse, // the chord cannot be the shortcut: nothing changes and the line says why
 };
 KeyAction actionFor(QKeyCombination chord, bool recording);
 

@@ -1,7 +1,9 @@
 #include "DrevanApp/Shell/AppWindow.h"
 
+#include "DrevanApp/Platform/Linux/QtAtSpiBridge.h"
 #include "DrevanApp/Platform/WindowFrames.h"
 #include "DrevanApp/Shell/ScreenAreas.h"
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/FocusInView.h"
 
 #include <QAccessible>
@@ -17,10 +19,11 @@ namespace drevan {
 namespace {
 
 // The main and first-run windows are windows to a screen reader, announced by their title as they open: a
-// plain widget made a window would be a filler, which Orca passes over.
+// plain widget made a window would be a filler, which Orca passes over, and whose activation Qt tells no
+// screen reader of.
 QAccessibleInterface* windowAccessibleFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("drevan::AppWindow") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QtAtSpiBridge::activatedWindowRole);
     return nullptr;
 }
 
@@ -28,11 +31,7 @@ QAccessibleInterface* windowAccessibleFactory(const QString& className, QObject*
 
 AppWindow::AppWindow(QWidget* content, DesktopGeometry desktop, QWidget* parent)
     : QWidget(parent, Qt::Window), content_(content), desktop_(desktop) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(windowAccessibleFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
+    installAccessibleFactory("app window", windowAccessibleFactory);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("tarnwick"));
     // The content fills the window and scrolls in its own areas, if anywhere: a window-wide scroll area

@@ -1,6 +1,8 @@
 #include "DrevanApp/Shell/PanelAccessible.h"
 
+#include "DrevanApp/Platform/Linux/QtAtSpiBridge.h"
 #include "DrevanApp/Shell/PanelHost.h"
+#include "DrevanApp/Theme/AccessibleFactories.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -51,20 +53,17 @@ public:
 QAccessibleInterface* panelAccessibleFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("QApplication") && object == qApp)
         return new ApplicationWithPanels;
-    // A window, as the main window is, where a plain widget was a filler that no screen reader takes for one.
+    // A window, as the main window is, where a plain widget was a filler that no screen reader takes for one
+    // and whose activation Qt tells no screen reader of.
     if (className == QLatin1String("drevan::PanelHost"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QtAtSpiBridge::activatedWindowRole);
     return nullptr;
 }
 
 } // namespace
 
 void installPanelAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(panelAccessibleFactory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactory("timer panel", panelAccessibleFactory);
 }
 
 } // namespace drevan

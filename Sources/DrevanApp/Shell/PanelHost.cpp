@@ -36,6 +36,9 @@ PanelHost::PanelHost(PanelStruts& panels)
     : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), panels_(panels) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(QStringLiteral("tarnwick"));
+    // Screen readers name a window by its element: the panel is the app's timer, not its main window, which
+    // is called tarnwick too.
+    setAccessibleName(QStringLiteral("tarnwick timer"));
     resize(kWidth, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -166,14 +169,27 @@ void PanelHost::fitNewScale() {
 void PanelHost::focusFirstControl() {
     // A popup that opens gives the keyboard focus to the control that last had it, or to none: with none, a
     // screen reader announces nothing until Tab is pressed. The panel opens on its first control every time,
-    // as a dialog does. Set while the window is hidden, the focus is the window's to hand over as it shows.
+    // as a dialog does: the first of the part that scrolls, the timer, whose first control reads what runs
+    // and the time left; a control of the header above it (the streak's, which opens the main window) says
+    // nothing of the timer and leads out of the panel. Shift+Tab still reaches the header. Set while the
+    // window is hidden, the focus is the window's to hand over as it shows.
+    const auto takes = [this](QWidget* widget) {
+        return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(this) &&
+               isAncestorOf(widget);
+    };
+    QWidget* first = nullptr;
     for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
-        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(this) &&
-            isAncestorOf(widget)) {
-            widget->setFocus(Qt::OtherFocusReason);
-            return;
+        if (!takes(widget))
+            continue;
+        if (!first)
+            first = widget;
+        if (!scrolling_ || scrolling_->isAncestorOf(widget)) {
+            first = widget;
+            break;
         }
     }
+    if (first)
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 void PanelHost::showEvent(QShowEvent* event) {

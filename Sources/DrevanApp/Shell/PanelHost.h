@@ -19,7 +19,7 @@ class WholeContentScroller;
 // screen changes. Where its content is taller than the room beside the icon it is as high as that room, and
 // the part of the content that scrolls takes the cut, the panel wider by that part's scroll bar. It tells
 // its content each time it is shown and closed; the content is replaced, never duplicated. It opens with the
-// keyboard focus on the content's first control.
+// keyboard focus on the first control of the part that scrolls, else the content's first control.
 class PanelHost final : public QWidget {
     Q_OBJECT
 public:

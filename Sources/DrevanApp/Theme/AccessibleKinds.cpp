@@ -1,8 +1,11 @@
 #include "DrevanApp/Theme/AccessibleKinds.h"
 
+#include "DrevanApp/Theme/AccessibleFactories.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QTimer>
 
 namespace drevan {
 
@@ -151,11 +154,7 @@ QAccessibleInterface* kindsFactory(const QString& className, QObject* object) {
 
 // Installed before the first widget of a kind exists, so that no screen reader meets one as another element.
 void installKinds() {
-    static const bool installed = [] {
-        QAccessible::installFactory(&kindsFactory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactory("accessible kinds", &kindsFactory);
 }
 
 } // namespace
@@ -224,6 +223,10 @@ void SpokenNotice::tell(const QString& message) {
     // Appearing is what is spoken: shown again, it is spoken again.
     hide();
     show();
+}
+
+void SpokenNotice::tellOnceSettled(const QString& message) {
+    QTimer::singleShot(0, this, [this, message] { tell(message); });
 }
 
 } // namespace drevan

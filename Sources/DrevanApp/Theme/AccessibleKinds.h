@@ -69,6 +69,10 @@ public:
     explicit SpokenNotice(QWidget* parent);
 
     void tell(const QString& message);
+    // Tells `message` once the turn of the event loop that made the change is over, after what the change
+    // moved with it (a list made again, the focus handed on): Orca, flooded by those events, drops a notice
+    // that came before them as it catches up with the focus.
+    void tellOnceSettled(const QString& message);
 };
 
 // A stack that only swaps which of its pages shows: no container a screen reader names on the way to a

@@ -1,5 +1,6 @@
 #include "DrevanApp/Theme/FieldAccessible.h"
 
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/NumberField.h"
 
 #include <QAccessible>
@@ -194,11 +195,7 @@ QAccessibleInterface* fieldFactory(const QString&, QObject* object) {
 } // namespace
 
 void installFieldAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(fieldFactory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactory("text field", fieldFactory);
 }
 
 } // namespace drevan

@@ -1,5 +1,7 @@
 #include "DrevanApp/Theme/FieldError.h"
 
+#include "DrevanApp/Theme/AccessibleFactories.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
@@ -78,11 +80,7 @@ void announceLater(QLabel* line) {
 } // namespace
 
 void markErrorLine(QLabel* line) {
-    static const bool installed = [] {
-        QAccessible::installFactory(errorLineFactory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactory("error line", errorLineFactory);
     line->setProperty(kErrorLine, true);
 }
 
@@ -99,6 +97,11 @@ void showFieldError(QLabel* line, const std::optional<QString>& error, QWidget* 
     line->setText(error.value_or(QString()));
     line->setVisible(shows);
     announceLater(line);
+}
+
+void showToldFieldError(QLabel* line, const std::optional<QString>& error, QWidget* field) {
+    showFieldError(line, error, field);
+    line->setProperty(kAnnounced, line->isVisible() ? line->text() : QString());
 }
 
 } // namespace drevan

@@ -22,6 +22,10 @@ void markErrorLine(QLabel* line);
 // (where there is one) while it shows.
 void showFieldError(QLabel* line, const std::optional<QString>& error, QWidget* field = nullptr);
 
+// Shows `error` as showFieldError does, for a message the view has just told screen readers itself, at the
+// moment of the action that failed: the line does not tell it again.
+void showToldFieldError(QLabel* line, const std::optional<QString>& error, QWidget* field = nullptr);
+
 // Whether `event` is Qt's own word of an error line appearing, which is held back: the line is told of once
 // the view has settled, by showFieldError.
 bool holdsBackShowing(const QAccessibleEvent& event);

@@ -1,5 +1,6 @@
 #include "DrevanApp/Theme/FocusRing.h"
 
+#include "DrevanApp/Platform/ModifierKeys.h"
 #include "DrevanApp/Theme/IceSilver.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
@@ -33,26 +34,6 @@ namespace {
 constexpr double kPlainRadius = 4;
 
 bool keyboardUse = false;
-
-bool isModifierKey(int key) {
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The control a focused widget is part of: a spin box's or an editable combo box's field, a key-sequence
 // field's editor, are their owner's focus. Only an owner that Tab stops at is one control with its part: a
@@ -318,7 +299,7 @@ protected:
         // A key bound to a shortcut reaches the focus as an override request alone.
         case QEvent::KeyPress:
         case QEvent::ShortcutOverride:
-            if (!isModifierKey(static_cast<QKeyEvent*>(event)->key()))
+            if (!isModifierOrLockKey(static_cast<QKeyEvent*>(event)->key()))
                 setKeyboardInUse(true);
             break;
         // A menu asked for by the keyboard (the menu key, Shift+F10) may reach the app as the request alone.

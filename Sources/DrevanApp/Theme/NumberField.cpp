@@ -1,6 +1,7 @@
 #include "DrevanApp/Theme/NumberField.h"
 
 #include "DrevanApp/Theme/AccessibleAnnouncements.h"
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/FieldAccessible.h"
 
 #include <QAccessible>
@@ -171,11 +172,7 @@ bool isNumberField(const QLineEdit* field) {
 }
 
 void markNumberField(QLineEdit* field, int least, int greatest) {
-    static const bool installed = [] {
-        QAccessible::installFactory(numberFieldFactory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactory("number field", numberFieldFactory);
     field->setProperty(kNumberField, true);
     field->setProperty(kLeast, least);
     field->setProperty(kGreatest, greatest);

@@ -1,5 +1,6 @@
 #include "DrevanApp/Theme/PhaseRing.h"
 
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
@@ -61,11 +62,7 @@ QAccessibleInterface* phaseRingAccessibleFactory(const QString&, QObject* object
 } // namespace
 
 PhaseRing::PhaseRing(double size, QWidget* parent) : QWidget(parent), size_(size) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(&phaseRingAccessibleFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
+    installAccessibleFactory("phase ring", &phaseRingAccessibleFactory);
     const int side = static_cast<int>(std::ceil(size));
     setFixedSize(side, side);
     animation_.setEasingCurve(QEasingCurve::Linear);

@@ -1,5 +1,6 @@
 #include "DrevanApp/Theme/PickerAccessibility.h"
 
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/AccessibleLeaf.h"
 
 #include <QAbstractItemView>
@@ -111,11 +112,7 @@ QAccessibleInterface* pickerAccessibleFactory(const QString&, QObject* object) {
 } // namespace
 
 void readPickerByItsLabel(QComboBox* picker) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(pickerAccessibleFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
+    installAccessibleFactory("picker", pickerAccessibleFactory);
     picker->setProperty(kReadByLabel, true);
     QObject::connect(picker, &QComboBox::currentTextChanged, picker, [picker] {
         QAccessibleEvent changed(picker, QAccessible::DescriptionChanged);

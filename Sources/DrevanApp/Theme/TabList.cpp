@@ -1,5 +1,6 @@
 #include "DrevanApp/Theme/TabList.h"
 
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
 
@@ -17,14 +18,6 @@ QAccessibleInterface* tabListFactory(const QString& className, QObject* object) 
     if (className == QLatin1String("drevan::TabList") && object && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::PageTabList);
     return nullptr;
-}
-
-void installTabListAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(&tabListFactory);
-        return true;
-    }();
-    (void)installed;
 }
 
 bool choosesATab(int key) {
@@ -47,7 +40,7 @@ TabList::TabList(Qt::Orientation orientation, int spacing, QWidget* parent)
     : QWidget(parent),
       box_(new QBoxLayout(orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom,
                           this)) {
-    installTabListAccessibility();
+    installAccessibleFactory("tab list", &tabListFactory);
     box_->setContentsMargins(0, 0, 0, 0);
     box_->setSpacing(spacing);
 }

@@ -2,7 +2,6 @@
 
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Theme/AccessibleAnnouncements.h"
-#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/LoadErrorPanel.h"
 #include "DrevanApp/Theme/PhaseRing.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
@@ -44,8 +43,7 @@ bool holdsTheKeyboard(const QWidget* widget) {
 // reader hears it and draws the ring: in another one (the main window under the panel) the focus moves
 // quietly, or, where Qt would announce it anyway, is let go, and Tab there starts from the top. `inPlace`:
 // `successor` is the same command in the new look, which a screen reader already on it is not told again.
-// Answers whether the focus was handed on where the keyboard is.
-bool hideHandingFocusTo(QWidget* leaving, QWidget* successor, bool inPlace = false) {
+void hideHandingFocusTo(QWidget* leaving, QWidget* successor, bool inPlace = false) {
     const bool handed =
         focusIn(leaving) && successor->isVisibleTo(successor->window()) && successor->isEnabled();
     const bool heard = handed && holdsTheKeyboard(leaving);
@@ -56,7 +54,6 @@ bool hideHandingFocusTo(QWidget* leaving, QWidget* successor, bool inPlace = fal
     else if (handed)
         focusIn(leaving)->clearFocus();
     leaving->hide();
-    return heard;
 }
 
 } // namespace
@@ -77,8 +74,8 @@ FocusTimerControls::FocusTimerControls(AppModel& model, PopoverComposer& compose
       stop_(new PrimaryButton(QStringLiteral("Stop"), running_)),
       breakStop_(new SecondaryButton(QStringLiteral("Stop"), 12, running_)),
       skipBreak_(new PrimaryButton(QStringLiteral("Skip break"), running_)),
-      note_(new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption, QFont::Normal, running_)),
-      notice_(new SpokenNotice(this)) {
+      note_(
+          new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption, QFont::Normal, running_)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
@@ -205,17 +202,14 @@ void FocusTimerControls::refreshTimer() {
     const bool running = model_.timerStatus().isRunning();
     // The new content shows before the old one goes, so that a control of it can take the keyboard focus.
     if (!running) {
-        shownPhase_.clear();
         idle_->show();
         QWidget* leaving = focusIn(running_);
         // A run the user stopped goes to "Start focus", as the button pressed; one that ended under the focus
         // (a break with stop after break, a stop from elsewhere) to the duration, which starts nothing on
-        // Space, and the change is told.
+        // Space. The change itself is the app's to tell, once, wherever the keyboard is.
         const bool pressed = leaving && leaving == pressed_;
-        if (hideHandingFocusTo(running_, pressed ? static_cast<QWidget*>(ready_->startButton())
-                                                 : ready_->ringButton()) &&
-            !pressed)
-            notice_->tell(QStringLiteral("Ready"));
+        hideHandingFocusTo(running_,
+                           pressed ? static_cast<QWidget*>(ready_->startButton()) : ready_->ringButton());
         return;
     }
     running_->show();
@@ -281,8 +275,6 @@ FocusTimerControls::RunningLook FocusTimerControls::runningLook() const {
 }
 
 void FocusTimerControls::applyRunningLook(const RunningLook& look) {
-    const bool phaseChanged = !shownPhase_.isEmpty() && shownPhase_ != look.caption;
-    shownPhase_ = look.caption;
     shownLook_ = look;
     shownGoal_ = model_.activeGoal();
     caption_->setText(look.caption);
@@ -312,19 +304,15 @@ void FocusTimerControls::applyRunningLook(const RunningLook& look) {
         if (visible)
             button->show();
     }
-    QWidget* successor = nullptr;
+    // The new phase is the app's to tell, once, wherever the keyboard is: the focus only moves on.
     for (const auto& [button, visible] : shown) {
         if (visible)
             continue;
         QWidget* next = successorOf(button, focus);
-        const bool sameCommand = (button == stop_ || button == breakStop_) && (next == stop_ || next == breakStop_);
-        if (hideHandingFocusTo(button, next, sameCommand))
-            successor = next;
+        const bool sameCommand =
+            (button == stop_ || button == breakStop_) && (next == stop_ || next == breakStop_);
+        hideHandingFocusTo(button, next, sameCommand);
     }
-    // The focus moved within the pane as the phase changed: the new phase is told, unless the ring, which
-    // reads it, took the focus.
-    if (successor && successor != ring_ && phaseChanged)
-        notice_->tell(look.caption);
     note_->setVisible(look.note.has_value());
     if (look.note) {
         note_->setText(*look.note);

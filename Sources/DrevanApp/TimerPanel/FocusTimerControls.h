@@ -20,7 +20,6 @@ class PopoverReadyView;
 class PrimaryButton;
 class ProjectLabelView;
 class SecondaryButton;
-class SpokenNotice;
 class ThemedLabel;
 
 // The timer pane of the tray panel and the Focus page: the load-error panel while the data store is not
@@ -30,7 +29,8 @@ class ThemedLabel;
 // holding the keyboard focus, the focus goes to the control that does the same (Stop in focus and in a
 // break), else to the main button of what shows instead when the control's own press made the change, else to
 // the timer itself (the running ring, or the idle duration), so a key meant for the control acts on nothing
-// else; a change the focus does not tell is told to screen readers.
+// else. The change itself is not told here: the app tells screen readers of every change of the timer once
+// (AppModel::timerChangeAnnounced).
 class FocusTimerControls final : public QWidget {
     Q_OBJECT
 public:
@@ -87,12 +87,9 @@ private:
     SecondaryButton* breakStop_;
     PrimaryButton* skipBreak_;
     ThemedLabel* note_;
-    // Tells screen readers of a change of phase that the focus moving does not tell.
-    SpokenNotice* notice_;
     // The run's button being pressed, while the model carries out its press.
     QWidget* pressed_ = nullptr;
     std::optional<RunningLook> shownLook_;
-    QString shownPhase_;                 // the running phase's caption as last drawn; empty while idle
     std::optional<FocusGoal> shownGoal_; // the active goal as last drawn, for "Mark done"
     bool stale_ = false;
 };

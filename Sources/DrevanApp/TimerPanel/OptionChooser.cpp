@@ -1,6 +1,7 @@
 #include "DrevanApp/TimerPanel/OptionChooser.h"
 
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusRing.h"
 #include "DrevanApp/Theme/ShownText.h"
@@ -205,11 +206,7 @@ OptionChooser::OptionChooser(PopoverComposer& composer, QWidget* parent)
     : QFrame(parent), composer_(composer), model_(new OptionListModel(composer, this)),
       list_(new ChoicesList(this)), swatches_(new ColorSwatchRow(false, this)),
       estimate_(new EstimateGroup(list_->viewport())) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(chooserAccessibleFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
+    installAccessibleFactory("option chooser", chooserAccessibleFactory);
     // Over the page, the ring of the control under it would run across its rows.
     drawAboveFocusRing(this);
     auto* layout = new QVBoxLayout(this);

@@ -1,6 +1,7 @@
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
 
 #include "DrevanApp/Editors/GoalInput.h"
+#include "DrevanApp/Editors/ProjectManagerState.h"
 #include "DrevanApp/Model/AppModel.h"
 
 namespace drevan {
@@ -416,6 +417,7 @@ void PopoverComposer::choose(const Option& option) {
                 setError(model_.planningError());
                 return;
             }
+            emit announced(projectAddedNotice(query_));
             if (!assignProject(*created)) {
                 return;
             }

@@ -100,6 +100,8 @@ signals:
     void suspendedGoalChanged();
     // The rows of `options` may differ.
     void optionsChanged();
+    // A choice made something a screen reader is told of where the user is ("Garden added").
+    void announced(const QString& message);
     // After any of the above, and after a model change that moves a derived value (the rows, the goal label,
     // the shown project): one place for a pane to bring its look up to date.
     void changed();

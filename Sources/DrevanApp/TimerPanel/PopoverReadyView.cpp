@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FieldError.h"
 #include "DrevanApp/Theme/FocusFlow.h"
@@ -176,6 +177,7 @@ PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, Q
                                            [this](ChooserRoom room) { roomMeasured(goalRow_, room); })),
       projectRoom_(new ChooserMeasurementView(
           projectRow_, this, [this](ChooserRoom room) { roomMeasured(projectRow_, room); })) {
+    notice_ = new SpokenNotice(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
@@ -183,6 +185,9 @@ PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, Q
     // The ring, or the minutes field over an empty ring.
     timer_->setFixedSize(180, 180);
     ring_->move(0, 0);
+    // Read with the state the line over the panel shows, so that the ring, the first stop of an idle timer,
+    // says what runs (nothing yet) with the time.
+    ring_->setAccessibleDescription(QStringLiteral("Ready"));
     durationPane_->setGeometry(0, 0, 180, 180);
     durationRing_->setGeometry(0, 0, 180, 180);
     durationRing_->setState(1, std::nullopt, QString(), true, false);
@@ -285,6 +290,7 @@ PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, Q
     // What the panel follows.
     connect(&composer_, &PopoverComposer::changed, this, &PopoverReadyView::refresh);
     connect(&composer_, &PopoverComposer::editorChanged, this, &PopoverReadyView::onEditorChanged);
+    connect(&composer_, &PopoverComposer::announced, notice_, &SpokenNotice::tellOnceSettled);
     connect(&composer_, &PopoverComposer::optionsChanged, this, [this] {
         if (chooser_) {
             chooser_->reloadRows();

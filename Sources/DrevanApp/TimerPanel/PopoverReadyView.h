@@ -24,6 +24,7 @@ class PopoverComposer;
 class PrimaryButton;
 class RingButton;
 class RowValueButton;
+class SpokenNotice;
 class SymbolButton;
 class ThemedLabel;
 
@@ -141,6 +142,8 @@ private:
     ChooserMeasurementView* goalRoom_;
     ChooserMeasurementView* projectRoom_;
     QPointer<OptionChooser> chooser_;
+    // What a choice made is told by, the focus staying where it goes.
+    SpokenNotice* notice_ = nullptr;
     QPointer<QWidget> chooserRoot_;
     ChooserRoom chooserSpace_;
     ChooserPlacement placement_;

@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/WindowCoordinator.h"
+#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
@@ -70,11 +71,7 @@ QAccessibleInterface* panelAlertAccessibleFactory(const QString&, QObject* objec
 PanelAlert::PanelAlert(QWidget* parent)
     : QWidget(parent), card_(new QWidget(this)), message_(new QLabel(card_)),
       ok_(new PrimaryButton(QStringLiteral("OK"), card_)) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(panelAlertAccessibleFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
+    installAccessibleFactory("panel alert", panelAlertAccessibleFactory);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 24, 24, 24);
     outer->addStretch(1);

@@ -7,6 +7,7 @@
 #include "DrevanApp/Editors/ProjectManagerSheet.h"
 #include "DrevanApp/Editors/ProjectPickerControl.h"
 #include "DrevanApp/FocusPage/GoalsColumn.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/SecondaryButton.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -422,6 +423,43 @@ TEST_F(ProjectManagerSheetTest, AddingAnActiveNameInAnyCaseSelectsItWithoutANewR
     EXPECT_EQ(sheet->nameField()->text(), QString());
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_TRUE(button(sheet.get(), QStringLiteral("Active (1)")));
+}
+
+// A project added by Return in the name field or by Space on "Add project" is told by name, and the name
+// field has the focus for the next one: "Add project" going off with the emptied name handed the focus on to
+// the Active/Archived switch, and nothing was told.
+TEST_F(ProjectManagerSheetTest, AProjectAddedIsToldAndTheNameFieldKeepsTheFocus) {
+    struct Case final {
+        const char* name;
+        bool byButton;
+    };
+    for (const Case& c : {Case{"Garden", false}, Case{"Orchard", true}}) {
+        SCOPED_TRACE(c.name);
+        auto sheet = openSheet(std::nullopt);
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+        auto* notice = sheet->findChild<SpokenNotice*>();
+        ASSERT_NE(notice, nullptr);
+        type(sheet->nameField(), QString::fromUtf8(c.name));
+        if (c.byButton) {
+            QAbstractButton* add = button(sheet.get(), QStringLiteral("Add project"));
+            add->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(add->hasFocus());
+            QTest::keyClick(add, Qt::Key_Space);
+        } else {
+            QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+        }
+        // The notice is told once the turn that added the project is over.
+        EXPECT_FALSE(notice->isVisible());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->accessibleName().toStdString(), std::string(c.name) + " added");
+        EXPECT_EQ(QApplication::focusWidget(), sheet->nameField())
+            << "the focus is on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName().toStdString()
+                                            : std::string("nothing"));
+        EXPECT_EQ(sheet->nameField()->text(), QString());
+    }
 }
 
 // The swatches are radio buttons of one choice: the chosen colour is the checked one.

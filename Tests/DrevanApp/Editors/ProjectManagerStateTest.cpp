@@ -84,6 +84,35 @@ TEST_F(ProjectManagerStateTest, AddingAnActiveNameInAnyCaseSelectsThatProject) {
     EXPECT_EQ(state.mode(), ProjectManagerState::Mode::add);
 }
 
+// What a screen reader is told of each save from the sheet, "Deep" and "Reading" being there: a new project
+// by its name as stored, an active one taken for a name in another case as selected, nothing for a rename
+// or a name refused.
+TEST_F(ProjectManagerStateTest, AProjectAddedIsToldByNameAndOnlyWhenAdded) {
+    add("Deep");
+    const UUID reading = add("Reading");
+    struct Case final {
+        const char* name;
+        const char* typed;
+        bool editReading;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"new", "  Garden ", false, "Garden added"},
+        {"an active name in another case", "deep", false, "Deep selected"},
+        {"rename", "Reading list", true, ""},
+        {"refused", "   ", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.newProject();
+        if (c.editReading)
+            state.beginEditing(project(reading));
+        state.name = QString::fromUtf8(c.typed);
+        state.save(*model, selection);
+        EXPECT_EQ(state.addedNotice.toStdString(), c.told);
+    }
+}
+
 TEST_F(ProjectManagerStateTest, NamesUpToFortyEightCharactersAreTaken) {
     state.name = QString(48, QLatin1Char('n'));
     ASSERT_TRUE(state.save(*model, selection));

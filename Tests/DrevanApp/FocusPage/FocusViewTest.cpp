@@ -456,6 +456,41 @@ TEST_F(FocusViewTest, AGoalAddedIsToldByName) {
     EXPECT_EQ(log.told.size(), 1U);
 }
 
+// Marking done, by its checkbox or its menu, a goal that another process removed tells the error the page
+// shows, not the goal done; the row stays, its checkbox open, with the focus on it. "Alpha done" was told
+// before the change was written, and also when it failed.
+TEST_F(FocusViewTest, MarkingDoneAGoalRemovedElsewhereTellsTheError) {
+    const std::function<void(GoalRow&)> ways[] = {
+        [](GoalRow& row) { QTest::keyClick(row.checkbox(), Qt::Key_Space); },
+        [](GoalRow& row) {
+            const std::unique_ptr<QMenu> menu = row.makeContextMenu();
+            for (QAction* action : menu->actions())
+                if (action->text() == QStringLiteral("Mark done"))
+                    action->trigger();
+        },
+    };
+    for (const auto& markDone : ways) {
+        view.reset();
+        makeModel();
+        plan({"Alpha", "Beta"});
+        show();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        GoalRow* alpha = row("Alpha");
+        ASSERT_NE(alpha, nullptr);
+        alpha->checkbox()->setFocus(Qt::TabFocusReason);
+        NoticeLog log(column().findChild<SpokenNotice*>(QString(), Qt::FindDirectChildrenOnly));
+        openStore()->execute("DELETE FROM goals WHERE title='Alpha'");
+        markDone(*alpha);
+        ASSERT_EQ(log.told.size(), 1U);
+        EXPECT_EQ(log.told[0].message.toStdString(), "Goal not found.");
+        EXPECT_EQ(column().planningErrorLabel()->text().toStdString(), "Goal not found.");
+        ASSERT_EQ(row("Alpha"), alpha);
+        EXPECT_FALSE(alpha->checkbox()->isChecked());
+        EXPECT_EQ(QApplication::focusWidget(), alpha->checkbox());
+    }
+}
+
 TEST_F(FocusViewTest, AMiddleRowsMenuMovesItUp) {
     plan({"Alpha", "Beta", "Gamma"});
     show();

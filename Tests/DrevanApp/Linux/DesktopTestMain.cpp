@@ -36,6 +36,13 @@ int main(int argc, char** argv) {
         ::testing::UnitTest::GetInstance()->listeners().Append(new FreshFolders(*desktop));
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+#ifdef DESKTOP_ACCESSIBILITY
+    // On the display, with Qt's bridge to the accessibility bus on as soon as a test starts the bus.
+    if (desktop) {
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        ::setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
+    }
+#endif
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -29,6 +29,19 @@ target_compile_definitions(DrevanLinuxDesktopTests PRIVATE
 add_dependencies(DrevanLinuxDesktopTests FakeNotificationServer FakeLogind)
 gtest_discover_tests(DrevanLinuxDesktopTests DISCOVERY_TIMEOUT 60)
 
+# What the app takes for granted of Qt's own AT-SPI bridge, in a process that is itself the Qt app on the
+# test's display with its bridge on, and a real accessibility bus (AccessibilityBus.h).
+add_executable(DrevanAtSpiBridgeTests
+  ${CMAKE_CURRENT_LIST_DIR}/AccessibilityBus.h
+  ${CMAKE_CURRENT_LIST_DIR}/DesktopSession.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DesktopTestMain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QtAtSpiBridgeTest.cpp
+)
+target_include_directories(DrevanAtSpiBridgeTests PRIVATE ${PROJECT_SOURCE_DIR}/Tests ${PROJECT_SOURCE_DIR}/Tests/DrevanApp)
+target_link_libraries(DrevanAtSpiBridgeTests PRIVATE DrevanPlatform Qt6::Widgets Qt6::DBus Qt6::Test GTest::gtest)
+target_compile_definitions(DrevanAtSpiBridgeTests PRIVATE DESKTOP_ACCESSIBILITY)
+gtest_discover_tests(DrevanAtSpiBridgeTests DISCOVERY_TIMEOUT 60)
+
 # The built app itself on the test's desktop (its composition root wires the Linux classes in).
 if(TARGET DrevanApp)
   add_executable(DrevanAppIntegrationTests

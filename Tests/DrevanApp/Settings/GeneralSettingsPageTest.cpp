@@ -346,6 +346,74 @@ TEST_F(GeneralSettingsPageTest, ReturnStartsARecordingAgainAfterEscape) {
     EXPECT_EQ(notice->accessibleName(), QStringLiteral("Ctrl+Alt+J"));
 }
 
+// The empty field says "Press shortcut" only while a chord pressed there is recorded: after the keys of each
+// case from the focused recorder, it says so exactly when it records, and Ctrl+Alt+J is then recorded or
+// ignored to match. Backspace after Escape showed "Press shortcut" and ignored Ctrl+Alt+J.
+TEST_F(GeneralSettingsPageTest, TheEmptyFieldAsksForAShortcutOnlyWhileItRecords) {
+    InstalledKeyNames names;
+    struct Case final {
+        const char* name;
+        const char* inUse;
+        std::vector<Qt::Key> keys;
+        bool clickClear; // then "Clear" is clicked
+        bool recording;
+    };
+    const Case cases[] = {
+        {"focused", "", {}, false, true},
+        {"Escape with none kept", "", {Qt::Key_Escape}, false, false},
+        {"Escape then Backspace", "Alt+Meta+F", {Qt::Key_Escape, Qt::Key_Backspace}, false, true},
+        {"Escape then Delete", "Alt+Meta+F", {Qt::Key_Escape, Qt::Key_Delete}, false, true},
+        {"Escape then Clear", "Alt+Meta+F", {Qt::Key_Escape}, true, true},
+        {"Escape with none kept, then Return", "", {Qt::Key_Escape, Qt::Key_Return}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shortcut.combination = QString::fromLatin1(c.inUse);
+        makeModel();
+        open();
+        QApplication::setActiveWindow(page.get());
+        ShortcutRecorder* recorder = page->recorder();
+        auto* editor = recorder->findChild<QKeySequenceEdit*>();
+        auto* field = editor->findChild<QLineEdit*>();
+        editor->setFocus(Qt::TabFocusReason);
+        for (const Qt::Key key : c.keys)
+            QTest::keyClick(editor, key);
+        if (c.clickClear)
+            for (QAbstractButton* button : recorder->findChildren<QAbstractButton*>())
+                if (button->text() == QStringLiteral("Clear"))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_EQ(field->text().toStdString(), "");
+        EXPECT_EQ(recorder->isRecording(), c.recording);
+        EXPECT_EQ(field->placeholderText().toStdString(), c.recording ? "Press shortcut" : "");
+        QTest::keyClick(editor, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_EQ(shortcut.combination.toStdString(), c.recording ? "Ctrl+Alt+J" : "");
+        page.reset();
+    }
+}
+
+// A lock key alone (Caps Lock, Num Lock, Scroll Lock) is passed over as a modifier alone is: nothing is
+// stored, refused or told, and the chord that follows is recorded. Caps Lock was refused with "Use Ctrl, Alt
+// or Super with the key."
+TEST_F(GeneralSettingsPageTest, ALockKeyAloneDoesNothing) {
+    InstalledKeyNames names;
+    makeModel();
+    open();
+    QApplication::setActiveWindow(page.get());
+    ShortcutRecorder* recorder = page->recorder();
+    auto* editor = recorder->findChild<QKeySequenceEdit*>();
+    auto* notice = recorder->findChild<SpokenNotice*>();
+    editor->setFocus(Qt::TabFocusReason);
+    for (const Qt::Key key : {Qt::Key_CapsLock, Qt::Key_NumLock, Qt::Key_ScrollLock}) {
+        QTest::keyClick(editor, key);
+        EXPECT_EQ(shortcut.combination.toStdString(), "Alt+Meta+F") << key;
+        EXPECT_EQ(recorder->message().toStdString(), "") << key;
+        EXPECT_FALSE(notice->isVisible()) << key;
+        EXPECT_TRUE(recorder->isRecording()) << key;
+    }
+    QTest::keyClick(editor, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(shortcut.combination, QStringLiteral("Ctrl+Alt+J"));
+}
+
 // A key without a modifier stored by an earlier version is shown with the line that says why it does
 // nothing; recording a chord replaces it.
 TEST_F(GeneralSettingsPageTest, AStoredPlainKeyIsShownWithWhyItIsNotUsed) {

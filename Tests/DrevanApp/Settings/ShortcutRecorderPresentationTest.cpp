@@ -40,6 +40,10 @@ TEST(ShortcutRecorderPresentationTest, EachKeyRecordsRefusesOrStartsAsAFieldsKey
         {Qt::ShiftModifier, Qt::Key_Shift, KeyAction::ignore, KeyAction::ignore},
         {Qt::MetaModifier, Qt::Key_Super_L, KeyAction::ignore, KeyAction::ignore},
         {Qt::AltModifier, Qt::Key_Alt, KeyAction::ignore, KeyAction::ignore},
+        {none, Qt::Key_CapsLock, KeyAction::ignore, KeyAction::ignore},
+        {none, Qt::Key_NumLock, KeyAction::ignore, KeyAction::ignore},
+        {none, Qt::Key_ScrollLock, KeyAction::ignore, KeyAction::ignore},
+        {Qt::GroupSwitchModifier, Qt::Key_AltGr, KeyAction::ignore, KeyAction::ignore},
         {none, Qt::Key_unknown, KeyAction::ignore, KeyAction::ignore},
     };
     for (const Case& c : cases) {

@@ -1,10 +1,14 @@
 #include "DrevanApp/Shell/PanelHost.h"
+#include "DrevanApp/Theme/ContentScroller.h"
 
 #include "Fakes/FakePanelStruts.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +125,36 @@ TEST(PanelHostTest, APressOutsideClosesThePanelWhenItsButtonComesUp) {
     EXPECT_TRUE(panel.isVisible()) << "the press closed the panel before its release";
     QTest::mouseRelease(&panel, Qt::LeftButton, {}, outside);
     EXPECT_FALSE(panel.isVisible());
+}
+
+// The panel opens with the keyboard on the first control of the part that scrolls (the timer, whose first
+// control reads what runs and the time left), passing over a header's control above it, which would lead out
+// of the panel; a content with no such part opens on its first control; Shift+Tab still reaches the header.
+TEST(PanelHostTest, OpensOnTheFirstControlOfThePartThatScrolls) {
+    for (const bool scrolls : {true, false}) {
+        testing::FakePanelStruts panels;
+        PanelHost panel(panels);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        auto* header = new QPushButton(QStringLiteral("3 days"), content);
+        column->addWidget(header);
+        auto* middle = new WholeContentScroller(content);
+        auto* timer = new QPushButton(QStringLiteral("Edit focus duration, 25:00"), middle->widget());
+        middle->column()->addWidget(timer);
+        middle->column()->addWidget(new QPushButton(QStringLiteral("Start focus"), middle->widget()));
+        column->addWidget(middle);
+        panel.setContent(content, scrolls ? middle : nullptr);
+
+        panel.showAt(QRect(400, 0, 24, 24));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        QApplication::setActiveWindow(&panel);
+        EXPECT_EQ(panel.focusWidget(), scrolls ? timer : header) << (scrolls ? "scrolling" : "still");
+        if (scrolls) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            EXPECT_EQ(panel.focusWidget(), header);
+        }
+        panel.close();
+    }
 }
 
 } // namespace

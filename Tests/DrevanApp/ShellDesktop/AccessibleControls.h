@@ -267,6 +267,50 @@ public:
                    : role(focusAnnouncements_.back().first, focusAnnouncements_.back().second);
     }
 
+    // The element the app last announced as taking the focus, as a screen reader reads it: its name, its role
+    // by the bus's name for it ("spin button"), its text where it is a field one types in (empty when none is
+    // typed: what it holds, it says), and the element it sits in, which tells a tab's list. None before any.
+    struct Stop final {
+        QString name;
+        QString role;
+        QString value;
+        QString parent;
+    };
+    std::optional<Stop> lastAnnouncedStop() {
+        if (focusAnnouncements_.empty())
+            return std::nullopt;
+        const auto& [service, path] = focusAnnouncements_.back();
+        Stop stop{name(service, path), {}, {}, {}};
+        const QDBusMessage role =
+            call(service, path, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetRoleName"));
+        if (role.type() == QDBusMessage::ReplyMessage && !role.arguments().isEmpty())
+            stop.role = role.arguments().constFirst().toString();
+        const QDBusMessage interfaces =
+            call(service, path, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetInterfaces"));
+        if (interfaces.type() == QDBusMessage::ReplyMessage && !interfaces.arguments().isEmpty() &&
+            interfaces.arguments().constFirst().toStringList().contains(
+                QStringLiteral("org.a11y.atspi.EditableText"))) {
+            const QDBusMessage text = call(service, path, QStringLiteral("org.a11y.atspi.Text"),
+                                           QStringLiteral("GetText"), {0, -1});
+            if (text.type() == QDBusMessage::ReplyMessage && !text.arguments().isEmpty())
+                stop.value = text.arguments().constFirst().toString();
+        }
+        if (const auto parent = parentOf(service, path))
+            stop.parent = parent->second;
+        return stop;
+    }
+
+    // Whether the element the app last announced as taking the focus is now in the given AT-SPI state (a tab
+    // selected 23...); none before any announcement.
+    std::optional<bool> lastAnnouncedInState(int state) {
+        if (focusAnnouncements_.empty())
+            return std::nullopt;
+        const QList<uint> words =
+            stateWords(focusAnnouncements_.back().first, focusAnnouncements_.back().second);
+        const int word = state / 32;
+        return words.size() > word && (words.at(word) & (1u << (state % 32))) != 0;
+    }
+
     // The names of the elements the app announced as taking the focus, in order, from the `from`th
     // announcement on; announcementCount() marks where the next one will be.
     QStringList announcedFocus(std::size_t from = 0) {

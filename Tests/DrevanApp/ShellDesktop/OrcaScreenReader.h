@@ -5,6 +5,7 @@
 // and what Orca says, read as it says it. No speech server, sound or braille display is needed: Orca logs
 // every utterance it would speak, and the test reads that log.
 
+#include "Linux/AccessibilityBus.h"
 #include "Linux/DesktopSession.h"
 #include "Linux/EventLoopWait.h"
 
@@ -27,6 +28,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace drevan::testing {
 
@@ -65,23 +67,8 @@ public:
         environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
         environment.insert(QStringLiteral("PYTHONDONTWRITEBYTECODE"), QStringLiteral("1"));
 
-        bus_ = std::make_unique<QProcess>();
-        bus_->setProcessEnvironment(environment);
-        bus_->setStandardOutputFile(cache + QStringLiteral("/at-spi-bus.log"));
-        bus_->setStandardErrorFile(cache + QStringLiteral("/at-spi-bus.log"), QIODevice::Append);
-        // The launcher ends its bus when told to; the registry daemon, in its process group, ends with
-        // the group or with the session bus.
-        bus_->setChildProcessModifier([] {
-            ::setsid();
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        });
-        bus_->start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
-                    {QStringLiteral("--launch-immediately"), QStringLiteral("--a11y=1"),
-                     QStringLiteral("--screen-reader=1")});
-        if (!bus_->waitForStarted(10000))
-            return QStringLiteral("at-spi-bus-launcher did not start");
-        if (!runUntil([this] { return !busAddress().isEmpty(); }, 30000))
-            return QStringLiteral("the accessibility bus never answered on the session bus");
+        if (const QString failure = bus_.start(environment); !failure.isEmpty())
+            return failure;
 
         environment.insert(QStringLiteral("PATH"),
                            bin + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
@@ -121,33 +108,18 @@ public:
             orca_->kill();
             orca_->waitForFinished(5000);
         }
-        if (bus_ && bus_->state() != QProcess::NotRunning) {
-            ::killpg(pid_t(bus_->processId()), SIGKILL);
-            bus_->waitForFinished(5000);
-        }
         orca_.reset();
-        bus_.reset();
+        bus_.stop();
     }
 
     // The accessibility bus's address, as apps and screen readers ask the session bus for it; empty while
     // there is none.
-    static QString busAddress() {
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(
-            QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                           QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")),
-            QDBus::Block, 5000);
-        return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-                   ? reply.arguments().constFirst().toString()
-                   : QString();
-    }
+    static QString busAddress() { return AccessibilityBus::address(); }
 
     // Holds the accessibility bus's launcher still, or lets it go on: while it is held, an app asking the
     // session bus where the accessibility bus is gets no answer, as on a machine too busy to give one, while
     // the bus itself and Orca on it go on.
-    void holdBusLauncher(bool held) {
-        if (bus_ && bus_->state() == QProcess::Running)
-            ::kill(pid_t(bus_->processId()), held ? SIGSTOP : SIGCONT);
-    }
+    void holdBusLauncher(bool held) { bus_.hold(held); }
 
     // The names of the applications the registry holds on the accessibility bus.
     static QStringList applications() {
@@ -215,6 +187,16 @@ public:
                           timeoutMs);
     }
 
+    // When Orca said its `index`th utterance, in seconds since the epoch as systemNow() counts them.
+    double utteranceTime(std::size_t index) {
+        readLog();
+        return index < times_.size() ? times_[index] : 0;
+    }
+
+    // Whether an utterance is key echo: what Orca says for a key itself ("tab ", "left shift "), before
+    // what the key did.
+    static bool isKeyEcho(const QString& utterance) { return utterance.endsWith(QLatin1Char(' ')); }
+
     // What Orca said from the `from`th utterance on, as one text in the order it said it, key echo left
     // out: what a user hears for one move ("Sound combo box. Glass.").
     QString speech(std::size_t from) {
@@ -243,12 +225,9 @@ public:
     }
 
 private:
-    // Whether an utterance is key echo: what Orca says for a key itself ("tab ", "left shift "), before
-    // what the key did.
-    static bool isKeyEcho(const QString& utterance) { return utterance.endsWith(QLatin1Char(' ')); }
-
     // Orca's own customization file, read at its start: its speech log goes to `log`, line by line as it
-    // speaks (the logging handler flushes every record), and no speech server, sound or braille is used.
+    // speaks (the logging handler flushes every record), each utterance after the time Orca said it, and no
+    // speech server, sound or braille is used.
     static QByteArray customizations(const QString& log) {
         QString path = log;
         path.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
@@ -262,7 +241,7 @@ private:
                               "_speech = logging.getLogger(\"speech\")\n"
                               "if not any(isinstance(h, logging.FileHandler) for h in _speech.handlers):\n"
                               "    _log = logging.FileHandler(\"%1\", mode=\"w\", encoding=\"utf-8\")\n"
-                              "    _log.setFormatter(logging.Formatter(\"%(message)s\"))\n"
+                              "    _log.setFormatter(logging.Formatter(\"%(created).3f %(message)s\"))\n"
                               "    _speech.addHandler(_log)\n")
             .arg(path)
             .toUtf8();
@@ -280,9 +259,9 @@ private:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
     }
 
-    // Takes the lines Orca has written since the last read. Each utterance starts a line with
-    // "SPEECH OUTPUT: '"; key echo and other voices add the voice after the closing quote; a line without the
-    // prefix continues the utterance before it.
+    // Takes the lines Orca has written since the last read. Each utterance starts a line with the time it
+    // was said and "SPEECH OUTPUT: '"; key echo and other voices add the voice after the closing quote; a
+    // line without the prefix continues the utterance before it.
     void readLog() {
         if (!file_.isOpen()) {
             file_.setFileName(log_);
@@ -294,31 +273,34 @@ private:
         while ((end = pending_.indexOf('\n')) >= 0) {
             const QString line = QString::fromUtf8(pending_.left(end));
             pending_.remove(0, end + 1);
-            static const QString prefix = QStringLiteral("SPEECH OUTPUT: '");
-            if (!line.startsWith(prefix)) {
+            static const QRegularExpression prefix(QStringLiteral("^(\\d+(?:\\.\\d+)?) SPEECH OUTPUT: '"));
+            const QRegularExpressionMatch said = prefix.match(line);
+            if (!said.hasMatch()) {
                 if (!utterances_.isEmpty())
                     utterances_.last() += QLatin1Char('\n') + line;
                 continue;
             }
             static const QRegularExpression voice(QStringLiteral("' (\\{.*\\}|voice=\\S+)$"));
-            QString text = line.mid(prefix.size());
+            QString text = line.mid(said.capturedEnd());
             const QRegularExpressionMatch match = voice.match(text);
             if (match.hasMatch())
                 text.truncate(match.capturedStart());
             else if (text.endsWith(QLatin1Char('\'')))
                 text.chop(1);
             utterances_ << text;
+            times_.push_back(said.captured(1).toDouble());
         }
     }
 
     QString prefs_;
     QString log_;
     QString output_;
-    std::unique_ptr<QProcess> bus_;
+    AccessibilityBus bus_;
     std::unique_ptr<QProcess> orca_;
     QFile file_;
     QByteArray pending_;
     QStringList utterances_;
+    std::vector<double> times_;
 };
 
 } // namespace drevan::testing

@@ -1,23 +1,12 @@
-// What a blind user hears from the built DrevanApp: Debian's Orca reads the app over a real accessibility
-// bus while the keyboard alone drives it through the X server. Where the focus goes is read from the bus;
-// what is heard is Orca's own words.
+// What a blind user hears from the built DrevanApp as the keyboard alone drives it (ScreenReaderDesktop.h).
 
-#include "AccessibleControls.h"
-#include "DesktopApp.h"
-#include "OrcaScreenReader.h"
-
-#include "Support/NumberedUUID.h"
-#include "Support/SessionRecordRow.h"
-
-#include "DrevanCore/Store/SQLiteStore.h"
+#include "ScreenReaderDesktop.h"
 
 #include <QRegularExpression>
 #include <QSettings>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -29,176 +18,8 @@ using testing::AccessibleControls;
 using testing::key;
 using testing::OrcaScreenReader;
 using testing::runUntil;
+using testing::ScreenReaderTest;
 using testing::xdotool;
-
-// The app with Orca running before it starts, as a screen-reader user's session has it; two goals and two
-// projects to choose from; the first-run steps done unless a test says otherwise (before SetUp).
-class ScreenReaderTest : public testing::DesktopAppTest {
-protected:
-    ScreenReaderTest() { withTrayHost = false; }
-
-    void SetUp() override {
-        DesktopAppTest::SetUp();
-        const QString failure = orca.start();
-        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-        controls = std::make_unique<AccessibleControls>(OrcaScreenReader::busAddress());
-        {
-            SQLiteStore store(SQLiteAccessMode::readWrite);
-            store.createGoal("Outline chapter", outlineEstimate, std::nullopt, systemNow(), false);
-            store.createGoal("Read paper", std::nullopt, std::nullopt, systemNow(), false);
-            if (withDoneGoal)
-                store.setGoalDone(
-                    store.createGoal("Send invoices", std::nullopt, std::nullopt, systemNow(), false).id,
-                    true, systemNow());
-            for (const char* name : {"Archive", "Thesis"})
-                store.createProject(name, ProjectColor::mint, systemNow());
-            if (withSessions)
-                insertSessions(store);
-        }
-        if (!firstRun)
-            testing::markOnboardingDone();
-        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-        OrcaScreenReader::speakEnglish(environment);
-        if (accessibilityLate)
-            orca.holdBusLauncher(true);
-        launch();
-    }
-
-    // Waits for the app's only window of `width` and gives it the keyboard (this desktop has no window
-    // manager to do it); its id.
-    std::optional<quint32> focusWindow(int width) {
-        std::optional<testing::DesktopWindow> window;
-        if (!runUntil(
-                [&] {
-                    for (const testing::DesktopWindow& shown : testing::visibleWindows())
-                        if (shown.geometry.width() == width)
-                            window = shown;
-                    return window.has_value();
-                },
-                30000))
-            return std::nullopt;
-        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->id)});
-        return window->id;
-    }
-
-    // Waits for the app's only window of `width`, gives it the keyboard (this desktop has no window manager
-    // to do it) and waits until Orca has read the control that has the focus.
-    void useWindow(int width) {
-        const std::optional<quint32> window = focusWindow(width);
-        ASSERT_TRUE(window) << "no window " << width << " wide";
-        ASSERT_NO_FATAL_FAILURE(waitUntilRead(*window));
-    }
-    // Waits until the app has announced the focus in `window` and Orca has read the control that has it.
-    void waitUntilRead(quint32 window) {
-        ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > 0; }, 30000))
-            << "the app announced no focus in its window " << window << " (the keyboard is in window "
-            << xdotool({QStringLiteral("getwindowfocus")}).toStdString() << "), the registry holding "
-            << OrcaScreenReader::applications().join(QStringLiteral(", ")).toStdString() << "; Orca said "
-            << orca.heard(0);
-        const QString focused = controls->lastAnnouncedFocus();
-        ASSERT_TRUE(orca.waitToHear(focused, 0))
-            << "Orca never read " << focused.toStdString() << "; it said " << orca.heard(0);
-    }
-    void useMainWindow() { useWindow(1040); }
-
-    // Presses `keys` and waits until the app moves the focus and Orca has said what it says for that; marks
-    // (in `mark`) where Orca's words for the move begin.
-    ::testing::AssertionResult move(const char* keys, std::size_t& mark) {
-        const std::size_t announced = controls->announcementCount();
-        mark = orca.utteranceCount();
-        key(keys);
-        if (!runUntil([&] { return controls->announcementCount() > announced; }))
-            return ::testing::AssertionFailure()
-                   << keys << " moved the focus nowhere; Orca said " << orca.heard(mark);
-        // A stop Orca says nothing for costs the bound only.
-        orca.waitToHear(QRegularExpression(QStringLiteral(".")), mark, 10000);
-        return ::testing::AssertionSuccess();
-    }
-
-    // Tabs on until the focus is on the element `wanted` takes, as a keyboard user goes from stop to stop;
-    // `mark` is where Orca's words for the last Tab begin.
-    ::testing::AssertionResult tabTo(const std::function<bool()>& wanted, const char* what,
-                                     std::size_t& mark) {
-        for (int tabs = 0; tabs < 40; ++tabs) {
-            const std::size_t announced = controls->announcementCount();
-            mark = orca.utteranceCount();
-            key("Tab");
-            if (!runUntil([&] { return controls->announcementCount() > announced; }))
-                return ::testing::AssertionFailure() << "Tab moved the focus nowhere on the way to " << what
-                                                     << "; Orca said " << orca.heard(mark);
-            if (wanted())
-                return ::testing::AssertionSuccess();
-            orca.waitToHear(QRegularExpression(QStringLiteral(".")), mark, 10000);
-        }
-        return ::testing::AssertionFailure() << "40 Tabs never reached " << what << "; the stops were "
-                                             << controls->announcedFocus(0).join(QStringLiteral(", ")).toStdString();
-    }
-    ::testing::AssertionResult tabTo(const QString& name, std::size_t& mark) {
-        return tabTo([&] { return controls->lastAnnouncedFocus() == name; }, qPrintable(name), mark);
-    }
-
-    // How many of Orca's utterances from the `from`th on hold `text`.
-    int timesHeard(const QString& text, std::size_t from) {
-        int times = 0;
-        for (const QString& utterance : orca.utterances(from))
-            times += utterance.contains(text) ? 1 : 0;
-        return times;
-    }
-
-    // Two sessions of the last hour: the newer a completed 25 minutes on "Outline chapter" in "Thesis", the
-    // older a focus stopped after 10 minutes 30 seconds without goal or project.
-    static void insertSessions(SQLiteStore& store) {
-        const Instant now = systemNow();
-        const auto session = [](std::uint8_t n, Instant start, std::int64_t seconds, SessionStatus status) {
-            SessionRecord record;
-            record.id = testing::numberedUUID(0x5e, n);
-            record.timerId = testing::numberedUUID(0x7e, n);
-            record.phase = TimerPhase::focus;
-            record.startedAt = start;
-            record.plannedDurationSeconds = 1500;
-            record.actualDurationSeconds = seconds;
-            record.endedAt = start + static_cast<double>(seconds);
-            record.createdAt = record.endedAt;
-            record.status = status;
-            return record;
-        };
-        SessionRecord completed = session(1, now - 1600, 1500, SessionStatus::completed);
-        completed.goalTitle = "Outline chapter";
-        completed.projectLabel = "Thesis";
-        testing::insertSessionRecord(store, completed);
-        testing::insertSessionRecord(store, session(2, now - 3500, 630, SessionStatus::cancelled));
-    }
-
-    // Chooses the Sessions page in the sidebar, from the Focus page's row the window opens on, and Tabs into
-    // its list; `mark` is where Orca's words for the Tab into the list begin.
-    ::testing::AssertionResult tabIntoSessionsList(std::size_t& mark) {
-        if (controls->lastAnnouncedFocus() != QStringLiteral("Focus"))
-            return ::testing::AssertionFailure()
-                   << "the window opened on " << controls->lastAnnouncedFocus().toStdString();
-        key("Down");
-        if (!runUntil([&] { return controls->shows(QStringLiteral("Export")); }))
-            return ::testing::AssertionFailure() << "the Sessions page never showed";
-        return tabTo(
-            [&] {
-                const uint role = controls->lastAnnouncedFocusRole();
-                return role == AccessibleControls::listRole || role == AccessibleControls::listItemRole;
-            },
-            "the Sessions list", mark);
-    }
-
-    OrcaScreenReader orca;
-    std::unique_ptr<AccessibleControls> controls;
-    bool firstRun = false;
-    // Whether the app learns where the accessibility bus is only once a test lets the bus's launcher answer
-    // (set before SetUp).
-    bool accessibilityLate = false;
-    // Whether today holds a goal already done besides the two open ones (set before SetUp).
-    bool withDoneGoal = false;
-    // Whether the Sessions page has two sessions to show (set before SetUp).
-    bool withSessions = false;
-    // The estimate of "Outline chapter", if it has one (set before SetUp).
-    std::optional<std::int64_t> outlineEstimate;
-};
 
 // The app's accessibility comes up only once its main window already has the keyboard, as on a busy machine
 // where the session bus answers the app after its window showed: the control with the keyboard is heard then,
@@ -391,8 +212,9 @@ TEST_F(ScreenReaderTest, AFieldsErrorIsHeardWhenItShows) {
 
 // The start/stop shortcut's recorder by keyboard alone, as a keyboard user edits a field: Return, Space and
 // a letter are refused with the line that says what a shortcut needs, and nothing is stored; Ctrl+Alt+J is
-// recorded and heard; Escape keeps the shortcut in use and says which. The stored value is read from the
-// user defaults file after each key.
+// recorded and heard; Escape keeps the shortcut in use and says which; Backspace clears it, and the empty
+// field, which asks for a shortcut, records the next chord (Ctrl+Alt+K was passed over until Return). The
+// stored value is read from the user defaults file after each key.
 TEST_F(ScreenReaderTest, TheShortcutRecorderSaysWhatEachKeyDid) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     key("ctrl+comma");
@@ -414,9 +236,11 @@ TEST_F(ScreenReaderTest, TheShortcutRecorderSaysWhatEachKeyDid) {
         const char* stored; // the value stored afterwards
     };
     const char* refusal = "Use Ctrl, Alt or Super with the key.";
-    for (const Press& press : {Press{"Return", refusal, "(default)"}, Press{"space", refusal, "(default)"},
-                               Press{"a", refusal, "(default)"}, Press{"ctrl+alt+j", "Ctrl+Alt+J", "Ctrl+Alt+J"},
-                               Press{"Escape", "Ctrl+Alt+J kept", "Ctrl+Alt+J"}}) {
+    for (const Press& press :
+         {Press{"Return", refusal, "(default)"}, Press{"space", refusal, "(default)"},
+          Press{"a", refusal, "(default)"}, Press{"ctrl+alt+j", "Ctrl+Alt+J", "Ctrl+Alt+J"},
+          Press{"Escape", "Ctrl+Alt+J kept", "Ctrl+Alt+J"}, Press{"BackSpace", "Shortcut cleared", ""},
+          Press{"ctrl+alt+k", "Ctrl+Alt+K", "Ctrl+Alt+K"}}) {
         // The line shows once for the three refusals: each is heard again all the same.
         mark = orca.utteranceCount();
         key(press.keys);
@@ -771,10 +595,10 @@ TEST_F(PanelStopTest, StopInThePanelIsHeardInThePanelOnly) {
     EXPECT_EQ(controls->focusedName(), QStringLiteral("Start focus")) << "the main window took the focus";
 }
 
-// The tray's timer panel opened from the tray item is heard as a window of its own, then the control the
-// keyboard is on in it, and the window is not read again after it; its controls are found under the app, as a
-// screen reader browses it. Orca heard the control, then the main window ("tarnwick frame"), and the panel
-// was in no window of the app.
+// The tray's timer panel opened from the tray item is heard as a window of its own, by a name of its own
+// ("tarnwick timer", the main window being "tarnwick"), then the control the keyboard is on in it, and the
+// window is not read again after it; its controls are found under the app, as a screen reader browses it.
+// Orca heard the control, then the main window ("tarnwick frame"), and the panel was in no window of the app.
 TEST_F(PanelStopTest, ThePanelIsHeardAsAWindowThenItsFirstControl) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
@@ -785,7 +609,7 @@ TEST_F(PanelStopTest, ThePanelIsHeardAsAWindowThenItsFirstControl) {
         << "the panel took no focus";
     const QString first = controls->lastAnnouncedFocus();
     EXPECT_TRUE(orca.waitToHear(
-        QRegularExpression(QStringLiteral("^tarnwick frame\\. ") + QRegularExpression::escape(first)),
+        QRegularExpression(QStringLiteral("^tarnwick timer frame\\. ") + QRegularExpression::escape(first)),
         opened))
         << "Orca said " << orca.heard(opened);
     // The main window has an "Edit focus duration" of its own; "Open app" is the panel's alone.
@@ -895,6 +719,113 @@ TEST_F(FirstRunNumberTest, TheErrorIsHeardAndUpChangesTheNumber) {
     // The number is one stop: Tab leaves it for the buttons.
     ASSERT_TRUE(move("Tab", mark));
     EXPECT_NE(controls->lastAnnouncedFocus(), QStringLiteral("Sessions per day"));
+}
+
+// Types `text`, which ends in a lower-case letter, and waits until Orca has echoed its last key: Orca takes
+// keys and the app's events in one queue, so what the app told before is then behind it.
+::testing::AssertionResult typeAndHearTheLastKey(OrcaScreenReader& orca, const QString& text) {
+    const std::size_t mark = orca.utteranceCount();
+    xdotool({QStringLiteral("type"), text});
+    const QString echo = text.right(1) + QLatin1Char(' ');
+    if (!orca.waitToHear([&](const QString& said) { return said == echo; }, mark))
+        return ::testing::AssertionFailure()
+               << "Orca never echoed " << text.toStdString() << "; it said " << orca.heard(mark);
+    return ::testing::AssertionSuccess();
+}
+
+// A project added in the Projects sheet, opened from the add row's project picker, is heard by name, and the
+// focus stays in the name field for the next one, whether Return or "Add project" added it. Orca said
+// nothing of the project, and after "Add project" the focus went on to the Active/Archived switch.
+TEST_F(ScreenReaderTest, AProjectAddedInTheProjectsSheetIsHeardAndTheNameFieldKeepsTheFocus) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(QStringLiteral("Project (optional)"), mark));
+    // The menu opens on "None", then the projects "Archive" and "Thesis", then "New project…".
+    ASSERT_TRUE(move("space", mark));
+    for (int down = 0; down < 3; ++down)
+        ASSERT_TRUE(move("Down", mark));
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("New project"), mark)) << "Orca said " << orca.heard(mark);
+    const QString field = QStringLiteral("Project name");
+    const std::size_t announced = controls->announcementCount();
+    key("Return");
+    ASSERT_TRUE(runUntil([&] {
+        return controls->announcementCount() > announced && controls->lastAnnouncedFocus() == field;
+    })) << "the sheet's name field never took the focus; Orca said "
+        << orca.heard(mark);
+    // Typed into once Orca has read the sheet as it opened, as a user listening does.
+    ASSERT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\bProjects dialog\\b")), mark))
+        << "Orca never read the sheet; it said " << orca.heard(mark);
+    struct Addition final {
+        const char* name;
+        const char* keys; // what adds it, from the name field
+    };
+    for (const Addition& addition : {Addition{"Garden", nullptr}, Addition{"Orchard", "Add project"}}) {
+        // Orca reads the sheet as the first of the many events of its opening come in and takes a while over
+        // the rest: the name is added once Orca has caught up with them.
+        ASSERT_TRUE(typeAndHearTheLastKey(orca, QString::fromUtf8(addition.name)));
+        if (addition.keys) {
+            ASSERT_TRUE(tabTo(QString::fromUtf8(addition.keys), mark));
+            mark = orca.utteranceCount();
+            key("space");
+        } else {
+            mark = orca.utteranceCount();
+            key("Return");
+        }
+        const QString added = QString::fromUtf8(addition.name) + QStringLiteral(" added");
+        EXPECT_TRUE(orca.waitToHear(added, mark)) << addition.name << ": Orca said " << orca.heard(mark);
+        EXPECT_TRUE(runUntil([&] { return controls->focusedName() == field; }))
+            << addition.name << ": the focus went to " << controls->focusedName().toStdString()
+            << "; Orca said " << orca.heard(mark);
+    }
+}
+
+// A project made from the Project row of the Focus page's timer, by typing a new name and Return, is heard by
+// name; Orca said only where the focus went.
+TEST_F(ScreenReaderTest, AProjectMadeFromTheProjectRowIsHeard) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(QStringLiteral("Project, optional"), mark));
+    ASSERT_TRUE(move("Return", mark));
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Choices"), mark)) << "Orca said " << orca.heard(mark);
+    xdotool({QStringLiteral("type"), QStringLiteral("Garden")});
+    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Create \u201cGarden\u201d")); }, 60000))
+        << "the list never offered to create Garden; Orca said " << orca.heard(mark);
+    mark = orca.utteranceCount();
+    key("Return");
+    EXPECT_TRUE(orca.waitToHear(QStringLiteral("Garden added"), mark)) << "Orca said " << orca.heard(mark);
+}
+
+// Marking done a goal that another process removed in the meantime says the error the page shows, and not
+// that the goal is done; the focus stays on its row, which stays. Orca said "Outline chapter done".
+TEST_F(ScreenReaderTest, MarkingDoneAGoalRemovedElsewhereSaysTheError) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    const QString checkbox = QStringLiteral("Mark Outline chapter done");
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(checkbox, mark));
+    ASSERT_TRUE(orca.waitToHear(checkbox, mark)) << "Orca said " << orca.heard(mark);
+    {
+        SQLiteStore store(SQLiteAccessMode::readWrite);
+        store.execute("DELETE FROM goals WHERE title='Outline chapter'");
+    }
+    mark = orca.utteranceCount();
+    key("space");
+    const QString error = QStringLiteral("Goal not found.");
+    ASSERT_TRUE(runUntil([&] { return controls->shows(error); })) << "the page never showed the error";
+    EXPECT_TRUE(orca.waitToHear(error, mark)) << "Orca said " << orca.heard(mark);
+    EXPECT_EQ(controls->focusedName(), checkbox);
+    // The checkbox shows the goal as it is stored: not done.
+    EXPECT_EQ(controls->inState(checkbox, AccessibleControls::checked), std::optional<bool>(false));
+    // Once Orca has read the next stop, all it says for Space is in.
+    const std::size_t pressed = mark;
+    std::size_t moved = 0;
+    ASSERT_TRUE(move("Tab", moved));
+    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), moved)) << "Orca said " << orca.heard(moved);
+    const QStringList said = orca.utterances(pressed).mid(0, qsizetype(moved - pressed));
+    // The checkbox's own name ("Mark Outline chapter done") is no word of the goal done.
+    const QRegularExpression heardDone(QStringLiteral("(?<!Mark )Outline chapter done"));
+    for (const QString& utterance : said)
+        EXPECT_FALSE(utterance.contains(heardDone)) << "Orca said " << orca.heard(pressed);
+    EXPECT_EQ(said.filter(error).size(), 1) << "Orca said " << orca.heard(pressed);
 }
 
 } // namespace

@@ -102,7 +102,10 @@ drevan_app_desktop_tests(DrevanAppScreenReaderTests
     DesktopApp.h
     FakeStatusNotifierWatcher.h
     OrcaScreenReader.h
-    ScreenReaderDesktopTest.cpp)
+    PanelOpeningHeardDesktopTest.cpp
+    ScreenReaderDesktop.h
+    ScreenReaderDesktopTest.cpp
+    TimerChangesHeardDesktopTest.cpp)
 
 # The built app under xfwm4 and the real xfce4-panel on a 1280x800 screen, scaled to 125 % and 150 %.
 drevan_app_desktop_tests(DrevanAppSmallScreenTests
@@ -146,3 +149,18 @@ drevan_app_desktop_tests(DrevanAppScaleChangeTests
     SmallScreenDesktop.h
     WindowManagerDesktop.h
     ../Linux/XfceSettingsDaemon.h)
+
+# A whole day with the built app by keyboard alone, heard through Orca as in the screen-reader tests: the
+# transcript of what was pressed, changed and said is kept in Testing/spoken-day.txt of the build and held to
+# the rules of ../SpokenDay/. It runs only with TARNWICK_SPOKEN_DAY=1 and is skipped otherwise.
+drevan_app_desktop_tests(DrevanAppSpokenDayTests
+  LIBRARIES DrevanAppModel DrevanSpokenDayRules
+  SOURCES
+    AccessibleControls.h
+    DesktopApp.h
+    FakeStatusNotifierWatcher.h
+    OrcaScreenReader.h
+    SpokenDayDesktopTest.cpp
+    SpokenDayWalk.h)
+target_compile_definitions(DrevanAppSpokenDayTests PRIVATE
+  SPOKEN_DAY_TRANSCRIPT="${CMAKE_BINARY_DIR}/Testing/spoken-day.txt")

@@ -785,11 +785,11 @@ TEST_F(FocusRingRuleTest, AKeyShowsTheRingAndAPointerPressHidesIt) {
     EXPECT_EQ(testing::differingPixels(look(first), plain), 0);
 }
 
-// A modifier held for a click is no use of the keyboard.
+// A modifier held for a click, or a lock key switched, is no use of the keyboard.
 TEST_F(FocusRingRuleTest, AModifierAloneLeavesTheRingHidden) {
     first->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(&window, Qt::Key_Control);
-    QTest::keyClick(&window, Qt::Key_Shift);
+    for (const Qt::Key key : {Qt::Key_Control, Qt::Key_Shift, Qt::Key_CapsLock, Qt::Key_NumLock})
+        QTest::keyClick(&window, key);
     EXPECT_FALSE(showsFocusRing(first));
 }
 

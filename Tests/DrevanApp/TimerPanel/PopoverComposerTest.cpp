@@ -3,6 +3,8 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "Support/AppTestEnvironment.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace drevan;
@@ -163,6 +165,20 @@ TEST_F(PopoverComposerTest, ProjectChooserOffersCreationOnlyForANewName) {
     type(QStringLiteral("old"));
     EXPECT_EQ(rowIDs(), (std::vector<QString>{"create"}));
     EXPECT_TRUE(composer->showsCreation());
+}
+
+// A project made from the chooser is announced by its name; choosing one that is there announces nothing.
+TEST_F(PopoverComposerTest, AProjectMadeFromTheChooserIsAnnouncedByName) {
+    QSignalSpy announced(composer.get(), &PopoverComposer::announced);
+    composer->begin(Editor::project);
+    type(QStringLiteral("book"));
+    composer->submit();
+    EXPECT_EQ(announced.count(), 0);
+    composer->begin(Editor::project);
+    type(QStringLiteral(" Garden "));
+    composer->submit();
+    ASSERT_EQ(announced.count(), 1);
+    EXPECT_EQ(announced.at(0).at(0).toString().toStdString(), "Garden added");
 }
 
 TEST_F(PopoverComposerTest, ParkedGoalDraftComesBackWithTheChosenProject) {

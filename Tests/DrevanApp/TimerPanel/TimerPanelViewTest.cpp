@@ -1092,7 +1092,8 @@ TEST_F(TimerPanelViewTest, TheEstimateStepsFromItsFieldAndItsStepperIsNoStop) {
 namespace {
 
 // Where the keyboard focus goes when the timer's state changes under it, in the panel and in the Focus page's
-// timer pane, and what a screen reader is told besides.
+// timer pane, and what the app tells a screen reader of the change besides: once, from the model, whatever
+// the pane's focus did.
 struct PhaseCase final {
     const char* name;
     bool stopAfterBreak;
@@ -1100,7 +1101,7 @@ struct PhaseCase final {
     const char* focused; // the control holding the focus before the change
     bool pressed;        // Space on it makes the change; else the run's time runs out
     const char* lands;   // where the focus is after it (" time remaining": the running ring)
-    const char* told;    // what the spoken notice says afterwards; empty: nothing is told
+    const char* told;    // what the app says of the change
 };
 
 void PrintTo(const PhaseCase& c, std::ostream* out) {
@@ -1108,6 +1109,9 @@ void PrintTo(const PhaseCase& c, std::ostream* out) {
 }
 
 enum class Host { panel, focusPage };
+
+const char* const kIntoABreak = "Session complete. Take a break.";
+const char* const kIntoFocus = "Break over. Focus session started.";
 
 class PhaseFocusTest : public ::testing::TestWithParam<std::tuple<Host, PhaseCase>> {
 protected:
@@ -1140,10 +1144,12 @@ protected:
     QString focusedName() const {
         return QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName() : QString();
     }
-    // The notice's message while it shows, else empty.
-    QString told() const {
-        const auto* notice = host->findChild<SpokenNotice*>();
-        return notice && notice->isVisible() ? notice->accessibleName() : QString();
+    // What the app said of the timer's changes since `spy` began, in order.
+    static std::vector<std::string> told(const QSignalSpy& spy) {
+        std::vector<std::string> words;
+        for (const QList<QVariant>& change : spy)
+            words.push_back(change.at(0).toString().toStdString());
+        return words;
     }
 
     drevan::testing::AppTestEnvironment env;
@@ -1165,9 +1171,7 @@ TEST_P(PhaseFocusTest, TheFocusGoesToTheReplacementAndTheChangeIsTold) {
     start->setFocus(Qt::TabFocusReason);
     settle();
     ASSERT_EQ(QApplication::focusWidget(), start);
-    // Whatever the run's start told is over.
-    if (auto* notice = host->findChild<SpokenNotice*>())
-        notice->hide();
+    QSignalSpy spy(model, &AppModel::timerChangeAnnounced);
 
     if (c.pressed) {
         QTest::keyClick(start, Qt::Key_Space);
@@ -1181,7 +1185,10 @@ TEST_P(PhaseFocusTest, TheFocusGoesToTheReplacementAndTheChangeIsTold) {
         EXPECT_TRUE(focusedName().endsWith(lands)) << "the focus is on " << focusedName().toStdString();
     else
         EXPECT_EQ(focusedName().toStdString(), c.lands);
-    EXPECT_EQ(told().toStdString(), c.told);
+    EXPECT_EQ(told(spy), std::vector<std::string>{c.told});
+    // The pane tells nothing of its own, which would say the change twice.
+    for (const SpokenNotice* notice : host->findChildren<SpokenNotice*>())
+        EXPECT_FALSE(notice->isVisible()) << "the pane told " << notice->accessibleName().toStdString();
     // "Stop" in its place in the new phase is the control a screen reader is already on: not told again.
     const bool inPlace = std::string(c.focused) == "Stop" && std::string(c.lands) == "Stop";
     drevan::testing::sentAccessibleEvents().clear();
@@ -1192,8 +1199,8 @@ TEST_P(PhaseFocusTest, TheFocusGoesToTheReplacementAndTheChangeIsTold) {
 
 // The keyboard elsewhere in the app (the tray's panel, a popup, over the main window, which stays Qt's
 // active window): the run ending under the Focus page's "Stop" moves no focus there where a screen reader
-// hears it, tells nothing, and leaves no focus on the hidden "Stop".
-TEST(PhaseFocusElsewhereTest, AWindowWithoutTheKeyboardTakesNoFocusAndTellsNothing) {
+// hears it, and leaves no focus on the hidden "Stop".
+TEST(PhaseFocusElsewhereTest, AWindowWithoutTheKeyboardTakesNoFocus) {
     drevan::testing::AppTestEnvironment env;
     AppModel& model = env.makeModel();
     model.setStopAfterBreak(true);
@@ -1218,17 +1225,13 @@ TEST(PhaseFocusElsewhereTest, AWindowWithoutTheKeyboardTakesNoFocusAndTellsNothi
     button->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), button);
-    // Whatever the break's start told is over.
-    if (auto* notice = page.findChild<SpokenNotice*>())
-        notice->hide();
 
     env.advance(300);
     model.refresh();
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), button) << "the page took the keyboard's focus";
-    const auto* notice = page.findChild<SpokenNotice*>();
-    EXPECT_FALSE(notice && notice->isVisible()) << "told: " << notice->accessibleName().toStdString();
-    EXPECT_TRUE(!page.focusWidget() || page.focusWidget()->isVisible()) << "the focus stays on the hidden Stop";
+    EXPECT_TRUE(!page.focusWidget() || page.focusWidget()->isVisible())
+        << "the focus stays on the hidden Stop";
     panel.close();
 }
 
@@ -1238,16 +1241,18 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(Host::panel, Host::focusPage),
         ::testing::Values(
             // The run's time runs out under the focus.
-            PhaseCase{"StopAsTheBreakStarts", false, false, "Stop", false, "Stop", "Break"},
-            PhaseCase{"StopAsTheFocusStarts", false, true, "Stop", false, "Stop", "Focusing"},
-            PhaseCase{"MarkDoneAsTheBreakStarts", false, false, "Mark done", false, " time remaining", ""},
-            PhaseCase{"SkipBreakAsTheFocusStarts", false, true, "Skip break", false, " time remaining", ""},
+            PhaseCase{"StopAsTheBreakStarts", false, false, "Stop", false, "Stop", kIntoABreak},
+            PhaseCase{"StopAsTheFocusStarts", false, true, "Stop", false, "Stop", kIntoFocus},
+            PhaseCase{"MarkDoneAsTheBreakStarts", false, false, "Mark done", false, " time remaining",
+                      kIntoABreak},
+            PhaseCase{"SkipBreakAsTheFocusStarts", false, true, "Skip break", false, " time remaining",
+                      kIntoFocus},
             PhaseCase{"StopAsTheBreakEndsTheRun", true, true, "Stop", false, "Edit focus duration, 25:00",
-                      "Ready"},
+                      "Break over. Start again when you're ready."},
             // The control pressed makes the change: the new state's main button.
             PhaseCase{"SkipBreakPressed", false, true, "Skip break", true, "Stop", "Focusing"},
-            PhaseCase{"StopPressed", false, false, "Stop", true, "Start focus", ""},
-            PhaseCase{"StopPressedInABreak", false, true, "Stop", true, "Start focus", ""})),
+            PhaseCase{"StopPressed", false, false, "Stop", true, "Start focus", "Stopped"},
+            PhaseCase{"StopPressedInABreak", false, true, "Stop", true, "Start focus", "Stopped"})),
     [](const ::testing::TestParamInfo<std::tuple<Host, PhaseCase>>& info) {
         return std::string(std::get<0>(info.param) == Host::panel ? "Panel" : "FocusPage") +
                std::get<1>(info.param).name;

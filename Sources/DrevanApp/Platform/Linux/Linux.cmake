@@ -4,7 +4,7 @@ pkg_check_modules(CANBERRA REQUIRED IMPORTED_TARGET libcanberra)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET GLOBAL xcb xcb-keysyms xcb-xkb)
 
 target_sources(DrevanPlatform PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/AtSpiStateRelay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QtAtSpiBridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CanberraSoundPlayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DBusNotifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DesktopEntryFile.cpp

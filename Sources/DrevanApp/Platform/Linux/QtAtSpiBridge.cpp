@@ -1,4 +1,4 @@
-#include "DrevanApp/Platform/Linux/AtSpiStateRelay.h"
+#include "DrevanApp/Platform/Linux/QtAtSpiBridge.h"
 
 #include <QAccessible>
 #include <QDBusArgument>
@@ -12,9 +12,6 @@ namespace drevan {
 
 namespace {
 
-// Qt names its connection to the accessibility bus "a11y" and each element's object on it by the element's
-// unique id; the signal must come from that connection, for that path, for a screen reader to tie it to the
-// element it already knows.
 const QString kBridgeConnection = QStringLiteral("a11y");
 const QString kElementPathPrefix = QStringLiteral("/org/a11y/atspi/accessible/");
 const QString kRootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
@@ -47,20 +44,34 @@ Q_DECLARE_METATYPE(drevan::ObjectReference)
 
 namespace drevan {
 
+QDBusConnection QtAtSpiBridge::connection() {
+    return QDBusConnection(kBridgeConnection);
+}
+
+QString QtAtSpiBridge::path(QAccessibleInterface* element) {
+    return kElementPathPrefix + QString::number(QAccessible::uniqueId(element));
+}
+
+QString QtAtSpiBridge::rootPath() {
+    return kRootPath;
+}
+
 void relayStateChangeToAtSpi(QAccessibleInterface* element, const char* state, bool on) {
     if (!element || !element->isValid() || !QAccessible::isActive())
         return;
-    const QDBusConnection bus(kBridgeConnection);
+    // The signal must come from Qt's own connection, for the element's path there, for a screen reader to tie
+    // it to the element it already knows.
+    const QDBusConnection bus = QtAtSpiBridge::connection();
     if (!bus.isConnected())
         return;
     static const QMetaType registered = qDBusRegisterMetaType<ObjectReference>();
     (void)registered;
-    const QString path = kElementPathPrefix + QString::number(QAccessible::uniqueId(element));
+    const QString path = QtAtSpiBridge::path(element);
     QDBusMessage signal = QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"),
                                                      QStringLiteral("StateChanged"));
     // The state, on or off, an unused detail, the element itself and the application's root: (siiv(so)).
     const ObjectReference self{bus.baseService(), QDBusObjectPath(path)};
-    const ObjectReference root{bus.baseService(), QDBusObjectPath(kRootPath)};
+    const ObjectReference root{bus.baseService(), QDBusObjectPath(QtAtSpiBridge::rootPath())};
     signal << QString::fromLatin1(state) << int(on ? 1 : 0) << 0
            << QVariant::fromValue(QDBusVariant(QVariant::fromValue(self))) << QVariant::fromValue(root);
     bus.send(signal);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace drevan {
+
+// Says a message to screen readers from the app itself, wherever the keyboard is: in a window of the app, in
+// another app's window, or with no window of the app open. A SpokenNotice lives in a window and is spoken
+// only as it appears there, which it cannot while its window is closed; this is the app's own notification
+// element, under the application rather than any window, so it speaks the same in every case. Orca speaks a
+// notification of any application as it appears, with "notification" and its message. It takes no room and
+// draws nothing. One for the app.
+class AppSpeaker final : public QObject {
+    Q_OBJECT
+public:
+    explicit AppSpeaker(QObject* parent = nullptr);
+    ~AppSpeaker() override;
+
+    // Says `message` once; said again, it is spoken again.
+    void say(const QString& message);
+    // The message last said.
+    const QString& message() const noexcept { return message_; }
+
+private:
+    QString message_;
+};
+
+} // namespace drevan

@@ -1,0 +1,202 @@
+#pragma once
+
+// What a blind user hears from the built DrevanApp: Debian's Orca reads the app over a real accessibility
+// bus while the keyboard alone drives it through the X server. Where the focus goes is read from the bus;
+// what is heard is Orca's own words. The fixture every screen-reader test starts from.
+
+#include "AccessibleControls.h"
+#include "DesktopApp.h"
+#include "OrcaScreenReader.h"
+
+#include "Support/NumberedUUID.h"
+#include "Support/SessionRecordRow.h"
+
+#include "DrevanCore/Store/SQLiteStore.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace drevan::testing {
+
+// The app with Orca running before it starts, as a screen-reader user's session has it; two goals and two
+// projects to choose from; the first-run steps done unless a test says otherwise (before SetUp).
+class ScreenReaderTest : public testing::DesktopAppTest {
+protected:
+    ScreenReaderTest() { withTrayHost = false; }
+
+    void SetUp() override {
+        DesktopAppTest::SetUp();
+        const QString failure = orca.start();
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        controls = std::make_unique<AccessibleControls>(OrcaScreenReader::busAddress());
+        {
+            SQLiteStore store(SQLiteAccessMode::readWrite);
+            store.createGoal("Outline chapter", outlineEstimate, std::nullopt, systemNow(), false);
+            store.createGoal("Read paper", std::nullopt, std::nullopt, systemNow(), false);
+            if (withDoneGoal)
+                store.setGoalDone(
+                    store.createGoal("Send invoices", std::nullopt, std::nullopt, systemNow(), false).id,
+                    true, systemNow());
+            for (const char* name : {"Archive", "Thesis"})
+                store.createProject(name, ProjectColor::mint, systemNow());
+            if (withSessions)
+                insertSessions(store);
+            if (seed)
+                seed(store);
+        }
+        if (!firstRun)
+            testing::markOnboardingDone();
+        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        OrcaScreenReader::speakEnglish(environment);
+        if (accessibilityLate)
+            orca.holdBusLauncher(true);
+        launch();
+    }
+
+    // Waits for the app's only window of `width` and gives it the keyboard (this desktop has no window
+    // manager to do it); its id.
+    std::optional<quint32> focusWindow(int width) {
+        std::optional<testing::DesktopWindow> window;
+        if (!runUntil(
+                [&] {
+                    for (const testing::DesktopWindow& shown : testing::visibleWindows())
+                        if (shown.geometry.width() == width)
+                            window = shown;
+                    return window.has_value();
+                },
+                30000))
+            return std::nullopt;
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->id)});
+        return window->id;
+    }
+
+    // Waits for the app's only window of `width`, gives it the keyboard (this desktop has no window manager
+    // to do it) and waits until Orca has read the control that has the focus.
+    void useWindow(int width) {
+        const std::optional<quint32> window = focusWindow(width);
+        ASSERT_TRUE(window) << "no window " << width << " wide";
+        ASSERT_NO_FATAL_FAILURE(waitUntilRead(*window));
+    }
+    // Waits until the app has announced the focus in `window` and Orca has read the control that has it.
+    void waitUntilRead(quint32 window) {
+        ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > 0; }, 30000))
+            << "the app announced no focus in its window " << window << " (the keyboard is in window "
+            << xdotool({QStringLiteral("getwindowfocus")}).toStdString() << "), the registry holding "
+            << OrcaScreenReader::applications().join(QStringLiteral(", ")).toStdString() << "; Orca said "
+            << orca.heard(0);
+        const QString focused = controls->lastAnnouncedFocus();
+        ASSERT_TRUE(orca.waitToHear(focused, 0))
+            << "Orca never read " << focused.toStdString() << "; it said " << orca.heard(0);
+    }
+    void useMainWindow() { useWindow(1040); }
+
+    // Presses `keys` and waits until the app moves the focus and Orca has said what it says for that; marks
+    // (in `mark`) where Orca's words for the move begin.
+    ::testing::AssertionResult move(const char* keys, std::size_t& mark) {
+        const std::size_t announced = controls->announcementCount();
+        mark = orca.utteranceCount();
+        key(keys);
+        if (!runUntil([&] { return controls->announcementCount() > announced; }))
+            return ::testing::AssertionFailure()
+                   << keys << " moved the focus nowhere; Orca said " << orca.heard(mark);
+        // A stop Orca says nothing for costs the bound only.
+        orca.waitToHear(QRegularExpression(QStringLiteral(".")), mark, 10000);
+        return ::testing::AssertionSuccess();
+    }
+
+    // Tabs on until the focus is on the element `wanted` takes, as a keyboard user goes from stop to stop;
+    // `mark` is where Orca's words for the last Tab begin.
+    ::testing::AssertionResult tabTo(const std::function<bool()>& wanted, const char* what,
+                                     std::size_t& mark) {
+        for (int tabs = 0; tabs < 40; ++tabs) {
+            const std::size_t announced = controls->announcementCount();
+            mark = orca.utteranceCount();
+            key("Tab");
+            if (!runUntil([&] { return controls->announcementCount() > announced; }))
+                return ::testing::AssertionFailure() << "Tab moved the focus nowhere on the way to " << what
+                                                     << "; Orca said " << orca.heard(mark);
+            if (wanted())
+                return ::testing::AssertionSuccess();
+            orca.waitToHear(QRegularExpression(QStringLiteral(".")), mark, 10000);
+        }
+        return ::testing::AssertionFailure()
+               << "40 Tabs never reached " << what << "; the stops were "
+               << controls->announcedFocus(0).join(QStringLiteral(", ")).toStdString();
+    }
+    ::testing::AssertionResult tabTo(const QString& name, std::size_t& mark) {
+        return tabTo([&] { return controls->lastAnnouncedFocus() == name; }, qPrintable(name), mark);
+    }
+
+    // How many of Orca's utterances from the `from`th on hold `text`.
+    int timesHeard(const QString& text, std::size_t from) {
+        int times = 0;
+        for (const QString& utterance : orca.utterances(from))
+            times += utterance.contains(text) ? 1 : 0;
+        return times;
+    }
+
+    // Two sessions of the last hour: the newer a completed 25 minutes on "Outline chapter" in "Thesis", the
+    // older a focus stopped after 10 minutes 30 seconds without goal or project.
+    static void insertSessions(SQLiteStore& store) {
+        const Instant now = systemNow();
+        const auto session = [](std::uint8_t n, Instant start, std::int64_t seconds, SessionStatus status) {
+            SessionRecord record;
+            record.id = testing::numberedUUID(0x5e, n);
+            record.timerId = testing::numberedUUID(0x7e, n);
+            record.phase = TimerPhase::focus;
+            record.startedAt = start;
+            record.plannedDurationSeconds = 1500;
+            record.actualDurationSeconds = seconds;
+            record.endedAt = start + static_cast<double>(seconds);
+            record.createdAt = record.endedAt;
+            record.status = status;
+            return record;
+        };
+        SessionRecord completed = session(1, now - 1600, 1500, SessionStatus::completed);
+        completed.goalTitle = "Outline chapter";
+        completed.projectLabel = "Thesis";
+        testing::insertSessionRecord(store, completed);
+        testing::insertSessionRecord(store, session(2, now - 3500, 630, SessionStatus::cancelled));
+    }
+
+    // Chooses the Sessions page in the sidebar, from the Focus page's row the window opens on, and Tabs into
+    // its list; `mark` is where Orca's words for the Tab into the list begin.
+    ::testing::AssertionResult tabIntoSessionsList(std::size_t& mark) {
+        if (controls->lastAnnouncedFocus() != QStringLiteral("Focus"))
+            return ::testing::AssertionFailure()
+                   << "the window opened on " << controls->lastAnnouncedFocus().toStdString();
+        key("Down");
+        if (!runUntil([&] { return controls->shows(QStringLiteral("Export")); }))
+            return ::testing::AssertionFailure() << "the Sessions page never showed";
+        return tabTo(
+            [&] {
+                const uint role = controls->lastAnnouncedFocusRole();
+                return role == AccessibleControls::listRole || role == AccessibleControls::listItemRole;
+            },
+            "the Sessions list", mark);
+    }
+
+    OrcaScreenReader orca;
+    std::unique_ptr<AccessibleControls> controls;
+    bool firstRun = false;
+    // Whether the app learns where the accessibility bus is only once a test lets the bus's launcher answer
+    // (set before SetUp).
+    bool accessibilityLate = false;
+    // Whether today holds a goal already done besides the two open ones (set before SetUp).
+    bool withDoneGoal = false;
+    // Whether the Sessions page has two sessions to show (set before SetUp).
+    bool withSessions = false;
+    // The estimate of "Outline chapter", if it has one (set before SetUp).
+    std::optional<std::int64_t> outlineEstimate;
+    // What else the store holds when the app starts (set before SetUp).
+    std::function<void(SQLiteStore&)> seed;
+};
+
+} // namespace drevan::testing

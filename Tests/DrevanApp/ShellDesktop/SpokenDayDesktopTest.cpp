@@ -1,0 +1,592 @@
+// A whole day with the built DrevanApp by keyboard alone, heard through Debian's Orca: the first run, goals
+// and a project added on the Focus page, a 1-minute run to its break and the break stopped, the global
+// shortcut, a run started and stopped in the tray's panel, Sessions and a session's details and goal menu,
+// Insights and its "Focus over time" chart, each settings tab and the shortcut recorder. Everything pressed,
+// landed on, changed and said is kept as a transcript (SpokenDayWalk.h) in a file CI keeps, and held to the
+// rules of SpokenDayRules.h.
+//
+// Runs only with TARNWICK_SPOKEN_DAY=1, until the fixes for the faults it finds are in.
+
+#include "AccessibleControls.h"
+#include "DesktopApp.h"
+#include "OrcaScreenReader.h"
+#include "SpokenDayRules.h"
+#include "SpokenDayWalk.h"
+
+#include "Support/NumberedUUID.h"
+#include "Support/SessionRecordRow.h"
+
+#include "DrevanApp/Sessions/HistoryDateText.h"
+#include "DrevanApp/Sessions/SessionsPresentation.h"
+#include "DrevanCore/Store/SQLiteStore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+namespace drevan {
+namespace {
+
+using testing::AccessibleControls;
+using testing::OrcaScreenReader;
+using testing::runUntil;
+using testing::SpokenDayWalk;
+using Stop = SpokenDayWalk::Stop;
+
+const QStringList kPages{QStringLiteral("Focus"), QStringLiteral("Sessions"), QStringLiteral("Insights"),
+                         QStringLiteral("Settings")};
+const QStringList kSettingsTabs{QStringLiteral("Timer settings"), QStringLiteral("Alerts settings"),
+                                QStringLiteral("General settings"), QStringLiteral("Data & MCP settings")};
+const QStringList kGoals{QStringLiteral("Outline chapter"), QStringLiteral("Read paper")};
+const QString kProject = QStringLiteral("Thesis");
+
+// What tells each change of the timer, in the words the app shows for it.
+const QStringList kRunStartedWords{QStringLiteral("Focusing"), QStringLiteral("started")};
+const QStringList kBreakWords{QStringLiteral("break")};
+const QStringList kStoppedWords{QStringLiteral("stopped"), QStringLiteral("Ready")};
+
+bool isPageTab(const Stop& stop, const QStringList& list) {
+    return stop.role == QLatin1String("page tab") && list.contains(stop.name);
+}
+
+// A window of another program, to which the keyboard can go away from the app.
+class ForeignWindow final {
+public:
+    ForeignWindow() : connection_(xcb_connect(nullptr, nullptr)) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        id_ = xcb_generate_id(connection_);
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, id_, screen->root, 0, 0, 200, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_map_window(connection_, id_);
+        xcb_flush(connection_);
+    }
+    ~ForeignWindow() { xcb_disconnect(connection_); }
+    ForeignWindow(const ForeignWindow&) = delete;
+    ForeignWindow& operator=(const ForeignWindow&) = delete;
+
+    quint32 id() const { return id_; }
+
+private:
+    xcb_connection_t* connection_;
+    xcb_window_t id_ = 0;
+};
+
+TimerStatus timerNow() {
+    SQLiteStore store(SQLiteAccessMode::readWrite);
+    return store.timerStatus(systemNow());
+}
+
+std::vector<SessionRecord> storedSessions() {
+    SQLiteStore store(SQLiteAccessMode::readWrite);
+    return store.allSessions();
+}
+
+// The newest session of a phase, if any.
+std::optional<SessionRecord> newestSession(TimerPhase phase) {
+    std::optional<SessionRecord> newest;
+    for (const SessionRecord& session : storedSessions())
+        if (session.phase == phase && (!newest || session.endedAt > newest->endedAt))
+            newest = session;
+    return newest;
+}
+
+QString storedShortcut() {
+    return QSettings(testing::userSettingsPath(), QSettings::IniFormat)
+        .value(QStringLiteral("tarnwick.toggleTimer"))
+        .toString();
+}
+
+// The app over a fresh desktop with Orca running before it starts, as a screen-reader user's session has
+// it: its first run, with one focus session of a minute ago in the history, so that the day's chart has two
+// marks to go between once the walk's own run is in.
+class SpokenDayTest : public testing::DesktopAppTest {
+protected:
+    SpokenDayTest() { withTrayHost = true; }
+
+    void SetUp() override {
+        if (qEnvironmentVariable("TARNWICK_SPOKEN_DAY") != QLatin1String("1"))
+            GTEST_SKIP() << "the spoken day runs with TARNWICK_SPOKEN_DAY=1; the app fails several of its "
+                            "rules until the fixes for them are in";
+        DesktopAppTest::SetUp();
+        const QString failure = orca.start();
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        controls = std::make_unique<AccessibleControls>(OrcaScreenReader::busAddress());
+        walk = std::make_unique<SpokenDayWalk>(orca, *controls);
+        {
+            SQLiteStore store(SQLiteAccessMode::readWrite);
+            SessionRecord earlier;
+            earlier.id = testing::numberedUUID(0x5d, 1);
+            earlier.timerId = testing::numberedUUID(0x7d, 1);
+            earlier.phase = TimerPhase::focus;
+            earlier.endedAt = systemNow() - 60;
+            earlier.startedAt = earlier.endedAt - 60;
+            earlier.createdAt = earlier.endedAt;
+            earlier.plannedDurationSeconds = earlier.actualDurationSeconds = 60;
+            earlier.status = SessionStatus::completed;
+            testing::insertSessionRecord(store, earlier);
+        }
+        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        OrcaScreenReader::speakEnglish(environment);
+        walk->note(QStringLiteral("tarnwick starts for the first time"));
+        launch();
+    }
+
+    // Keeps the transcript, whether the walk went through or stopped, and holds it to the rules.
+    void TearDown() override {
+        if (walk) {
+            const testing::SpokenTranscript transcript = walk->transcript();
+            const std::vector<testing::SpokenFinding> findings = testing::checkSpokenDay(transcript);
+            QString text = QStringLiteral("# tarnwick, a day by keyboard heard through Orca, ") +
+                           QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + QLatin1Char('\n') +
+                           transcript.toText();
+            for (const testing::SpokenFinding& finding : findings)
+                text += QStringLiteral("# ") + testing::describe(finding) + QLatin1Char('\n');
+            const QString path = QStringLiteral(SPOKEN_DAY_TRANSCRIPT);
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                        file.write(text.toUtf8()) == text.toUtf8().size())
+                << "could not keep the transcript at " << path.toStdString();
+            std::cout << "The day's transcript: " << path.toStdString() << std::endl;
+            for (const testing::SpokenFinding& finding : findings)
+                ADD_FAILURE() << testing::describe(finding).toStdString();
+        }
+        walk.reset();
+        DesktopAppTest::TearDown();
+    }
+
+    // Waits for the app's window of `width` showing; its id.
+    static std::optional<quint32> windowOfWidth(int width) {
+        std::optional<quint32> found;
+        runUntil(
+            [&] {
+                for (const testing::DesktopWindow& shown : testing::visibleWindows())
+                    if (shown.geometry.width() == width)
+                        found = shown.id;
+                return found.has_value();
+            },
+            30000);
+        return found;
+    }
+
+    // Gives the main window the keyboard, and waits until Orca has said what it says for that: the app
+    // announces the control with the focus again, unless the window kept it while the keyboard was away
+    // (behind the tray's panel).
+    void useMainWindow() {
+        const std::optional<quint32> window = windowOfWidth(1040);
+        ASSERT_TRUE(window) << "no main window";
+        if (testing::xdotool({QStringLiteral("getwindowfocus")}) == QString::number(*window))
+            return;
+        const std::size_t announced = controls->announcementCount();
+        walk->giveKeyboard(*window, QStringLiteral("the main window"));
+        runUntil([&] { return controls->announcementCount() > announced; }, 3000);
+        walk->listen();
+    }
+
+    // Chooses the tab `target` of the list `tabs` (in their order): Tab to the list, the arrows `next` or
+    // `previous` along it (which choose as they go where the list is one stop), and Space where they only
+    // moved. The choice is a step told by `told`.
+    void chooseTab(const QStringList& tabs, const QString& target, const char* next, const char* previous,
+                   const QString& told) {
+        std::optional<Stop> stop =
+            walk->moveUntil(QStringLiteral("Tab"), [&](const Stop& at) { return isPageTab(at, tabs); });
+        ASSERT_TRUE(stop) << "Tab never reached the tabs of "
+                          << tabs.join(QStringLiteral(", ")).toStdString();
+        const qsizetype from = tabs.indexOf(stop->name);
+        const qsizetype to = tabs.indexOf(target);
+        for (qsizetype moved = 0; moved < std::abs(to - from); ++moved) {
+            stop = walk->move(QString::fromLatin1(to > from ? next : previous));
+            ASSERT_TRUE(stop) << "the arrows went nowhere on the way to " << target.toStdString();
+        }
+        ASSERT_EQ(stop->name, target);
+        const auto selected = [&] {
+            return controls->lastAnnouncedInState(AccessibleControls::selected) == true;
+        };
+        if (from != to && selected()) {
+            walk->step(QStringLiteral("The arrow shows ") + target, {told}, walk->landed());
+            return;
+        }
+        if (selected())
+            return;
+        const std::optional<Instant> seen = walk->press(QStringLiteral("space"), selected);
+        ASSERT_TRUE(seen) << "Space never chose " << target.toStdString();
+        walk->step(QStringLiteral("Space shows ") + target, {told}, *seen);
+    }
+
+    void firstRun();
+    void addGoalsAndProject();
+    void prepareRun();
+    void shortcutInTheApp();
+    void runToBreakAway();
+    void panel();
+    void sessions();
+    void insights();
+    void settings();
+    void recorder();
+
+    OrcaScreenReader orca;
+    std::unique_ptr<AccessibleControls> controls;
+    std::unique_ptr<SpokenDayWalk> walk;
+};
+
+void SpokenDayTest::firstRun() {
+    const std::optional<quint32> window = windowOfWidth(540);
+    ASSERT_TRUE(window) << "no first-run window";
+    walk->giveKeyboard(*window, QStringLiteral("the first-run window"));
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Get started"), 0)) << "Orca said " << orca.heard(0);
+    walk->listen();
+
+    ASSERT_TRUE(walk->move(QStringLiteral("Return")));
+    walk->step(QStringLiteral("Get started: the daily goal step shows"),
+               {QStringLiteral("Set your daily goal")}, walk->landed());
+    walk->press(QStringLiteral("Up"));
+    walk->step(QStringLiteral("Up: 3 sessions a day"), {QStringLiteral("3")}, walk->lastKeyAt());
+    ASSERT_TRUE(walk->tabTo(QStringLiteral("Set goal"), 6));
+    ASSERT_TRUE(walk->move(QStringLiteral("space")));
+    walk->step(QStringLiteral("Set goal: 3 sessions a day; the notifications step shows"),
+               {QStringLiteral("Know when it's time for a break")}, walk->landed());
+    EXPECT_EQ(SQLiteStore(SQLiteAccessMode::readWrite).dailyGoalSettings().sessions, 3);
+
+    const std::optional<Instant> opened =
+        walk->press(QStringLiteral("Return"), [] { return testing::mainWindow().has_value(); });
+    ASSERT_TRUE(opened) << "the main window never opened";
+    walk->step(QStringLiteral("Allow notifications: the first run ends and the main window opens"),
+               {QStringLiteral("tarnwick")}, *opened);
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+}
+
+void SpokenDayTest::addGoalsAndProject() {
+    const auto goalAdded = [](const QString& title) {
+        return [title] {
+            SQLiteStore store(SQLiteAccessMode::readWrite);
+            for (const FocusGoal& goal : store.goals(false))
+                if (QString::fromStdString(goal.title) == title)
+                    return true;
+            return false;
+        };
+    };
+    // The first with an estimate, typed in the add row's estimate field, where Return adds it too.
+    ASSERT_TRUE(walk->tabTo(QStringLiteral("Add a goal…")));
+    walk->type(kGoals[0]);
+    ASSERT_TRUE(walk->tabTo(QStringLiteral("Estimated sessions, optional"), 3));
+    walk->type(QStringLiteral("3"));
+    std::optional<Instant> added = walk->press(QStringLiteral("Return"), goalAdded(kGoals[0]));
+    ASSERT_TRUE(added) << kGoals[0].toStdString() << " was never added";
+    walk->step(QStringLiteral("Return: the goal ") + kGoals[0] + QStringLiteral(" is added"),
+               {kGoals[0] + QStringLiteral(" added")}, *added);
+    ASSERT_TRUE(walk->moveUntil(
+        QStringLiteral("shift+Tab"),
+        [](const Stop& stop) { return stop.name == QStringLiteral("Add a goal…"); }, 4));
+    walk->type(kGoals[1]);
+    added = walk->press(QStringLiteral("Return"), goalAdded(kGoals[1]));
+    ASSERT_TRUE(added) << kGoals[1].toStdString() << " was never added";
+    walk->step(QStringLiteral("Return: the goal ") + kGoals[1] + QStringLiteral(" is added"),
+               {kGoals[1] + QStringLiteral(" added")}, *added);
+
+    // A project, through the add row's project picker and the Projects sheet it opens.
+    ASSERT_TRUE(walk->tabTo(QStringLiteral("Project (optional)"), 3));
+    ASSERT_TRUE(walk->move(QStringLiteral("space")));
+    const QString newProject = QStringLiteral("New project…");
+    walk->menu(QStringLiteral("Project (optional)"), QStringLiteral("None"),
+               {QStringLiteral("None"), newProject, QStringLiteral("Edit projects…")});
+    ASSERT_TRUE(walk->moveUntil(
+        QStringLiteral("Down"), [&](const Stop& stop) { return stop.name == newProject; }, 3));
+    ASSERT_TRUE(walk->move(QStringLiteral("Return")));
+    ASSERT_TRUE(runUntil([&] { return controls->focusedName() == QStringLiteral("Project name"); }))
+        << "the Projects sheet never took the keyboard";
+    walk->type(kProject);
+    added = walk->press(QStringLiteral("Return"),
+                        [] { return !SQLiteStore(SQLiteAccessMode::readWrite).projects(false).empty(); });
+    ASSERT_TRUE(added) << "the project was never added";
+    walk->step(QStringLiteral("Return: the project ") + kProject + QStringLiteral(" is added"),
+               {kProject + QStringLiteral(" added")}, *added);
+    walk->press(
+        QStringLiteral("Escape"), [&] { return !controls->shows(QStringLiteral("Project name")); }, true);
+    // This desktop has no window manager to give the main window the keyboard back.
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+}
+
+// A 1-minute run on the first goal and the project, chosen by keyboard on the Focus page, after a look at
+// the goal in its editor.
+void SpokenDayTest::prepareRun() {
+    // The editor from the goal's row menu, to its estimate, and closed as it was.
+    ASSERT_TRUE(walk->tabTo(QStringLiteral("Mark ") + kGoals[0] + QStringLiteral(" done")));
+    ASSERT_TRUE(walk->move(QStringLiteral("Menu"))) << "the Menu key opened no menu on the goal's row";
+    ASSERT_TRUE(walk->moveUntil(
+        QStringLiteral("Down"), [](const Stop& stop) { return stop.name == QStringLiteral("Edit goal"); },
+        4));
+    ASSERT_TRUE(walk->move(QStringLiteral("Return")));
+    const QString sheetNote = QStringLiteral("Changes apply to future sessions.");
+    ASSERT_TRUE(runUntil([&] { return controls->shows(sheetNote); })) << "the goal's editor never opened";
+    ASSERT_TRUE(walk->tabTo(QStringLiteral("Estimated sessions"), 3));
+    walk->press(
+        QStringLiteral("Escape"), [&] { return !controls->shows(sheetNote); }, true);
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+
+    ASSERT_TRUE(walk->moveUntil(QStringLiteral("Tab"), [](const Stop& stop) {
+        return stop.name.startsWith(QStringLiteral("Edit focus duration"));
+    }));
+    ASSERT_TRUE(walk->move(QStringLiteral("space")));
+    walk->press(QStringLiteral("ctrl+a"));
+    walk->type(QStringLiteral("1"));
+    ASSERT_TRUE(walk->move(QStringLiteral("Return")));
+    walk->step(QStringLiteral("Return: a focus run lasts a minute"), {QStringLiteral("01:00")},
+               walk->landed());
+    EXPECT_EQ(SQLiteStore(SQLiteAccessMode::readWrite).settings().focusDurationSeconds, 60);
+
+    const QStringList goalItems{QStringLiteral("None"), kGoals[0], kGoals[1]};
+    ASSERT_TRUE(walk->tabTo(QStringLiteral("Goal, optional"), 3));
+    ASSERT_TRUE(walk->move(QStringLiteral("Return")));
+    walk->menu(QStringLiteral("Goal, optional"), QStringLiteral("None"), goalItems);
+    ASSERT_TRUE(walk->moveUntil(
+        QStringLiteral("Down"), [](const Stop& stop) { return stop.name == kGoals[0]; }, 3));
+    ASSERT_TRUE(walk->move(QStringLiteral("Return")));
+    walk->step(QStringLiteral("Return: the run's goal is ") + kGoals[0], {kGoals[0]}, walk->landed());
+    // Opened again, the chooser is on the goal chosen.
+    ASSERT_TRUE(walk->move(QStringLiteral("Return")));
+    walk->menu(QStringLiteral("Goal, ") + kGoals[0], kGoals[0], goalItems);
+    walk->move(QStringLiteral("Escape"));
+
+    // The run's goal edited in place, to its estimate, and left as it was.
+    ASSERT_TRUE(walk->tabTo(QStringLiteral("Edit goal name and estimate"), 2));
+    ASSERT_TRUE(walk->move(QStringLiteral("space")));
+    ASSERT_TRUE(walk->tabTo(QStringLiteral("Estimated sessions, optional"), 2));
+    walk->press(QStringLiteral("Escape"));
+
+    ASSERT_TRUE(walk->tabTo(QStringLiteral("Project, optional")));
+    ASSERT_TRUE(walk->move(QStringLiteral("Return")));
+    walk->menu(QStringLiteral("Project, optional"), QStringLiteral("None"),
+               {QStringLiteral("None"), kProject});
+    ASSERT_TRUE(walk->moveUntil(
+        QStringLiteral("Down"), [](const Stop& stop) { return stop.name == kProject; }, 3));
+    ASSERT_TRUE(walk->move(QStringLiteral("Return")));
+    walk->step(QStringLiteral("Return: the run's project is ") + kProject, {kProject}, walk->landed());
+}
+
+// The global shortcut in the app's own window starts a run and stops it.
+void SpokenDayTest::shortcutInTheApp() {
+    const std::optional<Instant> started =
+        walk->press(QStringLiteral("super+alt+f"), [] { return timerNow().isRunning(); });
+    ASSERT_TRUE(started) << "the global shortcut started no run";
+    walk->step(QStringLiteral("The global shortcut starts a focus run"), kRunStartedWords,
+               timerNow().startedAt.value_or(*started));
+    const std::optional<Instant> stopped =
+        walk->press(QStringLiteral("super+alt+f"), [] { return !timerNow().isRunning(); });
+    ASSERT_TRUE(stopped) << "the global shortcut stopped nothing";
+    const std::optional<SessionRecord> run = newestSession(TimerPhase::focus);
+    walk->step(QStringLiteral("The global shortcut stops the run"), kStoppedWords,
+               run ? run->endedAt : *stopped);
+}
+
+// "Start focus", then the run's end while another program's window has the keyboard: the app completes it
+// into a break at its next tick, as it does any run another process finds due; the global shortcut stops
+// the break from there.
+void SpokenDayTest::runToBreakAway() {
+    ASSERT_TRUE(walk->tabTo(QStringLiteral("Start focus")));
+    ASSERT_TRUE(walk->move(QStringLiteral("space")));
+    ASSERT_TRUE(runUntil([] { return timerNow().isRunning(); })) << "Start focus started no run";
+    walk->step(QStringLiteral("Start focus: a 1-minute run on ") + kGoals[0] + QStringLiteral(" starts"),
+               kRunStartedWords, *timerNow().startedAt);
+
+    ForeignWindow away;
+    walk->giveKeyboard(away.id(), QStringLiteral("another program's window"));
+    walk->quiet();
+    {
+        // As another process would: the run's minute is over now.
+        SQLiteStore store(SQLiteAccessMode::readWrite);
+        const double shift = *store.timerStatus(systemNow()).plannedEndAt - systemNow();
+        store.runSQL(
+            "UPDATE timer_state SET started_at = started_at - ?, planned_end_at = planned_end_at - ?, "
+            "version = version + 1",
+            {SQLiteStore::DatabaseValue::real(shift), SQLiteStore::DatabaseValue::real(shift)});
+    }
+    walk->note(QStringLiteral("The run's planned end is moved to now"));
+    ASSERT_TRUE(runUntil([] { return timerNow().phase == TimerPhase::shortBreak; }, 15000))
+        << "the app never completed the run";
+    walk->change(QStringLiteral("The run completes into a short break"), kBreakWords, *timerNow().startedAt);
+
+    const std::optional<Instant> stopped =
+        walk->press(QStringLiteral("super+alt+f"), [] { return !timerNow().isRunning(); });
+    ASSERT_TRUE(stopped) << "the global shortcut never stopped the break";
+    const std::optional<SessionRecord> pause = newestSession(TimerPhase::shortBreak);
+    walk->step(QStringLiteral("The global shortcut stops the break"), kStoppedWords,
+               pause ? pause->endedAt : *stopped);
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+}
+
+// The tray's timer panel, opened from the tray item: a run started there and stopped there.
+void SpokenDayTest::panel() {
+    ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
+    const std::size_t announced = controls->announcementCount();
+    walk->note(QStringLiteral("The tray item is clicked: the timer panel opens"));
+    ASSERT_TRUE(openPanel().has_value()) << "the panel never opened";
+    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
+        << "the panel took no focus";
+    walk->listen();
+    ASSERT_TRUE(walk->tabTo(QStringLiteral("Start focus"), 20));
+    ASSERT_TRUE(walk->move(QStringLiteral("space")));
+    ASSERT_TRUE(runUntil([] { return timerNow().isRunning(); })) << "the panel's Start focus started no run";
+    walk->step(QStringLiteral("Start focus in the panel starts a focus run"), kRunStartedWords,
+               *timerNow().startedAt);
+    // The panel hands its focus on to "Stop" in the place of "Start focus".
+    if (controls->lastAnnouncedFocus() != QStringLiteral("Stop")) {
+        ASSERT_TRUE(walk->tabTo(QStringLiteral("Stop"), 20));
+    }
+    const std::optional<Instant> stopped =
+        walk->press(QStringLiteral("space"), [] { return !timerNow().isRunning(); });
+    ASSERT_TRUE(stopped) << "the panel's Stop stopped nothing";
+    const std::optional<SessionRecord> run = newestSession(TimerPhase::focus);
+    walk->step(QStringLiteral("Stop in the panel stops the run"), kStoppedWords,
+               run ? run->endedAt : *stopped);
+    walk->press(
+        QStringLiteral("Escape"), [] { return !testing::panelWindow().has_value(); }, true);
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+}
+
+// The run's session in the Sessions list: its details, then its goal menu.
+void SpokenDayTest::sessions() {
+    ASSERT_NO_FATAL_FAILURE(
+        chooseTab(kPages, QStringLiteral("Sessions"), "Down", "Up", QStringLiteral("Sessions")));
+    std::optional<Stop> row = walk->moveUntil(QStringLiteral("Tab"), [](const Stop& stop) {
+        return stop.role == QLatin1String("list") || stop.role == QLatin1String("list item");
+    });
+    ASSERT_TRUE(row) << "Tab never reached the list";
+    // The list is newest first by start: the runs the panel and the shortcut stopped, then the minute's
+    // run, then the one of the history, which has no goal.
+    const auto isRun = [](const Stop& stop) {
+        return stop.name.contains(kGoals[0]) && stop.name.contains(QStringLiteral("Completed"));
+    };
+    for (int down = 0; row && !isRun(*row) && down < 4; ++down)
+        row = walk->move(QStringLiteral("Down"));
+    ASSERT_TRUE(row && isRun(*row)) << "Down never reached the run's row";
+
+    std::optional<SessionRecord> run;
+    for (const SessionRecord& session : storedSessions())
+        if (session.phase == TimerPhase::focus && session.status == SessionStatus::completed &&
+            (!run || session.endedAt > run->endedAt))
+            run = session;
+    ASSERT_TRUE(run) << "no completed run";
+    QStringList values;
+    for (const SessionDetailRow& row :
+         sessionDetailRows(*run, HistoryDateText(QLocale()), TimeZone::current()))
+        if (QStringList{QStringLiteral("Goal"), QStringLiteral("Status"), QStringLiteral("Started"),
+                        QStringLiteral("Planned"), QStringLiteral("Elapsed")}
+                .contains(row.label))
+            values << row.value;
+    ASSERT_TRUE(walk->move(QStringLiteral("Return"))) << "the details took no focus";
+    walk->dialog(kSessionDetailsTitle, values);
+    ASSERT_TRUE(runUntil([&] { return controls->shows(kSessionDetailsTitle); })) << "no details showed";
+    walk->press(
+        QStringLiteral("Escape"), [&] { return !controls->shows(kSessionDetailsTitle); }, true);
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+
+    ASSERT_TRUE(walk->move(QStringLiteral("Menu"))) << "the Menu key opened nothing";
+    walk->menu(QStringLiteral("The session's goal menu"), kGoals[0],
+               {QStringLiteral("No goal"), kGoals[0], kGoals[1]});
+    walk->press(QStringLiteral("Escape"));
+}
+
+// The rank sheet from the top of Insights, then the "Focus over time" chart by Tab, and its marks by the
+// arrows.
+void SpokenDayTest::insights() {
+    ASSERT_NO_FATAL_FAILURE(
+        chooseTab(kPages, QStringLiteral("Insights"), "Down", "Up", QStringLiteral("Insights")));
+    ASSERT_TRUE(walk->moveUntil(
+        QStringLiteral("Tab"),
+        [](const Stop& stop) { return stop.name.startsWith(QStringLiteral("Open rank details")); }, 6))
+        << "Tab never reached the rank";
+    ASSERT_TRUE(walk->move(QStringLiteral("space")));
+    walk->dialog(QStringLiteral("Your rank"),
+                 {QStringLiteral("Newcomer"), QStringLiteral("Highest reached: Newcomer")});
+    const QString rules = QStringLiteral("How ranks work");
+    ASSERT_TRUE(runUntil([&] { return controls->shows(rules); })) << "the rank sheet never showed";
+    walk->press(
+        QStringLiteral("Escape"), [&] { return !controls->shows(rules); }, true);
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+
+    // The chart itself, or one of its marks: the day's minutes of the project and of none.
+    const auto inChart = [](const Stop& at) {
+        return at.name.contains(QStringLiteral("Focus over time")) ||
+               at.name.startsWith(QStringLiteral("No project, ")) ||
+               at.name.startsWith(kProject + QStringLiteral(", "));
+    };
+    bool offSidebar = false;
+    const std::optional<Stop> stop = walk->moveUntil(QStringLiteral("Tab"), [&](const Stop& at) {
+        if (inChart(at))
+            return true;
+        if (!isPageTab(at, kPages))
+            offSidebar = true;
+        return offSidebar && isPageTab(at, kPages);
+    });
+    ASSERT_TRUE(stop) << "Tab went nowhere on Insights";
+    if (isPageTab(*stop, kPages)) {
+        walk->note(QStringLiteral("Tab went round Insights without reaching \"Focus over time\""));
+        ADD_FAILURE() << "Tab never reached the \"Focus over time\" chart: from Insights' last stop it went "
+                         "on to the sidebar's "
+                      << stop->name.toStdString();
+        return;
+    }
+    for (const char* arrow : {"Right", "Left"})
+        EXPECT_TRUE(walk->move(QString::fromLatin1(arrow)))
+            << arrow << " moved to no other mark of the chart";
+}
+
+// Each settings tab, its page Tabbed through to the sidebar; the recorder on the General page.
+void SpokenDayTest::settings() {
+    ASSERT_TRUE(walk->move(QStringLiteral("ctrl+comma")));
+    walk->step(QStringLiteral("Ctrl+, shows Settings"), {QStringLiteral("Settings")}, walk->landed());
+    for (const QString& tab : kSettingsTabs) {
+        ASSERT_NO_FATAL_FAILURE(
+            chooseTab(kSettingsTabs, tab, "Right", "Left", tab.section(QLatin1Char(' '), 0, -2)));
+        if (tab == QStringLiteral("General settings")) {
+            ASSERT_NO_FATAL_FAILURE(recorder());
+        }
+        ASSERT_TRUE(walk->moveUntil(
+            QStringLiteral("Tab"), [](const Stop& stop) { return isPageTab(stop, kPages); }, 30))
+            << "Tab never came back to the sidebar from " << tab.toStdString();
+    }
+}
+
+// The start/stop shortcut's recorder: a shortcut recorded, kept by Escape, cleared by Backspace, and one
+// recorded again.
+void SpokenDayTest::recorder() {
+    ASSERT_TRUE(walk->tabTo(QStringLiteral("Start / Stop"), 30));
+    const auto stored = [](const char* value) {
+        return [value] { return storedShortcut() == QLatin1String(value); };
+    };
+    std::optional<Instant> seen = walk->press(QStringLiteral("ctrl+alt+j"), stored("Ctrl+Alt+J"));
+    walk->step(QStringLiteral("Ctrl+Alt+J is recorded"), {QStringLiteral("Ctrl+Alt+J")},
+               seen.value_or(walk->lastKeyAt()));
+    walk->press(QStringLiteral("Escape"));
+    walk->step(QStringLiteral("Escape keeps Ctrl+Alt+J"), {QStringLiteral("kept")}, walk->lastKeyAt());
+    seen = walk->press(QStringLiteral("BackSpace"), stored(""));
+    walk->step(QStringLiteral("Backspace clears the shortcut"), {QStringLiteral("cleared")},
+               seen.value_or(walk->lastKeyAt()));
+    seen = walk->press(QStringLiteral("ctrl+alt+k"), stored("Ctrl+Alt+K"));
+    walk->step(QStringLiteral("Ctrl+Alt+K is recorded"), {QStringLiteral("Ctrl+Alt+K")},
+               seen.value_or(walk->lastKeyAt()));
+}
+
+TEST_F(SpokenDayTest, ADayByKeyboardIsHeardAsItGoes) {
+    ASSERT_NO_FATAL_FAILURE(firstRun());
+    ASSERT_NO_FATAL_FAILURE(addGoalsAndProject());
+    ASSERT_NO_FATAL_FAILURE(prepareRun());
+    ASSERT_NO_FATAL_FAILURE(shortcutInTheApp());
+    ASSERT_NO_FATAL_FAILURE(runToBreakAway());
+    ASSERT_NO_FATAL_FAILURE(panel());
+    ASSERT_NO_FATAL_FAILURE(sessions());
+    ASSERT_NO_FATAL_FAILURE(insights());
+    ASSERT_NO_FATAL_FAILURE(settings());
+}
+
+} // namespace
+} // namespace drevan

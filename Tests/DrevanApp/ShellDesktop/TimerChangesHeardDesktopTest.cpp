@@ -1,0 +1,264 @@
+// What Orca says when the timer changes: a run that ends into a break, the start/stop shortcut, and Start
+// focus and Stop in the tray's panel, each heard once in the app's words, wherever the keyboard is; a run
+// that only counts down says nothing. The run's end is written into the store as another tarnwick program
+// writes it, with its start 25 minutes and 20 seconds back: the app's next refresh finds it ended.
+
+#include "ScreenReaderDesktop.h"
+
+#include "DrevanCore/Model/Time.h"
+#include "DrevanCore/Store/SQLiteStore.h"
+#include "DrevanCore/Timer/TimerService.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace drevan {
+namespace {
+
+using testing::key;
+using testing::runUntil;
+using testing::ScreenReaderTest;
+using testing::xdotool;
+
+const QString kStarted = QStringLiteral("Focusing");
+const QString kStopped = QStringLiteral("Stopped");
+const QString kIntoABreak = QStringLiteral("Session complete. Take a break.");
+const char* const kShortcut = "super+alt+f";
+
+// A window of another X client than the app, which takes the keyboard as a click on another app's window
+// gives it.
+class OtherClientWindow final {
+public:
+    OtherClientWindow() : connection_(xcb_connect(nullptr, nullptr)) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        window_ = xcb_generate_id(connection_);
+        const std::uint32_t values[] = {screen->white_pixel};
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 600, 400, 300, 200, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, values);
+        const char name[] = "another app";
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            std::uint32_t(std::strlen(name)), name);
+        xcb_map_window(connection_, window_);
+        xcb_flush(connection_);
+    }
+    ~OtherClientWindow() {
+        xcb_destroy_window(connection_, window_);
+        xcb_disconnect(connection_);
+    }
+    OtherClientWindow(const OtherClientWindow&) = delete;
+    OtherClientWindow& operator=(const OtherClientWindow&) = delete;
+
+    // Gives this window the keyboard; whether it has it.
+    bool takeKeyboard() {
+        const QString id = QString::number(window_);
+        return runUntil([&] {
+            xdotool({QStringLiteral("windowfocus"), id});
+            return xdotool({QStringLiteral("getwindowfocus")}) == id;
+        });
+    }
+
+private:
+    xcb_connection_t* connection_;
+    xcb_window_t window_ = 0;
+};
+
+// Where the keyboard is as the timer changes.
+enum class Keyboard { mainWindow, otherClient, noWindowOfTheApp, panel };
+
+struct Place final {
+    const char* name;
+    Keyboard keyboard;
+};
+
+void PrintTo(const Place& place, std::ostream* out) {
+    *out << place.name;
+}
+
+// The app with its tray item, and what Orca says between two of its marks.
+class HeardChangeTest : public ScreenReaderTest {
+protected:
+    HeardChangeTest() { withTrayHost = true; }
+
+    // How many of Orca's utterances from the `from`th up to the `to`th hold `pattern`.
+    int timesHeardBetween(const QRegularExpression& pattern, std::size_t from, std::size_t to) {
+        int times = 0;
+        const QStringList said = orca.utterances(from);
+        for (qsizetype i = 0; i < said.size() && std::size_t(i) < to - from; ++i)
+            times += pattern.match(said[i]).hasMatch() ? 1 : 0;
+        return times;
+    }
+
+    // `text` as words of their own in an utterance.
+    static QRegularExpression words(const QString& text) {
+        return QRegularExpression(QStringLiteral("(^|\\W)") + QRegularExpression::escape(text) +
+                                  QStringLiteral("($|\\W)"));
+    }
+};
+
+class TimerChangeTest : public HeardChangeTest, public ::testing::WithParamInterface<Place> {
+protected:
+    // Opens the main window, then puts the keyboard where the case says.
+    void putTheKeyboard() {
+        const std::optional<quint32> main = focusWindow(1040);
+        ASSERT_TRUE(main) << "no main window";
+        ASSERT_NO_FATAL_FAILURE(waitUntilRead(*main));
+        switch (GetParam().keyboard) {
+        case Keyboard::mainWindow:
+            return;
+        case Keyboard::noWindowOfTheApp:
+            testing::closeWindow(*main);
+            ASSERT_TRUE(runUntil([] { return testing::visibleWindows().empty(); }))
+                << "the main window never closed";
+            [[fallthrough]];
+        case Keyboard::otherClient:
+            ASSERT_TRUE(other.takeKeyboard()) << "the other client never took the keyboard";
+            return;
+        case Keyboard::panel: {
+            ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
+            const std::size_t announced = controls->announcementCount();
+            const std::size_t mark = orca.utteranceCount();
+            ASSERT_TRUE(openPanel().has_value());
+            ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
+                << "the panel took no focus";
+            ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark))
+                << "Orca said " << orca.heard(mark);
+            return;
+        }
+        }
+    }
+
+    OtherClientWindow other;
+};
+
+// A focus run that ended 20 seconds ago, written as another tarnwick program writes it.
+void writeARunThatEndedJustNow() {
+    SQLiteStore store(SQLiteAccessMode::readWrite);
+    TimerService(store, [] { return systemNow() - 1520; }).startFocus();
+}
+
+TEST_P(TimerChangeTest, ARunEndingIntoABreakIsHeardOnce) {
+    ASSERT_NO_FATAL_FAILURE(putTheKeyboard());
+    const std::size_t mark = orca.utteranceCount();
+    writeARunThatEndedJustNow();
+    EXPECT_TRUE(orca.waitToHear(kIntoABreak, mark)) << "Orca said " << orca.heard(mark);
+    // Orca speaks in the order it is told: once it has said what comes next (the shortcut's stop, or in
+    // the panel, which holds the keyboard, the next stop), all it says for the end is in.
+    std::size_t next = orca.utteranceCount();
+    if (GetParam().keyboard == Keyboard::panel) {
+        ASSERT_TRUE(move("Tab", next));
+        ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), next))
+            << "Orca said " << orca.heard(next);
+    } else {
+        key(kShortcut);
+        ASSERT_TRUE(orca.waitToHear(words(kStopped), next)) << "Orca said " << orca.heard(next);
+    }
+    EXPECT_EQ(timesHeardBetween(words(kIntoABreak), mark, orca.utteranceCount()), 1)
+        << "Orca said " << orca.heard(mark);
+}
+
+TEST_P(TimerChangeTest, TheShortcutsStartAndStopAreHeardOnceEach) {
+    if (GetParam().keyboard == Keyboard::panel)
+        GTEST_SKIP() << "the panel holds the keyboard while it shows, as a popup does";
+    ASSERT_NO_FATAL_FAILURE(putTheKeyboard());
+    // Each press is heard before the next one is pressed; the next one's words close what the last one said.
+    const QString said[] = {kStarted, kStopped, kStarted};
+    std::size_t marks[4] = {};
+    for (int press = 0; press < 3; ++press) {
+        marks[press] = orca.utteranceCount();
+        key(kShortcut);
+        ASSERT_TRUE(orca.waitToHear(words(said[press]), marks[press]))
+            << "press " << press + 1 << ": Orca said " << orca.heard(marks[press]);
+    }
+    marks[3] = orca.utteranceCount();
+    for (int press = 0; press < 2; ++press)
+        EXPECT_EQ(timesHeardBetween(words(said[press]), marks[press], marks[press + 1]), 1)
+            << "press " << press + 1 << ": Orca said " << orca.heard(marks[press]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreenReader, TimerChangeTest,
+    ::testing::Values(Place{"MainWindow", Keyboard::mainWindow}, Place{"OtherClient", Keyboard::otherClient},
+                      Place{"NoWindowOfTheApp", Keyboard::noWindowOfTheApp}, Place{"Panel", Keyboard::panel}),
+    [](const ::testing::TestParamInfo<Place>& info) { return std::string(info.param.name); });
+
+using PanelChangeTest = HeardChangeTest;
+
+// Space on "Start focus" in the panel moves the keyboard to "Stop", which Orca reads, and the run's start
+// is said once besides; Space on "Stop" moves it back to "Start focus" and the stop is said once. Orca heard
+// only "Stop push button." and "Start focus push button.".
+TEST_F(PanelChangeTest, StartFocusAndStopSayTheChangeOnce) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
+    const std::size_t announced = controls->announcementCount();
+    std::size_t mark = orca.utteranceCount();
+    ASSERT_TRUE(openPanel().has_value());
+    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
+        << "the panel took no focus";
+    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark)) << "Orca said " << orca.heard(mark);
+    ASSERT_TRUE(tabTo(QStringLiteral("Start focus"), mark));
+
+    const std::size_t started = orca.utteranceCount();
+    ASSERT_TRUE(move("space", mark));
+    ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Stop"));
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\bStop push button\\b")), started))
+        << "Orca said " << orca.heard(started);
+    EXPECT_TRUE(orca.waitToHear(kStarted, started)) << "Orca said " << orca.heard(started);
+
+    const std::size_t stopped = orca.utteranceCount();
+    ASSERT_TRUE(move("space", mark));
+    ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Start focus"));
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\bStart focus push button\\b")), stopped))
+        << "Orca said " << orca.heard(stopped);
+    EXPECT_TRUE(orca.waitToHear(words(kStopped), stopped)) << "Orca said " << orca.heard(stopped);
+    // Once Orca has read the next stop, all it says for the stop is in.
+    const std::size_t next = orca.utteranceCount();
+    ASSERT_TRUE(move("Tab", mark));
+    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), next)) << "Orca said " << orca.heard(next);
+
+    EXPECT_EQ(timesHeardBetween(words(kStarted), started, stopped), 1) << "Orca said " << orca.heard(started);
+    EXPECT_EQ(timesHeardBetween(words(kStopped), stopped, orca.utteranceCount()), 1)
+        << "Orca said " << orca.heard(stopped);
+}
+
+// With the keyboard on the running ring of the Focus page, which reads the time left, Orca says nothing as
+// the run counts down.
+TEST_F(PanelChangeTest, ARunCountingDownSaysNothing) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(QStringLiteral("Start focus"), mark));
+    ASSERT_TRUE(move("space", mark));
+    const QString ring = QStringLiteral("Focus time remaining");
+    ASSERT_TRUE(tabTo(ring, mark));
+    ASSERT_TRUE(orca.waitToHear(ring, mark)) << "Orca said " << orca.heard(mark);
+    // Once the time it shows has turned after Orca read the ring, it turns twice more.
+    QString shown = controls->descriptionOf(ring);
+    std::size_t counting = 0;
+    for (int turns = 0; turns < 3; ++turns) {
+        if (turns == 1)
+            counting = orca.utteranceCount();
+        ASSERT_TRUE(runUntil([&] { return controls->descriptionOf(ring) != shown; }))
+            << "the time left stayed " << shown.toStdString();
+        shown = controls->descriptionOf(ring);
+    }
+    // Orca speaks in the order it is told: what it says as the run counts down comes before Tab's echo.
+    ASSERT_TRUE(move("Tab", mark));
+    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark)) << "Orca said " << orca.heard(mark);
+    QStringList counted;
+    for (const QString& said : orca.utterances(counting)) {
+        if (said.endsWith(QLatin1Char(' ')))
+            break;
+        counted << said;
+    }
+    EXPECT_TRUE(counted.isEmpty()) << "Orca said " << orca.heard(counting) << " as the run counted down";
+}
+
+} // namespace
+} // namespace drevan

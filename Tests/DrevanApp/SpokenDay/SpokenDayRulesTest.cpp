@@ -1,0 +1,368 @@
+// The rules a spoken day's transcript is held to, each on a few lines of a walk: with the lines Orca says
+// today where the app is at fault, and with the reading that would put it right.
+
+#include "SpokenDayRules.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace drevan::testing {
+namespace {
+
+// A few lines of a transcript and the rules they break, if any.
+struct RuleCase final {
+    const char* name;
+    const char* transcript;
+    QStringList broken;
+};
+
+void PrintTo(const RuleCase& ruleCase, std::ostream* out) {
+    *out << ruleCase.name;
+}
+
+class SpokenDayRuleTest : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(SpokenDayRuleTest, FindsExactlyTheFaultsOfTheLines) {
+    const RuleCase& ruleCase = GetParam();
+    QString error;
+    const SpokenTranscript transcript =
+        SpokenTranscript::fromText(QString::fromUtf8(ruleCase.transcript), &error);
+    ASSERT_TRUE(error.isEmpty()) << "unread line: " << error.toStdString();
+    ASSERT_FALSE(transcript.entries().empty());
+    QStringList broken;
+    QStringList described;
+    for (const SpokenFinding& finding : checkSpokenDay(transcript)) {
+        broken << finding.rule;
+        described << describe(finding);
+    }
+    EXPECT_EQ(broken, ruleCase.broken) << described.join(QLatin1Char('\n')).toStdString();
+}
+
+using namespace SpokenDayRules;
+
+// A change of state is told within 2 s, in the words given for it.
+INSTANTIATE_TEST_SUITE_P(
+    ChangeTold, SpokenDayRuleTest,
+    ::testing::Values(
+        // Space on "Start focus": the focus moves to "Stop", which is all Orca says.
+        RuleCase{"StartHeardOnlyAsTheNextButton",
+                 "10.000 key space\n"
+                 "10.020 echo space\n"
+                 "10.300 step A focus run starts | told by \"Focusing\"\n"
+                 "10.450 said Stop push button.\n",
+                 {changeTold}},
+        RuleCase{"StartTold",
+                 "10.000 key space\n"
+                 "10.300 step A focus run starts | told by \"Focusing\"\n"
+                 "10.400 said Focusing.\n"
+                 "10.450 said Stop push button.\n",
+                 {}},
+        // A run that completes into a break with another program's window in front: nothing at all.
+        RuleCase{"BreakInSilence",
+                 "20.000 key super+alt+f\n"
+                 "61.000 change The run completes into a short break | told by \"break\"\n"
+                 "70.000 key Tab\n",
+                 {changeTold}},
+        RuleCase{"BreakTold",
+                 "61.000 change The run completes into a short break | told by \"break\"\n"
+                 "61.900 said notification Break.\n",
+                 {}},
+        // What Orca says once the next key is pressed tells what that key did.
+        RuleCase{"ToldOnlyAfterTheNextKey",
+                 "10.000 key space\n"
+                 "10.300 step A focus run starts | told by \"Focusing\"\n"
+                 "10.450 said Stop push button.\n"
+                 "10.800 key Tab\n"
+                 "11.000 said Focusing.\n",
+                 {changeTold}},
+        RuleCase{"BreakToldTooLate",
+                 "61.000 change The run completes into a short break | told by \"break\"\n"
+                 "63.200 said notification Break.\n",
+                 {changeTold}},
+        // What was said before an app's own change is not its telling.
+        RuleCase{"BreakToldBeforeItHappened",
+                 "60.500 said notification Break.\n"
+                 "61.000 change The run completes into a short break | told by \"break\"\n",
+                 {changeTold}},
+        // Space on a sidebar page: "selected", not which page.
+        RuleCase{"PageChosenHeardOnlyAsSelected",
+                 "30.000 key space\n"
+                 "30.010 echo space\n"
+                 "30.200 step The Sessions page shows | told by \"Sessions\"\n"
+                 "30.900 said selected\n",
+                 {changeTold}},
+        RuleCase{"PageChosenTold",
+                 "30.000 key Down\n"
+                 "30.200 step The Sessions page shows | told by \"Sessions\"\n"
+                 "30.300 said Sessions page tab selected.\n",
+                 {}},
+        // A word inside a longer one tells nothing ("Stopped" is no "Stop").
+        RuleCase{"WordsMatchWhole",
+                 "40.000 key super+alt+f\n"
+                 "40.100 step The global shortcut stops the break | told by \"stopped\" or \"ready\"\n"
+                 "40.300 said Stop push button.\n",
+                 {changeTold}},
+        // Without words of its own, anything said tells a change, but a key's echo does not.
+        RuleCase{"EchoAloneTellsNothing",
+                 "50.000 key Return\n"
+                 "50.010 echo return\n"
+                 "50.200 step The main window opens\n",
+                 {changeTold}},
+        // The recorder after Escape and Backspace: Ctrl+Alt+K ignored, nothing said.
+        RuleCase{"ShortcutIgnored",
+                 "80.000 key BackSpace\n"
+                 "80.200 said notification Shortcut cleared.\n"
+                 "80.210 step The shortcut is cleared | told by \"cleared\"\n"
+                 "81.000 key ctrl+alt+k\n"
+                 "81.010 echo left control\n"
+                 "81.020 step Ctrl+Alt+K is recorded | told by \"Ctrl+Alt+K\"\n",
+                 {changeTold}}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+// A dialog says the values it shows as it opens, before the next key.
+INSTANTIATE_TEST_SUITE_P(
+    DialogValues, SpokenDayRuleTest,
+    ::testing::Values(
+        RuleCase{
+            "SessionDetailsReadsNone",
+            "12.000 key Return\n"
+            "12.001 dialog \"Session details\" shows \"Outline chapter\", \"Completed\", "
+            "\"12/16/2026, 1:38 AM\", \"1m\", \"01:00\"\n"
+            "12.400 said Session details dialog Change the goal from the Sessions table. Time and status "
+            "stay fixed.\n"
+            "12.500 said Done push button.\n"
+            "12.510 stop push button \"Done\"\n"
+            "14.000 key Escape\n",
+            {dialogValues}},
+        RuleCase{
+            "SessionDetailsReadWhole",
+            "12.000 key Return\n"
+            "12.001 dialog \"Session details\" shows \"Outline chapter\", \"Completed\", "
+            "\"12/16/2026, 1:38 AM\", \"1m\", \"01:00\"\n"
+            "12.400 said Session details dialog Goal Outline chapter, Status Completed, Started 12/16/2026, "
+            "1:38 AM, Planned 1m, Elapsed 01:00.\n"
+            "12.500 said Goal Outline chapter.\n"
+            "12.510 stop label \"Goal\" value \"Outline chapter\"\n"
+            "14.000 key Escape\n",
+            {}},
+        // Values said only once the user pressed on belong to that key, not to the opening.
+        RuleCase{"ValuesOnlyAfterTheNextKey",
+                 "12.000 key Return\n"
+                 "12.001 dialog \"Session details\" shows \"Outline chapter\", \"Completed\"\n"
+                 "12.500 said Done push button.\n"
+                 "12.510 stop push button \"Done\"\n"
+                 "14.000 key KP_Add\n"
+                 "14.300 said Goal Outline chapter Status Completed\n",
+                 {dialogValues}}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+// A stop is read with its name, once, and its value where it holds one.
+INSTANTIATE_TEST_SUITE_P(
+    StopReading, SpokenDayRuleTest,
+    ::testing::Values(RuleCase{"SettingsNumberNameTwice",
+                               "5.000 key Tab\n"
+                               "5.100 said Focus Focus value 25 spin button.\n"
+                               "5.110 stop spin button \"Focus value\" value \"25\"\n",
+                               {stopReading}},
+                      RuleCase{"SettingsNumberReadOnce",
+                               "5.000 key Tab\n"
+                               "5.100 said Focus 25 spin button.\n"
+                               "5.110 stop spin button \"Focus\" value \"25\"\n",
+                               {}},
+                      RuleCase{"EstimateWithoutItsValue",
+                               "6.000 key Tab\n"
+                               "6.100 said Estimated sessions text.\n"
+                               "6.150 said selected.\n"
+                               "6.160 stop text \"Estimated sessions\" value \"3\"\n",
+                               {stopReading}},
+                      RuleCase{"EstimateWithItsValue",
+                               "6.000 key Tab\n"
+                               "6.100 said Estimated sessions 3 spin button.\n"
+                               "6.160 stop spin button \"Estimated sessions\" value \"3\"\n",
+                               {}},
+                      // The duration editor as it opens: its number, part of it, and no name.
+                      RuleCase{"EditorWithoutItsName",
+                               "7.000 key space\n"
+                               "7.200 said 25 selected 25\n"
+                               "7.210 stop text \"Default focus minutes\" value \"25\"\n",
+                               {stopReading}},
+                      RuleCase{"Nameless",
+                               "8.000 key Tab\n"
+                               "8.100 said push button.\n"
+                               "8.110 stop push button \"\"\n",
+                               {stopReading}},
+                      // An empty field holds no value to say.
+                      RuleCase{"EmptyFieldByItsName",
+                               "9.000 key Tab\n"
+                               "9.100 said Add a goal… text.\n"
+                               "9.110 stop text \"Add a goal…\"\n",
+                               {}},
+                      // What was said for the Tab before is not this stop's reading.
+                      RuleCase{"ReadingOfTheStopBefore",
+                               "9.000 key Tab\n"
+                               "9.100 said Sessions per day 3 spin button.\n"
+                               "9.110 stop spin button \"Sessions per day\" value \"3\"\n"
+                               "10.000 key Tab\n"
+                               "10.110 stop push button \"Skip for now\"\n",
+                               {stopReading}}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+// A tab list is one stop.
+INSTANTIATE_TEST_SUITE_P(
+    TabList, SpokenDayRuleTest,
+    ::testing::Values(RuleCase{"SidebarTabByTab",
+                               "3.000 key Tab\n"
+                               "3.100 said Focus page tab.\n"
+                               "3.110 stop page tab \"Focus\" in \"sidebar\"\n"
+                               "4.000 key Tab\n"
+                               "4.100 said Sessions page tab.\n"
+                               "4.110 stop page tab \"Sessions\" in \"sidebar\"\n",
+                               {oneStopTabList}},
+                      RuleCase{"SidebarThenPage",
+                               "3.000 key Tab\n"
+                               "3.100 said Focus page tab selected.\n"
+                               "3.110 stop page tab \"Focus\" in \"sidebar\"\n"
+                               "4.000 key Tab\n"
+                               "4.100 said More goal options push button.\n"
+                               "4.110 stop push button \"More goal options\"\n",
+                               {}},
+                      // From the sidebar's last tab to the settings' first: two lists, one stop each.
+                      RuleCase{"FromOneListToAnother",
+                               "3.000 key Tab\n"
+                               "3.100 said Settings page tab.\n"
+                               "3.110 stop page tab \"Settings\" in \"sidebar\"\n"
+                               "4.000 key Tab\n"
+                               "4.100 said Timer settings page tab.\n"
+                               "4.110 stop page tab \"Timer settings\" in \"settings\"\n",
+                               {}},
+                      // Arrows go along a list; they are not Tab.
+                      RuleCase{"ArrowsAlongTheList",
+                               "3.000 key Tab\n"
+                               "3.100 said Focus page tab.\n"
+                               "3.110 stop page tab \"Focus\" in \"sidebar\"\n"
+                               "4.000 key Down\n"
+                               "4.100 said Sessions page tab.\n"
+                               "4.110 stop page tab \"Sessions\" in \"sidebar\"\n",
+                               {}},
+                      RuleCase{"ShiftTabBackAlongTheList",
+                               "3.000 key Tab\n"
+                               "3.100 said Alerts settings page tab.\n"
+                               "3.110 stop page tab \"Alerts settings\" in \"settings\"\n"
+                               "4.000 key shift+Tab\n"
+                               "4.100 said Timer settings page tab.\n"
+                               "4.110 stop page tab \"Timer settings\" in \"settings\"\n",
+                               {oneStopTabList}}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+// A menu opens on its checked item.
+INSTANTIATE_TEST_SUITE_P(
+    MenuOnChoice, SpokenDayRuleTest,
+    ::testing::Values(
+        RuleCase{
+            "GoalMenuOnNoGoal",
+            "20.000 key Menu\n"
+            "20.001 menu \"Goal menu\" checked \"Outline chapter\" among \"No goal\", \"Outline chapter\", "
+            "\"Read paper\"\n"
+            "20.300 said No goal.\n",
+            {menuOnChoice}},
+        RuleCase{
+            "GoalMenuOnTheRunsGoal",
+            "20.000 key Menu\n"
+            "20.001 menu \"Goal menu\" checked \"Outline chapter\" among \"No goal\", \"Outline chapter\", "
+            "\"Read paper\"\n"
+            "20.300 said Outline chapter checked.\n",
+            {}},
+        // A chooser says its list first, then the row it opens on.
+        RuleCase{
+            "ChooserOnNone",
+            "21.000 key Return\n"
+            "21.001 menu \"Goal, optional\" checked \"None\" among \"None\", \"Outline chapter\", \"Read "
+            "paper\"\n"
+            "21.300 said Choices.\n"
+            "21.300 said List with 3 items.\n"
+            "21.300 said None.\n",
+            {}},
+        RuleCase{
+            "SaysNoItem",
+            "22.000 key Menu\n"
+            "22.001 menu \"Goal menu\" checked \"Outline chapter\" among \"No goal\", \"Outline chapter\"\n"
+            "22.300 said tarnwick frame.\n",
+            {menuOnChoice}}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+// A failure names the rule, the step and what Orca said there.
+TEST(SpokenDayFindingTest, NamesTheRuleTheStepAndTheLines) {
+    const SpokenTranscript transcript =
+        SpokenTranscript::fromText(QStringLiteral("10.000 key space\n"
+                                                  "10.300 step A focus run starts | told by \"Focusing\"\n"
+                                                  "10.450 said Stop push button.\n"));
+    const std::vector<SpokenFinding> findings = checkSpokenDay(transcript);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(
+        describe(findings.front()).toStdString(),
+        "[change told] 10.300  step    A focus run starts | told by \"Focusing\" (after key \"space\"): "
+        "nothing within 2 s says \"Focusing\". Orca said \"Stop push button.\".");
+}
+
+// The same fault met on every round is one finding, counted.
+TEST(SpokenDayFindingTest, CountsAFaultMetAgainOnItsFirstPlace) {
+    const SpokenTranscript transcript =
+        SpokenTranscript::fromText(QStringLiteral("1.000 key Tab\n"
+                                                  "1.100 said Focus page tab.\n"
+                                                  "1.110 stop page tab \"Focus\" in \"sidebar\"\n"
+                                                  "2.000 key Tab\n"
+                                                  "2.100 said Sessions page tab.\n"
+                                                  "2.110 stop page tab \"Sessions\" in \"sidebar\"\n"
+                                                  "3.000 key shift+Tab\n"
+                                                  "3.100 said Focus page tab.\n"
+                                                  "3.110 stop page tab \"Focus\" in \"sidebar\"\n"
+                                                  "4.000 key Tab\n"
+                                                  "4.100 said Sessions page tab.\n"
+                                                  "4.110 stop page tab \"Sessions\" in \"sidebar\"\n"));
+    const std::vector<SpokenFinding> findings = checkSpokenDay(transcript);
+    QStringList described;
+    for (const SpokenFinding& finding : findings)
+        described << describe(finding);
+    // Focus to Sessions twice, Sessions back to Focus once.
+    ASSERT_EQ(findings.size(), 2u) << described.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(findings[0].fault.toStdString(),
+              "Tab went from the tab \"Focus\" to the tab \"Sessions\" of the same list");
+    EXPECT_EQ(findings[0].times, 2);
+    EXPECT_TRUE(describe(findings[0]).contains(QStringLiteral("(2 times, the first here)")));
+    EXPECT_EQ(findings[1].times, 1);
+}
+
+// Two changes that miss the same words are two findings.
+TEST(SpokenDayFindingTest, KeepsTheSameFaultOfTwoChangesApart) {
+    const SpokenTranscript transcript = SpokenTranscript::fromText(
+        QStringLiteral("1.000 key super+alt+f\n"
+                       "1.100 step The global shortcut starts a focus run | told by \"Focusing\"\n"
+                       "5.000 key space\n"
+                       "5.100 step Start focus starts a focus run | told by \"Focusing\"\n"
+                       "5.300 said Stop push button.\n"));
+    const std::vector<SpokenFinding> findings = checkSpokenDay(transcript);
+    ASSERT_EQ(findings.size(), 2u);
+    EXPECT_EQ(findings[0].subject, QStringLiteral("The global shortcut starts a focus run"));
+    EXPECT_EQ(findings[1].subject, QStringLiteral("Start focus starts a focus run"));
+}
+
+// A day without a fault passes every rule at once.
+TEST(SpokenDayFindingTest, AFaultlessDayPasses) {
+    const SpokenTranscript transcript = SpokenTranscript::fromText(
+        QStringLiteral("0.000 key Tab\n"
+                       "0.100 said Sessions page tab selected.\n"
+                       "0.110 stop page tab \"Sessions\" in \"sidebar\"\n"
+                       "1.000 key Return\n"
+                       "1.001 dialog \"Session details\" shows \"Completed\"\n"
+                       "1.002 step The details open | told by \"Session details\"\n"
+                       "1.300 said Session details dialog. Status Completed.\n"
+                       "2.000 key Menu\n"
+                       "2.001 menu \"Goal menu\" checked \"No goal\" among \"No goal\", \"Read paper\"\n"
+                       "2.300 said No goal checked.\n"));
+    EXPECT_TRUE(checkSpokenDay(transcript).empty());
+}
+
+} // namespace
+} // namespace drevan::testing
