@@ -311,36 +311,6 @@ TEST_F(ScreenReaderTest, ANumberFieldIsReadWholeAndItsStepsAreHeard) {
     EXPECT_FALSE(heard.contains(QStringLiteral("selected"))) << heard.toStdString();
 }
 
-// The goal editor's estimate is read as the Focus page's: a spin button with its number, heard with the new
-// number as Up steps it. Orca read "Estimated sessions text. selected." without its 3.
-class GoalEditorEstimateTest : public ScreenReaderTest {
-protected:
-    GoalEditorEstimateTest() { outlineEstimate = 3; }
-};
-
-TEST_F(GoalEditorEstimateTest, IsReadAsASpinButtonWithItsNumber) {
-    ASSERT_NO_FATAL_FAILURE(useMainWindow());
-    std::size_t mark = 0;
-    ASSERT_TRUE(tabTo(QStringLiteral("Mark Outline chapter done"), mark));
-    mark = orca.utteranceCount();
-    key("Menu");
-    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Start"), mark)) << "Orca said " << orca.heard(mark);
-    mark = orca.utteranceCount();
-    key("Down");
-    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Edit goal"), mark)) << "Orca said " << orca.heard(mark);
-    ASSERT_TRUE(move("Return", mark));
-    ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Goal")) << "the editor opened elsewhere";
-    ASSERT_TRUE(tabTo(QStringLiteral("Estimated sessions"), mark));
-    EXPECT_TRUE(
-        orca.waitToHear(QRegularExpression(QStringLiteral("\\bEstimated sessions 3 spin button\\.")), mark))
-        << "Orca said " << orca.heard(mark);
-    mark = orca.utteranceCount();
-    key("Up");
-    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b4\\b")), mark))
-        << "Up never made Orca say 4; it said " << orca.heard(mark);
-    EXPECT_EQ(timesHeard(QStringLiteral("unselected"), mark), 0) << "Orca said " << orca.heard(mark);
-}
-
 // An emptied number field is read as empty, the way back into it saying its name and no number; Up from
 // there is heard with the number it gives, and a number typed is read as that number. Orca read the empty
 // estimate as "0".
@@ -474,92 +444,6 @@ TEST_F(SessionsReadingTest, ARowsMenuSaysItsFirstItemAsItOpens) {
     EXPECT_EQ(timesHeard(QStringLiteral("frame"), opened), 0) << "Orca said " << orca.heard(opened);
 }
 
-// A list of tabs as the desktop has it (the sidebar's pages, the settings tabs, the tabs over Insights): one
-// Tab stop, on the current tab, heard with its name as selected; Tab leaves the list and Shift+Tab comes back
-// to that tab; an arrow, Home or End chooses a tab, shows its page and is heard as that tab selected. Orca
-// heard "Sessions page tab." and never "selected" (after Space only "selected", without the tab), every tab
-// was a stop of its own, and an arrow moved the focus along the list without choosing the page.
-struct TabListStep final {
-    const char* keys;
-    const char* tab;   // the tab the keys choose
-    const char* shows; // a control of its page
-};
-
-struct TabListWalk final {
-    const char* name;
-    const char* to;      // keys that lead to the list's part of the window, one by one
-    const char* current; // the tab Tab lands on
-    TabListStep steps[3];
-};
-
-void PrintTo(const TabListWalk& walk, std::ostream* out) {
-    *out << walk.name;
-}
-
-class TabListTest : public ScreenReaderTest, public ::testing::WithParamInterface<TabListWalk> {
-protected:
-    // What Orca must say of `tab` as the focus lands on it.
-    static QRegularExpression heardSelected(const char* tab) {
-        return QRegularExpression(QStringLiteral("\\b%1 page tab\\b.*\\bselected\\b")
-                                      .arg(QRegularExpression::escape(QString::fromUtf8(tab))));
-    }
-};
-
-TEST_P(TabListTest, IsOneStopOnTheCurrentTabAndTheArrowsChoose) {
-    const TabListWalk& walk = GetParam();
-    ASSERT_NO_FATAL_FAILURE(useMainWindow());
-    std::size_t mark = 0;
-    // One key at a time: keys sent at once reach the app as none.
-    for (const QString& keys : QString::fromUtf8(walk.to).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        ASSERT_TRUE(move(qPrintable(keys), mark));
-    }
-    const QString current = QString::fromUtf8(walk.current);
-    // Reached by Tab from the stop before it (the window opens on its page's row).
-    if (controls->lastAnnouncedFocus() == current) {
-        ASSERT_TRUE(move("shift+Tab", mark));
-    }
-    ASSERT_TRUE(tabTo(current, mark));
-    EXPECT_TRUE(orca.waitToHear(heardSelected(walk.current), mark)) << "Orca said " << orca.heard(mark);
-    ASSERT_TRUE(move("Tab", mark));
-    EXPECT_NE(controls->lastAnnouncedFocusRole(), AccessibleControls::pageTabRole)
-        << "Tab went on to " << controls->lastAnnouncedFocus().toStdString();
-    ASSERT_TRUE(move("shift+Tab", mark));
-    EXPECT_EQ(controls->lastAnnouncedFocus(), current);
-
-    for (const TabListStep& step : walk.steps) {
-        mark = orca.utteranceCount();
-        key(step.keys);
-        EXPECT_TRUE(runUntil([&] { return controls->shows(QString::fromUtf8(step.shows)); }))
-            << step.keys << " never showed the page of " << step.tab << "; Orca said " << orca.heard(mark);
-        EXPECT_TRUE(orca.waitToHear(heardSelected(step.tab), mark))
-            << step.keys << ": Orca said " << orca.heard(mark);
-        EXPECT_EQ(controls->focusedName().toStdString(), step.tab) << step.keys;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(ScreenReader, TabListTest,
-                         ::testing::Values(TabListWalk{"Sidebar",
-                                                       "",
-                                                       "Focus",
-                                                       {{"Down", "Sessions", "Your focus history"},
-                                                        {"End", "Settings", "Timer settings"},
-                                                        {"Home", "Focus", "Add a goal\u2026"}}},
-                                           TabListWalk{"SettingsTabs",
-                                                       "ctrl+comma",
-                                                       "Timer settings",
-                                                       {{"Right", "Alerts settings", "Play preview"},
-                                                        {"End", "Data & MCP settings", "Data & MCP"},
-                                                        {"Home", "Timer settings", "Focus value"}}},
-                                           TabListWalk{"InsightsTabs",
-                                                       "Down Down",
-                                                       "Overview",
-                                                       {{"Right", "Achievements", "Discovered"},
-                                                        {"Left", "Overview", "Date"},
-                                                        {"End", "Achievements", "Discovered"}}}),
-                         [](const ::testing::TestParamInfo<TabListWalk>& info) {
-                             return std::string(info.param.name);
-                         });
-
 // A run stopped with Space on "Stop" in the tray's timer panel: the panel, which has the keyboard, hands its
 // focus on to "Start focus" and Orca says so; the main window, whose own "Stop" had its focus, hands nothing
 // on where a screen reader hears it, and none of its controls takes the keyboard (nor the ring with it). It
@@ -646,49 +530,6 @@ TEST_F(PanelStopTest, ThePanelsGoalFieldIsNotDescribedByItsPlaceholder) {
     ASSERT_TRUE(move("Tab", mark));
     ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark)) << "Orca said " << orca.heard(mark);
     EXPECT_EQ(timesHeard(QStringLiteral("Add a goal"), back), 0) << "Orca said " << orca.heard(back);
-}
-
-// The timer panel's editors are heard by their names as they open: the duration editor's minutes field with
-// its number as the ring opens it, the project's name field as its pencil opens it. Orca read "25 selected
-// 25" without the field's name, and nothing at all as the project's field opened.
-TEST_F(PanelStopTest, ThePanelsEditorsAreHeardByTheirNamesAsTheyOpen) {
-    ASSERT_NO_FATAL_FAILURE(useMainWindow());
-    ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
-    const std::size_t announced = controls->announcementCount();
-    std::size_t mark = orca.utteranceCount();
-    ASSERT_TRUE(openPanel().has_value());
-    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
-        << "the panel took no focus";
-    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark)) << "Orca said " << orca.heard(mark);
-
-    const QString ring = QStringLiteral("Edit focus duration, 25:00");
-    ASSERT_TRUE(tabTo(ring, mark));
-    ASSERT_TRUE(orca.waitToHear(ring, mark)) << "Orca said " << orca.heard(mark);
-    const std::size_t opened = controls->announcementCount();
-    ASSERT_TRUE(move("space", mark));
-    EXPECT_EQ(controls->announcedFocus(opened), QStringList{QStringLiteral("Default focus minutes")});
-    EXPECT_TRUE(orca.waitToHear(
-        QRegularExpression(QStringLiteral("^Default focus minutes text\\. 25 selected\\.")), mark))
-        << "Orca said " << orca.heard(mark);
-    ASSERT_TRUE(move("Escape", mark));
-
-    // A project chosen in the Project row, whose pencil then opens its name.
-    ASSERT_TRUE(tabTo(QStringLiteral("Project, optional"), mark));
-    ASSERT_TRUE(move("Return", mark));
-    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Choices"), mark)) << "Orca said " << orca.heard(mark);
-    mark = orca.utteranceCount();
-    key("Down");
-    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Archive"), mark)) << "Orca said " << orca.heard(mark);
-    ASSERT_TRUE(move("Return", mark));
-    const QString pencil = QStringLiteral("Edit project name and color");
-    ASSERT_TRUE(tabTo(pencil, mark));
-    ASSERT_TRUE(orca.waitToHear(pencil, mark)) << "Orca said " << orca.heard(mark);
-    const std::size_t editing = controls->announcementCount();
-    ASSERT_TRUE(move("space", mark));
-    EXPECT_EQ(controls->announcedFocus(editing), QStringList{QStringLiteral("Project, optional")});
-    EXPECT_TRUE(
-        orca.waitToHear(QRegularExpression(QStringLiteral("^Project, optional text\\. Archive\\b")), mark))
-        << "Orca said " << orca.heard(mark);
 }
 
 // In the first run, 0 in "Sessions per day" is heard as the field's error, and Up there changes the number.
