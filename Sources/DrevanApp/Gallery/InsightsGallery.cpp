@@ -9,6 +9,7 @@
 #include "DrevanApp/Insights/ActivityGrid.h"
 #include "DrevanApp/Insights/FocusActivityCard.h"
 #include "DrevanApp/Insights/FocusChartsSection.h"
+#include "DrevanApp/Insights/FocusTimeChart.h"
 #include "DrevanApp/Insights/InsightsFixture.h"
 #include "DrevanApp/Insights/InsightsOverview.h"
 #include "DrevanApp/Insights/InsightsView.h"
@@ -19,6 +20,7 @@
 #include "DrevanCore/Progress/FocusRank.h"
 #include "DrevanCore/Progress/PersistedRank.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -28,6 +30,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <cstdio>
 #include <map>
 
 namespace drevan {
@@ -203,6 +206,22 @@ std::unique_ptr<QWidget> charts(GalleryFixture& fixture, ReportRange range) {
     return page;
 }
 
+// The charts reached with the keyboard: Tab put the focus on the first bar of "Focus over time", and Right
+// moved it on as many bars as `steps` says.
+std::unique_ptr<QWidget> chartsFromKeyboard(GalleryFixture& fixture, ReportRange range, int steps) {
+    auto page = charts(fixture, range);
+    FocusTimeChart* chart = page->findChild<FocusTimeChart*>();
+    QTimer::singleShot(0, chart, [chart, steps] {
+        QApplication::setActiveWindow(chart->window());
+        chart->setFocus(Qt::TabFocusReason);
+        for (int n = 0; n < steps; ++n) {
+            QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+            QApplication::sendEvent(chart, &right);
+        }
+    });
+    return page;
+}
+
 // The catalogue with the first session, five hours and the first project stake earned.
 std::vector<AchievementProgress> catalogue(Instant now, std::optional<UUID> projectID, int earned = 3) {
     std::vector<AchievementProgress> list;
@@ -247,6 +266,23 @@ std::unique_ptr<QWidget> sheet(GalleryFixture& fixture, const char* id) {
         }
     }
     return nullptr;
+}
+
+// The earned achievement's sheet as Tab leaves it on the achievement's requirement, two stops after the close
+// button.
+std::unique_ptr<QWidget> sheetFromKeyboard(GalleryFixture& fixture) {
+    auto shown = sheet(fixture, "first_stake");
+    QWidget* root = shown.get();
+    QTimer::singleShot(0, root, [root] {
+        QApplication::setActiveWindow(root);
+        auto* close = root->findChild<QAbstractButton*>();
+        close->setFocus(Qt::TabFocusReason);
+        for (int n = 0; n < 2; ++n) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(QApplication::focusWidget(), &tab);
+        }
+    });
+    return shown;
 }
 
 // Models over seeded databases of the gallery's home, kept for the whole run: a page holds its model.
@@ -310,6 +346,27 @@ void registerInsightsViews(GalleryRegistry& gallery) {
                      return page;
                  },
                  QSize(window.width(), 1000)});
+    // The same when the rest of the history could not be read: the load error in place of the figures.
+    gallery.add({QStringLiteral("insights-overview-unread"),
+                 [overview](GalleryFixture& fixture) {
+                     const std::string database =
+                         (fixture.home() + QStringLiteral("/insights-unread.sqlite3")).toStdString();
+                     static testing::InsightsModelHost unread(
+                         database, fixture.now(),
+                         [&](SQLiteStore& store) { testing::seedInsightsYear(store, fixture.now()); },
+                         TimeZone::utc(), true);
+                     unread.model->setInsightsTab(overview);
+                     auto page = std::make_unique<InsightsView>(*unread.model);
+                     const std::string away = database + ".away";
+                     std::rename(database.c_str(), away.c_str());
+                     HistoryHandOver handOver = unread.heldReads.back()();
+                     std::rename(away.c_str(), database.c_str());
+                     if (handOver)
+                         handOver();
+                     QCoreApplication::processEvents();
+                     return page;
+                 },
+                 QSize(window.width(), 1000)});
     gallery.add({QStringLiteral("insights-alltime-year"),
                  [overview](GalleryFixture& fixture) {
                      return insightsPage(fixture, QStringLiteral("year"), overview, ReportRange::all);
@@ -332,6 +389,8 @@ void registerInsightsViews(GalleryRegistry& gallery) {
                  window});
     gallery.add({QStringLiteral("achievement-sheet-earned"),
                  [](GalleryFixture& fixture) { return sheet(fixture, "first_stake"); }});
+    gallery.add({QStringLiteral("achievement-sheet-keyboard"),
+                 [](GalleryFixture& fixture) { return sheetFromKeyboard(fixture); }});
     gallery.add({QStringLiteral("achievement-sheet-unknown"),
                  [](GalleryFixture& fixture) { return sheet(fixture, "deep_roots"); }});
     gallery.add({QStringLiteral("insights-achievements-section"),
@@ -348,6 +407,12 @@ void registerInsightsViews(GalleryRegistry& gallery) {
                  [](GalleryFixture& fixture) { return charts(fixture, ReportRange::week); }, QSize(760, 0)});
     gallery.add({QStringLiteral("insights-charts-alltime-stacked"),
                  [](GalleryFixture& fixture) { return charts(fixture, ReportRange::all); }, QSize(560, 0)});
+    gallery.add({QStringLiteral("insights-charts-week-keyboard"),
+                 [](GalleryFixture& fixture) { return chartsFromKeyboard(fixture, ReportRange::week, 2); },
+                 QSize(760, 0)});
+    gallery.add({QStringLiteral("insights-charts-alltime-keyboard"),
+                 [](GalleryFixture& fixture) { return chartsFromKeyboard(fixture, ReportRange::all, 40); },
+                 QSize(560, 0)});
     gallery.add({QStringLiteral("badges-ranks"), [](GalleryFixture&) { return rankBadges(); }});
     gallery.add({QStringLiteral("badges-achievements"), [](GalleryFixture&) { return achievementBadges(); }});
 }

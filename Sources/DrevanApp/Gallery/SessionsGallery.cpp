@@ -9,13 +9,19 @@
 #include "DrevanApp/Sessions/SessionDetailsSheet.h"
 #include "DrevanApp/Sessions/SessionTableView.h"
 #include "DrevanApp/Sessions/SessionsView.h"
+#include "DrevanApp/Theme/FocusFlow.h"
 #include "Support/AppTestEnvironment.h"
 #include "Support/NumberedUUID.h"
 #include "Support/SessionRecordRow.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 namespace drevan {
 namespace {
@@ -102,6 +108,17 @@ private:
     QMenu* menu_ = nullptr;
 };
 
+// Runs the held read while the database is away, as a read that cannot open it: it hands over its failure.
+void failHeldRead(const std::string& database, std::vector<HistoryRead>& heldReads) {
+    const std::string away = database + ".away";
+    std::rename(database.c_str(), away.c_str());
+    HistoryHandOver handOver = heldReads.back()();
+    std::rename(away.c_str(), database.c_str());
+    if (handOver)
+        handOver();
+    QCoreApplication::processEvents();
+}
+
 std::unique_ptr<QWidget> page(bool with250, const std::function<void(SessionsGalleryHost&)>& prepare = {},
                               bool holdHistoryRead = false) {
     auto host = std::make_unique<SessionsGalleryHost>(with250, std::function<void(AppModel&)>(), holdHistoryRead);
@@ -112,6 +129,26 @@ std::unique_ptr<QWidget> page(bool with250, const std::function<void(SessionsGal
 
 std::unique_ptr<QWidget> details(const SessionRecord& session) {
     return std::make_unique<SessionDetailsSheet>(session, TimeZone::utc(), usEnglish());
+}
+
+// `shown` as the keyboard leaves it: the focus on its first stop, then Tab pressed `tabs` times, and then
+// `key`, if any.
+std::unique_ptr<QWidget> fromKeyboard(std::unique_ptr<QWidget> shown, int tabs, Qt::Key key = Qt::Key_unknown) {
+    QWidget* root = shown.get();
+    // Once the view is on screen: only a shown widget in the active window takes the focus.
+    QTimer::singleShot(0, root, [root, tabs, key] {
+        QApplication::setActiveWindow(root);
+        firstControl(root)->setFocus(Qt::TabFocusReason);
+        const auto press = [](Qt::Key pressed) {
+            QKeyEvent event(QEvent::KeyPress, pressed, Qt::NoModifier);
+            QApplication::sendEvent(QApplication::focusWidget(), &event);
+        };
+        for (int n = 0; n < tabs; ++n)
+            press(Qt::Key_Tab);
+        if (key != Qt::Key_unknown)
+            press(key);
+    });
+    return shown;
 }
 
 const FocusRank& rank(const char* id) {
@@ -142,6 +179,18 @@ void registerSessionsViews(GalleryRegistry& gallery) {
                  [](GalleryFixture&) {
                      return page(
                          true, [](SessionsGalleryHost& host) { host.view->page().setRange(ReportRange::all); },
+                         true);
+                 },
+                 window});
+    // "All time" chosen and the rest of the history could not be read: the load error in place of the list.
+    gallery.add({QStringLiteral("sessions-page-unread"),
+                 [](GalleryFixture&) {
+                     return page(
+                         true,
+                         [](SessionsGalleryHost& host) {
+                             host.view->page().setRange(ReportRange::all);
+                             failHeldRead(host.env.databasePath(), host.heldReads);
+                         },
                          true);
                  },
                  window});
@@ -191,6 +240,23 @@ void registerSessionsViews(GalleryRegistry& gallery) {
                      session.projectLabel = "Northwind Community Health Resilience Programme";
                      return details(session);
                  }});
+    // Tab from "Done" to the long goal: the ring goes round its wrapped lines.
+    gallery.add({QStringLiteral("session-details-keyboard"), [](GalleryFixture&) {
+                     auto session =
+                         focusSession(3, kMonday + 86400 + 10 * 3600, 1500, 1500, SessionStatus::completed);
+                     session.goalTitle = "Write the quarterly accessibility review for the Northwind customer "
+                                         "portal redesign project";
+                     session.projectLabel = "Northwind Community Health Resilience Programme";
+                     auto sheet = details(session);
+                     QWidget* done = sheet->focusWidget();
+                     QTimer::singleShot(0, sheet.get(), [root = sheet.get(), done] {
+                         QApplication::setActiveWindow(root);
+                         done->setFocus(Qt::TabFocusReason);
+                         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                         QApplication::sendEvent(done, &tab);
+                     });
+                     return sheet;
+                 }});
     gallery.add({QStringLiteral("session-details-stopped"), [](GalleryFixture&) {
                      return details(
                          focusSession(2, kMonday + 86400 + 14 * 3600, 1500, 630, SessionStatus::cancelled));
@@ -203,6 +269,18 @@ void registerSessionsViews(GalleryRegistry& gallery) {
                      progress.discoveredRankIDs = {"newcomer"};
                      progress.timeZoneID = "UTC";
                      return std::make_unique<RankDetailSheet>(progress, usEnglish());
+                 }});
+    // The ladder reached by Tab from the close button (past the rank's four facts), Right moving it from the
+    // current rank's card to the next.
+    gallery.add({QStringLiteral("rank-sheet-keyboard"), [](GalleryFixture&) {
+                     RankProgress progress;
+                     progress.currentRank = rank("maker");
+                     progress.highestRank = rank("builder");
+                     progress.discoveredRankIDs = {"newcomer",   "novice", "initiate",
+                                                   "apprentice", "maker",  "builder"};
+                     progress.dailyAverageMinutes = 30.46;
+                     progress.timeZoneID = "Europe/Berlin";
+                     return fromKeyboard(std::make_unique<RankDetailSheet>(progress, usEnglish()), 5, Qt::Key_Right);
                  }});
     gallery.add({QStringLiteral("rank-sheet-rules"), [](GalleryFixture&) {
                      RankProgress progress;

@@ -20,11 +20,15 @@ namespace drevan {
 
 namespace {
 
-ThemedLabel* centred(const QString& text, AdaptiveColor color, int size, QFont::Weight weight = QFont::Normal) {
+// A centred text the keyboard reaches, so that each fact of the achievement can be heard on its own, after
+// the sheet's title.
+ThemedLabel* centred(const QString& text, QWidget* title, AdaptiveColor color, int size,
+                     QFont::Weight weight = QFont::Normal) {
     auto* label = new ThemedLabel(text, color, size, weight);
     label->setAlignment(Qt::AlignHCenter);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
+    label->setReachable(title);
     return label;
 }
 
@@ -42,8 +46,9 @@ AchievementDetailSheet::AchievementDetailSheet(const AchievementProgress& achiev
     column->setSpacing(0);
 
     auto* header = new QHBoxLayout;
-    header->addWidget(new ThemedLabel(QStringLiteral("Achievement"), IceSilver::ink, TypeScale::headline,
-                                      QFont::DemiBold));
+    auto* title =
+        new ThemedLabel(QStringLiteral("Achievement"), IceSilver::ink, TypeScale::headline, QFont::DemiBold);
+    header->addWidget(title);
     header->addStretch(1);
     auto* close = new QToolButton;
     close->setAutoRaise(true);
@@ -70,24 +75,28 @@ AchievementDetailSheet::AchievementDetailSheet(const AchievementProgress& achiev
     body->setAlignment(Qt::AlignTop);
     if (!achievement.isEarned()) {
         body->addWidget(new UnknownBadgeView(92), 0, Qt::AlignHCenter);
-        body->addWidget(centred(QStringLiteral("Unknown achievement"), IceSilver::ink, TypeScale::title2,
-                                QFont::DemiBold));
+        body->addWidget(centred(QStringLiteral("Unknown achievement"), title, IceSilver::ink,
+                                TypeScale::title2, QFont::DemiBold));
     } else {
         body->addWidget(new AchievementBadgeView(QString::fromStdString(achievement.id), 92), 0, Qt::AlignHCenter);
-        body->addWidget(centred(QString::fromStdString(achievement.title), IceSilver::ink, TypeScale::title2,
-                                QFont::DemiBold));
-        body->addWidget(centred(QString::fromStdString(achievement.requirement), IceSilver::ink, TypeScale::callout));
-        body->addWidget(
-            centred(QString::fromStdString(achievement.detail), IceSilver::secondaryInk, TypeScale::callout));
+        body->addWidget(centred(QString::fromStdString(achievement.title), title, IceSilver::ink,
+                                TypeScale::title2, QFont::DemiBold));
+        body->addWidget(centred(QString::fromStdString(achievement.requirement), title, IceSilver::ink,
+                                TypeScale::callout));
+        body->addWidget(centred(QString::fromStdString(achievement.detail), title, IceSilver::secondaryInk,
+                                TypeScale::callout));
         if (projectName)
-            body->addWidget(centred(*projectName, IceSilver::secondaryInk, TypeScale::caption));
+            body->addWidget(centred(*projectName, title, IceSilver::secondaryInk, TypeScale::caption));
         QString date;
         try {
             date = abbreviatedDate(qDate(*achievement.earnedAt, zone), locale);
         } catch (const DrevanError&) {
         }
-        body->addWidget(centred(discoveredLine(date), IceSilver::secondaryInk, TypeScale::caption));
+        body->addWidget(centred(discoveredLine(date), title, IceSilver::secondaryInk, TypeScale::caption));
+        setAccessibleDescription(achievementSheetDescription(achievement, projectName, date));
     }
+    if (!achievement.isEarned())
+        setAccessibleDescription(achievementSheetDescription(achievement, projectName, {}));
     scroller->setWidget(content);
     column->addWidget(scroller, 1);
 }

@@ -1,5 +1,7 @@
 #include "DrevanApp/Insights/AchievementListing.h"
 
+#include "DrevanApp/Theme/SpokenSummary.h"
+
 #include <QHash>
 
 namespace drevan {
@@ -65,5 +67,15 @@ QString achievementSymbol(const QString& achievementID) {
 }
 
 QString discoveredLine(const QString& abbreviatedDate) { return QStringLiteral("Discovered ") + abbreviatedDate; }
+
+QString achievementSheetDescription(const AchievementProgress& achievement,
+                                    const std::optional<QString>& projectName, const QString& date) {
+    if (!achievement.isEarned())
+        return QStringLiteral("Unknown achievement");
+    return spokenSummary({QString::fromStdString(achievement.title),
+                          QString::fromStdString(achievement.requirement),
+                          projectName ? spokenFact(QStringLiteral("Project"), *projectName) : QString(),
+                          discoveredLine(date)});
+}
 
 } // namespace drevan

@@ -283,4 +283,29 @@ std::vector<AxisTick> dateTicks(DateInterval domain, const TimeZone& zone, const
     return ticks;
 }
 
+int chartMarkAfter(std::span<const int> firstMarks, int count, int index, ChartMarkStep step) {
+    if (count <= 0 || firstMarks.empty())
+        return -1;
+    index = std::clamp(index, 0, count - 1);
+    // The column holding `index` and the marks it spans.
+    const auto column = std::upper_bound(firstMarks.begin(), firstMarks.end(), index) - 1;
+    const int bottom = *column;
+    const int top = (column + 1 == firstMarks.end() ? count : *(column + 1)) - 1;
+    switch (step) {
+    case ChartMarkStep::previous:
+        return std::max(index - 1, 0);
+    case ChartMarkStep::next:
+        return std::min(index + 1, count - 1);
+    case ChartMarkStep::above:
+        return std::min(index + 1, top);
+    case ChartMarkStep::below:
+        return std::max(index - 1, bottom);
+    case ChartMarkStep::first:
+        return 0;
+    case ChartMarkStep::last:
+        return count - 1;
+    }
+    return index;
+}
+
 } // namespace drevan

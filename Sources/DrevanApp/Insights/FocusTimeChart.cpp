@@ -4,6 +4,8 @@
 #include "DrevanApp/History/ReportRange.h"
 #include "DrevanApp/Theme/Theme.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -26,6 +28,8 @@ FocusTimeChart::FocusTimeChart(const TimeZone& zone, const QLocale& locale, QWid
 }
 
 void FocusTimeChart::setInput(FocusChartInput input) {
+    const bool otherDomain =
+        input.domain.start != input_.domain.start || input.domain.end != input_.domain.end;
     input_ = std::move(input);
     firstItem_.clear();
     firstItem_.reserve(input_.columns.size());
@@ -36,6 +40,12 @@ void FocusTimeChart::setInput(FocusChartInput input) {
         itemCount_ += static_cast<int>(column.segments.size());
         highest = std::max(highest, column.totalMinutes);
     }
+    // The same range refreshed keeps the keyboard's mark; another range starts at its first.
+    focusedMark_ = itemCount_ == 0                   ? -1
+                   : otherDomain || focusedMark_ < 0 ? 0
+                                                     : std::min(focusedMark_, itemCount_ - 1);
+    setFocusPolicy(itemCount_ > 0 ? Qt::TabFocus : Qt::NoFocus);
+    focusRingMoved(this);
     yTicks_ = minuteTicks(highest);
     xTicks_ = dateTicks(input_.domain, zone_, locale_);
     QStringList painted{QStringLiteral("Minutes")};
@@ -88,6 +98,49 @@ QRect FocusTimeChart::paintedItemRect(int index) const {
     for (std::size_t i = 0; i < s; ++i)
         below += column.segments[i].minutes;
     return geometry().bar(column.day, column.day + kDay, below, below + column.segments[s].minutes).toAlignedRect();
+}
+
+void FocusTimeChart::keyPressEvent(QKeyEvent* event) {
+    if ((event->modifiers() & ~Qt::KeypadModifier) || focusedMark_ < 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    ChartMarkStep step;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        step = ChartMarkStep::previous;
+        break;
+    case Qt::Key_Right:
+        step = ChartMarkStep::next;
+        break;
+    case Qt::Key_Up:
+        step = ChartMarkStep::above;
+        break;
+    case Qt::Key_Down:
+        step = ChartMarkStep::below;
+        break;
+    case Qt::Key_Home:
+        step = ChartMarkStep::first;
+        break;
+    case Qt::Key_End:
+        step = ChartMarkStep::last;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const int mark = chartMarkAfter(firstItem_, itemCount_, focusedMark_, step);
+    if (mark == focusedMark_)
+        return;
+    focusedMark_ = mark;
+    announcePaintedItemFocus(this, mark);
+}
+
+void FocusTimeChart::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (focusedMark_ >= 0)
+        announcePaintedItemFocus(this, focusedMark_);
 }
 
 void FocusTimeChart::paintEvent(QPaintEvent*) {

@@ -21,7 +21,11 @@ struct FocusChartInput final {
 };
 
 // The stacked day columns of "Focus over time", painted in one pass: a chart framework would make an item
-// per mark, which takes seconds for years of days. Each mark is an accessible element of its own.
+// per mark, which takes seconds for years of days. Each mark is an accessible element of its own. From the
+// keyboard the chart is one Tab stop, on the mark the keyboard was last on (at first the earliest): Left and
+// Right go to the mark before or after (day by day, each day's column from the bottom), Up and Down to the
+// mark above or below in the same column, Home and End to the first and the last; the mark is ringed and
+// read with its project, day and credited time.
 class FocusTimeChart final : public QWidget, public PaintedItems {
     Q_OBJECT
 public:
@@ -37,9 +41,22 @@ public:
     QString paintedItemName(int index) const override;
     QString paintedItemValue(int index) const override;
     QRect paintedItemRect(int index) const override;
+    // A mark is an item of the chart's list of bars: a screen reader reads its value (the description) after
+    // its name, which it leaves out for a text label, and does not read every bar out as the chart's labels
+    // when the keyboard enters it.
+    QAccessible::Role paintedItemRole() const override { return QAccessible::ListItem; }
+    int focusedPaintedItem() const override { return focusedMark_; }
+    double paintedItemRadius() const override { return 0; }
+    // A day's segments touch, and so may the days of a long range: the ring runs over the card's surface.
+    std::optional<AdaptiveColor> paintedItemHalo() const override { return IceSilver::surface; }
+
+    // The mark the keyboard is on, -1 while the chart has none.
+    int focusedMark() const noexcept { return focusedMark_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     FocusChartGeometry geometry() const;
@@ -51,6 +68,7 @@ private:
     FocusChartInput input_;
     std::vector<int> firstItem_; // per column: the index of its first segment among all items
     int itemCount_ = 0;
+    int focusedMark_ = -1;
     std::vector<AxisTick> yTicks_;
     std::vector<AxisTick> xTicks_;
 };

@@ -53,4 +53,27 @@ QRectF FocusChartGeometry::bar(Instant dayStart, Instant dayEnd, double fromMinu
     return {center - width / 2, top, width, y(fromMinutes) - top};
 }
 
+int gridItemAfter(int index, int count, int columns, GridStep step) {
+    if (count <= 0)
+        return -1;
+    index = std::clamp(index, 0, count - 1);
+    columns = std::max(columns, 1);
+    const auto within = [&](int to) { return to >= 0 && to < count ? to : index; };
+    switch (step) {
+    case GridStep::back:
+        return within(index - 1);
+    case GridStep::on:
+        return within(index + 1);
+    case GridStep::up:
+        return within(index - columns);
+    case GridStep::down:
+        return within(index + columns);
+    case GridStep::first:
+        return 0;
+    case GridStep::last:
+        return count - 1;
+    }
+    return index;
+}
+
 } // namespace drevan

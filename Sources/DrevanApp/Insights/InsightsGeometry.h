@@ -62,4 +62,12 @@ struct FocusChartGeometry final {
     QRectF bar(Instant dayStart, Instant dayEnd, double fromMinutes, double toMinutes) const;
 };
 
+// How a key moves the keyboard among items laid out in reading order, `columns` to a row: sideways to the
+// item before or after, up or down a row, to the first or the last.
+enum class GridStep { back, on, up, down, first, last };
+
+// The item the keyboard goes to from `index` among `count` items by `step`; a step past either end, or to a
+// row with no item below or above, stays on `index`. -1 without items.
+int gridItemAfter(int index, int count, int columns, GridStep step);
+
 } // namespace drevan

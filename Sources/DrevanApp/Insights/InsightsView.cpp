@@ -10,9 +10,11 @@
 #include "DrevanApp/Insights/RankDetailSheet.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/PlatformTexts.h"
+#include "DrevanApp/Sessions/HistoryReadStatus.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusFlow.h"
+#include "DrevanApp/Theme/LoadErrorPanel.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/TabList.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -326,6 +328,10 @@ QWidget* InsightsView::buildOverview() {
     figures->setContentsMargins(0, 0, 0, 0);
     figures->setSpacing(column->spacing());
     column->addWidget(figures_);
+    readStatus_ = new HistoryReadStatus(model_, this);
+    column->addWidget(readStatus_->panel());
+    connect(readStatus_, &HistoryReadStatus::failedChanged, this,
+            [this] { readStatus_->panel()->setVisible(readStatus_->failed()); });
 
     auto* tiles = new QHBoxLayout;
     tiles->setContentsMargins(0, 12, 0, 12);
@@ -486,6 +492,13 @@ void InsightsView::recompute() {
     // whole history rather than show a part of it as the whole, and come with it (sessionRecordsChanged).
     const bool waiting = model_.historyReadFrom().has_value();
     figures_->setVisible(!waiting);
+    readStatus_->setWaiting(waiting);
+    readStatus_->panel()->setVisible(readStatus_->failed());
+    // Opened from the daily goal while it waited: it lands on the activity once it is there.
+    if (!waiting && landingPending_) {
+        landingPending_ = false;
+        scheduleScroll();
+    }
     // The line that says what the figures count goes with them.
     footer_->setVisible(!waiting);
     DateInterval interval{};
@@ -525,6 +538,10 @@ void InsightsView::recompute() {
 void InsightsView::scrollToActivity() {
     if (shownTab() != 0)
         return;
+    if (!figures_->isVisibleTo(this)) {
+        landingPending_ = true;
+        return;
+    }
     QWidget* content = scroller_->widget();
     content->layout()->activate();
     // The area sizes its content on its own next layout pass; the bar's range must be right now.

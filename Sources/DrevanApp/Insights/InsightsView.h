@@ -20,6 +20,7 @@ namespace drevan {
 class AchievementsSection;
 class AppModel;
 class FocusActivityCard;
+class HistoryReadStatus;
 class FocusChartsSection;
 class RankBadgeView;
 class ThemedLabel;
@@ -100,6 +101,8 @@ private:
     bool derived_ = false;
     bool recomputePending_ = false;
     bool scrollPending_ = false;
+    // A landing on the activity asked for while the figures waited for the whole history.
+    bool landingPending_ = false;
     bool flushQueued_ = false;
     std::optional<SessionTimeline> timeline_;
     QString derivedCalendarKey_;
@@ -117,6 +120,7 @@ private:
     // The overview's figures under its filters: hidden while only the latest sessions are in memory, whose
     // sums would pass for the whole range's.
     QWidget* figures_ = nullptr;
+    HistoryReadStatus* readStatus_ = nullptr;
     ThemedLabel* footer_ = nullptr;
     QComboBox* rangePicker_ = nullptr;
     QComboBox* projectPicker_ = nullptr;

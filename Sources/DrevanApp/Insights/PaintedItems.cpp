@@ -153,7 +153,8 @@ std::optional<FocusRingBox> PaintedItems::focusRingBox(const QWidget* focused) c
     const int item = focusedPaintedItem();
     if (item < 0)
         return std::nullopt;
-    return FocusRingBox{QRectF(paintedItemRect(item)), paintedItemRadius(), std::nullopt};
+    return FocusRingBox{QRectF(paintedItemRect(item)), paintedItemRadius(), std::nullopt, std::nullopt,
+                        paintedItemHalo()};
 }
 
 void announcePaintedItemFocus(QWidget* widget, int index) {

@@ -31,6 +31,9 @@ public:
     virtual int focusedPaintedItem() const { return -1; }
     // The corners of an item, for the ring around it.
     virtual double paintedItemRadius() const { return 2; }
+    // The colour of a band under the ring, for items that touch others with no gap of the page between them
+    // (FocusRingBox::halo); none for items apart.
+    virtual std::optional<AdaptiveColor> paintedItemHalo() const { return std::nullopt; }
 
     std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
 };

@@ -1,5 +1,6 @@
 #include "DrevanApp/Insights/RankDetailSheet.h"
 
+#include "DrevanApp/Insights/ItemGrid.h"
 #include "DrevanApp/Insights/RankBadgeView.h"
 #include "DrevanApp/Insights/UnknownBadgeView.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
@@ -8,7 +9,6 @@
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPainter>
@@ -76,44 +76,6 @@ private:
     bool current_;
 };
 
-// The cards in as many columns of at least 145 as the width allows.
-class RankCardGrid final : public QWidget {
-public:
-    explicit RankCardGrid(const QList<RankPresentation>& ranks) : grid_(new QGridLayout(this)) {
-        grid_->setContentsMargins(0, 0, 0, 0);
-        grid_->setHorizontalSpacing(kCardSpacing);
-        grid_->setVerticalSpacing(kCardSpacing);
-        for (const auto& rank : ranks)
-            cards_ << new RankCard(rank);
-        arrange(3);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        arrange(rankGridColumns(width(), kCardSpacing));
-    }
-
-private:
-    void arrange(int columns) {
-        if (columns == columns_)
-            return;
-        columns_ = columns;
-        for (auto* card : cards_)
-            grid_->removeWidget(card);
-        for (int i = 0; i < grid_->columnCount(); ++i)
-            grid_->setColumnStretch(i, 0);
-        for (int i = 0; i < cards_.size(); ++i)
-            grid_->addWidget(cards_[i], i / columns, i % columns);
-        for (int i = 0; i < columns; ++i)
-            grid_->setColumnStretch(i, 1);
-    }
-
-    QGridLayout* grid_;
-    QList<QWidget*> cards_;
-    int columns_ = 0;
-};
-
 // The header of the rules: a click opens or closes them; screen readers hear an expandable button, expanded
 // or collapsed as the rules are.
 class RulesToggle final : public QToolButton, public Disclosure {
@@ -160,7 +122,8 @@ RankDetailSheet::RankDetailSheet(const RankProgress& progress, const QLocale& lo
     // Header.
     auto* header = new QHBoxLayout;
     header->setContentsMargins(24, 20, 24, 12);
-    header->addWidget(new ThemedLabel(kRankSheetTitle, IceSilver::ink, TypeScale::headline, QFont::DemiBold));
+    auto* title = new ThemedLabel(kRankSheetTitle, IceSilver::ink, TypeScale::headline, QFont::DemiBold);
+    header->addWidget(title);
     header->addStretch();
     auto* close = new QToolButton;
     close->setAutoRaise(true);
@@ -197,9 +160,11 @@ RankDetailSheet::RankDetailSheet(const RankProgress& progress, const QLocale& lo
     current->addWidget(badge);
     auto* facts = new QVBoxLayout;
     facts->setSpacing(9);
-    facts->addWidget(new ThemedLabel(sheet_.currentName, IceSilver::ink, TypeScale::title, QFont::DemiBold));
-    facts->addWidget(new ThemedLabel(sheet_.average, IceSilver::ink, TypeScale::callout));
-    facts->addWidget(new ThemedLabel(sheet_.highest, IceSilver::secondaryInk, TypeScale::callout));
+    auto* name = new ThemedLabel(sheet_.currentName, IceSilver::ink, TypeScale::title, QFont::DemiBold);
+    auto* average = new ThemedLabel(sheet_.average, IceSilver::ink, TypeScale::callout);
+    auto* highest = new ThemedLabel(sheet_.highest, IceSilver::secondaryInk, TypeScale::callout);
+    for (ThemedLabel* fact : {name, average, highest})
+        facts->addWidget(fact);
     current->addLayout(facts);
     current->addStretch();
     column->addLayout(current);
@@ -209,8 +174,22 @@ RankDetailSheet::RankDetailSheet(const RankProgress& progress, const QLocale& lo
     // The ladder.
     auto* ladder = new QVBoxLayout;
     ladder->setSpacing(14);
-    ladder->addWidget(new ThemedLabel(sheet_.discoveredLine, IceSilver::secondaryInk, TypeScale::body));
-    ladder->addWidget(new RankCardGrid(sheet_.cards));
+    auto* discovered = new ThemedLabel(sheet_.discoveredLine, IceSilver::secondaryInk, TypeScale::body);
+    ladder->addWidget(discovered);
+    // The 18 cards are one stop, on the current rank's card at first; the arrow keys go through the ladder.
+    QList<QWidget*> cards;
+    int currentCard = 0;
+    for (const RankPresentation& rank : sheet_.cards) {
+        if (rank.isCurrent)
+            currentCard = int(cards.size());
+        cards << new RankCard(rank);
+    }
+    auto* grid = new ItemGrid(
+        cards, kCardSpacing, [](int width) { return rankGridColumns(width, kCardSpacing); }, 3);
+    grid->setAccessibleName(sheet_.discoveredLine);
+    grid->setItemRadius(10);
+    grid->setFocusedItem(currentCard);
+    ladder->addWidget(grid);
     column->addLayout(ladder);
 
     // How ranks work.
@@ -239,6 +218,8 @@ RankDetailSheet::RankDetailSheet(const RankProgress& progress, const QLocale& lo
     rules->addWidget(new Divider);
     rules->addWidget(
         new ThemedLabel(kRankRequirementsTitle, IceSilver::ink, TypeScale::headline, QFont::DemiBold));
+    // The requirements are one stop too, a row at a time, 14 apart as the rules around them.
+    QList<QWidget*> rows;
     for (const auto& requirement : sheet_.requirements) {
         auto* row = new QWidget;
         row->setAccessibleName(requirement.name + QStringLiteral(", ") + requirement.minutes);
@@ -247,8 +228,12 @@ RankDetailSheet::RankDetailSheet(const RankProgress& progress, const QLocale& lo
         line->addWidget(new ThemedLabel(requirement.name, IceSilver::ink, TypeScale::callout));
         line->addStretch();
         line->addWidget(new ThemedLabel(requirement.minutes, IceSilver::ink, TypeScale::callout));
-        rules->addWidget(row);
+        rows << row;
     }
+    auto* requirements = new ItemGrid(
+        rows, rules->spacing(), [](int) { return 1; }, 1);
+    requirements->setAccessibleName(kRankRequirementsTitle);
+    rules->addWidget(requirements);
     rules->addWidget(wrappedLabel(kRankMilestonesNote, IceSilver::secondaryInk, TypeScale::callout));
     rulesContent_->setVisible(false);
     panelColumn->addWidget(rulesContent_);
@@ -257,6 +242,13 @@ RankDetailSheet::RankDetailSheet(const RankProgress& progress, const QLocale& lo
 
     scroll->setWidget(body);
     outer->addWidget(scroll);
+    // Tab reaches each fact, read after the title ("Your rank Maker"). Made reachable once placed in the
+    // sheet: one made so before it was placed drew its text a pixel higher than before.
+    for (ThemedLabel* fact : {name, average, highest, discovered})
+        fact->setReachable(title);
+    // Opening, the sheet is heard as its title and what it tells of the rank, then the close button, which
+    // has the keyboard; Tab goes on through the facts, the ladder and the rules.
+    setAccessibleDescription(sheet_.description);
 }
 
 void RankDetailSheet::setShowsRules(bool shows) {

@@ -1,5 +1,7 @@
 #include "DrevanApp/Insights/RankSheetPresentation.h"
 
+#include "DrevanApp/Theme/SpokenSummary.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,6 +54,11 @@ RankSheetPresentation RankSheetPresentation::make(const RankProgress& progress, 
             "requirement resets that buffer. Checks catch up when the app reopens."),
         QStringLiteral("Discovered ranks and achievements stay yours, even if your current rank changes."),
     };
+    const QString average = rankAverageNumber(progress.dailyAverageMinutes, locale);
+    sheet.description = spokenSummary(
+        {sheet.currentName, average + QStringLiteral(" min/day, last 7 days"),
+         spokenFact(QStringLiteral("Highest reached"), QString::fromStdString(progress.highestRank.name)),
+         sheet.discoveredLine});
     sheet.calendarLine = QStringLiteral("Rank calendar: ") + QString::fromStdString(progress.timeZoneID) +
                          QStringLiteral(". Rank includes all projects, independently of Insights filters.");
     return sheet;

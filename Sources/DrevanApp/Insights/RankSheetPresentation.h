@@ -29,6 +29,9 @@ struct RankSheetPresentation final {
     QStringList rules;    // the three rule paragraphs
     QString calendarLine; // "Rank calendar: Europe/Berlin. Rank includes all projects, …"
     QList<RankRequirementRow> requirements;
+    // What the sheet says as it opens: the current rank, its average, the highest rank reached and the
+    // count ("Maker. 30.5 min/day, last 7 days. Highest reached Builder. 6 of 18 discovered.").
+    QString description;
 
     static RankSheetPresentation make(const RankProgress& progress, const QLocale& locale);
 };

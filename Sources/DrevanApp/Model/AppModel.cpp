@@ -192,6 +192,7 @@ void AppModel::retryStorage() {
     ++d->historyReadGeneration;
     d->historyReadFrom.reset();
     d->historyReadMark.reset();
+    publish(historyReadError_, std::optional<QString>(), &AppModel::historyReadErrorChanged);
     // Also while updates run: the service must never keep the store this model has just replaced.
     updates_->configure(d->store, {});
     refreshDomain(false, true);

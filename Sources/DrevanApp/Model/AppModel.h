@@ -99,14 +99,25 @@ public:
     // The whole history, oldest first. Read when first asked for, not at launch: a heavy user's history is
     // large, and only the history pages show it. The first ask reads this week's sessions at once and the
     // rest away from the main thread: until that read is in (`historyReadFrom()`), only the sessions that
-    // started from the week's start on are here, and its arrival sends `sessionRecordsChanged`. A read that
-    // fails leaves it empty and sets the storage error; it is read again with the next reload.
+    // started from the week's start on are here, and its arrival sends `sessionRecordsChanged`. Later
+    // reloads take in the sessions this app added on the main thread; any other change (a session this
+    // app changed, or whatever another process did) is read away from it too, the history meanwhile staying
+    // as it was with this app's own changes already in. A first read that fails sets `historyReadError`,
+    // the history staying as it was until `retryHistoryRead()`; a later one is tried again with the next
+    // reload, the whole history staying shown meanwhile.
     const std::vector<SessionRecord>& sessionRecords();
     // While the whole history is still being read: the instant from which `sessionRecords()` already holds
     // every session. Nullopt when it holds the whole history, or before anything asked for it.
     const std::optional<Instant>& historyReadFrom() const noexcept;
+    // Whether the history is being read away from the main thread (the first read or a later one).
+    bool historyBeingRead() const noexcept;
     // Whether the store holds any session, known before the whole history is in.
     bool hasStoredSessions() const noexcept;
+    // Why the history could not be read away from the main thread, until a read gets through: the history
+    // pages say they could not load it and offer to try again. The rest of the app works on.
+    const std::optional<QString>& historyReadError() const noexcept { return historyReadError_; }
+    // Reads the history again after a failed read.
+    void retryHistoryRead();
     const std::optional<FocusProgress>& focusProgress() const noexcept { return focusProgress_; }
     const DailyGoalProgress& dailyGoalProgress() const noexcept { return dailyGoalProgress_; }
     const std::optional<QString>& planningError() const noexcept { return planningError_; }
@@ -264,6 +275,7 @@ signals:
     void dailyGoalProgressChanged();
     void planningErrorChanged();
     void storageErrorChanged();
+    void historyReadErrorChanged();
     void rewardMessageChanged();
     void rewardRankIndexChanged();
     void insightsTabChanged();
@@ -333,6 +345,9 @@ private:
     void finishHistoryRead(std::uint64_t generation, std::shared_ptr<SQLiteStore::HistoryRead> read,
                            const QString& error);
     void failHistoryRead(const QString& error);
+    // Puts a session this model has just changed in the store in its place in the history in memory, so
+    // that it shows at once, before the history is read again.
+    void showOwnEdit(const SessionRecord& session);
 
     // Published values.
     TimerStatus timerStatus_{};
@@ -347,6 +362,7 @@ private:
     DailyGoalProgress dailyGoalProgress_{};
     std::optional<QString> planningError_;
     std::optional<QString> storageError_;
+    std::optional<QString> historyReadError_;
     std::optional<QString> rewardMessage_;
     std::optional<std::int64_t> rewardRankIndex_;
     QString insightsTab_ = QStringLiteral("Overview");

@@ -117,6 +117,11 @@ void AppModel::clearHistory() {
         if (!dataLoaded())
             throw refusal();
         d->store->clearHistory();
+        // Shown at once; the reload below has the empty table read elsewhere, as any change but an addition.
+        if (!sessionRecords_.empty()) {
+            sessionRecords_.clear();
+            emit sessionRecordsChanged();
+        }
         d->services.defaults.remove(DefaultsKey::consumedCompletionIDs);
         dismissReward();
         refreshDomain(false, true);
@@ -214,17 +219,20 @@ bool AppModel::setDailyGoal(bool enabled, std::int64_t sessions, std::optional<b
 }
 
 bool AppModel::assignSessionGoal(const SessionRecord& session, std::optional<UUID> goalID) {
+    SessionRecord stored;
     try {
         if (!dataLoaded())
             throw refusal();
         d->noteWrite(true);
-        d->store->assignSessionGoal(session, goalID);
+        stored = d->store->assignSessionGoal(session, goalID);
     } catch (const std::exception& error) {
         setPlanningError(describe(error));
         refreshDomain(false, false);
         return false;
     }
     setPlanningError(std::nullopt);
+    // Shown at once; the reload below has the history read again elsewhere, as after any change of a session.
+    showOwnEdit(stored);
     // Re-crediting a session can change progress: recorded, not celebrated.
     refreshDomain(false, true);
     return true;

@@ -4,30 +4,22 @@
 #include "DrevanApp/Model/NotificationService.h"
 #include "DrevanCore/Timer/TimerService.h"
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
 namespace drevan {
 
-// What the main thread shares with a read of the whole history running elsewhere: the connection it reads
-// on, so that it can be stopped, and whether it is still wanted.
+// What the main thread shares with a read of the history running elsewhere: whether it is still wanted. Its
+// connection looks at it inside every statement and while it waits for a lock, so that a stop is never lost
+// and ends the read at once, whatever it was doing.
 struct HistoryReadState final {
-    std::mutex lock;
-    SQLiteStore* reading = nullptr;
-    bool cancelled = false;
-
-    void cancel() noexcept {
-        const std::lock_guard<std::mutex> guard(lock);
-        cancelled = true;
-        if (reading)
-            reading->interrupt();
-    }
+    std::atomic<bool> stopped{false};
 };
 
 // The model's state that no view reads.
@@ -77,23 +69,27 @@ struct AppModel::Private final {
     bool historyWanted = false;
     // Where the store's history stood when `sessionRecords_` was read whole.
     std::optional<SQLiteStore::HistoryMark> historyMark;
-    // While the whole history is read elsewhere: the start of the sessions already in memory, whether the
-    // store held any session when they were read, and where this connection stood before that read began.
+    // While the whole history is first read elsewhere: the start of the sessions already in memory, and
+    // whether the store held any session when they were read.
     std::optional<Instant> historyReadFrom;
     bool historyStored = false;
+    // While the history is read elsewhere: where this connection stood before that read began.
     std::optional<SQLiteStore::HistoryMark> historyReadMark;
     // The read wanted now; a hand-over of any other is stale.
     std::uint64_t historyReadGeneration = 0;
+    // Set from a read's start to its hand-over (or its stop).
+    bool historyReading = false;
     std::shared_ptr<HistoryReadState> historyRead;
     std::thread historyThread;
     // Set while `sessionRecords()` fills the history for its caller, who reads it without a signal.
     bool askingForHistory = false;
 
-    // Stops a read still running and waits for its thread, which an interrupted read leaves at once.
+    // Stops a read still running and waits for its thread, which a stopped read leaves at once.
     void stopHistoryRead() noexcept {
         if (historyRead)
-            historyRead->cancel();
+            historyRead->stopped.store(true, std::memory_order_relaxed);
         historyRead.reset();
+        historyReading = false;
         if (historyThread.joinable())
             historyThread.join();
     }

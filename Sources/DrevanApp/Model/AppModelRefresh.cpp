@@ -290,16 +290,22 @@ void AppModel::refreshDomain(bool allowRewardFeedback, bool baselineRewards) {
         goals = store.goals(true);
         projects = store.projects(true);
         preferences = store.preferences();
-        // Only the sessions added since the history in memory was read, when that is all that changed.
-        // While the whole history is read elsewhere, the week in memory is read again instead; a history
-        // wanted but never read whole is read elsewhere, never here.
-        if (!reuseHistory && d->historyWanted) {
-            if (d->historyReadFrom)
+        // Only the sessions this app added since the history in memory was read, when that is all that
+        // changed; anything else is read elsewhere, the history in memory staying meanwhile. While the whole
+        // history is first read elsewhere, the week in memory is read again instead. A history that could not
+        // be read waits for a retry.
+        if (!reuseHistory && d->historyWanted && !historyReadError_) {
+            if (d->historyReadFrom) {
                 recent = store.sessionsStartedSince(*d->historyReadFrom);
-            else if (d->historyMark || store.path() == SQLiteStore::inMemoryPath)
+            } else if (store.path() == SQLiteStore::inMemoryPath) {
                 history = store.sessionsSince(d->historyMark);
-            else
-                startHistoryRead = true;
+            } else if (!d->historyReading) {
+                // Another process's commits are looked into elsewhere: only all of the rows tell what they
+                // did. A read under way takes in, at its hand-over, what was written meanwhile.
+                if (d->historyMark && d->historyMark->dataVersion == dataVersion)
+                    history = store.sessionsAddedSince(*d->historyMark);
+                startHistoryRead = !history;
+            }
         }
         // Counted from the same table: unchanged with it.
         if (!reuseHistory)
@@ -369,176 +375,6 @@ void AppModel::refreshDomain(bool allowRewardFeedback, bool baselineRewards) {
 void AppModel::releaseStoreCache() {
     if (d->store)
         d->store->releaseCachedPages();
-}
-
-const std::vector<SessionRecord>& AppModel::sessionRecords() {
-    if (d->historyWanted)
-        return sessionRecords_;
-    d->historyWanted = true;
-    if (!d->store || storageError_)
-        return sessionRecords_;
-    // Whoever asked reads it now: no signal.
-    d->askingForHistory = true;
-    beginHistoryRead();
-    d->askingForHistory = false;
-    return sessionRecords_;
-}
-
-const std::optional<Instant>& AppModel::historyReadFrom() const noexcept {
-    return d->historyReadFrom;
-}
-
-bool AppModel::hasStoredSessions() const noexcept {
-    return !sessionRecords_.empty() || (d->historyReadFrom && d->historyStored);
-}
-
-bool AppModel::takeHistory(SQLiteStore::HistoryRead&& read) {
-    bool changed = false;
-    if (read.complete) {
-        changed = sessionRecords_ != read.sessions;
-        if (changed)
-            sessionRecords_ = std::move(read.sessions);
-    } else if (!read.sessions.empty()) {
-        // Each in its place in start order, ties by id, as a whole read would have put it.
-        for (SessionRecord& session : read.sessions) {
-            const auto at = std::upper_bound(sessionRecords_.begin(), sessionRecords_.end(), session,
-                                             [](const SessionRecord& a, const SessionRecord& b) {
-                                                 return a.startedAt < b.startedAt ||
-                                                        (a.startedAt == b.startedAt && a.id < b.id);
-                                             });
-            sessionRecords_.insert(at, std::move(session));
-        }
-        changed = true;
-    }
-    d->historyMark = std::move(read.mark);
-    return changed;
-}
-
-void AppModel::failHistoryRead(const QString& error) {
-    d->historyReadFrom.reset();
-    d->historyReadMark.reset();
-    d->historyMark.reset();
-    if (!sessionRecords_.empty()) {
-        sessionRecords_.clear();
-        if (!d->askingForHistory)
-            emit sessionRecordsChanged();
-    }
-    setStorageError(error);
-}
-
-void AppModel::beginHistoryRead() {
-    // A read still running is of a table that has changed since.
-    d->stopHistoryRead();
-    const std::uint64_t generation = ++d->historyReadGeneration;
-    SQLiteStore& store = *d->store;
-    // No other connection can open a database in memory: it is read here, whole.
-    if (store.path() == SQLiteStore::inMemoryPath) {
-        try {
-            if (takeHistory(store.sessionsSince(std::nullopt)) && !d->askingForHistory)
-                emit sessionRecordsChanged();
-        } catch (const std::exception& error) {
-            failHistoryRead(describe(error));
-        }
-        return;
-    }
-    // The page opens on this week: its sessions come at once through the start index, the rest later.
-    Instant from = 0;
-    try {
-        from = ReportingService::weekInterval(d->now(), d->zone()).start;
-    } catch (const std::exception&) {
-        from = d->now() - 8 * 86400.0;
-    }
-    SQLiteStore::RecentRead recent;
-    try {
-        recent = store.sessionsStartedSince(from);
-    } catch (const std::exception& error) {
-        failHistoryRead(describe(error));
-        return;
-    }
-    d->historyReadFrom = from;
-    d->historyStored = recent.mark.count > 0;
-    d->historyReadMark = recent.mark;
-    d->historyMark.reset();
-    if (sessionRecords_ != recent.sessions) {
-        sessionRecords_ = std::move(recent.sessions);
-        if (!d->askingForHistory)
-            emit sessionRecordsChanged();
-    }
-
-    auto state = std::make_shared<HistoryReadState>();
-    d->historyRead = state;
-    HistoryRead read = [this, path = store.path(), state, generation]() -> HistoryHandOver {
-        auto result = std::make_shared<SQLiteStore::HistoryRead>();
-        QString error;
-        try {
-            // Its own connection: a connection's statements are never shared across threads.
-            SQLiteStore reader(path, SQLiteAccessMode::readOnly);
-            {
-                const std::lock_guard<std::mutex> guard(state->lock);
-                if (state->cancelled)
-                    return {};
-                state->reading = &reader;
-            }
-            struct Done final {
-                HistoryReadState& state;
-                ~Done() {
-                    const std::lock_guard<std::mutex> guard(state.lock);
-                    state.reading = nullptr;
-                }
-            } done{*state};
-            *result = reader.sessionsSince(std::nullopt);
-        } catch (const std::exception& failure) {
-            result.reset();
-            error = describe(failure);
-        }
-        {
-            const std::lock_guard<std::mutex> guard(state->lock);
-            if (state->cancelled)
-                return {};
-        }
-        return [this, generation, result, error] { finishHistoryRead(generation, result, error); };
-    };
-    if (d->services.historyReader) {
-        d->services.historyReader(std::move(read));
-        return;
-    }
-    d->historyThread = std::thread([this, read = std::move(read)] {
-        if (HistoryHandOver handOver = read())
-            QMetaObject::invokeMethod(this, std::move(handOver), Qt::QueuedConnection);
-    });
-}
-
-void AppModel::finishHistoryRead(std::uint64_t generation, std::shared_ptr<SQLiteStore::HistoryRead> read,
-                                 const QString& error) {
-    if (generation != d->historyReadGeneration || !d->historyReadFrom || !d->store)
-        return;
-    // The thread has handed over: it ends at once.
-    d->historyRead.reset();
-    if (d->historyThread.joinable())
-        d->historyThread.join();
-    if (!read) {
-        failHistoryRead(error);
-        return;
-    }
-    const SQLiteStore::HistoryMark mark = SQLiteStore::adoptedMark(*d->historyReadMark, read->mark);
-    std::optional<SQLiteStore::HistoryRead> added;
-    try {
-        added = d->store->sessionsAddedSince(mark);
-    } catch (const std::exception& failure) {
-        failHistoryRead(describe(failure));
-        return;
-    }
-    // A session changed or went while the history was read: what was read may hold it as it was.
-    if (!added) {
-        beginHistoryRead();
-        return;
-    }
-    d->historyReadFrom.reset();
-    d->historyReadMark.reset();
-    sessionRecords_ = std::move(read->sessions);
-    takeHistory(std::move(*added));
-    if (!d->askingForHistory)
-        emit sessionRecordsChanged();
 }
 
 void AppModel::setRewardBanner(std::optional<QString> message, std::optional<std::int64_t> rankIndex) {

@@ -1,6 +1,7 @@
 #include "DrevanApp/Sessions/SessionDetailsSheet.h"
 
 #include "DrevanApp/Sessions/SessionsPresentation.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
@@ -45,8 +46,10 @@ SessionDetailsSheet::SessionDetailsSheet(SessionRecord session, const TimeZone& 
         value->setLineLimit(kSessionDetailValueLines);
         value->setAlignment(Qt::AlignRight | Qt::AlignTop);
         // Each is read as itself, its text, and as labelled by the row's label: a screen reader reading the
-        // sheet gives "Goal", then the goal, and one at the value names its row.
+        // sheet gives "Goal", then the goal, and one at the value names its row. Tab reaches each value, in
+        // the rows' order, so that every fact can be heard on its own.
         label->setBuddy(value);
+        value->setReachable();
         grid->addWidget(label, i, 0, Qt::AlignLeft | Qt::AlignTop);
         grid->addWidget(value, i, 1);
     }
@@ -54,11 +57,16 @@ SessionDetailsSheet::SessionDetailsSheet(SessionRecord session, const TimeZone& 
 
     auto* note = new ThemedLabel(kSessionDetailsNote, IceSilver::secondaryInk, TypeScale::caption);
     note->setWordWrap(true);
+    readAsNote(note);
     column->addWidget(note);
+    // Opening, the sheet is heard as its title and the key facts, the note last, and then "Done", which
+    // has the keyboard: Return or Escape closes it as before, and Tab goes on to the first fact.
+    setAccessibleDescription(sessionDetailsDescription(rows));
 
     auto* done = new PrimaryButton(QStringLiteral("Done"));
     connect(done, &QAbstractButton::clicked, this, &QDialog::accept);
     column->addWidget(done);
+    done->setFocus();
 }
 
 QSize SessionDetailsSheet::sizeHint() const {

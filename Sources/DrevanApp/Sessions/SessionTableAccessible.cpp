@@ -1,6 +1,7 @@
 #include "DrevanApp/Sessions/SessionTableAccessible.h"
 
 #include "DrevanApp/Sessions/SessionTableView.h"
+#include "DrevanApp/Sessions/SessionsPresentation.h"
 #include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/AccessibleLeaf.h"
 
@@ -124,9 +125,14 @@ public:
     }
     QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
-        if (!isValid() || t != QAccessible::Name)
+        if (!isValid())
             return {};
-        return index().data(SessionTableModel::RowAccessibleRole).toString();
+        if (t == QAccessible::Name)
+            return index().data(SessionTableModel::RowAccessibleRole).toString();
+        // The menu key on a focus row opens its goal menu, which nothing on the row says to the ear.
+        if (t == QAccessible::Description && isFocusSession())
+            return kGoalMenuKeyHint;
+        return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return isValid() ? globalRect(view()->visualRect(index())) : QRect(); }

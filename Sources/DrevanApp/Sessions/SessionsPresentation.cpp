@@ -3,6 +3,7 @@
 #include "DrevanApp/History/AbbreviatedDate.h"
 #include "DrevanApp/History/ReportRange.h"
 #include "DrevanApp/Theme/ShownText.h"
+#include "DrevanApp/Theme/SpokenSummary.h"
 
 #include <algorithm>
 #include <vector>
@@ -119,6 +120,18 @@ QList<SessionDetailRow> sessionDetailRows(const SessionRecord& session, const Hi
         {QStringLiteral("Elapsed"), elapsedText(session.actualDurationSeconds)},
         {QStringLiteral("Credited focus"), focusDuration(static_cast<double>(session.creditedSeconds()))},
     };
+}
+
+QString sessionDetailsDescription(const QList<SessionDetailRow>& rows) {
+    static const QStringList kKeyFacts = {QStringLiteral("Goal"), QStringLiteral("Status"),
+                                          QStringLiteral("Started"), QStringLiteral("Planned"),
+                                          QStringLiteral("Elapsed")};
+    QStringList sentences;
+    for (const SessionDetailRow& row : rows)
+        if (kKeyFacts.contains(row.label))
+            sentences << spokenFact(row.label, row.value);
+    sentences << kSessionDetailsNote;
+    return spokenSummary(sentences);
 }
 
 SessionsFooter sessionsFooter(bool hasHistory, std::int64_t completedFocus, std::int64_t creditedSeconds,

@@ -5,10 +5,12 @@
 #include "DrevanApp/Platform/TimeSource.h"
 #include "DrevanApp/Sessions/HistoryDateField.h"
 #include "DrevanApp/Sessions/HistoryFilter.h"
+#include "DrevanApp/Sessions/HistoryReadStatus.h"
 #include "DrevanApp/Sessions/SessionDetailsSheet.h"
 #include "DrevanApp/Sessions/SessionTableView.h"
 #include "DrevanApp/Sessions/SessionsPresentation.h"
 #include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Theme/LoadErrorPanel.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -258,6 +260,9 @@ void SessionsView::build() {
     body_->addWidget(tableArea_ = buildTable());
     body_->addWidget(emptyState_ = buildEmptyState());
     body_->addWidget(waitingArea_ = new QWidget);
+    readStatus_ = new HistoryReadStatus(model_, this);
+    body_->addWidget(readStatus_->panel());
+    connect(readStatus_, &HistoryReadStatus::failedChanged, this, &SessionsView::showShown);
     stack->addWidget(bodyHolder, 1);
 
     stack->addWidget(new Divider);
@@ -503,7 +508,10 @@ void SessionsView::showShown() {
     // A list waiting for the rest of the history is no empty list: the body stays blank, with no stop for
     // the keyboard, and the footer has nothing to count yet.
     const bool waiting = page_->waiting();
-    body_->setCurrentWidget(waiting ? waitingArea_ : shown.empty() ? emptyState_ : tableArea_);
+    readStatus_->setWaiting(waiting);
+    body_->setCurrentWidget(waiting         ? (readStatus_->failed() ? readStatus_->panel() : waitingArea_)
+                            : shown.empty() ? emptyState_
+                                            : tableArea_);
 
     const auto footer = sessionsFooter(hasHistory, shown, QString::fromStdString(page_->zone().identifier()));
     footerSummary_->setVisible(footer.hasHistory && !waiting);

@@ -26,6 +26,7 @@ class QToolButton;
 namespace drevan {
 
 class AppModel;
+class HistoryReadStatus;
 class HistoryFilter;
 class SessionListView;
 class SessionTableHeader;
@@ -121,6 +122,7 @@ private:
     SessionListView* list_ = nullptr;
     QWidget* emptyState_ = nullptr;
     QWidget* waitingArea_ = nullptr;
+    HistoryReadStatus* readStatus_ = nullptr;
     ThemedLabel* footerSummary_ = nullptr;
     ThemedLabel* footerRecords_ = nullptr;
     ThemedLabel* footerNote_ = nullptr;

@@ -31,9 +31,21 @@ bool isField(QObject* object) {
     return !qobject_cast<QAbstractSpinBox*>(owner) && !qobject_cast<QComboBox*>(owner);
 }
 
+bool isChoice(const QAction* action) {
+    return action->isVisible() && action->isEnabled() && !action->isSeparator();
+}
+
 QAction* firstChoice(const QMenu& menu) {
     for (QAction* action : menu.actions())
-        if (action->isVisible() && action->isEnabled() && !action->isSeparator())
+        if (isChoice(action))
+            return action;
+    return nullptr;
+}
+
+// The item that holds the menu's current choice (a filter's chosen option, a session's goal), if it has one.
+QAction* checkedChoice(const QMenu& menu) {
+    for (QAction* action : menu.actions())
+        if (isChoice(action) && action->isChecked())
             return action;
     return nullptr;
 }
@@ -182,9 +194,12 @@ bool AccessibleAnnouncements::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::Show:
-        if (auto* menu = qobject_cast<QMenu*>(watched); menu && keyboardInUse() && !menu->activeAction())
-            if (QAction* first = firstChoice(*menu))
+        if (auto* menu = qobject_cast<QMenu*>(watched); menu && !menu->activeAction()) {
+            if (QAction* chosen = checkedChoice(*menu))
+                menu->setActiveAction(chosen);
+            else if (QAction* first = keyboardInUse() ? firstChoice(*menu) : nullptr)
                 menu->setActiveAction(first);
+        }
         break;
     default:
         break;

@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLabel>
+#include <QPointer>
 #include <QTimer>
 
 namespace drevan {
@@ -12,6 +14,9 @@ namespace drevan {
 namespace {
 
 AccessibleStateRelay stateRelay = nullptr;
+
+constexpr char kNoteProperty[] = "drevanNote";
+constexpr char kValueProperty[] = "drevanValueLabelledBy";
 
 // A painted button's name is its accessible name, else its title, as Qt names its own buttons.
 QString buttonName(const QWidget* widget) {
@@ -135,6 +140,43 @@ private:
     QAbstractButton* tab() const { return static_cast<QAbstractButton*>(widget()); }
 };
 
+// A label read as a note: its text, in the note's role.
+class NoteAccessible final : public QAccessibleWidget {
+public:
+    explicit NoteAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::Note) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const QLabel*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+// A label read as a value: its text, labelled by the widget it was given as well as by a label whose buddy
+// it is.
+class ValueAccessible final : public QAccessibleWidget {
+public:
+    ValueAccessible(QLabel* label, QWidget* labelledBy)
+        : QAccessibleWidget(label, QAccessible::StaticText), labelledBy_(labelledBy) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const QLabel*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match = QAccessible::AllRelations) const override {
+        auto related = QAccessibleWidget::relations(match);
+        if ((match & QAccessible::Label) && labelledBy_)
+            if (QAccessibleInterface* label = QAccessible::queryAccessibleInterface(labelledBy_.data()))
+                related.append({label, QAccessible::Label});
+        return related;
+    }
+
+private:
+    QPointer<QWidget> labelledBy_;
+};
+
 QAccessibleInterface* kindsFactory(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType())
         return nullptr;
@@ -145,6 +187,12 @@ QAccessibleInterface* kindsFactory(const QString& className, QObject* object) {
         return new DisclosureAccessible(widget, disclosure);
     if (auto* tab = qobject_cast<QAbstractButton*>(object); tab && dynamic_cast<TabChoice*>(object))
         return new TabAccessible(tab);
+    if (auto* label = qobject_cast<QLabel*>(object)) {
+        if (label->property(kNoteProperty).toBool())
+            return new NoteAccessible(label);
+        if (const QVariant value = label->property(kValueProperty); value.isValid())
+            return new ValueAccessible(label, qobject_cast<QWidget*>(value.value<QObject*>()));
+    }
     if (className == QLatin1String("drevan::ContentStack"))
         return new QAccessibleWidget(widget, QAccessible::Client);
     if (className == QLatin1String("drevan::SpokenNotice"))
@@ -169,6 +217,16 @@ Disclosure::Disclosure() {
 
 TabChoice::TabChoice() {
     installKinds();
+}
+
+void readAsNote(QLabel* label) {
+    installKinds();
+    label->setProperty(kNoteProperty, true);
+}
+
+void readAsValue(QLabel* value, QWidget* labelledBy) {
+    installKinds();
+    value->setProperty(kValueProperty, QVariant::fromValue(static_cast<QObject*>(labelledBy)));
 }
 
 void tellExpandedChanged(QWidget* control) {

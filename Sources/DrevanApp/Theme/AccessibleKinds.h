@@ -3,6 +3,7 @@
 #include <QStackedWidget>
 
 class QAccessibleInterface;
+class QLabel;
 class QWidget;
 
 namespace drevan {
@@ -35,6 +36,18 @@ public:
     // Opens or closes the section, as a click does.
     virtual void toggleExpanded() = 0;
 };
+
+// A remark under what a sheet shows (the session details' closing note): heard as a note, not as a label.
+// A screen reader opening a dialog speaks the labels that stand alone in it in place of the dialog's
+// description, which names the facts the dialog shows; a note is no label of anything, and the description
+// that names the facts says it after them. Called before the label is first shown.
+void readAsNote(QLabel* label);
+
+// A text the keyboard reaches as a value to be read (a fact of a details sheet): heard as its text after the
+// label that labels it, `labelledBy` (a sheet's title over facts that have no label of their own), else a
+// label beside it whose buddy it is. Being labelled, it is also no lone label that a screen reader opening
+// the sheet would speak in place of the sheet's description. Called before the label is first shown.
+void readAsValue(QLabel* value, QWidget* labelledBy = nullptr);
 
 // Tells screen readers that `control`, a Disclosure, opened or closed its section.
 void tellExpandedChanged(QWidget* control);

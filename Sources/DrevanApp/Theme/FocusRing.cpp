@@ -135,7 +135,7 @@ public:
         std::optional<ShownFocusRing> next = place();
         if (next && shown_ && next->window == shown_->window && next->control == shown_->control &&
             next->box == shown_->box && next->radius == shown_->radius && next->visible == shown_->visible &&
-            next->onFill == shown_->onFill)
+            next->onFill == shown_->onFill && next->halo == shown_->halo)
             return;
         if (shownWindow_ && (!next || next->window != shownWindow_))
             if (RingLayer* layer = RingLayer::of(shownWindow_, false))
@@ -244,7 +244,7 @@ private:
         std::optional<QRectF> onFill;
         if (declared.onFill)
             onFill = declared.onFill->translated(offset);
-        return ShownFocusRing{window, control, box, declared.radius, visible, std::move(area), onFill};
+        return ShownFocusRing{window, control, box, declared.radius, visible, std::move(area), onFill, declared.halo};
     }
 
     std::optional<ShownFocusRing> shown_;
@@ -266,6 +266,10 @@ void RingLayer::paintEvent(QPaintEvent* event) {
     painter.setBrush(Qt::NoBrush);
     const double radius = focusRingLineRadius(ring->radius);
     const QRectF line = focusRingLine(ring->box);
+    if (ring->halo) {
+        painter.setPen(QPen(Theme::color(*ring->halo, parentWidget()), kFocusRingHaloWidth));
+        painter.drawRoundedRect(line, radius, radius);
+    }
     if (!ring->onFill) {
         painter.setPen(QPen(Theme::color(IceSilver::action, parentWidget()), kFocusRingWidth));
         painter.drawRoundedRect(line, radius, radius);

@@ -60,8 +60,8 @@ bool takesTyping(const QWidget* widget);
 bool showsFocusRing(const QWidget* widget);
 
 // The ring as it shows now, in the coordinates of the window it shows in: the box it goes around and its
-// corners, the part of the window it may show in, the pixels it may change, and the action-coloured fill it
-// runs over, if any.
+// corners, the part of the window it may show in, the pixels it may change, the action-coloured fill it runs
+// over, if any, and the colour of the band under it, if it has one.
 struct ShownFocusRing final {
     QWidget* window = nullptr;
     QWidget* control = nullptr;
@@ -70,6 +70,7 @@ struct ShownFocusRing final {
     QRect visible;
     std::vector<QRect> area;
     std::optional<QRectF> onFill;
+    std::optional<AdaptiveColor> halo;
 };
 std::optional<ShownFocusRing> shownFocusRing();
 

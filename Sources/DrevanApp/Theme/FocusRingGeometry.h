@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DrevanApp/Theme/IceSilver.h"
+
 #include <QRect>
 #include <QRectF>
 
@@ -20,20 +22,28 @@ inline constexpr int kFocusRingOutset = 4;
 // From a box's edge to the middle of the ring's line.
 inline constexpr double kFocusRingToLine = kFocusRingGap + kFocusRingWidth / 2;
 
+// The band of a halo under the ring (FocusRingBox::halo), centred on its line, out to the pixels the ring
+// may touch.
+inline constexpr double kFocusRingHaloWidth = 2 * (kFocusRingGap + kFocusRingWidth + 1 - kFocusRingToLine);
+
 // A control's box, in some widget's coordinates, with the radius of its corners. `clip`, when given, is the
 // part of that widget the ring may show in. `onFill`, when given, is a part of the widget filled in the
 // action colour that the ring runs over (a chosen half of a two-way switch, where the ring closes inside the
-// half at the side the halves meet): there the ring is drawn in the ink that reads on that colour.
+// half at the side the halves meet): there the ring is drawn in the ink that reads on that colour. `halo`,
+// when given, is the colour of a band drawn under the ring (kFocusRingHaloWidth wide), for a box among
+// others of any colour that touch it (a chart's stacked bars), where no gap of the page lies around it: the
+// ring reads on the band whatever it runs over.
 struct FocusRingBox final {
     // Made from braces as a plain aggregate is, the parts left out having none.
     FocusRingBox(const QRectF& box = {}, double radius = 0, std::optional<QRectF> clip = std::nullopt,
-                 std::optional<QRectF> onFill = std::nullopt)
-        : box(box), radius(radius), clip(clip), onFill(onFill) {}
+                 std::optional<QRectF> onFill = std::nullopt, std::optional<AdaptiveColor> halo = std::nullopt)
+        : box(box), radius(radius), clip(clip), onFill(onFill), halo(halo) {}
 
     QRectF box;
     double radius = 0;
     std::optional<QRectF> clip;
     std::optional<QRectF> onFill;
+    std::optional<AdaptiveColor> halo;
 
     bool operator==(const FocusRingBox&) const = default;
 };

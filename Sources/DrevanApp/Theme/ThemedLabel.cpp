@@ -1,5 +1,6 @@
 #include "DrevanApp/Theme/ThemedLabel.h"
 
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ElidedLines.h"
 #include "DrevanApp/Theme/Theme.h"
 
@@ -32,6 +33,33 @@ void ThemedLabel::setLineLimit(int lines) {
         setWordWrap(true);
     updateGeometry();
     update();
+}
+
+void ThemedLabel::setReachable(QWidget* labelledBy) {
+    setFocusPolicy(Qt::TabFocus);
+    readAsValue(this, labelledBy);
+}
+
+QRect ThemedLabel::textBox() const {
+    const QRect room = textRoom(contentsRect());
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    if (lineLimit_ <= 0) {
+        const int flags = int(align) | (wordWrap() ? Qt::TextWordWrap : 0);
+        return fontMetrics().boundingRect(room, flags, text()) & room;
+    }
+    // The lines as paintEvent draws them.
+    const QStringList lines = elidedLines(text(), font(), room.width(), lineLimit_);
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(line));
+    const QSize size(std::min(widest, room.width()), int(lines.size()) * fontMetrics().lineSpacing());
+    return QStyle::alignedRect(Qt::LeftToRight, align, size, room);
+}
+
+std::optional<FocusRingBox> ThemedLabel::focusRingBox(const QWidget* focused) const {
+    if (focused != this || focusPolicy() == Qt::NoFocus)
+        return std::nullopt;
+    return FocusRingBox{QRectF(textBox()), 3};
 }
 
 QRect ThemedLabel::textRoom(QRect contents) const {

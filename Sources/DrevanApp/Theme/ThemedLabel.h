@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DrevanApp/Theme/FocusRing.h"
 #include "DrevanApp/Theme/IceSilver.h"
 
 #include <QLabel>
@@ -8,7 +9,7 @@ namespace drevan {
 
 // A label in a palette colour and a size of the type scale; it follows the colour scheme when the
 // window's palette changes.
-class ThemedLabel final : public QLabel {
+class ThemedLabel final : public QLabel, public FocusRingShape {
     Q_OBJECT
 public:
     ThemedLabel(const QString& text, AdaptiveColor color, int pixelSize, QFont::Weight weight = QFont::Normal,
@@ -21,6 +22,15 @@ public:
     // tooltip while it is cut.
     void setLineLimit(int lines);
     int lineLimit() const noexcept { return lineLimit_; }
+
+    // Lets Tab reach the label as a value to be read (a fact of a details sheet), read as its text after the
+    // label that labels it: `labelledBy`, else the label whose buddy it is (readAsValue). The keyboard alone
+    // gives it the focus, a click leaves it where it was, and the ring goes round its text, which looks as it
+    // did. Called before the label is first shown.
+    void setReachable(QWidget* labelledBy = nullptr);
+    // The box its text is drawn in, in its own coordinates.
+    QRect textBox() const;
+    std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
 
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;

@@ -307,16 +307,25 @@ void PopoverComposer::begin(Editor next) {
         setEstimate(goal->estimatedSessions ? QString::number(*goal->estimatedSessions) : QString());
     }
     setEditor(next);
-    // The project chooser opens on the project the Project row shows, so Return keeps it and the arrows
-    // move from it; without one the highlight stays on "None".
+    // A chooser opens on the choice its row shows, the project of the Project row or the goal of the Goal
+    // row, so Return keeps it and the arrows move from it; without one (or a done goal, which the chooser
+    // does not list) the highlight stays on "None".
+    std::optional<UUID> shown;
     if (next == Editor::project) {
-        if (const auto shown = project()) {
-            const auto& rows = options();
-            for (std::size_t i = 0; i < rows.size(); ++i) {
-                if (rows[i].kind == Option::Kind::project && rows[i].project.id == shown->id) {
-                    setHighlighted(int(i));
-                    break;
-                }
+        if (const auto shownProject = project())
+            shown = shownProject->id;
+    } else if (next == Editor::goal) {
+        if (const auto goal = model_.selectedGoal())
+            shown = goal->id;
+    }
+    if (shown) {
+        const auto& rows = options();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const bool isShown = (rows[i].kind == Option::Kind::project && rows[i].project.id == *shown) ||
+                                 (rows[i].kind == Option::Kind::goal && rows[i].goal.id == *shown);
+            if (isShown) {
+                setHighlighted(int(i));
+                break;
             }
         }
     }

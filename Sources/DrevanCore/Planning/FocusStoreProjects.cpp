@@ -163,6 +163,7 @@ SessionRecord SQLiteStore::assignSessionGoal(const SessionRecord& given, const s
         const auto updated = session(given.id);
         if (!updated)
             throw DrevanError::invalidQuery("This session changed. Refresh and try again.");
+        logRewrite(*stored, *updated);
         return *updated;
     });
 }

@@ -94,9 +94,74 @@ std::vector<SessionRecord> SQLiteStore::creditedSessionSnapshot() {
     return sessions;
 }
 
+void SQLiteStore::logRewrite(const SessionRecord& before, const SessionRecord& after) {
+    if (rewriteLog_.size() == kLoggedRewrites)
+        rewriteLog_.erase(rewriteLog_.begin());
+    rewriteLog_.push_back({sessionRewrites_, before, after});
+}
+
+bool SQLiteStore::takeLoggedRewrites(ProgressCache& cache, const HistoryMark& now) {
+    const HistoryMark& since = cache.mark;
+    // Nothing but this connection's logged rewrites since, one row each: no other commit, no row added or
+    // gone, nothing the row callback missed.
+    if (!since.usable || !now.usable || now.dataVersion != since.dataVersion ||
+        now.schemaVersion != since.schemaVersion || now.unseenChanges != since.unseenChanges ||
+        now.maxRowID != since.maxRowID || now.count != since.count || now.lastID != since.lastID ||
+        now.rewrites <= since.rewrites || now.writes - since.writes != now.rewrites - since.rewrites)
+        return false;
+    std::vector<const SessionRewrite*> taken;
+    for (std::uint64_t rewrite = since.rewrites + 1; rewrite <= now.rewrites; ++rewrite) {
+        const auto logged =
+            std::find_if(rewriteLog_.begin(), rewriteLog_.end(),
+                         [rewrite](const SessionRewrite& r) { return r.rewrites == rewrite; });
+        if (logged == rewriteLog_.end())
+            return false;
+        taken.push_back(&*logged);
+    }
+    const auto before = [](const SessionRecord& a, const SessionRecord& b) {
+        return a.startedAt < b.startedAt || (a.startedAt == b.startedAt && a.id < b.id);
+    };
+    for (const SessionRewrite* rewrite : taken) {
+        const SessionRecord& was = rewrite->before;
+        const SessionRecord& is = rewrite->after;
+        const bool credited = was.creditedSeconds() > 0 && was.plannedDurationSeconds >= 1;
+        if (credited != (is.creditedSeconds() > 0 && is.plannedDurationSeconds >= 1))
+            return false;
+        if (!credited)
+            continue;
+        // Only where the session stands in the history and what it credits are worked out from; a change of
+        // its project alone leaves both.
+        if (was.id != is.id || was.startedAt != is.startedAt || was.endedAt != is.endedAt ||
+            was.plannedDurationSeconds != is.plannedDurationSeconds)
+            return false;
+        if (was.projectID == is.projectID)
+            continue;
+        const auto at = std::lower_bound(cache.sessions.begin(), cache.sessions.end(), is, before);
+        if (at == cache.sessions.end() || at->id != is.id)
+            return false;
+        at->projectID = is.projectID;
+        const auto position = static_cast<std::size_t>(at - cache.sessions.begin());
+        if (position < cache.tallied)
+            cache.allTime.reset();
+        if (position < cache.achievementWalk.walked)
+            cache.achievementWalk = {};
+        if (cache.unreplayed)
+            for (SessionRecord& unreplayed : cache.unreplayed->sessions)
+                if (unreplayed.id == is.id)
+                    unreplayed.projectID = is.projectID;
+        ++cache.generation;
+        if (cache.unreplayed && cache.unreplayed->generation + 1 == cache.generation)
+            cache.unreplayed->generation = cache.generation;
+    }
+    cache.mark = now;
+    return true;
+}
+
 SQLiteStore::ProgressCache& SQLiteStore::creditedHistory() {
     ProgressCache* cache = progressCache_.get();
     const HistoryMark now = historyMark(cache ? &cache->mark : nullptr);
+    if (cache && takeLoggedRewrites(*cache, now))
+        return *cache;
     if (cache && onlyAddedSince(cache->mark, now)) {
         if (now.maxRowID == cache->mark.maxRowID) {
             cache->mark = now;

@@ -21,6 +21,10 @@ namespace {
 constexpr int kReadWriteFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
 constexpr int kReadOnlyFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX;
 constexpr int kBusyTimeoutMilliseconds = 5000;
+// A stoppable connection looks at its stop every this many steps of the engine (about a microsecond each),
+// and between sleeps of this length while it waits for a lock.
+constexpr int kStopCheckSteps = 1000;
+constexpr int kLockWaitStepMilliseconds = 5;
 
 // SQLite copies a text parameter before the bind returns.
 const sqlite3_destructor_type kTransient = SQLITE_TRANSIENT;
@@ -74,6 +78,12 @@ std::string SQLiteStore::defaultDatabasePath() {
 SQLiteStore::SQLiteStore(SQLiteAccessMode accessMode) : SQLiteStore(defaultDatabasePath(), accessMode) {}
 
 SQLiteStore::SQLiteStore(std::string path, SQLiteAccessMode accessMode)
+    : SQLiteStore(std::move(path), accessMode, nullptr) {}
+
+SQLiteStore::SQLiteStore(std::string path, const Stoppable& stoppable)
+    : SQLiteStore(std::move(path), SQLiteAccessMode::readOnly, &stoppable) {}
+
+SQLiteStore::SQLiteStore(std::string path, SQLiteAccessMode accessMode, const Stoppable* stoppable)
     : path_(std::move(path)), accessMode_(accessMode) {
     const bool inMemory = path_ == inMemoryPath;
     if (accessMode_ == SQLiteAccessMode::readWrite && !inMemory) {
@@ -93,8 +103,12 @@ SQLiteStore::SQLiteStore(std::string path, SQLiteAccessMode accessMode)
 
     // On a failure from here on the member closes the connection as the exception leaves the constructor.
     sqlite3_update_hook(connection_.get(), &SQLiteStore::noteRowChange, this);
+    // Before the first statement, which already reads the schema and may wait for a lock.
+    if (stoppable)
+        makeStoppable(*stoppable);
     execute("PRAGMA foreign_keys = ON");
-    execute("PRAGMA busy_timeout = 5000");
+    if (!stoppable)
+        execute("PRAGMA busy_timeout = 5000");
     if (accessMode_ == SQLiteAccessMode::readOnly) {
         execute("PRAGMA query_only = ON");
         validateReadableSchema();
@@ -106,6 +120,29 @@ SQLiteStore::SQLiteStore(std::string path, SQLiteAccessMode accessMode)
 }
 
 SQLiteStore::~SQLiteStore() = default;
+
+void SQLiteStore::makeStoppable(const Stoppable& stoppable) noexcept {
+    stop_ = &stoppable.stop;
+    lockWait_ = stoppable.lockWait;
+    // The engine asks between every few of its steps, inside a statement as between rows, so a stop is
+    // never lost between two statements, as an interruption of the running one would be.
+    sqlite3_progress_handler(connection_.get(), kStopCheckSteps, &SQLiteStore::checkStop, this);
+    // Replaces the busy timeout: the wait for a lock is cut into short sleeps that look at the stop.
+    sqlite3_busy_handler(connection_.get(), &SQLiteStore::waitForLock, this);
+}
+
+int SQLiteStore::checkStop(void* store) {
+    return static_cast<SQLiteStore*>(store)->stop_->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+int SQLiteStore::waitForLock(void* store, int attempts) {
+    auto* self = static_cast<SQLiteStore*>(store);
+    if (self->stop_->load(std::memory_order_relaxed) ||
+        std::chrono::milliseconds(std::int64_t{attempts} * kLockWaitStepMilliseconds) >= self->lockWait_)
+        return 0;
+    sqlite3_sleep(kLockWaitStepMilliseconds);
+    return self->stop_->load(std::memory_order_relaxed) ? 0 : 1;
+}
 
 void SQLiteStore::noteRowChange(void* store, int operation, const char*, const char* table, long long rowID) {
     auto* self = static_cast<SQLiteStore*>(store);
@@ -143,11 +180,19 @@ void SQLiteStore::dropProgressCache() noexcept {
 }
 
 void SQLiteStore::execute(const std::string& sql) {
+    throwIfStopped();
     executeSQL(connection_.get(), sql.c_str());
 }
 
 SQLiteStatement SQLiteStore::prepare(const std::string& sql) {
+    throwIfStopped();
     return SQLiteStatement(connection_.get(), sql);
+}
+
+// A statement too short to reach the engine's next look at the stop would still run: none starts once set.
+void SQLiteStore::throwIfStopped() const {
+    if (stop_ && stop_->load(std::memory_order_relaxed))
+        throw DrevanError::database(sqlite3_errstr(SQLITE_INTERRUPT));
 }
 
 void SQLiteStore::bind(const DatabaseValue& value, int index, SQLiteStatement& statement) {

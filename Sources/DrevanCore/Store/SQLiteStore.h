@@ -11,6 +11,8 @@
 #include "DrevanCore/Store/SQLite.h"
 #include "DrevanCore/Store/UpdateInstallationGate.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -91,6 +93,16 @@ public:
     // schema. Throws DrevanError (database, migration) or std::filesystem::filesystem_error when its folder
     // cannot be made.
     SQLiteStore(std::string path, SQLiteAccessMode accessMode);
+    // How a read-only connection that works away from the main thread is stopped from another: once `stop` is
+    // set, every statement running or still to come fails at once, and so does a wait for a lock, which also
+    // gives up after `lockWait`. `stop` must outlive the store.
+    struct Stoppable final {
+        const std::atomic<bool>& stop;
+        std::chrono::milliseconds lockWait;
+    };
+    // A read-only connection as above that `stoppable.stop` stops. Throws as above, and DrevanError::database
+    // once stopped.
+    SQLiteStore(std::string path, const Stoppable& stoppable);
     // The same at `defaultDatabasePath()`.
     explicit SQLiteStore(SQLiteAccessMode accessMode);
     ~SQLiteStore();
@@ -202,6 +214,10 @@ public:
         std::int64_t unseenChanges = 0; // this connection's row changes that no row callback reported
         bool inMemoryOrder = true;      // the rows read so far sort in memory as the engine sorts them
         bool usable = true;             // false: the table's rows could not be located, so it is read whole
+        // The sum of the rows' checksums up to `maxRowID` (each of its rowid and every value), as read: a
+        // row another connection changed or replaced no longer adds up to it. Known only for the marks of
+        // reads of the rows (sessionsSince, sessionsAfter, sessionsAddedSince).
+        std::uint64_t checksum = 0;
     };
     struct HistoryRead final {
         std::vector<SessionRecord> sessions;
@@ -210,12 +226,23 @@ public:
     };
     // The whole history oldest first, as `allSessions`; or, when the table has only gained rows since
     // `since` (read on this store), just those rows, oldest first, to be merged into that earlier read in
-    // start order. Throws DrevanError::database.
+    // start order. After another connection's commits only the checksum of the rows the mark covers tells
+    // that they are as they were, which takes reading them all. Throws DrevanError::database.
     HistoryRead sessionsSince(const std::optional<HistoryMark>& since);
-    // Only the sessions added since `since` (read on this store), oldest first, to be merged into that
-    // earlier read in start order; nullopt when the table changed in any other way, which only a whole read
-    // shows. Throws DrevanError::database.
+    // The same from a history held in memory whose mark `held` was taken on any connection: the sessions
+    // added since when every row it covers is there as it was (their count, the last one, their checksum),
+    // otherwise the whole history. Reads every row; decodes only the new ones then. Throws
+    // DrevanError::database.
+    HistoryRead sessionsAfter(const HistoryMark& held);
+    // Only the sessions added since `since` (read on this store, or adopted), oldest first, to be merged into
+    // that earlier read in start order; nullopt when this connection changed the table in any other way,
+    // which only a whole read shows. Commits of other connections are not looked into here, which would take
+    // reading every row: the mark handed back keeps the data version of `since`, so that its holder sees
+    // that they came and has them checked (`sessionsAfter`). Throws DrevanError::database.
     std::optional<HistoryRead> sessionsAddedSince(const HistoryMark& since);
+    // This connection's counters now, without the table's position: the `before` of a read made elsewhere
+    // (`adoptedMark`), taken without reading the table. Throws DrevanError::database.
+    HistoryMark historyStamp();
     // A whole read made on another connection, marked as if made on this one: the table as that read found
     // it, this connection's counters as they stood at `before`. `before` must have been taken here before
     // the other read began, so that whatever changed after it, or after the other read, shows as a change.
@@ -228,9 +255,6 @@ public:
         HistoryMark mark;
     };
     RecentRead sessionsStartedSince(Instant from);
-    // Stops the statement this connection runs, from any thread: it fails with DrevanError::database.
-    // Never throws.
-    void interrupt() noexcept;
     // Most recently used labels first (ties by name, ignoring case). Throws DrevanError::invalidQuery
     // ("Project-label limit must be between 1 and 100.") or DrevanError::database.
     std::vector<ProjectLabel> recentProjectLabels(std::int64_t limit);
@@ -445,11 +469,34 @@ private:
     HistoryMark historyMark(const HistoryMark* previous = nullptr);
     // Whether the table has only gained rows since `since`: the rows after it are then all that is new.
     bool onlyAddedSince(const HistoryMark& since, const HistoryMark& now);
+    // What other connections' commits since a mark are taken to be: looked into by the rows' checksum when
+    // the data version says they came (checked) or always (assumed: a mark of another connection), or left to
+    // the mark's holder, the mark keeping its data version.
+    enum class OtherCommits { checked, assumed, leftToHolder };
     // The rows added between `since` and `now` (taken in this transaction), or nullopt when the table
     // changed otherwise or its new rows cannot be put in order in memory.
-    std::optional<HistoryRead> addedRows(const HistoryMark& since, HistoryMark now);
+    std::optional<HistoryRead> addedRows(const HistoryMark& since, HistoryMark now,
+                                         OtherCommits otherCommits);
+    // Whether the rows up to `since.maxRowID` are as many as then and add up to its checksum.
+    bool unchangedUpTo(const HistoryMark& since);
+    // Every session, read whole, with the table's mark.
+    HistoryRead wholeHistory(HistoryMark now);
     // Rows of `sessions` this connection updated or deleted: changes that reading new rows cannot see.
     std::uint64_t sessionRewrites_ = 0;
+    // The last sessions this connection changed through `assignSessionGoal`, as they were and became, each
+    // with the count of rewrites it brought the table to: a cache of the credited history takes them over in
+    // place of reading it all again. Oldest first, the latest few only.
+    struct SessionRewrite final {
+        std::uint64_t rewrites = 0;
+        SessionRecord before;
+        SessionRecord after;
+    };
+    static constexpr std::size_t kLoggedRewrites = 16;
+    std::vector<SessionRewrite> rewriteLog_;
+    void logRewrite(const SessionRecord& before, const SessionRecord& after);
+    // Takes this connection's logged rewrites since the cache's mark into it, when they are all the table's
+    // changes since; false when it must be read again.
+    bool takeLoggedRewrites(ProgressCache& cache, const HistoryMark& now);
     // Every row change this connection reported, of `sessions` and of the replayed ids, and in all: a
     // table whose count stands, with the data version, the schema and the connection's change count
     // (which also sees what no callback reports, such as a table emptied at once), is as it was.
@@ -573,14 +620,23 @@ private:
     static FocusGoal decodeGoal(const RowReader& row);
     static FocusProject decodeProject(const RowReader& row);
 
-
     // Schema (SQLiteStoreMigration.cpp).
     void migrateIfNeeded();
     void validateReadableSchema();
     std::int32_t scalarInt(const std::string& sql);
     void backupBeforeMigration(std::int32_t fromVersion);
 
+    SQLiteStore(std::string path, SQLiteAccessMode accessMode, const Stoppable* stoppable);
+    // Installs the stop and the lock wait of a stoppable connection. Never throws.
+    void makeStoppable(const Stoppable& stoppable) noexcept;
+    static int checkStop(void* store);
+    // Throws DrevanError::database when the stop of a stoppable connection is set.
+    void throwIfStopped() const;
+    static int waitForLock(void* store, int attempts);
+
     SQLiteConnection connection_;
+    const std::atomic<bool>* stop_ = nullptr;
+    std::chrono::milliseconds lockWait_{0};
     // Asked every second by the app: prepared once, finalised before the connection closes.
     std::optional<SQLiteStatement> dataVersionStatement_;
     std::recursive_mutex lock_;

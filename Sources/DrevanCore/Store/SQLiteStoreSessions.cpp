@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace drevan {
 
@@ -35,6 +36,46 @@ bool ordersLikeTheEngine(const RowReader& row) {
     if (id == nullptr || sqlite3_column_bytes(statement, 0) != 36)
         return false;
     return std::none_of(id, id + 36, [](unsigned char c) { return c >= 'A' && c <= 'F'; });
+}
+
+// The session columns and then the rowid, whose values a row's checksum covers.
+constexpr int kChecksumColumns = 14;
+const std::string kChecksumColumnList = std::string(SQLiteStore::sessionColumns) + ",rowid";
+
+std::uint64_t mixed(std::uint64_t value) noexcept {
+    value ^= value >> 30;
+    value *= 0xbf58476d1ce4e5b9ULL;
+    value ^= value >> 27;
+    value *= 0x94d049bb133111ebULL;
+    return value ^ (value >> 31);
+}
+
+// Every value of the row as stored, with its type, read without converting it (so asked before it is
+// decoded, as the order is): a row whose values or rowid changed in any way sums differently, short of a
+// collision of 64-bit checksums.
+std::uint64_t rowChecksum(const RowReader& row) noexcept {
+    sqlite3_stmt* statement = row.handle();
+    std::uint64_t checksum = 0x6a09e667f3bcc909ULL;
+    for (int column = 0; column < kChecksumColumns; ++column) {
+        const int type = sqlite3_column_type(statement, column);
+        std::uint64_t value = 0;
+        if (type == SQLITE_INTEGER) {
+            value = static_cast<std::uint64_t>(sqlite3_column_int64(statement, column));
+        } else if (type == SQLITE_FLOAT) {
+            const double real = sqlite3_column_double(statement, column);
+            std::memcpy(&value, &real, sizeof value);
+        } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+            const auto* bytes = static_cast<const unsigned char*>(
+                type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(statement, column))
+                                    : sqlite3_column_blob(statement, column));
+            const int length = sqlite3_column_bytes(statement, column);
+            value = 0xcbf29ce484222325ULL;
+            for (int i = 0; i < length; ++i)
+                value = (value ^ bytes[i]) * 0x100000001b3ULL;
+        }
+        checksum = mixed(checksum ^ mixed(value + static_cast<std::uint64_t>(type) * 0x9e3779b97f4a7c15ULL));
+    }
+    return checksum;
 }
 
 } // namespace
@@ -250,16 +291,45 @@ bool SQLiteStore::onlyAddedSince(const HistoryMark& since, const HistoryMark& no
 }
 
 // Inside a transaction.
-std::optional<SQLiteStore::HistoryRead> SQLiteStore::addedRows(const HistoryMark& since, HistoryMark now) {
-    if (!since.inMemoryOrder || !onlyAddedSince(since, now))
+bool SQLiteStore::unchangedUpTo(const HistoryMark& since) {
+    std::int64_t count = 0;
+    std::uint64_t checksum = 0;
+    forEachRow("SELECT " + kChecksumColumnList + " FROM sessions WHERE rowid<=?",
+               {Value::int64(since.maxRowID)}, [&](const RowReader& row) {
+                   ++count;
+                   checksum += rowChecksum(row);
+               });
+    return count == since.count && checksum == since.checksum;
+}
+
+// Inside a transaction.
+std::optional<SQLiteStore::HistoryRead> SQLiteStore::addedRows(const HistoryMark& since, HistoryMark now,
+                                                               OtherCommits otherCommits) {
+    if (!since.inMemoryOrder)
         return std::nullopt;
+    // Another connection committed: its rows may be new, or old ones changed, which only their checksum
+    // tells. Its data version stays in the mark unless they were looked into, so the holder still sees them.
+    if (otherCommits == OtherCommits::assumed || now.dataVersion != since.dataVersion) {
+        HistoryMark seenHere = now;
+        seenHere.dataVersion = since.dataVersion;
+        if (!onlyAddedSince(since, seenHere))
+            return std::nullopt;
+        if (otherCommits == OtherCommits::leftToHolder)
+            now.dataVersion = since.dataVersion;
+        else if (!unchangedUpTo(since))
+            return std::nullopt;
+    } else if (!onlyAddedSince(since, now)) {
+        return std::nullopt;
+    }
     HistoryRead read;
     read.mark = std::move(now);
+    read.mark.checksum = since.checksum;
     bool inOrder = true;
-    forEachRow(std::string("SELECT ") + sessionColumns + " FROM sessions WHERE rowid>? ORDER BY rowid",
+    forEachRow("SELECT " + kChecksumColumnList + " FROM sessions WHERE rowid>? ORDER BY rowid",
                {Value::int64(since.maxRowID)}, [&](const RowReader& row) {
                    if (inOrder && !ordersLikeTheEngine(row))
                        inOrder = false;
+                   read.mark.checksum += rowChecksum(row);
                    read.sessions.push_back(decodeSession(row));
                });
     if (!inOrder || since.count + static_cast<std::int64_t>(read.sessions.size()) != read.mark.count)
@@ -269,36 +339,74 @@ std::optional<SQLiteStore::HistoryRead> SQLiteStore::addedRows(const HistoryMark
     return read;
 }
 
+// Inside a transaction.
+SQLiteStore::HistoryRead SQLiteStore::wholeHistory(HistoryMark now) {
+    HistoryRead read;
+    read.mark = std::move(now);
+    read.mark.checksum = 0;
+    bool inMemoryOrder = true;
+    read.sessions = readRows<SessionRecord>("SELECT " + kChecksumColumnList + " FROM sessions", {},
+                                            [&](const RowReader& row) {
+                                                if (inMemoryOrder && !ordersLikeTheEngine(row))
+                                                    inMemoryOrder = false;
+                                                read.mark.checksum += rowChecksum(row);
+                                                return decodeSession(row);
+                                            });
+    if (inMemoryOrder) {
+        sortIntoSnapshotOrder(read.sessions);
+    } else {
+        read.sessions = readRows<SessionRecord>(std::string("SELECT ") + sessionColumns +
+                                                    " FROM sessions ORDER BY started_at ASC,id ASC",
+                                                {}, decodeSession);
+    }
+    read.mark.inMemoryOrder = inMemoryOrder;
+    read.complete = true;
+    return read;
+}
+
 SQLiteStore::HistoryRead SQLiteStore::sessionsSince(const std::optional<HistoryMark>& since) {
     return readTransaction([&] {
         HistoryMark now = historyMark(since ? &*since : nullptr);
         if (since)
-            if (auto added = addedRows(*since, now))
+            if (auto added = addedRows(*since, now, OtherCommits::checked))
                 return std::move(*added);
-        HistoryRead read;
-        read.mark = std::move(now);
-        bool inMemoryOrder = true;
-        read.sessions = readRows<SessionRecord>(std::string("SELECT ") + sessionColumns + " FROM sessions",
-                                                {}, [&](const RowReader& row) {
-                                                    if (inMemoryOrder && !ordersLikeTheEngine(row))
-                                                        inMemoryOrder = false;
-                                                    return decodeSession(row);
-                                                });
-        if (inMemoryOrder) {
-            sortIntoSnapshotOrder(read.sessions);
-        } else {
-            read.sessions = readRows<SessionRecord>(std::string("SELECT ") + sessionColumns +
-                                                        " FROM sessions ORDER BY started_at ASC,id ASC",
-                                                    {}, decodeSession);
-        }
-        read.mark.inMemoryOrder = inMemoryOrder;
-        read.complete = true;
-        return read;
+        return wholeHistory(std::move(now));
+    });
+}
+
+SQLiteStore::HistoryRead SQLiteStore::sessionsAfter(const HistoryMark& held) {
+    return readTransaction([&] {
+        HistoryMark now = historyMark();
+        // The held mark's counters are another connection's: only the table's position and its rows are
+        // compared, as after another connection's commits.
+        HistoryMark since = now;
+        since.maxRowID = held.maxRowID;
+        since.count = held.count;
+        since.lastID = held.lastID;
+        since.checksum = held.checksum;
+        since.inMemoryOrder = held.inMemoryOrder;
+        since.usable = held.usable;
+        if (auto added = addedRows(since, now, OtherCommits::assumed))
+            return std::move(*added);
+        return wholeHistory(std::move(now));
     });
 }
 
 std::optional<SQLiteStore::HistoryRead> SQLiteStore::sessionsAddedSince(const HistoryMark& since) {
-    return readTransaction([&] { return addedRows(since, historyMark(&since)); });
+    return readTransaction([&] { return addedRows(since, historyMark(&since), OtherCommits::leftToHolder); });
+}
+
+SQLiteStore::HistoryMark SQLiteStore::historyStamp() {
+    return withLock([&] {
+        HistoryMark mark;
+        const ChangeStamp stamp = changeStamp();
+        mark.dataVersion = stamp.dataVersion;
+        mark.schemaVersion = stamp.schemaVersion;
+        mark.rewrites = sessionRewrites_;
+        mark.writes = sessionWrites_;
+        mark.unseenChanges = stamp.unseenChanges;
+        return mark;
+    });
 }
 
 SQLiteStore::HistoryMark SQLiteStore::adoptedMark(const HistoryMark& before, const HistoryMark& otherRead) {
@@ -306,6 +414,7 @@ SQLiteStore::HistoryMark SQLiteStore::adoptedMark(const HistoryMark& before, con
     mark.maxRowID = otherRead.maxRowID;
     mark.count = otherRead.count;
     mark.lastID = otherRead.lastID;
+    mark.checksum = otherRead.checksum;
     mark.inMemoryOrder = otherRead.inMemoryOrder;
     mark.usable = before.usable && otherRead.usable;
     return mark;
@@ -323,10 +432,6 @@ SQLiteStore::RecentRead SQLiteStore::sessionsStartedSince(Instant from) {
                                                 {Value::real(from)}, decodeSession);
         return read;
     });
-}
-
-void SQLiteStore::interrupt() noexcept {
-    sqlite3_interrupt(connection_.get());
 }
 
 // ---- Exports ----

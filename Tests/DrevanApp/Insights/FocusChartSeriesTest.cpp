@@ -129,5 +129,28 @@ TEST(FocusChartSeriesTest, DateTicksByUnitAndBoundedWhateverTheDomain) {
         EXPECT_TRUE(tick.value >= stray.start && tick.value < stray.end);
 }
 
+// The keys move through the marks numbered day by day, each day's column from the bottom: three days of
+// two, one and three marks (0-1, 2, 3-5). Left and Right cross from day to day, Up and Down stay in the day,
+// and no step goes past an end.
+TEST(FocusChartSeriesTest, KeysMoveAlongTheMarksAndUpAndDownWithinADay) {
+    const std::vector<int> firstMarks{0, 2, 3};
+    struct Step {
+        int from;
+        ChartMarkStep step;
+        int to;
+    };
+    const Step steps[] = {
+        {0, ChartMarkStep::next, 1},     {1, ChartMarkStep::next, 2},  {2, ChartMarkStep::previous, 1},
+        {0, ChartMarkStep::previous, 0}, {5, ChartMarkStep::next, 5},  {0, ChartMarkStep::above, 1},
+        {1, ChartMarkStep::above, 1},    {2, ChartMarkStep::above, 2}, {2, ChartMarkStep::below, 2},
+        {4, ChartMarkStep::below, 3},    {3, ChartMarkStep::below, 3}, {4, ChartMarkStep::above, 5},
+        {4, ChartMarkStep::first, 0},    {1, ChartMarkStep::last, 5},
+    };
+    for (const Step& step : steps)
+        EXPECT_EQ(chartMarkAfter(firstMarks, 6, step.from, step.step), step.to)
+            << "from " << step.from << " by " << static_cast<int>(step.step);
+    EXPECT_EQ(chartMarkAfter({}, 0, 0, ChartMarkStep::next), -1);
+}
+
 } // namespace
 } // namespace drevan

@@ -73,5 +73,25 @@ TEST(InsightsGeometryTest, ChartBarsStackInsideThePlot) {
     EXPECT_DOUBLE_EQ(decade.bar(0, 86400, 0, 10).width(), 1);
 }
 
+// The rank ladder's 18 cards in rows of 4 (the last row of 2): sideways by one across rows, up and down a
+// row where one is, never past the ends.
+TEST(InsightsGeometryTest, GridKeysMoveSidewaysAndByRowsWithinTheItems) {
+    struct Step {
+        int from;
+        GridStep step;
+        int to;
+    };
+    const Step steps[] = {
+        {0, GridStep::on, 1},   {3, GridStep::on, 4},   {4, GridStep::back, 3},   {0, GridStep::back, 0},
+        {17, GridStep::on, 17}, {5, GridStep::down, 9}, {15, GridStep::down, 15}, {13, GridStep::down, 17},
+        {2, GridStep::up, 2},   {9, GridStep::up, 5},   {9, GridStep::first, 0},  {9, GridStep::last, 17},
+    };
+    for (const Step& step : steps)
+        EXPECT_EQ(gridItemAfter(step.from, 18, 4, step.step), step.to)
+            << "from " << step.from << " by " << static_cast<int>(step.step);
+    EXPECT_EQ(gridItemAfter(3, 5, 1, GridStep::down), 4); // a list is one column
+    EXPECT_EQ(gridItemAfter(0, 0, 4, GridStep::on), -1);
+}
+
 } // namespace
 } // namespace drevan

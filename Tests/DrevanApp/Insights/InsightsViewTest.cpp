@@ -3,11 +3,12 @@
 #include "DrevanApp/Insights/ActivityGrid.h"
 #include "DrevanApp/Insights/FocusActivityCard.h"
 #include "DrevanApp/Insights/FocusChartsSection.h"
-#include "DrevanApp/Theme/ThemedLabel.h"
+#include "DrevanApp/Insights/FocusTimeChart.h"
 #include "DrevanApp/Insights/RankDetailSheet.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Sessions/HistoryFilter.h"
 #include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 #include "Support/AccessibleAction.h"
 #include "Support/AppTestEnvironment.h"
 #include "Support/Pixels.h"
@@ -182,6 +183,30 @@ TEST_F(InsightsViewTest, DailyGoalRequestShowsOverviewWithTheActivityCardAtTheTo
               std::min(again->activityCard()->mapTo(again->scrollArea()->widget(), QPoint(0, 0)).y(),
                        againBar->maximum()));
     EXPECT_GT(againBar->value(), 0);
+}
+
+// Opened from the daily goal while the whole history is still read, the page lands on the activity once its
+// figures come with the history, as it does with the history in.
+TEST_F(InsightsViewTest, OpenedFromTheDailyGoalWhileTheHistoryIsReadItLandsOnTheActivityWhenItComes) {
+    std::vector<HistoryRead> reads;
+    env.historyReader = [&reads](HistoryRead read) { reads.push_back(std::move(read)); };
+    model = &env.makeModel();
+    auto view = page();
+    view->resize(820, 400);
+    ASSERT_EQ(reads.size(), 1u);
+    model->openDailyGoalInsights();
+    QApplication::processEvents();
+    const QScrollBar* bar = view->scrollArea()->verticalScrollBar();
+    EXPECT_FALSE(view->activityCard()->isVisibleTo(view.get()));
+
+    if (HistoryHandOver handOver = reads.front()())
+        handOver();
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+    ASSERT_TRUE(view->activityCard()->isVisibleTo(view.get()));
+    const int top = view->activityCard()->mapTo(view->scrollArea()->widget(), QPoint(0, 0)).y();
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(bar->value(), std::min(top, bar->maximum()));
 }
 
 // The control a screen reader finds under `name`.
@@ -388,6 +413,23 @@ TEST_F(InsightsViewTest, TabReachesTheHeatmapWhoseArrowKeysMoveTheDay) {
     ASSERT_EQ(grid->focusedDay(), september2 - 1);
     QTest::keyClick(view->windowHandle(), Qt::Key_Space);
     EXPECT_EQ(model->destination(), MainDestination::sessions);
+}
+
+// Tab goes on from the heatmap to "Focus over time", on its bar, read with its project, day and value; it
+// went back to the sidebar, past the chart.
+TEST_F(InsightsViewTest, TabGoesOnFromTheHeatmapToTheChartsBar) {
+    completeFocus(25);
+    auto view = page(true);
+    ActivityGrid* grid = view->activityCard()->grid();
+    grid->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view->windowHandle(), Qt::Key_Tab);
+    auto* chart = view->findChild<FocusTimeChart*>();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), chart);
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(chart);
+    ASSERT_NE(element->focusChild(), nullptr);
+    EXPECT_EQ(element->focusChild()->text(QAccessible::Name), "No project, Sep 2, 2026");
+    EXPECT_EQ(element->focusChild()->text(QAccessible::Description), "25m");
 }
 
 TEST_F(InsightsViewTest, EarnedCardsOpenTheSheetEscapeClosesItUnearnedCardsIgnoreClicks) {

@@ -1,18 +1,24 @@
 #include "DrevanApp/History/HistoryTestSupport.h"
+#include "DrevanApp/Insights/AchievementDetailSheet.h"
 #include "DrevanApp/Insights/AchievementsSection.h"
 #include "DrevanApp/Insights/ActivityGrid.h"
 #include "DrevanApp/Insights/BadgeRenderer.h"
 #include "DrevanApp/Insights/FocusActivityCard.h"
 #include "DrevanApp/Insights/FocusChartsSection.h"
 #include "DrevanApp/Insights/FocusTimeChart.h"
+#include "DrevanApp/Insights/ItemGrid.h"
 #include "DrevanApp/Insights/PageTabs.h"
 #include "DrevanApp/Insights/RankBadgeView.h"
+#include "DrevanApp/Insights/RankDetailSheet.h"
 #include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Theme/FocusRing.h"
 #include "DrevanApp/Theme/TabList.h"
 #include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 #include "Support/LocalInstant.h"
 #include "Support/Pixels.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
@@ -444,6 +450,200 @@ TEST(FocusActivityCardTest, ANarrowCardOpensWithTheStartingWeekInView) {
             EXPECT_EQ(scroller->horizontalScrollBar()->value(), 0) << c.name;
         }
     }
+}
+
+} // namespace
+} // namespace drevan
+
+namespace drevan {
+namespace {
+
+// The name of what a screen reader was last told has the focus, and the window's ring: for a painted item,
+// the item the keyboard is on in the focused widget.
+QString focusedElementName() {
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    if (!element)
+        return {};
+    QAccessibleInterface* child = element->focusChild();
+    return (child && child != element ? child : element)->text(QAccessible::Name);
+}
+
+// "Focus over time" is one Tab stop on its first mark; the arrow keys go mark to mark (Left and Right in
+// reading order across the days, Up and Down in a day's column, Home and End to the ends), each read as the
+// focused element with its project, day and value and ringed round its bar. The chart took no keyboard focus
+// and none of its bars could be reached.
+TEST(FocusChartsSectionTest, TheKeyboardMovesBarToBarEachReadAndRinged) {
+    const auto zone = TimeZone::utc();
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    FocusProject thesis;
+    thesis.id = numberedUUID(0x9a, 1);
+    thesis.name = "Thesis";
+    const std::vector<FocusProject> projects{thesis};
+    // Sep 1: Thesis 50m under 25m without a project; Sep 2: Thesis 25m.
+    const std::vector<SessionRecord> sessions = {
+        focusSession(1, localInstant(zone, 2026, 9, 1, 8), 1500, thesis.id),
+        focusSession(2, localInstant(zone, 2026, 9, 1, 9), 1500, thesis.id),
+        focusSession(3, localInstant(zone, 2026, 9, 1, 10), 1500),
+        focusSession(4, localInstant(zone, 2026, 9, 2, 8), 1500, thesis.id)};
+    const DateInterval week{localInstant(zone, 2026, 8, 31), localInstant(zone, 2026, 9, 7)};
+    const auto report = ReportingService::report(sessions, week.start, week.end, std::nullopt, zone);
+    QWidget window;
+    auto* before = new QToolButton(&window);
+    before->setText(QStringLiteral("Before"));
+    auto* section = new FocusChartsSection(zone, locale, &window);
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(before);
+    column->addWidget(section);
+    window.resize(900, 400);
+    section->setInput({sessions, &report, week, week, projects});
+    setKeyboardInUse(true);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    FocusTimeChart* chart = section->timeChart();
+    ASSERT_EQ(chart->paintedItemCount(), 3);
+
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), chart);
+    struct Step {
+        Qt::Key key;
+        const char* name;
+        const char* value;
+    };
+    const Step steps[] = {
+        {Qt::Key_unknown, "Thesis, Sep 1, 2026", "50m"},  {Qt::Key_Up, "No project, Sep 1, 2026", "25m"},
+        {Qt::Key_Up, "No project, Sep 1, 2026", "25m"},   {Qt::Key_Right, "Thesis, Sep 2, 2026", "25m"},
+        {Qt::Key_Left, "No project, Sep 1, 2026", "25m"}, {Qt::Key_Down, "Thesis, Sep 1, 2026", "50m"},
+        {Qt::Key_End, "Thesis, Sep 2, 2026", "25m"},      {Qt::Key_Home, "Thesis, Sep 1, 2026", "50m"},
+    };
+    for (const Step& step : steps) {
+        if (step.key != Qt::Key_unknown)
+            QTest::keyClick(chart, step.key);
+        const QString name = QString::fromUtf8(step.name);
+        EXPECT_EQ(focusedElementName(), name) << QTest::toString(step.key);
+        const int mark = chart->focusedMark();
+        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(chart)->child(mark);
+        EXPECT_EQ(item->text(QAccessible::Description), QString::fromUtf8(step.value)) << step.name;
+        EXPECT_TRUE(item->state().focused) << step.name;
+        const std::optional<ShownFocusRing> ring = shownFocusRing();
+        ASSERT_TRUE(ring) << step.name;
+        EXPECT_EQ(ring->box, QRectF(chart->paintedItemRect(mark).translated(chart->mapTo(&window, QPoint()))))
+            << step.name;
+    }
+    // Tab leaves the chart in one step, and comes back to the mark it left.
+    QTest::keyClick(chart, Qt::Key_Right);
+    QTest::keyClick(chart, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), chart);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), chart);
+    EXPECT_EQ(focusedElementName(), "No project, Sep 1, 2026");
+    setKeyboardInUse(false);
+}
+
+RankProgress makerProgress() {
+    const auto rank = [](const char* id) {
+        for (const auto& candidate : FocusRank::all())
+            if (candidate.id == id)
+                return candidate;
+        return FocusRank::all().front();
+    };
+    RankProgress progress;
+    progress.currentRank = rank("maker");
+    progress.highestRank = rank("builder");
+    progress.discoveredRankIDs = {"newcomer", "novice", "initiate", "apprentice", "maker", "builder"};
+    progress.dailyAverageMinutes = 30.46;
+    progress.timeZoneID = "Europe/Berlin";
+    return progress;
+}
+
+// The rank sheet opens saying what it tells of the rank; from its close button Tab reaches the rank, its
+// average, the highest rank reached and the count, then the ladder as one stop on the current rank's card,
+// whose arrow keys go card to card, then "How ranks work", and once that is open the requirements, one stop
+// whose arrow keys go row to row. It said nothing but its title, and only its close button and the rules
+// could be reached.
+TEST(RankDetailSheetTest, OpensSayingTheRankAndTabReachesItsFactsLadderAndRules) {
+    RankDetailSheet sheet(makerProgress(), QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&sheet)->text(QAccessible::Description),
+              "Maker. 30.5 min/day, last 7 days. Highest reached Builder. 6 of 18 discovered.");
+    setKeyboardInUse(true);
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    EXPECT_EQ(focusedElementName(), "Close rank details");
+    const auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+    for (const char* fact :
+         {"Maker", "30.5 min/day \u00B7 Last 7 days", "Highest reached: Builder", "6 of 18 discovered"}) {
+        tab();
+        EXPECT_EQ(focusedElementName(), QString::fromUtf8(fact));
+        EXPECT_TRUE(qobject_cast<ThemedLabel*>(QApplication::focusWidget())) << fact;
+    }
+    EXPECT_EQ(QApplication::focusWidget()->property("text").toString(), "6 of 18 discovered");
+    tab();
+    auto* ladder = qobject_cast<ItemGrid*>(QApplication::focusWidget());
+    ASSERT_NE(ladder, nullptr);
+    EXPECT_EQ(focusedElementName(), "Maker, current rank");
+    ASSERT_TRUE(shownFocusRing());
+    EXPECT_EQ(
+        shownFocusRing()->box,
+        QRectF(ladder->paintedItemRect(ladder->focusedItem()).translated(ladder->mapTo(&sheet, QPoint()))));
+    QTest::keyClick(ladder, Qt::Key_Left);
+    EXPECT_EQ(focusedElementName(), "Apprentice, discovered");
+    QTest::keyClick(ladder, Qt::Key_Down);
+    EXPECT_EQ(focusedElementName(), "Unknown rank");
+    QTest::keyClick(ladder, Qt::Key_Home);
+    EXPECT_EQ(focusedElementName(), "Newcomer, discovered");
+    tab();
+    EXPECT_EQ(focusedElementName(), "How ranks work");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(sheet.showsRules());
+    tab();
+    auto* requirements = qobject_cast<ItemGrid*>(QApplication::focusWidget());
+    ASSERT_NE(requirements, nullptr);
+    EXPECT_NE(requirements, ladder);
+    EXPECT_TRUE(focusedElementName().startsWith("Newcomer, ")) << focusedElementName().toStdString();
+    QTest::keyClick(requirements, Qt::Key_Down);
+    EXPECT_TRUE(focusedElementName().startsWith("Novice, ")) << focusedElementName().toStdString();
+    QTest::keyClick(requirements, Qt::Key_End);
+    EXPECT_TRUE(focusedElementName().startsWith("Unknown rank, ")) << focusedElementName().toStdString();
+    tab();
+    EXPECT_EQ(focusedElementName(), "Close rank details");
+    QSignalSpy rejected(&sheet, &QDialog::rejected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(rejected.count(), 1);
+    setKeyboardInUse(false);
+}
+
+// An earned achievement's sheet opens saying its title, requirement, project and discovery; from the close
+// button Tab reaches each of its texts in turn and comes back. One not yet earned says only what it shows.
+TEST(AchievementDetailSheetTest, OpensSayingTheAchievementAndTabReachesEachText) {
+    AchievementProgress earned;
+    earned.id = "first_session";
+    earned.title = "First Session";
+    earned.requirement = "Complete one focus session.";
+    earned.detail = "Every streak starts somewhere.";
+    earned.target = 1;
+    earned.current = 1;
+    earned.earnedAt = 1788343200.0; // Sep 2, 2026
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    AchievementDetailSheet sheet(earned, QStringLiteral("Writing"), TimeZone::utc(), locale);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&sheet)->text(QAccessible::Description),
+              "First Session. Complete one focus session. Project Writing. Discovered Sep 2, 2026.");
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    EXPECT_EQ(focusedElementName(), "Close achievement details");
+    for (const char* text : {"First Session", "Complete one focus session.", "Every streak starts somewhere.",
+                             "Writing", "Discovered Sep 2, 2026", "Close achievement details"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(focusedElementName(), QString::fromUtf8(text));
+    }
+
+    AchievementProgress unknown = earned;
+    unknown.earnedAt.reset();
+    AchievementDetailSheet unknownSheet(unknown, std::nullopt, TimeZone::utc(), locale);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&unknownSheet)->text(QAccessible::Description),
+              "Unknown achievement");
 }
 
 } // namespace

@@ -94,13 +94,16 @@ TEST_F(AppModelHistoryReadTest, TheFirstAskHoldsTheWeekAtOnceAndTheWholeHistoryA
     EXPECT_FALSE(model.historyReadFrom());
     EXPECT_FALSE(model.storageError());
 
-    // From then on, reloads add what is written, as before.
+    // From then on, reloads add what is written; another process's commits are looked into elsewhere,
+    // the history staying as it was until then.
     const SessionRecord later = store(5, kMonday + 2 * 86400.0 + 7200);
     for (int i = 0; i < 15; ++i)
         tick();
+    EXPECT_EQ(changes.count(), 1);
+    ASSERT_EQ(reads.size(), 1u);
+    finishReads();
     EXPECT_EQ(changes.count(), 2);
     EXPECT_EQ(model.sessionRecords(), (std::vector<SessionRecord>{old, lastWeek, monday, today, later}));
-    EXPECT_TRUE(reads.empty()) << "the whole history is never read again for an added session";
 }
 
 // Only sessions from before this week: the week is empty, but the store is not, so the page can say "no
@@ -135,11 +138,18 @@ TEST(AppModelHistoryReadRaceTest, SessionsWrittenWhileTheHistoryIsReadAreNeither
     const std::vector<Case> cases{
         {"a session added this week",
          [](HistoryReadEnvironment& env) { env.store(10, kMonday + 2 * 86400.0 + 1800); }},
-        {"a session added years back", [](HistoryReadEnvironment& env) { env.store(11, kMonday - 900 * 86400.0); }},
+        {"a session added years back",
+         [](HistoryReadEnvironment& env) { env.store(11, kMonday - 900 * 86400.0); }},
         {"an old session changed",
          [&](HistoryReadEnvironment& env) {
              env.other->runSQL("UPDATE sessions SET goal_title='Renamed' WHERE id=?",
                                {SQLiteStore::DatabaseValue::text(oldID)});
+         }},
+        {"an old session changed and another added",
+         [&](HistoryReadEnvironment& env) {
+             env.other->runSQL("UPDATE sessions SET goal_title='Renamed' WHERE id=?",
+                               {SQLiteStore::DatabaseValue::text(oldID)});
+             env.store(13, kMonday + 2 * 86400.0 + 2400);
          }},
         {"an old session deleted",
          [&](HistoryReadEnvironment& env) {
@@ -147,7 +157,8 @@ TEST(AppModelHistoryReadRaceTest, SessionsWrittenWhileTheHistoryIsReadAreNeither
          }},
         {"a session of this week deleted and another added",
          [&](HistoryReadEnvironment& env) {
-             env.other->runSQL("DELETE FROM sessions WHERE id=?", {SQLiteStore::DatabaseValue::text(mondayID)});
+             env.other->runSQL("DELETE FROM sessions WHERE id=?",
+                               {SQLiteStore::DatabaseValue::text(mondayID)});
              env.store(12, kMonday + 86400.0);
          }},
         {"every session deleted", update("DELETE FROM sessions")},
@@ -177,7 +188,8 @@ TEST(AppModelHistoryReadRaceTest, SessionsWrittenWhileTheHistoryIsReadAreNeither
             EXPECT_FALSE(model.historyReadFrom());
             std::set<std::string> ids;
             for (const SessionRecord& session : model.sessionRecords())
-                EXPECT_TRUE(ids.insert(session.id.lowercased()).second) << "doubled " << session.id.lowercased();
+                EXPECT_TRUE(ids.insert(session.id.lowercased()).second)
+                    << "doubled " << session.id.lowercased();
         }
     }
 }
@@ -203,13 +215,13 @@ TEST_F(AppModelHistoryReadTest, TheModelsOwnWritesWhileReadingEndUpInTheHistory)
     EXPECT_TRUE(model.sessionRecords().empty());
 }
 
-// A read that fails on its own connection leaves the same state as a failed read always did: no history
-// and the storage error; retrying reads it again.
-TEST_F(AppModelHistoryReadTest, AFailedReadShowsTheStorageErrorAndARetryReadsAgain) {
+// A read that fails on its own connection says that the history could not be read, and nothing more: the
+// app's own connection works on, and so do its actions; a retry reads it again.
+TEST_F(AppModelHistoryReadTest, AFailedReadSaysTheHistoryCouldNotBeReadAndARetryReadsAgain) {
     const SessionRecord old = store(1, kMonday - 400 * 86400.0);
     const SessionRecord monday = store(2, kMonday);
     AppModel& model = makeModel();
-    QSignalSpy changes(&model, &AppModel::sessionRecordsChanged);
+    QSignalSpy errors(&model, &AppModel::historyReadErrorChanged);
     ASSERT_EQ(model.sessionRecords().size(), 1u);
 
     // The file is gone while the read opens its connection; the model's own stays open.
@@ -221,16 +233,125 @@ TEST_F(AppModelHistoryReadTest, AFailedReadShowsTheStorageErrorAndARetryReadsAga
     ASSERT_TRUE(handOver);
     handOver();
 
-    ASSERT_TRUE(model.storageError());
-    EXPECT_FALSE(model.storageError()->isEmpty());
-    EXPECT_TRUE(model.sessionRecords().empty());
-    EXPECT_FALSE(model.historyReadFrom()) << "nothing waits for a read that failed";
-    EXPECT_EQ(changes.count(), 1);
-
-    model.retryStorage();
+    ASSERT_TRUE(model.historyReadError());
+    EXPECT_FALSE(model.historyReadError()->isEmpty());
+    EXPECT_EQ(errors.count(), 1);
     EXPECT_FALSE(model.storageError());
+    EXPECT_FALSE(model.historyBeingRead());
+    EXPECT_EQ(model.sessionRecords(), std::vector<SessionRecord>{monday}) << "the week stays";
+    EXPECT_TRUE(model.historyReadFrom()) << "and is still not the whole history";
+    EXPECT_TRUE(model.createGoal(QStringLiteral("Draft"), std::nullopt, std::nullopt, false));
+    for (int i = 0; i < 15; ++i)
+        tick();
+    EXPECT_TRUE(reads.empty()) << "read again only when asked";
+
+    model.retryHistoryRead();
+    EXPECT_FALSE(model.historyReadError());
     finishReads();
     EXPECT_EQ(model.sessionRecords(), (std::vector<SessionRecord>{old, monday}));
+    EXPECT_FALSE(model.historyReadFrom());
+}
+
+// A later read that fails leaves the whole history shown as it was, says nothing, and is made again with the
+// next reload.
+TEST_F(AppModelHistoryReadTest, ALaterReadThatFailsIsMadeAgainWithTheNextReload) {
+    store(1, kMonday - 400 * 86400.0);
+    AppModel& model = makeModel();
+    model.sessionRecords();
+    finishReads();
+    const std::vector<SessionRecord> held = model.sessionRecords();
+    store(2, kMonday + 3600);
+    for (int i = 0; i < 15; ++i)
+        tick();
+    ASSERT_EQ(reads.size(), 1u);
+
+    const std::filesystem::path file = databasePath();
+    std::filesystem::rename(file, file.string() + ".away");
+    HistoryHandOver failed = read();
+    std::filesystem::rename(file.string() + ".away", file);
+    ASSERT_TRUE(failed);
+    failed();
+    EXPECT_FALSE(model.historyReadError());
+    EXPECT_FALSE(model.storageError());
+    EXPECT_EQ(model.sessionRecords(), held);
+
+    for (int i = 0; i < 15; ++i)
+        tick();
+    ASSERT_EQ(reads.size(), 1u);
+    finishReads();
+    EXPECT_EQ(model.sessionRecords(), stored());
+}
+
+// Once the whole history is in, any change but this app's own additions has it read again elsewhere, never on
+// the main thread: what shows meanwhile is the history as it was with the user's own change already in, and
+// the read brings in the rest.
+TEST(AppModelHistoryEditTest, ChangesOfAWholeHistoryAreReadElsewhereAndTheUsersOwnShowsAtOnce) {
+    struct Case {
+        const char* name;
+        // Makes the change; returns the history that must show before any read runs.
+        std::function<std::vector<SessionRecord>(HistoryReadEnvironment&, AppModel&)> change;
+    };
+    const std::vector<Case> cases{
+        {"a session's goal changed",
+         [](HistoryReadEnvironment& env, AppModel& model) {
+             EXPECT_TRUE(model.createGoal(QStringLiteral("Draft"), std::nullopt, std::nullopt, false));
+             env.finishReads();
+             std::vector<SessionRecord> shown = model.sessionRecords();
+             EXPECT_TRUE(model.assignSessionGoal(shown.front(), model.goals().front().id));
+             shown.front().goalID = model.goals().front().id;
+             shown.front().goalTitle = "Draft";
+             return shown;
+         }},
+        {"the history cleared",
+         [](HistoryReadEnvironment&, AppModel& model) {
+             model.clearHistory();
+             return std::vector<SessionRecord>{};
+         }},
+        {"an old session changed and one added by another process",
+         [](HistoryReadEnvironment& env, AppModel& model) {
+             const std::vector<SessionRecord> shown = model.sessionRecords();
+             env.other->runSQL("UPDATE sessions SET goal_title='Renamed' WHERE id=?",
+                               {SQLiteStore::DatabaseValue::uuid(shown.front().id)});
+             env.store(12, kMonday + 2 * 86400.0);
+             for (int i = 0; i < 15; ++i)
+                 env.tick();
+             return shown;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HistoryReadEnvironment env;
+        env.store(1, kMonday - 400 * 86400.0);
+        env.store(2, kMonday - 86400.0);
+        env.store(3, kMonday);
+        AppModel& model = env.makeModel();
+        model.sessionRecords();
+        env.finishReads();
+        ASSERT_FALSE(model.historyReadFrom());
+
+        const std::vector<SessionRecord> shown = c.change(env, model);
+        EXPECT_EQ(model.sessionRecords(), shown);
+        EXPECT_EQ(env.reads.size(), 1u) << "read elsewhere";
+        EXPECT_TRUE(model.historyBeingRead());
+        EXPECT_FALSE(model.historyReadFrom()) << "the pages keep the whole history shown";
+        env.finishReads();
+        EXPECT_EQ(model.sessionRecords(), env.stored());
+        EXPECT_FALSE(model.historyBeingRead());
+        EXPECT_FALSE(model.storageError());
+    }
+}
+
+// The sessions this app adds are taken in on the main thread, a few rows, without a read elsewhere.
+TEST_F(AppModelHistoryReadTest, ASessionThisAppFinishesIsTakenInWithoutAReadElsewhere) {
+    store(1, kMonday - 400 * 86400.0);
+    AppModel& model = makeModel();
+    model.sessionRecords();
+    finishReads();
+    model.startFocus();
+    run(25 * 60 + 1);
+    EXPECT_TRUE(reads.empty());
+    ASSERT_EQ(model.sessionRecords().size(), 2u);
+    EXPECT_EQ(model.sessionRecords(), stored());
 }
 
 // The app's own thread: the history arrives through the event loop, and a model that goes while its thread

@@ -1,12 +1,16 @@
 #include "DrevanApp/Sessions/SessionTableView.h"
 #include "DrevanApp/Sessions/HistoryFilter.h"
 #include "DrevanApp/Sessions/SessionDetailsSheet.h"
+#include "DrevanApp/Sessions/SessionsPresentation.h"
+#include "DrevanApp/Theme/FocusRing.h"
 #include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 
 #include "DrevanApp/History/HistoryTestSupport.h"
 #include "DrevanApp/Sessions/SessionsTestSupport.h"
 #include "Support/LocalInstant.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -244,6 +248,66 @@ TEST(SessionDetailsSheetTest, EachValueIsReadAsItselfLabelledByItsRow) {
     }
 }
 
+// Opening, the sheet says what it shows: its description names the goal, status, start, planned length and
+// time elapsed, each after its label, then the note, which is read as a note and not as a label of its own (a
+// screen reader speaks a dialog's lone labels in place of its description). From "Done", which has the
+// keyboard, Tab goes through the ten values in their rows' order and back to "Done", each value ringed round
+// its text alone; Escape still closes the sheet. Done was its only stop, and it said none of its values.
+TEST(SessionDetailsSheetTest, OpensSayingItsKeyFactsAndTabReachesEachValueInOrder) {
+    const TimeZone zone = TimeZone::utc();
+    SessionDetailsSheet sheet(makeSession({.n = 1,
+                                           .start = localInstant(zone, 2026, 9, 1, 8, 30),
+                                           .planned = 1500,
+                                           .goalTitle = "Draft chapter",
+                                           .projectLabel = "Writing"}),
+                              zone, QLocale(QLocale::English, QLocale::UnitedStates));
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&sheet);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+    EXPECT_EQ(dialog->text(QAccessible::Name), "Session details");
+    EXPECT_EQ(
+        dialog->text(QAccessible::Description),
+        QString::fromUtf8("Goal Draft chapter. Status Completed. Started 9/1/2026, 8:30\u202FAM. Planned "
+                          "25m. Elapsed 25:00. Change the goal from the Sessions table. Time and status "
+                          "stay fixed."));
+    int notes = 0;
+    for (QLabel* label : sheet.findChildren<QLabel*>())
+        if (label->text() == kSessionDetailsNote) {
+            ++notes;
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->role(), QAccessible::Note);
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name),
+                      kSessionDetailsNote);
+        }
+    EXPECT_EQ(notes, 1);
+
+    setKeyboardInUse(true);
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    auto* done = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->text(), "Done");
+    for (const char* row : {"Goal", "Project", "Phase", "Status", "Started", "Ended", "Time zone", "Planned",
+                            "Elapsed", "Credited focus"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const auto* value = qobject_cast<const ThemedLabel*>(detailValue(sheet, QString::fromUtf8(row)));
+        ASSERT_NE(value, nullptr) << row;
+        EXPECT_EQ(QApplication::focusWidget(), value) << row;
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(const_cast<ThemedLabel*>(value))->state().focused)
+            << row;
+        const std::optional<ShownFocusRing> ring = shownFocusRing();
+        ASSERT_TRUE(ring) << row;
+        EXPECT_EQ(ring->box, QRectF(value->textBox().translated(value->mapTo(&sheet, QPoint(0, 0))))) << row;
+        EXPECT_LT(ring->box.width(), value->width()) << row;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), done);
+    QSignalSpy rejected(&sheet, &QDialog::rejected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(rejected.count(), 1);
+    setKeyboardInUse(false);
+}
+
 // A long goal or project wraps at words within the sheet's width, the sheet growing with it, rather than
 // being cut mid-word ("…review for", "…Resilience Progra"); past its lines a value ends in "…" and its
 // tooltip and accessible name hold it whole.
@@ -388,6 +452,9 @@ TEST_F(SessionTableViewTest, EachRowOffersItsDetailsAndGoalMenuToAssistiveTechno
     EXPECT_TRUE(goal->text(QAccessible::Name).startsWith("Goal for session at "));
     EXPECT_EQ(goal->text(QAccessible::Value), "Draft chapter");
     EXPECT_EQ(goal->parent(), focusRow);
+    // Only a focus row has a menu, and says so.
+    EXPECT_EQ(focusRow->text(QAccessible::Description), "Menu key changes the goal");
+    EXPECT_TRUE(table->child(0)->text(QAccessible::Description).isEmpty());
 
     goal->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
     ASSERT_EQ(goalMenu.count(), 1);

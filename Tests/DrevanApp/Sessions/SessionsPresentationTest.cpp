@@ -131,6 +131,43 @@ TEST(SessionsPresentationTest, DetailRowsOfACompletedAndAStoppedSession) {
     EXPECT_EQ(sessionDetailRows(shortBreak, dates, berlin)[9].value, "0m");
 }
 
+// What the details sheet says as it opens: the goal, status, start, planned length and elapsed time after
+// their labels, in the sheet's order, then the note; a goal that ends a sentence of its own gets no second
+// stop, and a sheet whose dates could not be placed says its note alone.
+TEST(SessionsPresentationTest, DetailsDescriptionNamesTheKeyFactsThenTheNote) {
+    const auto utc = TimeZone::utc();
+    const HistoryDateText dates(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString note =
+        QStringLiteral(" Change the goal from the Sessions table. Time and status stay fixed.");
+    struct Case {
+        const char* name;
+        SessionRecord session;
+        QString expected;
+    };
+    auto stopped = makeSession({.n = 2,
+                                .start = localInstant(utc, 2026, 9, 1, 8, 30),
+                                .status = SessionStatus::cancelled,
+                                .planned = 1500,
+                                .ran = 630,
+                                .goalTitle = "Send invoices."});
+    const Case cases[] = {
+        {"completed",
+         makeSession({.n = 1,
+                      .start = localInstant(utc, 2026, 9, 1, 8, 30),
+                      .planned = 5400,
+                      .goalTitle = "Draft chapter"}),
+         "Goal Draft chapter. Status Completed. Started 9/1/2026, 8:30\u202FAM. Planned 1h 30m. Elapsed "
+         "90:00." +
+             note},
+        {"stopped, its goal a sentence", stopped,
+         "Goal Send invoices. Status Stopped. Started 9/1/2026, 8:30\u202FAM. Planned 25m. Elapsed 10:30." +
+             note},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sessionDetailsDescription(sessionDetailRows(c.session, dates, utc)), c.expected) << c.name;
+    EXPECT_EQ(sessionDetailsDescription({}), note.trimmed());
+}
+
 TEST(SessionsPresentationTest, DatesFollowTheLocale) {
     const auto utc = TimeZone::utc();
     const Instant instant = localInstant(utc, 2025, 1, 5, 14, 7);

@@ -4,6 +4,7 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Sessions/HistoryFilter.h"
 #include "DrevanApp/Sessions/SessionTableView.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "DrevanCore/Timer/TimerService.h"
@@ -352,6 +353,66 @@ TEST_F(SessionsViewTest, WhileTheHistoryIsReadTheWeekListsAndAnotherRangeWaitsFo
     EXPECT_TRUE(named<QToolButton>("Export")->isEnabled());
 }
 
+// What the page's notice tells screen readers, in order.
+class NoticeLog final : public QObject {
+public:
+    explicit NoticeLog(SpokenNotice* notice) : notice_(notice) { notice->installEventFilter(this); }
+    QStringList told;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == notice_ && event->type() == QEvent::Show)
+            told << notice_->accessibleName();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    SpokenNotice* notice_;
+};
+
+// A range that waits for the rest of the history says so to screen readers, and again when it is in. A read
+// that fails shows "Couldn’t load your data." in place of the list, with "Try again", which reads it again;
+// the rest of the app is untouched.
+TEST_F(SessionsViewTest, WaitingForTheHistoryIsSpokenAndAFailedReadOffersToTryAgain) {
+    std::vector<HistoryRead> reads;
+    historyReader = [&reads](HistoryRead read) { reads.push_back(std::move(read)); };
+    insertFocusSessions(3, at(7, 1, 9));
+    completeFocus(at(9, 1, 9));
+    show();
+    NoticeLog log(view->findChild<SpokenNotice*>(QString(), Qt::FindDirectChildrenOnly));
+    view->page().setRange(ReportRange::all);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.told, QStringList({"Reading history"}));
+
+    // The file is gone while the read opens its connection.
+    const std::filesystem::path file = databasePath();
+    std::filesystem::rename(file, file.string() + ".away");
+    HistoryHandOver failed = reads.back()();
+    std::filesystem::rename(file.string() + ".away", file);
+    ASSERT_TRUE(failed);
+    failed();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.told, QStringList({"Reading history", "Couldn’t load your data."}));
+    bool title = false;
+    for (auto* label : view->findChildren<QLabel*>())
+        title = title || (label->isVisibleTo(view.get()) && label->text() == "Couldn’t load your data.");
+    EXPECT_TRUE(title);
+    EXPECT_FALSE(model->storageError());
+    auto* retry = named<QAbstractButton>("Try again");
+    ASSERT_TRUE(retry && retry->isVisibleTo(view.get()));
+
+    QTest::mouseClick(retry, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(retry->isVisibleTo(view.get()));
+    EXPECT_EQ(log.told.back(), "Reading history");
+    ASSERT_EQ(reads.size(), 2u);
+    if (HistoryHandOver handOver = reads.back()())
+        handOver();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.told.back(), "History read");
+    EXPECT_EQ(listedStarts().size(), 4u);
+}
+
 // Nothing this week, but older sessions: the week's empty list is "no match", never the first-run state.
 TEST_F(SessionsViewTest, AnEmptyWeekOfALongHistoryIsNoMatchWhileTheRestIsRead) {
     std::vector<HistoryRead> reads;
@@ -386,6 +447,29 @@ TEST_F(SessionsViewTest, RankSheetOfANewcomerAndEscapeClosesIt) {
     QTest::keyClick(&sheet, Qt::Key_Escape);
     EXPECT_EQ(rejected.count(), 1);
     EXPECT_FALSE(sheet.isVisible());
+}
+
+// A session's goal menu opens on the session's goal, checked, so Return at once keeps it; it opened on "No
+// goal", and Return at once removed the goal.
+TEST_F(SessionsViewTest, TheGoalMenuOpensOnTheSessionsGoalAndReturnKeepsIt) {
+    UUID read;
+    {
+        auto store = openStore();
+        store->createGoal("Outline", std::nullopt, std::nullopt, at(9, 1, 7), false);
+        read = store->createGoal("Read paper", std::nullopt, std::nullopt, at(9, 1, 7), false).id;
+    }
+    completeFocus(at(9, 1, 9), read);
+    show();
+    QMenu* menu = view->openGoalMenu(0, QRect(100, 100, 10, 10));
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->activeAction());
+    EXPECT_EQ(menu->activeAction()->text(), "Read paper");
+    EXPECT_TRUE(menu->activeAction()->isChecked());
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_FALSE(view->assignmentError());
+    const auto stored = openStore()->session(view->table()->tableModel()->session(0)->id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->goalID, read);
 }
 
 // Every menu marks its choice with the same plain checkmark: a session's goal menu as the project picker.

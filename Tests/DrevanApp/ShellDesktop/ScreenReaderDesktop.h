@@ -38,16 +38,17 @@ protected:
         controls = std::make_unique<AccessibleControls>(OrcaScreenReader::busAddress());
         {
             SQLiteStore store(SQLiteAccessMode::readWrite);
-            store.createGoal("Outline chapter", outlineEstimate, std::nullopt, systemNow(), false);
+            const UUID outline =
+                store.createGoal("Outline chapter", outlineEstimate, std::nullopt, systemNow(), false).id;
             store.createGoal("Read paper", std::nullopt, std::nullopt, systemNow(), false);
             if (withDoneGoal)
                 store.setGoalDone(
                     store.createGoal("Send invoices", std::nullopt, std::nullopt, systemNow(), false).id,
                     true, systemNow());
-            for (const char* name : {"Archive", "Thesis"})
-                store.createProject(name, ProjectColor::mint, systemNow());
+            store.createProject("Archive", ProjectColor::mint, systemNow());
+            const UUID thesis = store.createProject("Thesis", ProjectColor::mint, systemNow()).id;
             if (withSessions)
-                insertSessions(store);
+                insertSessions(store, outline, thesis);
             if (seed)
                 seed(store);
         }
@@ -142,9 +143,10 @@ protected:
         return times;
     }
 
-    // Two sessions of the last hour: the newer a completed 25 minutes on "Outline chapter" in "Thesis", the
-    // older a focus stopped after 10 minutes 30 seconds without goal or project.
-    static void insertSessions(SQLiteStore& store) {
+    // Three sessions of the last hour: the newest a completed 25 minutes on the goal "Outline chapter" in the
+    // project "Thesis", then a completed 15 minutes and, oldest, a focus stopped after 10 minutes 30 seconds,
+    // both without goal or project.
+    static void insertSessions(SQLiteStore& store, const UUID& outline, const UUID& thesis) {
         const Instant now = systemNow();
         const auto session = [](std::uint8_t n, Instant start, std::int64_t seconds, SessionStatus status) {
             SessionRecord record;
@@ -160,9 +162,14 @@ protected:
             return record;
         };
         SessionRecord completed = session(1, now - 1600, 1500, SessionStatus::completed);
+        completed.goalID = outline;
         completed.goalTitle = "Outline chapter";
+        completed.projectID = thesis;
         completed.projectLabel = "Thesis";
         testing::insertSessionRecord(store, completed);
+        SessionRecord shorter = session(3, now - 2800, 900, SessionStatus::completed);
+        shorter.plannedDurationSeconds = 900;
+        testing::insertSessionRecord(store, shorter);
         testing::insertSessionRecord(store, session(2, now - 3500, 630, SessionStatus::cancelled));
     }
 

@@ -395,13 +395,16 @@ protected:
     SessionsReadingTest() { withSessions = true; }
 };
 
-// Tab into the Sessions list reads the row the focus lands on, not only the list and its size.
+// Tab into the Sessions list reads the row the focus lands on, not only the list and its size, and says that
+// the menu key changes its goal, which nothing said.
 TEST_F(SessionsReadingTest, TabIntoTheListReadsTheFocusedRow) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
     ASSERT_TRUE(tabIntoSessionsList(mark));
     EXPECT_TRUE(orca.waitToHear(
-        QRegularExpression(QStringLiteral("\\bOutline chapter, Thesis, 25m, Completed\\b")), mark))
+        QRegularExpression(
+            QStringLiteral("\\bOutline chapter, Thesis, 25m, Completed\\b.*\\bMenu key changes the goal\\b")),
+        mark))
         << "Orca said " << orca.heard(mark);
 }
 
@@ -425,16 +428,17 @@ TEST_F(SessionsReadingTest, DetailsAreReadWithTheirValues) {
             << pair << ": Orca said " << orca.heard(mark);
 }
 
-// The menu key on a session row opens its menu on the first item, which is what Orca says; the window is not
-// read again. Orca said "No goal checked." and then "tarnwick frame.".
-TEST_F(SessionsReadingTest, ARowsMenuSaysItsFirstItemAsItOpens) {
+// The menu key on a session row opens its goal menu on the session's goal, checked, which is what Orca says
+// as it opens; the window is not read again. Orca said "No goal." (the first item, Return on which cleared
+// the goal), and before that "No goal checked." and then "tarnwick frame.".
+TEST_F(SessionsReadingTest, ARowsMenuSaysItsGoalAsItOpens) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
     ASSERT_TRUE(tabIntoSessionsList(mark));
     ASSERT_TRUE(orca.waitToHear(QStringLiteral("Completed"), mark)) << "Orca said " << orca.heard(mark);
     const std::size_t opened = orca.utteranceCount();
     key("Menu");
-    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("^No goal checked\\.")), opened))
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("^Outline chapter checked\\.")), opened))
         << "Orca said " << orca.heard(opened);
     // Once Orca has read the next item, all it says for the opening is in.
     mark = orca.utteranceCount();
@@ -442,6 +446,110 @@ TEST_F(SessionsReadingTest, ARowsMenuSaysItsFirstItemAsItOpens) {
     ASSERT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral(".")), mark))
         << "Orca said nothing for Down";
     EXPECT_EQ(timesHeard(QStringLiteral("frame"), opened), 0) << "Orca said " << orca.heard(opened);
+}
+
+// Return on a row opens its details, and Orca says what they show as they open: the goal, status, start,
+// planned length and time elapsed, each after its label; then Tab goes from "Done" through the ten values in
+// their order, each heard after its label, and back to "Done". Orca said "Session details dialog Change the
+// goal from the Sessions table. Time and status stay fixed. Done push button.", and Tab went nowhere else.
+TEST_F(SessionsReadingTest, DetailsOpenSayingTheirKeyFactsAndTabReachesEachValue) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabIntoSessionsList(mark));
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Completed"), mark)) << "Orca said " << orca.heard(mark);
+    const std::size_t opened = orca.utteranceCount();
+    const std::size_t announced = controls->announcementCount();
+    key("Return");
+    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Session details")); }))
+        << "the details never showed";
+    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }));
+    EXPECT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Done"));
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral(
+                                    "Session details.*\\bGoal Outline chapter\\. Status Completed\\. Started "
+                                    "\\S.*\\. Planned 25m\\. Elapsed 25:00\\..*\\bDone\\b")),
+                                opened))
+        << "Orca said " << orca.heard(opened);
+    struct Value {
+        const char* label;
+        const char* value; // a pattern
+    };
+    const Value values[] = {
+        {"Goal", "Outline chapter"}, {"Project", "Thesis"}, {"Phase", "Focus"},
+        {"Status", "Completed"},     {"Started", "\\S.*"},  {"Ended", "\\S.*"},
+        {"Time zone", "\\S+"},       {"Planned", "25m"},    {"Elapsed", "25:00"},
+        {"Credited focus", "25m"},
+    };
+    for (const Value& value : values) {
+        ASSERT_TRUE(move("Tab", mark)) << value.label;
+        EXPECT_TRUE(orca.waitToHear(
+            QRegularExpression(QStringLiteral("^%1 %2\\b")
+                                   .arg(QString::fromUtf8(value.label), QString::fromUtf8(value.value))),
+            mark))
+            << value.label << ": Orca said " << orca.heard(mark);
+    }
+    ASSERT_TRUE(move("Tab", mark));
+    EXPECT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Done"));
+    EXPECT_TRUE(orca.waitToHear(QStringLiteral("Done"), mark)) << "Orca said " << orca.heard(mark);
+}
+
+// "Focus over time" on the Insights page is reached by Tab after the heatmap, on its first bar, and the arrow
+// keys go bar to bar, each heard with its project, day and credited time. Tab went from the heatmap back to
+// the sidebar, and no bar could be reached.
+TEST_F(SessionsReadingTest, TheChartsBarsAreReachedAndReadByKeys) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    // The sidebar's arrows choose the page: Insights is two rows down from Focus, where the window opens.
+    ASSERT_TRUE(move("Down", mark));
+    ASSERT_TRUE(move("Down", mark));
+    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Overview")); }))
+        << "the Insights page never showed";
+    ASSERT_TRUE(tabTo([&] { return controls->lastAnnouncedFocus().startsWith(QStringLiteral("Thesis, ")); },
+                      "the chart's first bar", mark));
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("^Thesis, .*\\b25m\\b")), mark))
+        << "Orca said " << orca.heard(mark);
+    struct Step {
+        const char* key;
+        const char* heard;
+    };
+    for (const Step& step :
+         {Step{"Up", "^No project, .*\\b15m\\b"}, Step{"Home", "^Thesis, .*\\b25m\\b"},
+          Step{"Right", "^No project, .*\\b15m\\b"}, Step{"Left", "^Thesis, .*\\b25m\\b"}}) {
+        ASSERT_TRUE(move(step.key, mark)) << step.key;
+        EXPECT_TRUE(orca.waitToHear(QRegularExpression(QString::fromUtf8(step.heard)), mark))
+            << step.key << ": Orca said " << orca.heard(mark);
+    }
+}
+
+// The rank sheet opened from the Insights page says what it tells of the rank as it opens, the rank first,
+// and Tab reaches the rank itself, read after the sheet's title. Orca said "Your rank dialog 5.7 min/day ·
+// Last 7 days Highest reached: Novice 2 of 18 discovered." without the rank, and Tab went from the close
+// button to "How ranks work".
+TEST_F(SessionsReadingTest, TheRankSheetOpensSayingTheRank) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    // The sidebar's arrows choose the page: Insights is two rows down from Focus, where the window opens.
+    ASSERT_TRUE(move("Down", mark));
+    ASSERT_TRUE(move("Down", mark));
+    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Overview")); }))
+        << "the Insights page never showed";
+    ASSERT_TRUE(tabTo(
+        [&] { return controls->lastAnnouncedFocus().startsWith(QStringLiteral("Open rank details, ")); },
+        "the rank button", mark));
+    const QString rank = controls->lastAnnouncedFocus().mid(QStringLiteral("Open rank details, ").size());
+    const std::size_t opened = orca.utteranceCount();
+    ASSERT_TRUE(move("space", mark));
+    EXPECT_TRUE(orca.waitToHear(
+        QRegularExpression(
+            QStringLiteral("Your rank.*\\b%1\\. .* min/day, last 7 days\\. Highest reached .*\\b\\d+ of 18 "
+                           "discovered\\.")
+                .arg(QRegularExpression::escape(rank))),
+        opened))
+        << "Orca said " << orca.heard(opened);
+    ASSERT_TRUE(move("Tab", mark));
+    EXPECT_EQ(controls->lastAnnouncedFocus(), rank);
+    EXPECT_TRUE(orca.waitToHear(
+        QRegularExpression(QStringLiteral("^Your rank %1\\b").arg(QRegularExpression::escape(rank))), mark))
+        << "Orca said " << orca.heard(mark);
 }
 
 // A run stopped with Space on "Stop" in the tray's timer panel: the panel, which has the keyboard, hands its

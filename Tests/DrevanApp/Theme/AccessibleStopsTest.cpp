@@ -471,6 +471,36 @@ TEST(AnnouncementOrderTest, AMenuOpenedByKeyOpensOnItsFirstItem) {
     menu.hide();
 }
 
+// A menu that holds a current choice (a filter's option, a session's goal, checked) opens on it, whether the
+// keyboard or the mouse opened it, as a combo box's list opens on its current item: Return keeps the choice.
+// A session's goal menu opened on its first item, "No goal", and Return at once cleared the goal.
+TEST(AnnouncementOrderTest, AMenuOpensOnItsCheckedChoiceByKeyOrMouse) {
+    AccessibleAnnouncements::install();
+    QWidget window;
+    window.resize(200, 200);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QMenu menu;
+    menu.addAction(QStringLiteral("No goal"))->setCheckable(true);
+    menu.addSeparator();
+    QAction* hidden = menu.addAction(QStringLiteral("Hidden"));
+    hidden->setCheckable(true);
+    hidden->setChecked(true);
+    hidden->setVisible(false);
+    QAction* chosen = menu.addAction(QStringLiteral("Read paper"));
+    chosen->setCheckable(true);
+    chosen->setChecked(true);
+    menu.addAction(QStringLiteral("Outline chapter"));
+    for (const bool byKey : {false, true}) {
+        if (byKey)
+            QTest::keyClick(&window, Qt::Key_Menu);
+        else
+            QTest::mouseClick(&window, Qt::LeftButton);
+        menu.popup(window.mapToGlobal(QPoint(10, 10)));
+        EXPECT_EQ(menu.activeAction(), chosen) << (byKey ? "by key" : "by mouse");
+        menu.hide();
+    }
+}
 
 // A chooser's highlighted row told as the focus, while the keyboard stays in its field, moves a screen
 // reader's focus there: once the chooser closes (Escape), the field announced again is announced, where it

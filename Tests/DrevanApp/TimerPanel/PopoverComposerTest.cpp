@@ -340,6 +340,45 @@ TEST_F(PopoverComposerTest, ProjectChooserOpensOnTheShownProject) {
     EXPECT_EQ(model->preferences().standaloneProjectID, book);
 }
 
+// The goal chooser opens on the goal its row shows, so Return at once keeps it, as the project chooser does;
+// with none, or one the chooser does not list (done since), it opens on "None". It opened on "None" always,
+// and Return at once cleared the goal.
+TEST_F(PopoverComposerTest, GoalChooserOpensOnTheSelectedGoal) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        int highlighted; // rows: none, Read paper, Refactor parser, Review PR, Write report, Plan week
+    };
+    const Case cases[] = {
+        {"no goal", [] {}, 0},
+        {"a selected goal", [&] { model->selectGoal(goal(QStringLiteral("Review PR"))); }, 3},
+        {"the last goal", [&] { model->selectGoal(goal(QStringLiteral("Plan week"))); }, 5},
+        {"a selected goal done since",
+         [&] {
+             model->selectGoal(goal(QStringLiteral("Write report")));
+             model->setGoalDone(*goal(QStringLiteral("Write report")), true);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        composer->discard();
+        model->selectGoal(std::nullopt);
+        c.prepare();
+        composer->begin(Editor::goal);
+        ASSERT_EQ(composer->editor(), Editor::goal);
+        EXPECT_EQ(composer->highlighted(), c.highlighted);
+    }
+
+    composer->discard();
+    model->selectGoal(goal(QStringLiteral("Review PR")));
+    composer->begin(Editor::goal);
+    composer->submit();
+    EXPECT_FALSE(composer->editor());
+    ASSERT_TRUE(model->selectedGoal());
+    EXPECT_EQ(model->selectedGoal()->title, "Review PR");
+}
+
 TEST_F(PopoverComposerTest, HighlightStaysWithinTheRows) {
     composer->begin(Editor::project); // none, Book, Research
     composer->move(5);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -130,6 +131,29 @@ TEST(ProgressCacheTest, WarmEvaluationsMatchColdOnesAfterEveryKindOfChange) {
              h.warm->runSQL("UPDATE sessions SET project_id=? WHERE rowid=(SELECT MAX(rowid) FROM sessions "
                             "WHERE phase='focus' AND status='completed')",
                             {Value::uuid(kBeta)});
+         }},
+        {"the first session of a project given a goal of another by this store, then one of none",
+         [](History& h, Instant& now, TimeZone& zone) {
+             const FocusProject project = h.warm->createProject("Writing", ProjectColor::blue, now);
+             const FocusGoal goal = h.warm->createGoal("Draft", std::nullopt, project.id, now, false);
+             const FocusGoal loose = h.warm->createGoal("Notes", std::nullopt, std::nullopt, now, false);
+             const std::vector<SessionRecord> sessions = h.warm->allSessions();
+             SessionRecord first =
+                 *std::find_if(sessions.begin(), sessions.end(), [](const SessionRecord& s) {
+                     return s.phase == TimerPhase::focus && s.projectID == kAlpha;
+                 });
+             first = h.warm->assignSessionGoal(first, goal.id);
+             h.warm->progress(zone, now);
+             h.warm->assignSessionGoal(first, loose.id);
+         }},
+        {"the last focus sessions, one cancelled, given a goal by this store",
+         [](History& h, Instant& now, TimeZone&) {
+             h.add(*h.warm, focusAt(now - 4000, 1500).cancelled().endingAt(now - 3000));
+             const FocusProject project = h.warm->createProject("Writing", ProjectColor::blue, now);
+             const FocusGoal goal = h.warm->createGoal("Draft", std::nullopt, project.id, now, false);
+             for (const SessionRecord& session : h.warm->allSessions())
+                 if (session.phase == TimerPhase::focus && session.startedAt > now - 2 * 86400.0)
+                     h.warm->assignSessionGoal(session, goal.id);
          }},
         {"a session deleted by this store",
          [](History& h, Instant&, TimeZone&) {

@@ -497,6 +497,12 @@ TEST(SessionsSinceTest, ReadsOnlyAddedRowsAndEverythingAfterAnyOtherChange) {
              other.runSQL("UPDATE sessions SET started_at=started_at+1 WHERE rowid=2", {});
          },
          false},
+        {"an old session changed elsewhere and another added",
+         [&](SQLiteStore&, SQLiteStore& other) {
+             other.runSQL("UPDATE sessions SET goal_title='x' WHERE rowid=1", {});
+             insertSession(other, uuidNumber(93).lowercased(), "focus", t + 9000);
+         },
+         false},
         {"the history cleared", [](SQLiteStore&, SQLiteStore& other) { other.clearHistory(); }, false},
         {"the history cleared and refilled past its length",
          [&](SQLiteStore&, SQLiteStore& other) {
@@ -544,21 +550,24 @@ TEST(SessionsStartedSinceTest, ReadsFromTheInstantOnInHistoryOrder) {
     insertSession(store, uuidNumber(4).lowercased(), "short_break", t);
     insertSession(store, uuidNumber(3).lowercased(), "focus", t + 600);
     const auto read = store.sessionsStartedSince(t);
-    EXPECT_EQ(ids(read.sessions), (std::vector<std::string>{uuidNumber(4).lowercased(), uuidNumber(3).lowercased(),
-                                                            uuidNumber(5).lowercased()}));
+    EXPECT_EQ(ids(read.sessions),
+              (std::vector<std::string>{uuidNumber(4).lowercased(), uuidNumber(3).lowercased(),
+                                        uuidNumber(5).lowercased()}));
     EXPECT_EQ(read.mark.count, 4);
     EXPECT_TRUE(store.sessionsStartedSince(t + 601).sessions.empty());
 }
 
 // A whole read made on a connection of its own after this one took its mark: adopted here, only what came
-// after it is read, each session once; any change other than an addition, before or after that read, asks
-// for the whole history again.
+// after it is read, each session once; any other change this connection made, before or after that read,
+// asks for the whole history again. Other connections' commits are left to the mark's holder, whose mark
+// still shows them: looked into elsewhere, they bring the history to the store's.
 TEST(SessionsAddedSinceTest, AWholeReadMadeElsewhereTakesInOnlyWhatCameAfterIt) {
     struct Case final {
         const char* name;
         std::function<void(SQLiteStore& own, SQLiteStore& other)> change;
         bool beforeTheRead;
         bool partial;
+        bool leftToHolder = false;
     };
     const Instant t = 1704067200.0;
     const auto added = [&](int n, Instant start, bool here) {
@@ -575,13 +584,14 @@ TEST(SessionsAddedSinceTest, AWholeReadMadeElsewhereTakesInOnlyWhatCameAfterIt) 
         {"nothing", [](SQLiteStore&, SQLiteStore&) {}, false, true},
         {"a session added here before the read", added(90, t + 9000, true), true, true},
         {"a session added here after the read", added(91, t - 9000, true), false, true},
-        {"a session added elsewhere after the read", added(92, t - 9000, false), false, true},
-        {"a session added elsewhere before the read", added(93, t + 9000, false), true, false},
+        {"a session added elsewhere after the read", added(92, t - 9000, false), false, true, true},
+        {"a session added elsewhere before the read", added(93, t + 9000, false), true, true, true},
         {"a session changed here before the read", changed(true), true, false},
         {"a session changed here after the read", changed(true), false, false},
-        {"a session changed elsewhere after the read", changed(false), false, false},
-        {"the history cleared after the read",
-         [](SQLiteStore&, SQLiteStore& other) { other.clearHistory(); }, false, false},
+        {"a session changed elsewhere after the read", changed(false), false, true, true},
+        {"a session changed elsewhere before the read", changed(false), true, true, true},
+        {"the history cleared after the read", [](SQLiteStore&, SQLiteStore& other) { other.clearHistory(); },
+         false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -602,13 +612,22 @@ TEST(SessionsAddedSinceTest, AWholeReadMadeElsewhereTakesInOnlyWhatCameAfterIt) 
         EXPECT_EQ(next.has_value(), c.partial);
         if (!next)
             continue;
-        std::vector<SessionRecord> merged = whole.sessions;
-        for (const SessionRecord& s : next->sessions) {
-            const auto at = std::upper_bound(merged.begin(), merged.end(), s, [](const auto& a, const auto& b) {
-                return a.startedAt < b.startedAt || (a.startedAt == b.startedAt && a.id < b.id);
-            });
-            merged.insert(at, s);
-        }
+        const auto merge = [](std::vector<SessionRecord> held, const SQLiteStore::HistoryRead& read) {
+            if (read.complete)
+                return read.sessions;
+            for (const SessionRecord& s : read.sessions) {
+                const auto at =
+                    std::upper_bound(held.begin(), held.end(), s, [](const auto& a, const auto& b) {
+                        return a.startedAt < b.startedAt || (a.startedAt == b.startedAt && a.id < b.id);
+                    });
+                held.insert(at, s);
+            }
+            return held;
+        };
+        std::vector<SessionRecord> merged = merge(whole.sessions, *next);
+        EXPECT_EQ(next->mark.dataVersion != own.dataVersion(), c.leftToHolder);
+        if (next->mark.dataVersion != own.dataVersion())
+            merged = merge(merged, SQLiteStore(path, SQLiteAccessMode::readOnly).sessionsAfter(next->mark));
         EXPECT_EQ(merged, own.allSessions());
     }
 }

@@ -1,0 +1,228 @@
+// Edits of a heavy user's history while a history page holds it: ten years, 50,000 sessions, a real store in
+// a temporary HOME, the history read on the model's own thread as in the app. For each edit the figure is the
+// main thread's longest stall, from the edit's call to the moment the history in memory is the store's again:
+// the call itself, then each event the main thread handles meanwhile (a read's hand-over among them), in the
+// main thread's processor time, which a shared machine's load stretches less than the wall clock; `call_ms`
+// is the call's own wall-clock time, `longest_call_ms` and `longest_event_ms` the two parts of the stall.
+// Target: every stall ≤ 16 ms, one frame. The edits: a session's goal changed, a goal renamed, a project
+// renamed, and a session that another process finished, seen by the reload 15 s later.
+//
+// A quit in the first milliseconds of the history's read: the model goes 0 to 5 ms after the first ask
+// started the read, and the figure is the wall-clock time its destruction takes, waiting for the read's
+// thread. Target: ≤ 100 ms, every time (`longest_ms`).
+
+#include "DrevanApp/Model/AppModel.h"
+#include "DrevanCore/Store/SQLiteStore.h"
+
+#include "HeavyHistory.h"
+#include "Support/AppTestEnvironment.h"
+#include "Support/SessionRecordRow.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace drevan;
+using namespace drevan::testing;
+
+// Ten years up to the gallery's clock, 2026-09-02T10:00Z.
+constexpr Instant kNow = 1788343200.0;
+constexpr Instant kHistoryStart = kNow - benchmarks::kHistoryDays * 86400.0;
+
+double threadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// One store of 50,000 sessions with two goals and a project, made once; each model opens it anew.
+struct Fixture final {
+    AppTestEnvironment environment;
+    std::unique_ptr<SQLiteStore> other;
+    std::vector<UUID> goals;
+    FocusProject project;
+    int renames = 0;
+
+    Fixture() {
+        ::setenv("TZ", "UTC", 1);
+        environment.time.current = kNow;
+        environment.historyReader = {};
+        other = environment.openStore();
+        other->writeTransaction([&] {
+            for (const SessionRecord& s : benchmarks::heavyHistory(kHistoryStart))
+                insertSessionRecord(*other, s);
+        });
+        project = other->createProject("Client work", ProjectColor::blue, kNow);
+        goals.push_back(other->createGoal("Write the report", 4, project.id, kNow, false).id);
+        goals.push_back(other->createGoal("Review notes", std::nullopt, std::nullopt, kNow, false).id);
+        AppModel& model = environment.makeModel();
+        model.refresh();
+        benchmark::DoNotOptimize(model.sessionRecords().size());
+        awaitHistory();
+    }
+
+    AppModel& model() { return *environment.model; }
+
+    // Runs the main thread's events until the history in memory is whole and up to date; the longest
+    // event's processor time.
+    double awaitHistory() {
+        double longest = 0;
+        while (model().historyBeingRead()) {
+            const double start = threadMilliseconds();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            longest = std::max(longest, threadMilliseconds() - start);
+        }
+        return longest;
+    }
+};
+
+Fixture& fixture() {
+    static Fixture shared;
+    return shared;
+}
+
+// Times `edit` and what the main thread does after it until the history is in again.
+template <class Edit> void measureEdit(benchmark::State& state, Edit&& edit) {
+    Fixture& f = fixture();
+    double longest = 0;
+    double longestCall = 0;
+    double longestArrival = 0;
+    double calls = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double processorStart = threadMilliseconds();
+        if (!edit(f)) {
+            state.SkipWithError("the edit failed");
+            return;
+        }
+        const double call = threadMilliseconds() - processorStart;
+        calls += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double arrival = f.awaitHistory();
+        const double stall = std::max(call, arrival);
+        longest = std::max(longest, stall);
+        longestCall = std::max(longestCall, call);
+        longestArrival = std::max(longestArrival, arrival);
+        state.SetIterationTime(stall / 1000.0);
+    }
+    state.counters["call_ms"] = calls / static_cast<double>(state.iterations());
+    state.counters["longest_ms"] = longest;
+    // The longest of the call's processor times and of the events after it (a read's hand-over among them).
+    state.counters["longest_call_ms"] = longestCall;
+    state.counters["longest_event_ms"] = longestArrival;
+}
+
+// A focus session of this year, its goal switched between the two goals.
+void BM_HistoryEditSessionGoal(benchmark::State& state) {
+    int n = 0;
+    measureEdit(state, [&n](Fixture& f) {
+        const std::vector<SessionRecord>& sessions = f.model().sessionRecords();
+        const auto it = std::find_if(sessions.rbegin(), sessions.rend(),
+                                     [](const SessionRecord& s) { return s.phase == TimerPhase::focus; });
+        return it != sessions.rend() && f.model().assignSessionGoal(*it, f.goals[++n % 2]);
+    });
+}
+BENCHMARK(BM_HistoryEditSessionGoal)
+    ->Name("BM_HistoryEdit/session_goal")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
+
+void BM_HistoryEditGoalRename(benchmark::State& state) {
+    measureEdit(state, [](Fixture& f) {
+        FocusGoal goal = f.model().goals().front();
+        goal.title = "Write the report " + std::to_string(++f.renames);
+        return f.model().saveGoal(goal);
+    });
+}
+BENCHMARK(BM_HistoryEditGoalRename)
+    ->Name("BM_HistoryEdit/goal_rename")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
+
+void BM_HistoryEditProjectRename(benchmark::State& state) {
+    measureEdit(state, [](Fixture& f) {
+        FocusProject project = f.model().projects().front();
+        project.name = "Client work " + std::to_string(++f.renames);
+        return f.model().saveProject(project);
+    });
+}
+BENCHMARK(BM_HistoryEditProjectRename)
+    ->Name("BM_HistoryEdit/project_rename")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
+
+// Another process records a completed focus session; the reload due 15 s later finds it.
+void BM_HistoryEditFinishedElsewhere(benchmark::State& state) {
+    measureEdit(state, [](Fixture& f) {
+        SessionRecord s;
+        s.id = UUID::random();
+        s.timerId = UUID::random();
+        s.startedAt = f.environment.time.now() - 1500;
+        s.endedAt = f.environment.time.now();
+        s.createdAt = s.endedAt;
+        s.plannedDurationSeconds = s.actualDurationSeconds = 1500;
+        insertSessionRecord(*f.other, s);
+        f.environment.time.advance(15);
+        f.model().refresh();
+        return true;
+    });
+}
+BENCHMARK(BM_HistoryEditFinishedElsewhere)
+    ->Name("BM_HistoryEdit/finished_elsewhere")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
+
+// The model goes `delay` after the first ask started the history's read.
+void BM_QuitWhileTheHistoryIsRead(benchmark::State& state) {
+    Fixture& f = fixture();
+    double longest = 0;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.environment.makeModel().sessionRecords();
+        // Placing the quit in the read, not waiting for the app.
+        std::this_thread::sleep_for(std::chrono::microseconds(1000 * (round++ % 6)));
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        f.environment.model.reset();
+        const double quit =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        longest = std::max(longest, quit);
+        state.SetIterationTime(quit / 1000.0);
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["longest_ms"] = longest;
+    // The edits above run on a model with the whole history in.
+    f.environment.makeModel().sessionRecords();
+    f.awaitHistory();
+}
+BENCHMARK(BM_QuitWhileTheHistoryIsRead)
+    ->Name("BM_HistoryEdit/quit_while_reading")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(48);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,219 @@
+#include "DrevanApp/Model/AppModel.h"
+
+#include "DrevanApp/Model/AppModelPrivate.h"
+#include "DrevanCore/Progress/ReportingService.h"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+namespace drevan {
+
+namespace {
+
+// How long a read away from the main thread waits for a database another connection has locked before it
+// gives up and says the history could not be read. Stopping it never waits for this.
+constexpr std::chrono::milliseconds historyLockWait{1000};
+
+bool startsBefore(const SessionRecord& a, const SessionRecord& b) {
+    return a.startedAt < b.startedAt || (a.startedAt == b.startedAt && a.id < b.id);
+}
+
+} // namespace
+
+const std::vector<SessionRecord>& AppModel::sessionRecords() {
+    if (d->historyWanted)
+        return sessionRecords_;
+    d->historyWanted = true;
+    if (!d->store || storageError_)
+        return sessionRecords_;
+    // Whoever asked reads it now: no signal.
+    d->askingForHistory = true;
+    beginHistoryRead();
+    d->askingForHistory = false;
+    return sessionRecords_;
+}
+
+const std::optional<Instant>& AppModel::historyReadFrom() const noexcept {
+    return d->historyReadFrom;
+}
+
+bool AppModel::historyBeingRead() const noexcept {
+    return d->historyReading;
+}
+
+bool AppModel::hasStoredSessions() const noexcept {
+    return !sessionRecords_.empty() || (d->historyReadFrom && d->historyStored);
+}
+
+bool AppModel::takeHistory(SQLiteStore::HistoryRead&& read) {
+    bool changed = false;
+    if (read.complete) {
+        changed = sessionRecords_ != read.sessions;
+        if (changed)
+            sessionRecords_ = std::move(read.sessions);
+    } else if (!read.sessions.empty()) {
+        // Each in its place in start order, ties by id, as a whole read would have put it.
+        for (SessionRecord& session : read.sessions) {
+            const auto at =
+                std::upper_bound(sessionRecords_.begin(), sessionRecords_.end(), session, startsBefore);
+            sessionRecords_.insert(at, std::move(session));
+        }
+        changed = true;
+    }
+    d->historyMark = std::move(read.mark);
+    return changed;
+}
+
+void AppModel::showOwnEdit(const SessionRecord& session) {
+    // A change of its goal leaves a session where it was in start order.
+    const auto at = std::lower_bound(sessionRecords_.begin(), sessionRecords_.end(), session, startsBefore);
+    if (at == sessionRecords_.end() || at->id != session.id || *at == session)
+        return;
+    *at = session;
+    emit sessionRecordsChanged();
+}
+
+void AppModel::failHistoryRead(const QString& error) {
+    d->historyReading = false;
+    d->historyReadMark.reset();
+    // A whole history in memory stays shown as it was, and the next reload has it read again.
+    if (!d->historyReadFrom) {
+        d->reloadDataVersion.reset();
+        return;
+    }
+    // The pages waiting for it say that it could not be read.
+    publish(historyReadError_, std::optional<QString>(error), &AppModel::historyReadErrorChanged);
+}
+
+void AppModel::retryHistoryRead() {
+    if (!historyReadError_ || !d->store || storageError_)
+        return;
+    publish(historyReadError_, std::optional<QString>(), &AppModel::historyReadErrorChanged);
+    beginHistoryRead();
+}
+
+void AppModel::beginHistoryRead() {
+    // A read still running is of a table that has changed since.
+    d->stopHistoryRead();
+    const std::uint64_t generation = ++d->historyReadGeneration;
+    SQLiteStore& store = *d->store;
+    // No other connection can open a database in memory: it is read here, whole.
+    if (store.path() == SQLiteStore::inMemoryPath) {
+        try {
+            if (takeHistory(store.sessionsSince(std::nullopt)) && !d->askingForHistory)
+                emit sessionRecordsChanged();
+        } catch (const std::exception& error) {
+            setStorageError(describe(error));
+        }
+        return;
+    }
+    // The whole history in memory stays shown while it is brought up to date elsewhere, from its mark: only
+    // the sessions added since are read when none of those it holds changed.
+    std::optional<SQLiteStore::HistoryMark> held;
+    if (d->historyMark && !d->historyReadFrom) {
+        try {
+            d->historyReadMark = store.historyStamp();
+        } catch (const std::exception& error) {
+            setStorageError(describe(error));
+            return;
+        }
+        held = d->historyMark;
+    } else {
+        // The page opens on this week: its sessions come at once through the start index, the rest later.
+        Instant from = 0;
+        try {
+            from = ReportingService::weekInterval(d->now(), d->zone()).start;
+        } catch (const std::exception&) {
+            from = d->now() - 8 * 86400.0;
+        }
+        SQLiteStore::RecentRead recent;
+        try {
+            recent = store.sessionsStartedSince(from);
+        } catch (const std::exception& error) {
+            setStorageError(describe(error));
+            return;
+        }
+        d->historyReadFrom = from;
+        d->historyStored = recent.mark.count > 0;
+        d->historyReadMark = recent.mark;
+        d->historyMark.reset();
+        if (sessionRecords_ != recent.sessions) {
+            sessionRecords_ = std::move(recent.sessions);
+            if (!d->askingForHistory)
+                emit sessionRecordsChanged();
+        }
+    }
+
+    auto state = std::make_shared<HistoryReadState>();
+    d->historyRead = state;
+    d->historyReading = true;
+    HistoryRead read = [this, path = store.path(), state, generation, held]() -> HistoryHandOver {
+        auto result = std::make_shared<SQLiteStore::HistoryRead>();
+        QString error;
+        try {
+            // Its own connection: a connection's statements are never shared across threads.
+            SQLiteStore reader(path, SQLiteStore::Stoppable{state->stopped, historyLockWait});
+            *result = held ? reader.sessionsAfter(*held) : reader.sessionsSince(std::nullopt);
+        } catch (const std::exception& failure) {
+            result.reset();
+            error = describe(failure);
+        }
+        if (state->stopped.load(std::memory_order_relaxed))
+            return {};
+        return [this, generation, result, error] { finishHistoryRead(generation, result, error); };
+    };
+    if (d->services.historyReader) {
+        d->services.historyReader(std::move(read));
+        return;
+    }
+    d->historyThread = std::thread([this, read = std::move(read)] {
+        if (HistoryHandOver handOver = read())
+            QMetaObject::invokeMethod(this, std::move(handOver), Qt::QueuedConnection);
+    });
+}
+
+void AppModel::finishHistoryRead(std::uint64_t generation, std::shared_ptr<SQLiteStore::HistoryRead> read,
+                                 const QString& error) {
+    if (generation != d->historyReadGeneration || !d->historyReading || !d->store)
+        return;
+    // The thread has handed over: it ends at once.
+    d->historyRead.reset();
+    if (d->historyThread.joinable())
+        d->historyThread.join();
+    d->historyReading = false;
+    if (!read) {
+        failHistoryRead(error);
+        return;
+    }
+    SQLiteStore& store = *d->store;
+    const SQLiteStore::HistoryMark mark = SQLiteStore::adoptedMark(*d->historyReadMark, read->mark);
+    std::optional<SQLiteStore::HistoryRead> added;
+    try {
+        added = store.sessionsAddedSince(mark);
+    } catch (const std::exception& failure) {
+        setStorageError(describe(failure));
+        return;
+    }
+    // This app changed or removed a session while the history was read: what was read may hold it as it was.
+    if (!added) {
+        beginHistoryRead();
+        return;
+    }
+    const bool wasWaiting = d->historyReadFrom.has_value();
+    d->historyReadFrom.reset();
+    d->historyReadMark.reset();
+    bool changed = takeHistory(std::move(*read));
+    changed = takeHistory(std::move(*added)) || changed;
+    if ((changed || wasWaiting) && !d->askingForHistory)
+        emit sessionRecordsChanged();
+    // Another process committed since the read began: what it did is looked into in turn.
+    try {
+        if (d->historyMark->dataVersion != store.dataVersion())
+            beginHistoryRead();
+    } catch (const std::exception&) {
+        // The next reload reads the data version again and reports its failure.
+    }
+}
+
+} // namespace drevan
