@@ -95,6 +95,7 @@ AccessibleAnnouncements::~AccessibleAnnouncements() {
 void AccessibleAnnouncements::accessibilityActiveChanged(bool active) {
     // Nothing announced before reached a screen reader, and nothing announced while the bridge is down will.
     focused_ = nullptr;
+    told_.clear();
     if (!active)
         return;
     // The bridge learns what screen readers listen for only after telling this observer it is up.
@@ -139,6 +140,9 @@ void AccessibleAnnouncements::handleUpdate(QAccessibleEvent* event) {
                 return;
             }
     }
+    // Noted as told only once it is handed on.
+    if (current->told_.toldAlready(*event))
+        return;
     current->forward(event);
 }
 

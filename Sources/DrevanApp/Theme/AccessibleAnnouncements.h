@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DrevanApp/Theme/AccessibleTextsTold.h"
+
 #include <QAccessible>
 #include <QObject>
 #include <QPointer>
@@ -29,6 +31,9 @@ namespace drevan {
 // - A window that loses the keyboard to a popup of the app is not told of: Qt tells it as that window
 //   activated again, and a screen reader read the window's name over the popup's first item.
 // - A text field is never described by its placeholder (installFieldAccessibility).
+// - A name or description set again as it was is not told again (AccessibleTextsTold): views present their
+//   state again as a whole, and the changes that changed nothing made Orca drop the telling of a timer
+//   change.
 // Installed once on the application, before the first window.
 class AccessibleAnnouncements final : public QObject, private QAccessible::ActivationObserver {
 public:
@@ -61,6 +66,7 @@ private:
     // The widget last announced as taking the focus, while it keeps it and nothing else is announced as the
     // focus.
     QPointer<QObject> focused_;
+    AccessibleTextsTold told_;
 };
 
 } // namespace drevan

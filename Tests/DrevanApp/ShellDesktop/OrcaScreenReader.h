@@ -80,7 +80,12 @@ public:
             ::setsid();
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         });
-        orca_->start(QStringLiteral("orca"), {QStringLiteral("--user-prefs"), prefs_});
+        QStringList arguments{QStringLiteral("--user-prefs"), prefs_};
+        // TARNWICK_ORCA_DEBUG=FILE keeps Orca's own debug log (each event it takes, drops or presents) in
+        // FILE, to find why Orca said what it said.
+        if (const QString debug = qEnvironmentVariable("TARNWICK_ORCA_DEBUG"); !debug.isEmpty())
+            arguments << QStringLiteral("--debug-file") << debug;
+        orca_->start(QStringLiteral("orca"), arguments);
         if (!orca_->waitForStarted(10000))
             return QStringLiteral("orca did not start");
         if (!runUntil(

@@ -5,6 +5,7 @@
 
 #include "ScreenReaderDesktop.h"
 
+#include "DrevanCore/Model/Calendar.h"
 #include "DrevanCore/Model/Time.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "DrevanCore/Timer/TimerService.h"
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -191,10 +193,50 @@ INSTANTIATE_TEST_SUITE_P(
 
 using PanelChangeTest = HeardChangeTest;
 
-// Space on "Start focus" in the panel moves the keyboard to "Stop", which Orca reads, and the run's start
-// is said once besides; Space on "Stop" moves it back to "Start focus" and the stop is said once. Orca heard
-// only "Stop push button." and "Start focus push button.".
-TEST_F(PanelChangeTest, StartFocusAndStopSayTheChangeOnce) {
+// "Outline chapter", with an estimate of 3 sessions and the project "Thesis", chosen for the next run: the
+// panel's rows show the goal and the project with their pencils, and the Focus page the goal's count.
+void chooseAGoalWithItsEstimateAndProject(SQLiteStore& store) {
+    std::optional<UUID> project;
+    for (const FocusProject& candidate : store.projects(false))
+        if (candidate.name == "Thesis")
+            project = candidate.id;
+    for (FocusGoal goal : store.goals(false))
+        if (goal.title == "Outline chapter") {
+            goal.estimatedSessions = 3;
+            goal.projectID = project;
+            store.updateGoal(goal);
+            AppPreferences preferences = store.preferences();
+            preferences.selectedGoalID = goal.id;
+            store.updatePreferences(preferences, systemNow(), TimeZone::current());
+        }
+}
+
+// What the next run has chosen as the panel opens.
+struct Chosen final {
+    const char* name;
+    std::function<void(SQLiteStore&)> choose;
+};
+
+void PrintTo(const Chosen& chosen, std::ostream* out) {
+    *out << chosen.name;
+}
+
+class PanelStartStopTest : public HeardChangeTest, public ::testing::WithParamInterface<Chosen> {
+protected:
+    PanelStartStopTest() {
+        seed = [](SQLiteStore& store) {
+            if (GetParam().choose)
+                GetParam().choose(store);
+        };
+    }
+};
+
+// The panel opened by a click on the tray item while the main window has the keyboard, Tab to "Start focus",
+// Space: the keyboard moves to "Stop", which Orca reads, and the run's start is said once besides; Space on
+// "Stop" moves it back to "Start focus" and the stop is said once. Orca heard only "Stop push button." and
+// "Start focus push button."; and with a goal and a project chosen, where the panel and the Focus page told
+// their unchanged names again as the run started, only "Stop push button.".
+TEST_P(PanelStartStopTest, StartFocusAndStopSayTheChangeOnce) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
     const std::size_t announced = controls->announcementCount();
@@ -227,6 +269,12 @@ TEST_F(PanelChangeTest, StartFocusAndStopSayTheChangeOnce) {
     EXPECT_EQ(timesHeardBetween(words(kStopped), stopped, orca.utteranceCount()), 1)
         << "Orca said " << orca.heard(stopped);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreenReader, PanelStartStopTest,
+    ::testing::Values(Chosen{"NothingChosen", nullptr},
+                      Chosen{"GoalWithEstimateAndProject", chooseAGoalWithItsEstimateAndProject}),
+    [](const ::testing::TestParamInfo<Chosen>& info) { return std::string(info.param.name); });
 
 // With the keyboard on the running ring of the Focus page, which reads the time left, Orca says nothing as
 // the run counts down.
