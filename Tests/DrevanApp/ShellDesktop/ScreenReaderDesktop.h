@@ -95,6 +95,19 @@ protected:
         const QString focused = controls->lastAnnouncedFocus();
         ASSERT_TRUE(orca.waitToHear(focused, 0))
             << "Orca never read " << focused.toStdString() << "; it said " << orca.heard(0);
+        waitUntilReadWhole(0);
+    }
+    // Waits until Orca has said, from the `from`th utterance on, all it says for the control that has the
+    // focus. A page tab is read in two utterances, its name and role and then "selected" (its description):
+    // a mark taken between them puts that "selected" at the start of what the next key is heard to say,
+    // once Orca lags behind the keys. Where Orca says no "selected" for the tab, the bound ends the wait.
+    void waitUntilReadWhole(std::size_t from) {
+        if (controls->lastAnnouncedFocusRole() != AccessibleControls::pageTabRole)
+            return;
+        orca.waitToHear(
+            QRegularExpression(QStringLiteral("\\b%1 page tab\\b.*\\bselected\\b")
+                                   .arg(QRegularExpression::escape(controls->lastAnnouncedFocus()))),
+            from, 10000);
     }
     void useMainWindow() { useWindow(1040); }
 
@@ -109,6 +122,7 @@ protected:
                    << keys << " moved the focus nowhere; Orca said " << orca.heard(mark);
         // A stop Orca says nothing for costs the bound only.
         orca.waitToHear(QRegularExpression(QStringLiteral(".")), mark, 10000);
+        waitUntilReadWhole(mark);
         return ::testing::AssertionSuccess();
     }
 
@@ -123,9 +137,12 @@ protected:
             if (!runUntil([&] { return controls->announcementCount() > announced; }))
                 return ::testing::AssertionFailure() << "Tab moved the focus nowhere on the way to " << what
                                                      << "; Orca said " << orca.heard(mark);
-            if (wanted())
+            if (wanted()) {
+                waitUntilReadWhole(mark);
                 return ::testing::AssertionSuccess();
+            }
             orca.waitToHear(QRegularExpression(QStringLiteral(".")), mark, 10000);
+            waitUntilReadWhole(mark);
         }
         return ::testing::AssertionFailure()
                << "40 Tabs never reached " << what << "; the stops were "
@@ -179,7 +196,8 @@ protected:
         if (controls->lastAnnouncedFocus() != QStringLiteral("Focus"))
             return ::testing::AssertionFailure()
                    << "the window opened on " << controls->lastAnnouncedFocus().toStdString();
-        key("Down");
+        if (auto chosen = move("Down", mark); !chosen)
+            return chosen;
         if (!runUntil([&] { return controls->shows(QStringLiteral("Export")); }))
             return ::testing::AssertionFailure() << "the Sessions page never showed";
         return tabTo(

@@ -89,7 +89,7 @@ TEST_P(AlertsStopTest, IsHeardByNameRoleAndValue) {
     key("ctrl+comma");
     std::size_t mark = 0;
     ASSERT_TRUE(tabTo(QStringLiteral("Timer settings"), mark));
-    key("Right");
+    ASSERT_TRUE(move("Right", mark));
     ASSERT_TRUE(tabTo(
         [&] {
             return stop.element ? controls->lastAnnouncedFocus() == QString::fromUtf8(stop.element)
@@ -273,7 +273,8 @@ TEST_F(ScreenReaderTest, MarkingAGoalDoneIsHeardAndTheFocusGoesToTheNextRow) {
     };
     const qsizetype done = at(QStringLiteral("Outline chapter done"));
     EXPECT_GE(done, 0) << "Orca said " << orca.heard(mark);
-    EXPECT_LT(done, at(next)) << "the goal was heard done only after the next row; Orca said " << orca.heard(mark);
+    EXPECT_LT(done, at(next)) << "the goal was heard done only after the next row; Orca said "
+                              << orca.heard(mark);
 }
 
 // A number field is read whole, as a spin button with its number, and its name once; Up in it is heard with
@@ -573,7 +574,8 @@ TEST_F(PanelStopTest, StopInThePanelIsHeardInThePanelOnly) {
     const std::size_t announced = controls->announcementCount();
     mark = orca.utteranceCount();
     ASSERT_TRUE(openPanel().has_value());
-    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; })) << "the panel took no focus";
+    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
+        << "the panel took no focus";
     ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark))
         << "Orca never read the panel's focus; it said " << orca.heard(mark);
     ASSERT_TRUE(tabTo(QStringLiteral("Stop"), mark));
@@ -621,7 +623,8 @@ TEST_F(PanelStopTest, ThePanelsGoalFieldIsNotDescribedByItsPlaceholder) {
     const std::size_t announced = controls->announcementCount();
     std::size_t mark = orca.utteranceCount();
     ASSERT_TRUE(openPanel().has_value());
-    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; })) << "the panel took no focus";
+    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
+        << "the panel took no focus";
     ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark)) << "Orca said " << orca.heard(mark);
     const QString field = QStringLiteral("Goal, optional");
     ASSERT_TRUE(tabTo(field, mark));
