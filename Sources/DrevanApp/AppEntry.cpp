@@ -215,7 +215,7 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
     PanelHost panel(panelStruts);
     // One panel and one quick-start composer for the process; the panel ends its draft each time it closes.
     auto* panelView = new TimerPopoverView(model, windows);
-    panel.setContent(panelView, panelView->middle());
+    panel.setContent(panelView, panelView->middle(), [panelView](int room) { panelView->fitRoom(room); });
     QObject::connect(&panel, &PanelHost::panelClosed, panelView, &TimerPopoverView::panelClosed);
     QObject::connect(panelView, &TimerPopoverView::closeRequested, &panel, &QWidget::close);
     addCommandShortcuts(&panel, delegate);

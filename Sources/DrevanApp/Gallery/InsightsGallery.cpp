@@ -357,6 +357,9 @@ void registerInsightsViews(GalleryRegistry& gallery) {
                          TimeZone::utc(), true);
                      unread.model->setInsightsTab(overview);
                      auto page = std::make_unique<InsightsView>(*unread.model);
+                     // The page asks for the history as it is first derived, before it is first shown: here
+                     // that read is the one to fail.
+                     page->ensurePolished();
                      const std::string away = database + ".away";
                      std::rename(database.c_str(), away.c_str());
                      HistoryHandOver handOver = unread.heldReads.back()();
@@ -403,6 +406,12 @@ void registerInsightsViews(GalleryRegistry& gallery) {
                  [](GalleryFixture& fixture) { return activityCardFromKeyboard(fixture); }, QSize(760, 0)});
     gallery.add({QStringLiteral("insights-activity-card-narrow"),
                  [](GalleryFixture& fixture) { return activityCard(fixture, 2026); }, QSize(480, 0)});
+    // The card in the Insights page of the main window at 150 % on a 1280x800 screen (the page 664 wide,
+    // the grid 562), and in the narrowest card the grid keeps its month labels apart in.
+    gallery.add({QStringLiteral("insights-activity-card-at-150"),
+                 [](GalleryFixture& fixture) { return activityCard(fixture, 2026); }, QSize(594, 0)});
+    gallery.add({QStringLiteral("insights-activity-card-least"),
+                 [](GalleryFixture& fixture) { return activityCard(fixture, 2026); }, QSize(340, 0)});
     gallery.add({QStringLiteral("insights-charts-week"),
                  [](GalleryFixture& fixture) { return charts(fixture, ReportRange::week); }, QSize(760, 0)});
     gallery.add({QStringLiteral("insights-charts-alltime-stacked"),

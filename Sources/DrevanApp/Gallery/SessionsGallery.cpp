@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -162,6 +164,22 @@ void registerSessionsViews(GalleryRegistry& gallery) {
     const QSize window(1040, 720);
     gallery.add({QStringLiteral("sessions-page-empty"), [](GalleryFixture&) { return page(false); }, window});
     gallery.add({QStringLiteral("sessions-page-250"), [](GalleryFixture&) { return page(true); }, window});
+    // The page in the main window at 200 % on a 1920x1080 screen: too low to keep room for five rows
+    // between its heading, filters and footer, it scrolls as a whole, from its top and further down.
+    const QSize lowPage(771, 500);
+    gallery.add({QStringLiteral("sessions-page-low"), [](GalleryFixture&) { return page(true); }, lowPage});
+    gallery.add({QStringLiteral("sessions-page-low-scrolled"),
+                 [](GalleryFixture&) {
+                     return page(true, [](SessionsGalleryHost& host) {
+                         // The table's header at the top.
+                         QTimer::singleShot(0, host.view, [view = host.view] {
+                             QWidget* table = view->table()->parentWidget();
+                             view->pageScroller()->verticalScrollBar()->setValue(
+                                 table->mapTo(view->pageScroller()->widget(), QPoint(0, 0)).y());
+                         });
+                     });
+                 },
+                 lowPage});
     gallery.add({QStringLiteral("sessions-page-nomatch"),
                  [](GalleryFixture&) {
                      return page(true, [](SessionsGalleryHost& host) { host.view->page().setSearch("zzz"); });

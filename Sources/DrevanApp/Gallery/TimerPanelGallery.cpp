@@ -10,10 +10,12 @@
 #include "Support/AppTestEnvironment.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace drevan {
@@ -38,6 +40,13 @@ public:
     ~PanelGalleryHost() override { delete view; }
 
     PopoverComposer& composer() const { return view->composer(); }
+
+    // Holds the panel `room` high at most, as the tray panel's window does on a screen that low: fitted
+    // again whenever its content asks for another height.
+    void fitInto(int room) {
+        room_ = room;
+        fit();
+    }
 
     std::optional<FocusGoal> goal(const char* title) const {
         for (const auto& g : model->goals()) {
@@ -79,10 +88,34 @@ public:
     testing::AppTestEnvironment env;
     AppModel* model = nullptr;
     TimerPopoverView* view = nullptr;
+
+protected:
+    bool event(QEvent* event) override {
+        const bool handled = QWidget::event(event);
+        if (event->type() == QEvent::LayoutRequest && room_)
+            fit();
+        return handled;
+    }
+
+private:
+    void fit() {
+        view->fitRoom(*room_);
+        int asked = view->sizeHint().height();
+        if (view->hasHeightForWidth())
+            asked = std::max(asked, view->heightForWidth(TimerPopoverView::kWidth));
+        WholeContentScroller* middle = view->middle();
+        const bool scrolls = asked > *room_;
+        middle->setMayScroll(scrolls);
+        setFixedSize(TimerPopoverView::kWidth +
+                         (scrolls ? middle->verticalScrollBar()->sizeHint().width() : 0),
+                     std::min(asked, *room_));
+    }
+
+    std::optional<int> room_;
 };
 
-std::unique_ptr<QWidget> planned() {
-    // Three earlier days met a one-session goal; today counts two of four.
+// Three earlier days met a one-session goal; today counts two of four, "Read paper" chosen.
+std::unique_ptr<PanelGalleryHost> dayUnderWay() {
     auto host = std::make_unique<PanelGalleryHost>([](testing::AppTestEnvironment& env) {
         env.time.current = GalleryFixture::kGalleryNow - 3 * kDay - 7200;
     });
@@ -103,10 +136,25 @@ std::unique_ptr<QWidget> planned() {
     return host;
 }
 
-// The panel on a screen lower than it is, as the screen's room caps it: the daily goal on, and a goal with a
-// long name in a project with a long name chosen. Its middle scrolls under one bar, which widens it, to
-// `end` or from its start.
-std::unique_ptr<QWidget> capped(bool end) {
+std::unique_ptr<QWidget> planned() {
+    return dayUnderWay();
+}
+
+// The panel on a screen lower than it is, as the tray panel's window fits it into `room`: its ring given up
+// what the room lacks, down to its least size, and only then its middle scrolling under one bar, which
+// widens it, shown from its start or, `end`, scrolled to its end.
+std::unique_ptr<QWidget> shortRoom(std::unique_ptr<PanelGalleryHost> host, int room, bool end = false) {
+    host->fitInto(room);
+    if (end) {
+        QScrollBar* bar = host->view->middle()->verticalScrollBar();
+        // Once shown and laid out at that height.
+        QTimer::singleShot(0, bar, [bar] { bar->setValue(bar->maximum()); });
+    }
+    return host;
+}
+
+// The daily goal on, and a goal with a long name in a project with a long name chosen.
+std::unique_ptr<PanelGalleryHost> longNames() {
     auto host = std::make_unique<PanelGalleryHost>();
     host->model->setDailyGoal(true, 4, std::nullopt);
     const auto project =
@@ -114,14 +162,6 @@ std::unique_ptr<QWidget> capped(bool end) {
     host->model->createGoal(QStringLiteral("Outline the onboarding chapter of the contributor handbook"), 4,
                             project, false);
     host->model->selectGoal(host->goal("Outline the onboarding chapter of the contributor handbook"));
-    WholeContentScroller* middle = host->view->middle();
-    middle->setMayScroll(true);
-    QScrollBar* bar = middle->verticalScrollBar();
-    host->setFixedSize(TimerPopoverView::kWidth + bar->sizeHint().width(), 440);
-    if (end) {
-        // Once shown and laid out at that height.
-        QTimer::singleShot(0, bar, [bar] { bar->setValue(bar->maximum()); });
-    }
     return host;
 }
 
@@ -212,8 +252,25 @@ const GalleryRegistration registration{[](GalleryRegistry& gallery) {
             host.model->refresh();
         });
     });
-    add("panel-short-screen", [] { return capped(false); });
-    add("panel-short-screen-scrolled", [] { return capped(true); });
+    // 515 units below the desktop's panel: 1280x800 at 150 %; 420 units, less than the least ring needs.
+    add("panel-short-screen", [] { return shortRoom(dayUnderWay(), 515); });
+    add("panel-short-screen-running", [] {
+        auto host = dayUnderWay();
+        host->model->startFocus();
+        host->env.advance(300);
+        host->model->refresh();
+        return shortRoom(std::move(host), 515);
+    });
+    // The minutes in proportion to the smaller ring, refused with the error line under the rows.
+    add("panel-short-screen-duration", [] {
+        auto host = dayUnderWay();
+        host->composer().begin(Editor::duration);
+        host->composer().setMinutes(QStringLiteral("1441"));
+        host->composer().submit();
+        return shortRoom(std::move(host), 515);
+    });
+    add("panel-short-screen-least", [] { return shortRoom(longNames(), 420); });
+    add("panel-short-screen-scrolled", [] { return shortRoom(longNames(), 420, true); });
     add("panel-storage-error", [] {
         return std::make_unique<PanelGalleryHost>([](testing::AppTestEnvironment& env) {
             std::filesystem::create_directories(env.databasePath());

@@ -43,10 +43,22 @@ void ActivityGrid::setYear(HeatmapYear layout, HeatmapData data, Instant now) {
     // The same year refreshed keeps the keyboard's day; another year starts at its latest begun day.
     focusedDay_ = otherYear ? defaultFocusedDay() : std::min(focusedDay_, layout_.count - 1);
     focusRingMoved(this);
-    setMinimumWidth(static_cast<int>(heatmapMinimumWidth(layout_.columns)));
+    setMinimumWidth(leastWidth());
     if (resized)
         updateGeometry();
     update();
+}
+
+int ActivityGrid::leastWidth() const {
+    const QFontMetricsF metrics(monthFont());
+    double widest = 0;
+    for (const QString& month : months_)
+        widest = std::max(widest, metrics.horizontalAdvance(month));
+    return static_cast<int>(std::ceil(HeatmapGeometry::leastWidth(layout_.columns, widest)));
+}
+
+QFont ActivityGrid::monthFont() {
+    return Theme::font(9);
 }
 
 void ActivityGrid::setNow(Instant now) {
@@ -57,18 +69,19 @@ void ActivityGrid::setNow(Instant now) {
 }
 
 int ActivityGrid::heightForWidth(int width) const {
-    // Never narrower than its minimum: a scroll area may ask about its own, smaller width.
-    width = std::max(width, static_cast<int>(heatmapMinimumWidth(layout_.columns)));
+    // Never narrower than its least width: a layout may ask about a smaller one.
+    width = std::max(width, leastWidth());
     return static_cast<int>(std::ceil(HeatmapGeometry{layout_.columns, static_cast<double>(width)}.height()));
 }
 
 QSize ActivityGrid::sizeHint() const {
-    const int width = static_cast<int>(heatmapMinimumWidth(layout_.columns));
+    const int width = static_cast<int>(heatmapFullWidth(layout_.columns));
     return {width, heightForWidth(width)};
 }
 
 QSize ActivityGrid::minimumSizeHint() const {
-    return sizeHint();
+    const int width = leastWidth();
+    return {width, heightForWidth(width)};
 }
 
 int ActivityGrid::dayAt(QPoint point) const {
@@ -114,7 +127,6 @@ void ActivityGrid::moveFocusedDay(int dayIndex) {
     focusedDay_ = dayIndex;
     update();
     const QRect cell = paintedItemRect(dayIndex);
-    emit focusedCellMoved(cell);
     announcePaintedItemFocus(this, dayIndex);
     // The hover text is the only place a day's figures are written out: the keyboard gets it too.
     QToolTip::showText(mapToGlobal(cell.bottomRight()), detail(dayIndex), this, cell);
@@ -154,10 +166,8 @@ void ActivityGrid::keyPressEvent(QKeyEvent* event) {
 void ActivityGrid::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     update();
-    if (focusedDay_ >= 0) {
-        emit focusedCellMoved(paintedItemRect(focusedDay_));
+    if (focusedDay_ >= 0)
         announcePaintedItemFocus(this, focusedDay_);
-    }
 }
 
 void ActivityGrid::focusOutEvent(QFocusEvent* event) {
@@ -195,7 +205,7 @@ void ActivityGrid::paintEvent(QPaintEvent*) {
     const ColorScheme scheme = Theme::scheme(this);
     const HeatmapGeometry grid = geometry();
 
-    QFont font = Theme::font(9);
+    const QFont font = monthFont();
     painter.setFont(font);
     painter.setPen(Theme::color(IceSilver::secondaryInk, scheme));
     const double ascent = QFontMetricsF(font).ascent();

@@ -9,11 +9,13 @@
 
 namespace drevan {
 
-// The month strip and the day grid of one year, painted in one pass with a hit test of its own. Every day is
-// an accessible button, in date order; future days are disabled. A click on an enabled day emits `dayClicked`
-// with the start of that local day. From the keyboard, Tab reaches the grid on its focused day (at first the
-// latest day that has begun), the arrow keys move it in the direction they point (a day up and down, a week
-// sideways), Space or Return opens it as a click does; the day is ringed and its text shown as on hover.
+// The month strip and the day grid of one year, painted in one pass with a hit test of its own, as wide as
+// it is given down to its least width: the whole year always shows, its cells smaller in a narrow card. Every
+// day is an accessible button, in date order; future days are disabled. A click on an enabled day emits
+// `dayClicked` with the start of that local day. From the keyboard, Tab reaches the grid on its focused day
+// (at first the latest day that has begun), the arrow keys move it in the direction they point (a day up and
+// down, a week sideways), Space or Return opens it as a click does; the day is ringed and its text shown as
+// on hover.
 class ActivityGrid final : public QWidget, public PaintedItems {
     Q_OBJECT
 public:
@@ -41,14 +43,14 @@ public:
     void pressPaintedItem(int index) override;
     int focusedPaintedItem() const override { return focusedDay_; }
 
+    // The type of the month labels.
+    static QFont monthFont();
+
     // The day the keyboard is on, -1 while the year has no days.
     int focusedDay() const noexcept { return focusedDay_; }
 
 signals:
     void dayClicked(Instant day);
-    // The keyboard moved to the day drawn in `cell` (widget coordinates), so a scroller can bring it into
-    // view.
-    void focusedCellMoved(QRect cell);
 
 protected:
     bool event(QEvent* event) override;
@@ -64,6 +66,8 @@ private:
     int defaultFocusedDay() const;
     void moveFocusedDay(int dayIndex);
     HeatmapGeometry geometry() const { return {layout_.columns, static_cast<double>(width())}; }
+    // The least width the grid keeps: its smallest cells, and its month labels whole and apart.
+    int leastWidth() const;
 
     TimeZone zone_;
     QLocale locale_;

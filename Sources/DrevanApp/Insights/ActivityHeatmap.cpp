@@ -48,7 +48,9 @@ HeatmapYear heatmapYear(int year, const TimeZone& zone) {
     return layout;
 }
 
-double heatmapMinimumWidth(int columns) { return std::max(636.0, 12.0 * columns - 3.0); }
+double heatmapFullWidth(int columns) {
+    return std::max(636.0, 12.0 * columns - 3.0);
+}
 
 HeatmapData heatmapData(const HeatmapYear& layout, const SessionTimeline& timeline,
                         const std::optional<UUID>& projectID, std::span<const DailyGoalDay> goalDays,

@@ -39,8 +39,9 @@ struct HeatmapYear final {
 // (before 1 or after 9999).
 HeatmapYear heatmapYear(int year, const TimeZone& zone);
 
-// The grid's width at the minimum cell size: 9-point cells, 3 points apart, never less than 636.
-double heatmapMinimumWidth(int columns);
+// The width the grid asks for: 9-point cells 3 points apart, never less than 636. A card narrower than that
+// gets a grid of smaller cells (HeatmapGeometry), never one that scrolls.
+double heatmapFullWidth(int columns);
 
 // What one year of the grid shows: a year's report and the daily-goal records that fall in it.
 struct HeatmapData final {

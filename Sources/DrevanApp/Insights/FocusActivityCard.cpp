@@ -10,8 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -52,69 +50,6 @@ private:
     bool dot_;
 };
 
-// The grid at the card's width, or at its own minimum width with a horizontal scroll bar when the card is
-// narrower; as tall as the grid at that width.
-class GridScroller final : public QScrollArea {
-public:
-    explicit GridScroller(ActivityGrid* grid) : grid_(grid) {
-        setFrameShape(QFrame::NoFrame);
-        setWidgetResizable(true);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        viewport()->setAutoFillBackground(false);
-        setWidget(grid);
-        grid->setAutoFillBackground(false); // the card shows through
-        // Tab goes straight to the grid's days; the keyboard's day is kept in view.
-        setFocusPolicy(Qt::NoFocus);
-        connect(grid, &ActivityGrid::focusedCellMoved, this, [this](QRect cell) {
-            placed_ = true;
-            ensureVisible(cell.center().x(), cell.center().y(), cell.width() + 8, cell.height());
-        });
-        // Once the user scrolls, the grid stays where they left it.
-        connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this] { placed_ = true; });
-        // Not Fixed: a fixed policy caps the height at the size hint, below the height for a wider card.
-        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override {
-        const int minimum = grid_->minimumWidth();
-        const int bar = width < minimum ? horizontalScrollBar()->sizeHint().height() : 0;
-        return grid_->heightForWidth(std::max(width, minimum)) + bar;
-    }
-    QSize sizeHint() const override { return {grid_->minimumWidth(), heightForWidth(grid_->minimumWidth())}; }
-    QSize minimumSizeHint() const override { return {0, heightForWidth(grid_->minimumWidth())}; }
-
-    // A year opens on the week the keyboard starts on (today's, in the current year) with the weeks before
-    // it, not on January: kept so while the view is laid out and resized, until the user scrolls or the
-    // keyboard moves.
-    void showStartingWeek() {
-        placed_ = false;
-        place();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QScrollArea::resizeEvent(event);
-        place();
-    }
-
-private:
-    void place() {
-        const int day = grid_->focusedDay();
-        if (placed_ || day < 0)
-            return;
-        const HeatmapGeometry geometry{grid_->layout().columns,
-                                       static_cast<double>(std::max(grid_->width(), grid_->minimumWidth()))};
-        horizontalScrollBar()->setValue(
-            geometry.scrollShowing(grid_->layout().column(day), viewport()->width()));
-    }
-
-    ActivityGrid* grid_;
-    bool placed_ = false;
-};
-
 QToolButton* yearButton(const char* symbol, const QString& name) {
     auto* button = new QToolButton;
     button->setAccessibleName(name);
@@ -151,11 +86,11 @@ FocusActivityCard::FocusActivityCard(const TimeZone& zone, const QLocale& locale
     connect(previous_, &QToolButton::clicked, this, [this] { setYear(year_ - 1); });
     connect(next_, &QToolButton::clicked, this, [this] { setYear(year_ + 1); });
 
-    // The grid grows with the card; below its minimum width it scrolls sideways at that width instead.
+    // The grid takes the card's width, its cells smaller in a narrow card: the whole year shows, with no
+    // scroll bar of its own beside the page's.
     grid_ = new ActivityGrid(zone_, locale_);
     connect(grid_, &ActivityGrid::dayClicked, this, &FocusActivityCard::dayClicked);
-    scroller_ = new GridScroller(grid_);
-    column->addWidget(scroller_);
+    column->addWidget(grid_);
 
     auto* legend = new QHBoxLayout;
     legend->setSpacing(5);
@@ -183,6 +118,10 @@ FocusActivityCard::FocusActivityCard(const TimeZone& zone, const QLocale& locale
     column->addLayout(summaryBlock);
 
     footer_ = new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption2);
+    // In a card as narrow as the grid goes, the summary and the footer take a second line, not a cut.
+    summary_->setWordWrap(true);
+    summaryNote_->setWordWrap(true);
+    footer_->setWordWrap(true);
     column->addWidget(footer_);
 }
 
@@ -228,11 +167,7 @@ void FocusActivityCard::rebuild() {
         HeatmapYear layout = heatmapYear(year_, zone_);
         const SessionTimeline timeline(input_.sessions);
         HeatmapData data = heatmapData(layout, timeline, input_.projectID, progress.days, zone_);
-        const bool otherYear = !yearShown_ || layout.year != grid_->layout().year;
         grid_->setYear(std::move(layout), std::move(data), input_.now);
-        yearShown_ = true;
-        if (otherYear)
-            static_cast<GridScroller*>(scroller_)->showStartingWeek();
     } catch (const DrevanError&) {
         // A year the calendar cannot lay out keeps the grid it had.
     }
@@ -243,7 +178,7 @@ void FocusActivityCard::rebuild() {
                              : QStringLiteral("Select a day to see its sessions."));
     showSummary();
     footer_->setText(heatmapFooter(input_.projectID.has_value()));
-    scroller_->updateGeometry();
+    grid_->updateGeometry();
 }
 
 void FocusActivityCard::showSummary() {

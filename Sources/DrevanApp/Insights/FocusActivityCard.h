@@ -9,7 +9,6 @@
 #include <span>
 
 class QLabel;
-class QScrollArea;
 class QStackedLayout;
 class QToolButton;
 
@@ -29,7 +28,8 @@ struct FocusActivityInput final {
 };
 
 // The focus-activity card: a year of days as a heatmap with year buttons, a legend, the daily-goal summary
-// and a footer. A click on a past or present day emits `dayClicked` with its start.
+// and a footer. The heatmap takes the card's width, its cells smaller in a narrow card, and never scrolls. A
+// click on a past or present day emits `dayClicked` with its start.
 class FocusActivityCard final : public QWidget {
     Q_OBJECT
 public:
@@ -66,8 +66,6 @@ private:
     QLabel* yearLabel_;
     QToolButton* previous_;
     QToolButton* next_;
-    QScrollArea* scroller_;
-    bool yearShown_ = false;
     ActivityGrid* grid_;
     QWidget* legendDot_;
     ThemedLabel* legendText_;

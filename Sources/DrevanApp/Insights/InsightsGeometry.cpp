@@ -5,8 +5,34 @@
 
 namespace drevan {
 
+double HeatmapGeometry::leastWidth(int columns, double widestMonthLabel) {
+    if (columns <= 0)
+        return 0;
+    // A week column's pitch (a cell and a gap) in proportion to the full 12, as the grid shrinks.
+    const double labelsPitch = (std::max(widestMonthLabel, 0.0) + kLabelGap) / 4;
+    const double cellsPitch = kLeastCell * (kFullCell + kSpacing) / kFullCell;
+    const double pitch = std::max(labelsPitch, cellsPitch);
+    // Beyond the full width (labels wider than a quarter of a month's weeks at full size), the cells grow
+    // with it and the gaps stay 3, the pitch as asked.
+    const double full = fullWidth(columns);
+    const double pitched =
+        pitch <= kFullCell + kSpacing ? pitch * full / (kFullCell + kSpacing) : pitch * columns - kSpacing;
+    return std::ceil(pitched);
+}
+
+double HeatmapGeometry::scale() const {
+    const double full = fullWidth(columns);
+    return columns > 0 && width < full ? std::max(width, 0.0) / full : 1.0;
+}
+
+double HeatmapGeometry::cell() const {
+    if (columns <= 0)
+        return kFullCell;
+    return std::max(1.0, (width - spacing() * (columns - 1)) / columns);
+}
+
 std::optional<std::pair<int, int>> HeatmapGeometry::cellAt(QPointF point) const {
-    const double pitch = cell() + kSpacing;
+    const double pitch = cell() + spacing();
     const double gx = point.x();
     const double gy = point.y() - gridTop();
     if (gx < 0 || gy < 0)
@@ -18,15 +44,6 @@ std::optional<std::pair<int, int>> HeatmapGeometry::cellAt(QPointF point) const 
     if (gx - column * pitch >= cell() || gy - row * pitch >= cell())
         return std::nullopt;
     return std::pair{row, column};
-}
-
-int HeatmapGeometry::scrollShowing(int column, double viewport) const {
-    const double farthest = std::ceil(width - viewport);
-    // A grid of no weeks has no column to bring into view.
-    if (columns <= 0 || !(farthest > 0))
-        return 0;
-    const double trailing = cellRect(0, std::clamp(column, 0, columns - 1)).right();
-    return static_cast<int>(std::clamp(std::ceil(trailing - viewport), 0.0, farthest));
 }
 
 double FocusChartGeometry::x(Instant instant) const {

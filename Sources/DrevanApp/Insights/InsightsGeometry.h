@@ -11,33 +11,44 @@
 
 namespace drevan {
 
-// Where the year heatmap puts its month strip and cells in a grid `width` wide: 7 rows, 3 points between
-// cells, square cells as wide as the columns allow.
+// Where the year heatmap puts its month strip and cells in a grid `width` wide: 7 rows, square cells. From
+// the width where 9-point cells 3 apart fill it, the cells grow with the width and stay 3 apart; below it,
+// the cells and the gaps shrink together, so that the whole year fits the card it is in, never scrolled
+// sideways.
 struct HeatmapGeometry final {
     static constexpr double kSpacing = 3;
-    static constexpr double kMinimumCell = 9;
+    static constexpr double kFullCell = 9;
     static constexpr double kStripHeight = 12;
     static constexpr double kStripGap = 7;
     static constexpr double kPadding = 2;
+    // The least cell, small as it is a target for the pointer.
+    static constexpr double kLeastCell = 4;
+    // Between a month's label and the next one's.
+    static constexpr double kLabelGap = 3;
 
     int columns = 53;
     double width = 636;
 
-    double cell() const { return std::max(1.0, (width - kSpacing * (columns - 1)) / columns); }
+    // The width at which 9-point cells 3 apart fill the grid.
+    static double fullWidth(int columns) { return (kFullCell + kSpacing) * columns - kSpacing; }
+    // The least width the grid keeps: its cells no smaller than the least, and the month labels, the widest
+    // `widestMonthLabel` wide, each whole and clear of the next, two months' first days being four week
+    // columns apart at the least.
+    static double leastWidth(int columns, double widestMonthLabel);
+
+    // 1 from the full width on; below it, the share of the full cells and gaps the width holds.
+    double scale() const;
+    double spacing() const { return kSpacing * scale(); }
+    double cell() const;
     double gridTop() const { return kStripHeight + kStripGap + kPadding; }
-    double height() const { return gridTop() + 7 * cell() + 6 * kSpacing + kPadding; }
+    double height() const { return gridTop() + 7 * cell() + 6 * spacing() + kPadding; }
     QRectF cellRect(int row, int column) const {
-        return {column * (cell() + kSpacing), gridTop() + row * (cell() + kSpacing), cell(), cell()};
+        return {column * (cell() + spacing()), gridTop() + row * (cell() + spacing()), cell(), cell()};
     }
     // The leading edge of a month label over its week column.
-    double monthLabelX(int column) const { return (width + kSpacing) * column / columns; }
+    double monthLabelX(int column) const { return (width + spacing()) * column / columns; }
     // The cell (row, column) under a point, none in the gaps and outside the grid.
     std::optional<std::pair<int, int>> cellAt(QPointF point) const;
-    // How far a view `viewport` wide scrolls into the grid for its week `column` (the week of the day the
-    // keyboard starts on: today's, in the current year) to show with the weeks before it: that column's
-    // trailing edge at the view's, in whole pixels; 0 where it shows from the start or the grid has no
-    // weeks, never past the end.
-    int scrollShowing(int column, double viewport) const;
 };
 
 // The plot of "Focus over time" in `bounds`: minute labels on the trailing side under a "Minutes" title, date

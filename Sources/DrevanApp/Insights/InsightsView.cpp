@@ -200,7 +200,6 @@ InsightsView::InsightsView(AppModel& model, const QLocale& locale, QWidget* pare
             scheduleScroll();
     });
 
-    timeline_.emplace(model_.sessionRecords());
     projectsChanged();
     progressChanged();
     tabChanged();
@@ -209,7 +208,12 @@ InsightsView::InsightsView(AppModel& model, const QLocale& locale, QWidget* pare
 }
 
 const FocusReport& InsightsView::report() const {
-    const_cast<InsightsView*>(this)->ensureDerived();
+    // Read, the report is derived if it is due, shown or not.
+    auto* self = const_cast<InsightsView*>(this);
+    if (!derived_ || recomputePending_) {
+        self->recomputePending_ = false;
+        self->recompute();
+    }
     return report_;
 }
 
@@ -220,9 +224,19 @@ void InsightsView::ensureDerived() {
     recompute();
 }
 
+bool InsightsView::overviewShown() const {
+    return overview_->isVisible();
+}
+
 bool InsightsView::event(QEvent* event) {
-    if (event->type() == QEvent::Polish)
-        ensureDerived();
+    // Polished as it is first shown, before it is laid out or drawn: its first values, where the Overview
+    // is the tab it shows.
+    if (event->type() == QEvent::Polish) {
+        if (model_.insightsTab() == kOverview)
+            ensureDerived();
+        else
+            showReadState();
+    }
     return QWidget::event(event);
 }
 
@@ -402,7 +416,8 @@ int InsightsView::shownTab() const {
 }
 
 void InsightsView::sessionsChanged() {
-    timeline_.emplace(model_.sessionRecords());
+    // Indexed again with the rest, when the values are next derived.
+    timelineStale_ = true;
     activityStale_ = true;
     scheduleRecompute();
 }
@@ -440,6 +455,15 @@ void InsightsView::tabChanged() {
     overview_->setVisible(overview);
     achievements_->setVisible(!overview);
     static_cast<QAbstractButton*>(tabButtons_[overview ? 0 : 1])->setChecked(true);
+    // Back on the Overview: what changed while it was hidden, before it is drawn.
+    catchUp();
+}
+
+void InsightsView::catchUp() {
+    if (recomputePending_ && overviewShown()) {
+        recomputePending_ = false;
+        recompute();
+    }
 }
 
 void InsightsView::scheduleRecompute() {
@@ -460,10 +484,11 @@ void InsightsView::scheduleScroll() {
 
 void InsightsView::flush() {
     flushQueued_ = false;
-    if (recomputePending_) {
-        recomputePending_ = false;
-        recompute();
-    }
+    // Hidden (the Achievements tab chosen, the storage error in the page's place), the Overview's values
+    // wait: they are derived once it shows again. What the page says of the history's read does not.
+    catchUp();
+    if (recomputePending_)
+        showReadState();
     if (scrollPending_) {
         scrollPending_ = false;
         // The layouts that this turn's changes (the tab, the values) asked for come first.
@@ -488,19 +513,20 @@ void InsightsView::recompute() {
     const TimeZone zone = model_.timeZone();
     derivedCalendarKey_ = calendarKey();
     const std::span<const SessionRecord> sessions = model_.sessionRecords();
+    if (timelineStale_ || !timeline_) {
+        timeline_.emplace(sessions);
+        timelineStale_ = false;
+    }
     // The year's activity always reaches before the latest sessions read first: the figures wait for the
     // whole history rather than show a part of it as the whole, and come with it (sessionRecordsChanged).
     const bool waiting = model_.historyReadFrom().has_value();
     figures_->setVisible(!waiting);
-    readStatus_->setWaiting(waiting);
-    readStatus_->panel()->setVisible(readStatus_->failed());
+    showReadState();
     // Opened from the daily goal while it waited: it lands on the activity once it is there.
     if (!waiting && landingPending_) {
         landingPending_ = false;
         scheduleScroll();
     }
-    // The line that says what the figures count goes with them.
-    footer_->setVisible(!waiting);
     DateInterval interval{};
     DateInterval domain{};
     try {
@@ -531,7 +557,16 @@ void InsightsView::recompute() {
     } else {
         activity_->setPeriod(interval, now);
     }
-    footer_->setText(QString::fromStdString(zone.identifier()) + QStringLiteral(" · ") +
+}
+
+void InsightsView::showReadState() {
+    // What the page says of the history's read, and the line that says what the figures count, which waits
+    // with them for the whole history: under either tab, the Overview's values derived or not.
+    const bool waiting = model_.historyReadFrom().has_value();
+    readStatus_->setWaiting(waiting);
+    readStatus_->panel()->setVisible(readStatus_->failed());
+    footer_->setVisible(!waiting);
+    footer_->setText(QString::fromStdString(model_.timeZone().identifier()) + QStringLiteral(" · ") +
                      PlatformText::thisComputer + QStringLiteral(" · Completed focus only"));
 }
 
@@ -561,6 +596,7 @@ void InsightsView::paintEvent(QPaintEvent*) {
 
 void InsightsView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    catchUp();
     if (model_.dailyGoalInsightsRequest() >= 1)
         scheduleScroll();
 }

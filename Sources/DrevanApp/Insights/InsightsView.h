@@ -29,7 +29,8 @@ class ThemedLabel;
 // Achievements tabs (the selected one kept in the model), the footer and the two sheets. Its own state
 // (range, dates, project, year, filter, sheets) starts afresh with every page. Values are derived when their
 // inputs change: the model's history, projects, progress, daily goal and calendar day, and the page's own
-// filters; never on the timer's tick.
+// filters; never on the timer's tick, and never while the Overview is hidden (the Achievements tab chosen,
+// the storage error in the page's place): changes then wait, and are derived once, as it shows again.
 class InsightsView final : public QWidget {
     Q_OBJECT
 public:
@@ -47,6 +48,7 @@ public:
     const std::optional<AchievementProgress>& selectedAchievement() const noexcept {
         return selectedAchievement_;
     }
+    // Derived now if it is due, whether the Overview shows or not.
     const FocusReport& report() const;
     // How many times the Overview's values were derived, to tell that nothing recomputes without cause.
     int recomputations() const noexcept { return recomputations_; }
@@ -88,6 +90,11 @@ private:
     // comes first, or else on the next turn of the event loop.
     void ensureDerived();
     void scrollToActivity();
+    // Whether the Overview shows, its values then derived as their inputs change.
+    bool overviewShown() const;
+    // Derives the values that changed while the Overview was hidden, now that it shows.
+    void catchUp();
+    void showReadState();
     // The local date and zone the values were last derived for.
     QString calendarKey() const;
 
@@ -105,6 +112,8 @@ private:
     bool landingPending_ = false;
     bool flushQueued_ = false;
     std::optional<SessionTimeline> timeline_;
+    // The history changed since the timeline was indexed.
+    bool timelineStale_ = true;
     QString derivedCalendarKey_;
     // What the activity card's heatmap was last derived from; a change of the period alone keeps it.
     bool activityStale_ = true;

@@ -3,7 +3,10 @@
 #include <QMargins>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
+
+class QObject;
 
 namespace drevan {
 
@@ -20,6 +23,11 @@ public:
     // The frame a window about to open will most likely get, before the window manager frames it: the last
     // one read, the window manager drawing the same around each of the app's windows.
     virtual std::optional<QMargins> likelyFrame() const = 0;
+
+    // Calls `changed` each time the window manager announces another frame around the window of native id
+    // `window`, on `context`'s thread once the events in hand are done, for as long as `context` lives.
+    // Nothing where there is no window manager to ask.
+    virtual void watch(quintptr window, QObject* context, std::function<void()> changed) = 0;
 };
 
 } // namespace drevan

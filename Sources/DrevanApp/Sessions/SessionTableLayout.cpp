@@ -12,6 +12,10 @@ double sessionsContentWidth(double pageWidth) {
     return std::clamp(pageWidth - 56, 0.0, 1120.0);
 }
 
+bool sessionsPageScrollsWhole(double rowsRoom, double rowHeight) {
+    return rowHeight > 0 && rowsRoom < kLeastSessionRows * rowHeight;
+}
+
 SessionColumns SessionColumns::layout(double rowWidth, bool compact) {
     SessionColumns columns;
     columns.compact = compact;

@@ -12,6 +12,16 @@ bool isCompactSessionsPage(double pageWidth);
 // The width of the page's content column: the page less 28 on each side, at most 1120.
 double sessionsContentWidth(double pageWidth);
 
+// The rows the Sessions table keeps room for at least. A page too low to show its heading, filters and footer
+// with that many rows between them scrolls as a whole, its table as tall as every row it lists, rather than
+// leave the table fewer rows in sight (two, at 200 % on a 1920x1080 screen).
+inline constexpr int kLeastSessionRows = 5;
+
+// Whether the Sessions page scrolls as a whole: the room its rows would get below the table's header, with
+// the heading, filters and footer fixed around them, `rowsRoom` high, holds fewer than the least rows
+// `rowHeight` high each.
+bool sessionsPageScrollsWhole(double rowsRoom, double rowHeight);
+
 enum class SessionColumn { time, goal, project, duration, status };
 
 // The five columns of the header and of every row, laid out in one line 14 apart inside 12 of padding left

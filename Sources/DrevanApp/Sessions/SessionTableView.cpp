@@ -4,6 +4,8 @@
 #include "DrevanApp/Theme/ControlParts.h"
 
 #include "DrevanApp/Theme/ElidedLines.h"
+#include "DrevanApp/Theme/FocusInView.h"
+#include "DrevanApp/Theme/FocusRingGeometry.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
 
@@ -288,16 +290,19 @@ SessionListView::SessionListView(SessionTableModel* model, QWidget* parent)
         }
         forgetPaintedRows(first);
         placeLoadMore();
+        fitAllRows();
     });
     connect(model_, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int) {
         forgetAppends();
         forgetPaintedRows(first);
         placeLoadMore();
+        fitAllRows();
     });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         forgetAppends();
         forgetPaintedRows();
         placeLoadMore();
+        fitAllRows();
     });
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] {
         forgetAppends();
@@ -323,6 +328,40 @@ void SessionListView::setCompact(bool compact) {
     // The rows change height: the list lays them out again.
     scheduleDelayedItemsLayout();
     viewport()->update();
+    fitAllRows();
+}
+
+void SessionListView::setShowsAllRows(bool all) {
+    if (showsAll_ == all)
+        return;
+    showsAll_ = all;
+    if (all)
+        verticalScrollBar()->setValue(0);
+    setVerticalScrollBarPolicy(all ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    if (!all) {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    fitAllRows();
+}
+
+void SessionListView::fitAllRows() {
+    if (!showsAll_)
+        return;
+    // Every row is as high as the first (the "Load more" row too). A widget is at most QWIDGETSIZE_MAX
+    // high: some 195,000 rows, shown a hundred at a time.
+    const qint64 rows = qint64(model_->rowCount()) * delegate_->rowHeight() + 2 * frameWidth();
+    setFixedHeight(int(std::min<qint64>(rows, QWIDGETSIZE_MAX)));
+}
+
+void SessionListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (!showsAll_) {
+        QListView::scrollTo(index, hint);
+        return;
+    }
+    const QRect row = visualRect(index);
+    if (row.isValid())
+        revealInScrollAreas(viewport(), row.marginsAdded(QMargins(0, kFocusRingOutset, 0, kFocusRingOutset)));
 }
 
 void SessionListView::placeLoadMore() {
@@ -550,7 +589,8 @@ void SessionListView::resizeEvent(QResizeEvent* event) {
 
 void SessionListView::paintEvent(QPaintEvent* event) {
     // Only the rows in sight are painted and formatted; their texts are kept for the gallery's text files.
-    const QRect area = viewport()->rect();
+    // Listing every row, the list is in sight only where the page around shows it.
+    const QRect area = showsAll_ ? viewport()->visibleRegion().boundingRect() : viewport()->rect();
     const qreal ratio = viewport()->devicePixelRatioF();
     QPainter painter(viewport());
     QStringList texts;

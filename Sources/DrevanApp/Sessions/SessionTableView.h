@@ -57,6 +57,13 @@ public:
     SessionTableModel* tableModel() const noexcept { return model_; }
     SessionRowDelegate* rowDelegate() const noexcept { return delegate_; }
     void setCompact(bool compact);
+    // Lists every row at once, as tall as they are, and scrolls none itself: the page around it scrolls,
+    // brought to the current row as the keyboard moves. Otherwise it is as tall as it is given, and scrolls.
+    void setShowsAllRows(bool all);
+    bool showsAllRows() const noexcept { return showsAll_; }
+    // Listing every row: brings `index` into sight in the page around. Otherwise: scrolls to it, as a list
+    // does.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     // Viewport rectangles of a row's time cell and goal label, for clicks and tests.
     QRect timeCellRect(int row) const;
     QRect goalLabelRect(int row) const;
@@ -108,6 +115,8 @@ private:
     // not an index widget, whose persistent index the list would look up for every row at every layout.
     void placeLoadMore();
     void layOutLoadMore();
+    // Listing every row: as tall as they are.
+    void fitAllRows();
     // The current row's menu, as the context-menu key opens it: the goal menu of a focus row, else the
     // row's own menu.
     void openCurrentRowMenu();
@@ -125,6 +134,7 @@ private:
         onlyAppended_ = false;
         appendedFrom_ = -1;
     }
+    bool showsAll_ = false;
     QHash<int, PaintedRow> painted_;
     QSize paintedSize_;
     qreal paintedRatio_ = 0;

@@ -9,6 +9,7 @@
 #include "DrevanApp/Sessions/SessionDetailsSheet.h"
 #include "DrevanApp/Sessions/SessionTableView.h"
 #include "DrevanApp/Sessions/SessionsPresentation.h"
+#include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/LoadErrorPanel.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
@@ -17,6 +18,7 @@
 #include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanCore/Model/DrevanError.h"
 
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -25,6 +27,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedLayout>
@@ -230,7 +233,20 @@ SessionsView::~SessionsView() = default;
 
 void SessionsView::build() {
     setAutoFillBackground(false);
-    auto* outer = new QHBoxLayout(this);
+    // The page scrolls as a whole only where it is too low to keep room for the least rows between its
+    // fixed parts; otherwise it fits its area and only the table scrolls.
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    scroller_ = new QScrollArea;
+    scroller_->setFrameShape(QFrame::NoFrame);
+    makeContentScroller(scroller_);
+    scroller_->setWidgetResizable(true);
+    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroller_->viewport()->setAutoFillBackground(false);
+    frame->addWidget(scroller_);
+    pageContent_ = new QWidget;
+    auto* outer = new QHBoxLayout(pageContent_);
     outer->setContentsMargins(28, 28, 28, 28);
     outer->setSpacing(0);
     auto* content = new QWidget;
@@ -255,15 +271,15 @@ void SessionsView::build() {
     stack->addWidget(filterArea_ = buildFilterArea());
     stack->addWidget(banner_ = buildBanner());
 
-    auto* bodyHolder = new QWidget;
-    body_ = new QStackedLayout(bodyHolder);
+    bodyHolder_ = new QWidget;
+    body_ = new QStackedLayout(bodyHolder_);
     body_->addWidget(tableArea_ = buildTable());
     body_->addWidget(emptyState_ = buildEmptyState());
     body_->addWidget(waitingArea_ = new QWidget);
     readStatus_ = new HistoryReadStatus(model_, this);
     body_->addWidget(readStatus_->panel());
     connect(readStatus_, &HistoryReadStatus::failedChanged, this, &SessionsView::showShown);
-    stack->addWidget(bodyHolder, 1);
+    stack->addWidget(bodyHolder_, 1);
 
     stack->addWidget(new Divider);
 
@@ -277,6 +293,11 @@ void SessionsView::build() {
     footer->addWidget(footerRecords_);
     footer->addWidget(footerNote_);
     stack->addLayout(footer);
+
+    scroller_->setWidget(pageContent_);
+    // After setWidget, which fills the content's background: the page's canvas shows through.
+    pageContent_->setAutoFillBackground(false);
+    pageContent_->installEventFilter(this);
 }
 
 QWidget* SessionsView::buildFilterArea() {
@@ -419,6 +440,8 @@ QWidget* SessionsView::buildTable() {
     column->addWidget(header_);
     column->addWidget(new Divider);
     column->addWidget(list_, 1);
+    // Listing every row, the list is only as tall as they are: what the page has beyond lies under it.
+    column->addStretch(0);
     return area;
 }
 
@@ -547,6 +570,52 @@ void SessionsView::setCompact(bool compact) {
 void SessionsView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     setCompact(isCompactSessionsPage(width()));
+    // The page's area is laid out at its new size by now.
+    if (isVisible())
+        fitTable();
+}
+
+void SessionsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    fitTable();
+}
+
+bool SessionsView::eventFilter(QObject* watched, QEvent* event) {
+    // The parts around the table were laid out again (the banner, the custom dates, the empty state came or
+    // went): once that is done, whether the table keeps room for its least rows.
+    if (watched == pageContent_ && event->type() == QEvent::LayoutRequest)
+        fitTableLater();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SessionsView::fitTableLater() {
+    if (fitQueued_)
+        return;
+    fitQueued_ = true;
+    QMetaObject::invokeMethod(this, &SessionsView::fitTable, Qt::QueuedConnection);
+}
+
+void SessionsView::fitTable() {
+    fitQueued_ = false;
+    // The room the rows would get in the page's area, whatever the table does now: the area's height less
+    // the parts around the body (which alone takes what the page has to spare) and the table's header and
+    // divider.
+    const int around = pageContent_->height() - bodyHolder_->height();
+    const int rowsRoom = scroller_->viewport()->height() - around - header_->height() - 1;
+    const bool table = body_->currentWidget() == tableArea_;
+    const bool whole = table && sessionsPageScrollsWhole(rowsRoom, list_->rowDelegate()->rowHeight());
+    if (whole == list_->showsAllRows())
+        return;
+    list_->setShowsAllRows(whole);
+    // Laid out again at once, each layout from the list's up to the page's, and the page's area told: the
+    // page shows its new height in this same turn, not a turn per layout later.
+    for (QWidget* widget = list_->parentWidget(); widget && widget != scroller_->viewport();
+         widget = widget->parentWidget())
+        if (widget->layout())
+            widget->layout()->invalidate();
+    pageContent_->layout()->activate();
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(scroller_, &request);
 }
 
 void SessionsView::changeEvent(QEvent* event) {

@@ -19,6 +19,7 @@ class QAbstractButton;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QStackedLayout;
 class QTimer;
 class QToolButton;
@@ -46,6 +47,8 @@ public:
 
     SessionsPageModel& page() noexcept { return *page_; }
     SessionListView* table() const noexcept { return list_; }
+    // The area the page scrolls in as a whole where it is too low for the table's least rows.
+    QScrollArea* pageScroller() const noexcept { return scroller_; }
     bool isCompact() const noexcept { return compact_; }
 
     // The session whose details sheet is open.
@@ -74,7 +77,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
@@ -89,6 +94,10 @@ private:
     void exportShown(bool json);
     void scheduleMidnight();
     void setCompact(bool compact);
+    // Lists every row and lets the page scroll as a whole where it has no room for the least rows, else
+    // lets the table scroll in the room it has.
+    void fitTable();
+    void fitTableLater();
 
     AppModel& model_;
     TimeSource& time_;
@@ -103,6 +112,10 @@ private:
     QPointer<QMessageBox> alert_;
     QPointer<QMenu> goalMenu_;
 
+    QScrollArea* scroller_ = nullptr;
+    QWidget* pageContent_ = nullptr;
+    QWidget* bodyHolder_ = nullptr;
+    bool fitQueued_ = false;
     QWidget* filterArea_ = nullptr;
     HistoryFilter* dateFilter_ = nullptr;
     HistoryFilter* projectFilter_ = nullptr;

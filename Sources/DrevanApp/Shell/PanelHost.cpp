@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace drevan {
 
@@ -45,8 +46,10 @@ PanelHost::PanelHost(PanelStruts& panels)
     layout->setSpacing(0);
 }
 
-void PanelHost::setContent(QWidget* content, WholeContentScroller* scrolling) {
+void PanelHost::setContent(QWidget* content, WholeContentScroller* scrolling,
+                           std::function<void(int room)> fitRoom) {
     scrolling_ = scrolling;
+    fitRoom_ = std::move(fitRoom);
     if (content_ == content)
         return;
     delete content_;
@@ -97,6 +100,9 @@ void PanelHost::showAt(std::optional<QRect> anchor) {
     placement_ = {anchor, pointer, screen ? availableOn(*screen) : QRect(0, 0, 1024, 768), screen,
                   screen ? screen->devicePixelRatio() : 1};
     place();
+    // Each opening shows the panel from its top, wherever the part that scrolls was left when it closed.
+    if (scrolling_)
+        scrolling_->verticalScrollBar()->setValue(0);
     focusFirstControl();
     // Laid out and placed first, shown last.
     show();
@@ -113,6 +119,14 @@ QRect PanelHost::availableOn(QScreen& screen) const {
 }
 
 void PanelHost::place() {
+    // Qt rounds the panel's position and its size to pixels each on its own, which at a fractional scale
+    // can put its right and bottom edges a pixel further than its units say: it is kept a unit clear of the
+    // area's right and bottom edges there, as a window's frame is.
+    const QRect available = placement_.available.marginsRemoved(frameInUnits(QMargins(), placement_.scale));
+    // However high the panel is, it opens inside the area, over or beside the icon: the area's height is
+    // the most it may have.
+    if (fitRoom_)
+        fitRoom_(available.height());
     // As high as the content asks to be at the panel's width.
     int height = 0;
     if (content_) {
@@ -121,10 +135,6 @@ void PanelHost::place() {
             height = std::max(height, content_->heightForWidth(kWidth));
         height = std::clamp(height, content_->minimumHeight(), content_->maximumHeight());
     }
-    // Qt rounds the panel's position and its size to pixels each on its own, which at a fractional scale
-    // can put its right and bottom edges a pixel further than its units say: it is kept a unit clear of the
-    // area's right and bottom edges there, as a window's frame is.
-    const QRect available = placement_.available.marginsRemoved(frameInUnits(QMargins(), placement_.scale));
     QRect placed = popupGeometry(QSize(kWidth, height), placement_.anchor, placement_.pointer, available);
     const bool capped = placed.height() < height && scrolling_;
     if (capped) {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QScreen;
@@ -19,7 +20,8 @@ class WholeContentScroller;
 // screen changes. Where its content is taller than the room beside the icon it is as high as that room, and
 // the part of the content that scrolls takes the cut, the panel wider by that part's scroll bar. It tells
 // its content each time it is shown and closed; the content is replaced, never duplicated. It opens with the
-// keyboard focus on the first control of the part that scrolls, else the content's first control.
+// keyboard focus on the first control of the part that scrolls, else the content's first control, the part
+// that scrolls at its start.
 class PanelHost final : public QWidget {
     Q_OBJECT
 public:
@@ -28,8 +30,12 @@ public:
     explicit PanelHost(PanelStruts& panels);
 
     // Takes the content over, replacing (and deleting) the earlier one. `scrolling` is the part of it that
-    // scrolls when the panel is lower than the content asks, whose vertical bar widens the panel then.
-    void setContent(QWidget* content, WholeContentScroller* scrolling = nullptr);
+    // scrolls when the panel is lower than the content asks, whose vertical bar widens the panel then, and
+    // which shows from its start each time the panel opens. `fitRoom` is told, each time the panel is placed
+    // and before the content's height is read, how high the panel may be where it opens, so that the
+    // content can give up what it lets give up before anything scrolls.
+    void setContent(QWidget* content, WholeContentScroller* scrolling = nullptr,
+                    std::function<void(int room)> fitRoom = {});
     QWidget* content() const noexcept { return content_; }
 
     // Opens the panel at the anchor, or closes it when it is open (or was closed by this very click).
@@ -72,6 +78,7 @@ private:
     PanelStruts& panels_;
     QWidget* content_ = nullptr;
     QPointer<WholeContentScroller> scrolling_;
+    std::function<void(int room)> fitRoom_;
     QMetaObject::Connection scaleChanges_;
     bool placing_ = false;
     Placement placement_;

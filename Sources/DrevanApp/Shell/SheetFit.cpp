@@ -30,8 +30,8 @@ constexpr const char* kAskedSize = "drevanAskedSize";
 constexpr const char* kAskedMinimum = "drevanAskedMinimum";
 constexpr const char* kWatched = "drevanSheetWatched";
 constexpr const char* kScrollName = "drevanSheetScroller";
-// The frame the sheet was last fitted with, or none when it was fitted with none.
-constexpr const char* kFittedFrame = "drevanSheetFittedFrame";
+// The frame the window manager was last read to draw around the sheet, once it was framed.
+constexpr const char* kReadFrame = "drevanSheetReadFrame";
 
 bool isSheet(QObject* object) {
     auto* dialog = qobject_cast<QDialog*>(object);
@@ -181,17 +181,6 @@ bool SheetFit::eventFilter(QObject* watched, QEvent* event) {
              resize.size().height() > resize.oldSize().height()))
             fitLater(sheet);
     }
-    // The window manager moves the sheet as it frames it, and again when it draws another frame (a taller
-    // title bar once the desktop's DPI has risen). A fit made with another frame than the one drawn, such as
-    // the one guessed before the sheet was framed, leaves the sheet that much taller than the room.
-    if (event->type() == QEvent::Move && desktop_.frames && isSheet(watched)) {
-        auto& sheet = *static_cast<QDialog*>(watched);
-        if (sheet.isVisible() && sheet.property(kWatched).toBool() && sheet.internalWinId()) {
-            const std::optional<QMargins> drawn = desktop_.frames->frameOf(sheet.internalWinId());
-            if (drawn && sheet.property(kFittedFrame).value<QMargins>() != *drawn)
-                fitLater(sheet);
-        }
-    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -202,15 +191,23 @@ void SheetFit::watch(QDialog& sheet) {
     sheet.setProperty(kWatched, true);
     const QPointer<QDialog> guarded(&sheet);
     const QPointer<SheetFit> self(this);
+    // Each time, with the frame read anew from the window manager: the frame it draws is read as the sheet
+    // is framed, as the desktop's scale changes and as the window manager says it draws another, and at no
+    // other time (a move of the sheet asks it for nothing).
     const auto fitLater = [self, guarded] {
         if (self && guarded)
-            self->fitLater(*guarded);
+            self->fitLater(*guarded, FrameReading::readAgain);
     };
     // The window manager frames the sheet as it maps it; on each showing the frame is known once it shows.
     connect(window, &QWindow::visibleChanged, &sheet, [fitLater](bool visible) {
         if (visible)
             fitLater();
     });
+    // It may draw another frame while the sheet is open (a taller title bar once the desktop's DPI has
+    // risen, some time after the sheet was fitted with the frame guessed before it was framed): a fit with
+    // another frame than the one drawn leaves the sheet that much taller than the room.
+    if (desktop_.frames && sheet.internalWinId())
+        desktop_.frames->watch(sheet.internalWinId(), &sheet, fitLater);
     // The desktop may change the scale of the sheet's screen while it is open (Xfce's DPI setting), which
     // only the screen tells; or the sheet may come onto another screen.
     auto scaleChanges = std::make_shared<QMetaObject::Connection>();
@@ -226,18 +223,18 @@ void SheetFit::watch(QDialog& sheet) {
     });
 }
 
-void SheetFit::fitLater(QDialog& sheet) {
+void SheetFit::fitLater(QDialog& sheet, FrameReading reading) {
     const QPointer<QDialog> guarded(&sheet);
     QMetaObject::invokeMethod(
         this,
-        [this, guarded] {
+        [this, guarded, reading] {
             if (guarded && guarded->isVisible())
-                fit(*guarded);
+                fit(*guarded, Fitting::sizeAndPlace, reading);
         },
         Qt::QueuedConnection);
 }
 
-void SheetFit::fit(QDialog& sheet, Fitting fitting) {
+void SheetFit::fit(QDialog& sheet, Fitting fitting, FrameReading reading) {
     if (sheet.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
     // A message box asks anew for the size of its text each time it shows.
@@ -258,12 +255,16 @@ void SheetFit::fit(QDialog& sheet, Fitting fitting) {
     const QRect available =
         panels ? clearOfPanels(screenArea(*screen), *panels) : screen->availableGeometry();
     std::optional<QMargins> frame;
-    if (desktop_.frames && sheet.internalWinId() && sheet.isVisible())
+    if (desktop_.frames && reading == FrameReading::readAgain && sheet.internalWinId() && sheet.isVisible()) {
         frame = desktop_.frames->frameOf(sheet.internalWinId());
+        if (frame)
+            sheet.setProperty(kReadFrame, QVariant::fromValue(*frame));
+    }
+    if (!frame && sheet.property(kReadFrame).isValid())
+        frame = sheet.property(kReadFrame).value<QMargins>();
     if (desktop_.frames && !frame)
         frame = desktop_.frames->likelyFrame();
     const QMargins inUnits = frameInUnits(frame.value_or(QMargins()), screen->devicePixelRatio());
-    sheet.setProperty(kFittedFrame, QVariant::fromValue(frame.value_or(QMargins())));
 
     // Where the sheet is now, in its screen's units: once it shows, where its window is, Qt keeping its
     // pixels through a change of scale; before, where Qt has put it over its window.

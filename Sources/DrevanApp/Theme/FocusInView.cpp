@@ -29,8 +29,14 @@ QRect ringBoxOf(QWidget* control) {
 void revealInScrollAreas(QWidget* control) {
     if (!control || !control->isVisible())
         return;
-    const QRect box = ringBoxOf(control).marginsAdded(
-        QMargins(kFocusRingOutset, kFocusRingOutset, kFocusRingOutset, kFocusRingOutset));
+    revealInScrollAreas(control,
+                        ringBoxOf(control).marginsAdded(QMargins(kFocusRingOutset, kFocusRingOutset,
+                                                                 kFocusRingOutset, kFocusRingOutset)));
+}
+
+void revealInScrollAreas(QWidget* control, const QRect& box) {
+    if (!control || !control->isVisible())
+        return;
     for (QWidget* widget = control; widget && !widget->isWindow(); widget = widget->parentWidget()) {
         auto* area = qobject_cast<QScrollArea*>(widget->parentWidget());
         if (!area || area->viewport() != widget || !area->widget())

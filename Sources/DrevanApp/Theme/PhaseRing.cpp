@@ -63,8 +63,7 @@ QAccessibleInterface* phaseRingAccessibleFactory(const QString&, QObject* object
 
 PhaseRing::PhaseRing(double size, QWidget* parent) : QWidget(parent), size_(size) {
     installAccessibleFactory("phase ring", &phaseRingAccessibleFactory);
-    const int side = static_cast<int>(std::ceil(size));
-    setFixedSize(side, side);
+    setSize(size);
     animation_.setEasingCurve(QEasingCurve::Linear);
     animation_.setDuration(M::progressAnimationMs);
     connect(&animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -92,6 +91,13 @@ void PhaseRing::setState(double progress, std::optional<TimerPhase> phase, const
     } else {
         shownFraction_ = presentation.fraction;
     }
+    update();
+}
+
+void PhaseRing::setSize(double size) {
+    size_ = size;
+    const int side = static_cast<int>(std::ceil(size));
+    setFixedSize(side, side);
     update();
 }
 

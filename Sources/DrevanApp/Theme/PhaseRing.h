@@ -23,6 +23,10 @@ public:
     void setState(double progress, std::optional<TimerPhase> phase, const QString& time, bool idle,
                   bool animated = true);
 
+    // Draws the ring `size` by `size`, its time in proportion.
+    void setSize(double size);
+    double ringSize() const noexcept { return size_; }
+
     double fraction() const noexcept { return shownFraction_; }
     QString time() const { return time_; }
     bool isIdle() const noexcept { return idle_; }

@@ -65,7 +65,7 @@ FocusTimerControls::FocusTimerControls(AppModel& model, PopoverComposer& compose
       ready_(new PopoverReadyView(model, composer, idle_)), running_(new QWidget(this)),
       caption_(
           new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::callout, QFont::Normal, running_)),
-      ring_(new PhaseRing(180, running_)),
+      ring_(new PhaseRing(kFullRingSize, running_)),
       goalLine_(new ThemedLabel(QString(), IceSilver::ink, TypeScale::headline, QFont::DemiBold, running_)),
       projectLine_(new ProjectLabelView(std::nullopt, std::nullopt, running_)),
       countColumn_(new QWidget(running_)),
@@ -162,6 +162,15 @@ FocusTimerControls::FocusTimerControls(AppModel& model, PopoverComposer& compose
         connect(&model_, signal, this, &FocusTimerControls::refresh);
     }
     refresh();
+}
+
+void FocusTimerControls::setRingSize(int size) {
+    ring_->setSize(size);
+    ready_->setRingSize(size);
+}
+
+int FocusTimerControls::ringSize() const {
+    return ready_->ringSize();
 }
 
 QLabel* FocusTimerControls::breakNoteLabel() const {

@@ -36,6 +36,10 @@ class FocusTimerControls final : public QWidget {
 public:
     FocusTimerControls(AppModel& model, PopoverComposer& composer, QWidget* parent = nullptr);
 
+    // The idle and the running ring `size` across: the full 180 unless the tray panel's screen is too low.
+    void setRingSize(int size);
+    int ringSize() const;
+
     PopoverReadyView* readyView() const { return ready_; }
     PhaseRing* runningRing() const { return ring_; }
     DailyMomentumHeader* momentumHeader() const { return header_; }

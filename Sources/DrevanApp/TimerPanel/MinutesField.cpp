@@ -12,7 +12,7 @@ MinutesField::MinutesField(QWidget* parent) : QLineEdit(parent) {
     setFrame(false);
     setAlignment(Qt::AlignCenter);
     setAccessibleName(QStringLiteral("Default focus minutes"));
-    setFont(Theme::font(40, QFont::Light));
+    setTextPixelSize(40);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     applyLook();
 }
@@ -21,6 +21,10 @@ void MinutesField::setBoundText(const QString& text) {
     if (this->text() != text) {
         setText(text);
     }
+}
+
+void MinutesField::setTextPixelSize(int pixelSize) {
+    setFont(Theme::font(pixelSize, QFont::Light));
 }
 
 void MinutesField::focusOnNextTurn() {

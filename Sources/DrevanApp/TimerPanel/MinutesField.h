@@ -16,6 +16,8 @@ public:
 
     // Shows the bound text; an equal text is not written back, so the caret and selection stay.
     void setBoundText(const QString& text);
+    // Sets the digits `pixelSize` high (40 beside a full-size ring).
+    void setTextPixelSize(int pixelSize);
     // On the next turn of the event loop, if the field still exists and lies in a window: takes keyboard
     // focus and selects the whole text, so the first keystroke replaces it.
     void focusOnNextTurn();

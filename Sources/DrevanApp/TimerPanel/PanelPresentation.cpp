@@ -17,6 +17,15 @@ QString ringAccessibleName(const QString& time) {
     return QStringLiteral("Edit focus duration, ") + time;
 }
 
+int fittedRingSize(std::optional<int> room, int asked, int ring) {
+    if (!room)
+        return kFullRingSize;
+    // The content asks for the same with any ring, less the ring's own height: what it asks with the full
+    // ring is `asked` grown by what the ring lacks of its full size.
+    const int lacking = asked + (kFullRingSize - ring) - *room;
+    return std::clamp(kFullRingSize - std::max(lacking, 0), kLeastRingSize, kFullRingSize);
+}
+
 StreakPresentation streakPresentation(bool dailyGoalEnabled, std::int64_t currentStreak) {
     if (!dailyGoalEnabled || currentStreak < 1) {
         return {};

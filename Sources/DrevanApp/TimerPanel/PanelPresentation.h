@@ -105,4 +105,14 @@ struct MomentumHeaderPresentation final {
 
 MomentumHeaderPresentation momentumHeader(const DailyGoalProgress& progress);
 
+// The timer pane's ring, idle or running: 180 across, drawn smaller in a panel that its screen makes lower
+// than its content, down to two thirds of that, before anything else gives way.
+inline constexpr int kFullRingSize = 180;
+inline constexpr int kLeastRingSize = 120;
+
+// The ring's size in a panel that may be `room` high, whose content asks for `asked` with its ring `ring`
+// across now: the full size where the room holds it, else as much smaller as the content is too high, never
+// below the least size. With no room known (a panel on its own), the full size.
+int fittedRingSize(std::optional<int> room, int asked, int ring);
+
 } // namespace drevan

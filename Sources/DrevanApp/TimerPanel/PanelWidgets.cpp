@@ -10,6 +10,7 @@
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
+#include "DrevanApp/TimerPanel/PanelPresentation.h"
 #include "DrevanCore/Model/RawValue.h"
 
 #include <QButtonGroup>
@@ -188,13 +189,18 @@ void RowValueButton::paintEvent(QPaintEvent*) {
 
 // ---- RingButton ----
 
-RingButton::RingButton(QWidget* parent) : QAbstractButton(parent), ring_(new PhaseRing(180, this)) {
-    setFixedSize(180, 180);
-    ring_->setGeometry(0, 0, 180, 180);
+RingButton::RingButton(QWidget* parent) : QAbstractButton(parent), ring_(new PhaseRing(kFullRingSize, this)) {
+    setRingSize(kFullRingSize);
     ring_->setAttribute(Qt::WA_TransparentForMouseEvents);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setToolTip(QStringLiteral("Edit default focus duration"));
+}
+
+void RingButton::setRingSize(int size) {
+    setFixedSize(size, size);
+    ring_->setSize(size);
+    ring_->setGeometry(0, 0, size, size);
 }
 
 void RingButton::setTime(const QString& time) {
@@ -211,7 +217,7 @@ void RingButton::keyPressEvent(QKeyEvent* event) {
 }
 
 QSize RingButton::sizeHint() const {
-    return {180, 180};
+    return size();
 }
 
 void RingButton::paintEvent(QPaintEvent*) {
@@ -225,7 +231,8 @@ std::optional<FocusRingBox> RingButton::focusRingBox(const QWidget*) const {
 bool RingButton::hitButton(const QPoint& pos) const {
     const QPointF centre(width() / 2.0, height() / 2.0);
     const QPointF d = QPointF(pos) - centre;
-    return d.x() * d.x() + d.y() * d.y() <= 90.0 * 90.0;
+    const double radius = width() / 2.0;
+    return d.x() * d.x() + d.y() * d.y() <= radius * radius;
 }
 
 // ---- EstimateGroup ----

@@ -81,6 +81,8 @@ class RingButton final : public QAbstractButton, public FocusRingShape {
     Q_OBJECT
 public:
     explicit RingButton(QWidget* parent = nullptr);
+    // The ring `size` across, the button as large.
+    void setRingSize(int size);
     void setTime(const QString& time);
     PhaseRing* ring() const { return ring_; }
     QSize sizeHint() const override;

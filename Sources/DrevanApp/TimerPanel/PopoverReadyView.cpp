@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace drevan {
@@ -168,7 +170,7 @@ void InputRowView::present(const RowPresentation& p, const std::optional<QString
 PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, QWidget* parent)
     : QWidget(parent), model_(model), composer_(composer), timer_(new QWidget(this)),
       ring_(new RingButton(timer_)), durationPane_(new QWidget(timer_)),
-      durationRing_(new PhaseRing(180, durationPane_)), minutes_(new MinutesField(durationPane_)),
+      durationRing_(new PhaseRing(kFullRingSize, durationPane_)), minutes_(new MinutesField(durationPane_)),
       goalRow_(new InputRowView(InputRow::goal, this)),
       projectRow_(new InputRowView(InputRow::project, this)), colorsBox_(new QWidget(this)),
       colors_(new ColorSwatchRow(true, colorsBox_)), error_(new QLabel(this)),
@@ -183,25 +185,22 @@ PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, Q
     layout->setSpacing(16);
 
     // The ring, or the minutes field over an empty ring.
-    timer_->setFixedSize(180, 180);
     ring_->move(0, 0);
     // Read with the state the line over the panel shows, so that the ring, the first stop of an idle timer,
     // says what runs (nothing yet) with the time.
     ring_->setAccessibleDescription(QStringLiteral("Ready"));
-    durationPane_->setGeometry(0, 0, 180, 180);
-    durationRing_->setGeometry(0, 0, 180, 180);
     durationRing_->setState(1, std::nullopt, QString(), true, false);
     durationRing_->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* minutesRow = new QHBoxLayout(durationPane_);
     minutesRow->setContentsMargins(0, 0, 0, 0);
     minutesRow->setSpacing(4);
     minutesRow->addStretch(1);
-    minutes_->setFixedSize(108, 56);
     minutesRow->addWidget(minutes_);
     minutesRow->addWidget(new ThemedLabel(QStringLiteral("min"), IceSilver::secondaryInk, TypeScale::callout,
                                           QFont::Normal, durationPane_));
     minutesRow->addStretch(1);
     durationPane_->hide();
+    setRingSize(kFullRingSize);
     layout->addWidget(timer_, 0, Qt::AlignHCenter);
 
     // The rows.
@@ -326,6 +325,23 @@ PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, Q
 
 PopoverReadyView::~PopoverReadyView() {
     delete chooser_.data();
+}
+
+void PopoverReadyView::setRingSize(int size) {
+    timer_->setFixedSize(size, size);
+    ring_->setRingSize(size);
+    durationPane_->setGeometry(0, 0, size, size);
+    durationRing_->setSize(size);
+    durationRing_->setGeometry(0, 0, size, size);
+    // The minutes in proportion to the ring, so that a smaller ring still holds them inside its circle.
+    const double scale = double(size) / kFullRingSize;
+    // Rounded so that four digits (1440 minutes at most) still fit the field.
+    minutes_->setFixedSize(int(std::ceil(108 * scale)), int(std::ceil(56 * scale)));
+    minutes_->setTextPixelSize(int(std::floor(40 * scale)));
+}
+
+int PopoverReadyView::ringSize() const {
+    return timer_->height();
 }
 
 OptionChooser* PopoverReadyView::chooser() const {
@@ -546,8 +562,7 @@ void PopoverReadyView::relayoutChooser() {
     }
     // The drop-down hangs from its field, as a GTK popover does: it follows the field as the page scrolls,
     // and hides while the field is scrolled out of sight, to come back with it.
-    for (QWidget* holder = row->parentWidget(); holder && holder != root; holder = holder->parentWidget())
-        holder->installEventFilter(this);
+    watchHolders(row);
     if (!placement_.dropdownShown || !inOpenChooser(focused) || !showsWhole(row)) {
         chooser_->hide();
     } else {
@@ -575,6 +590,25 @@ void PopoverReadyView::relayoutChooser() {
         chainAfter(row, {chooser_});
     }
     measureRoomOnNextTurn();
+}
+
+void PopoverReadyView::watchHolders(QWidget* row) {
+    // The widgets that hold the row, up to its window, are watched once: again only when the panel comes to
+    // lie in others (put in its window, or another page). Installed anew at each layout, the watch would also
+    // jump ahead of filters the holders were given after it.
+    std::vector<QPointer<QWidget>> holders;
+    for (QWidget* holder = row->parentWidget(); holder && !holder->isWindow();
+         holder = holder->parentWidget())
+        holders.emplace_back(holder);
+    if (holders == watchedHolders_)
+        return;
+    for (const QPointer<QWidget>& holder : watchedHolders_)
+        if (holder && std::find(holders.begin(), holders.end(), holder) == holders.end())
+            holder->removeEventFilter(this);
+    for (const QPointer<QWidget>& holder : holders)
+        if (std::find(watchedHolders_.begin(), watchedHolders_.end(), holder) == watchedHolders_.end())
+            holder->installEventFilter(this);
+    watchedHolders_ = std::move(holders);
 }
 
 void PopoverReadyView::measureRoomOnNextTurn() {

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QLabel;
 
@@ -90,6 +91,11 @@ public:
     // application's state; tests call it directly.
     void applicationDeactivated();
 
+    // The idle ring and the duration editor's ring `size` across (the full 180 at first), the minutes in
+    // proportion.
+    void setRingSize(int size);
+    int ringSize() const;
+
     RingButton* ringButton() const { return ring_; }
     MinutesField* minutesField() const { return minutes_; }
     InputRowView* goalRow() const { return goalRow_; }
@@ -115,6 +121,8 @@ private:
     void landFocus(OpenEditor closed);
     QWidget* openerOf(OpenEditor editor) const;
     void relayoutChooser();
+    // Follows the moves of the widgets that hold `row`, so that an open drop-down hangs from it.
+    void watchHolders(QWidget* row);
     void measureRoomOnNextTurn();
     void roomMeasured(InputRowView* row, ChooserRoom room);
     void startFocus();
@@ -145,6 +153,8 @@ private:
     // What a choice made is told by, the focus staying where it goes.
     SpokenNotice* notice_ = nullptr;
     QPointer<QWidget> chooserRoot_;
+    // The widgets holding the rows whose moves are followed, the nearest first.
+    std::vector<QPointer<QWidget>> watchedHolders_;
     ChooserRoom chooserSpace_;
     ChooserPlacement placement_;
     // The editor the panel shows, so that the one closing is known once the composer has moved on.

@@ -8,6 +8,7 @@
 #include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/GraphiteBackground.h"
 #include "DrevanApp/Theme/LinkButton.h"
+#include "DrevanApp/Theme/PhaseRing.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -17,7 +18,10 @@
 #include "DrevanApp/TimerPanel/PanelPresentation.h"
 #include "DrevanApp/TimerPanel/PanelWidgets.h"
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
+#include "DrevanApp/TimerPanel/PopoverReadyView.h"
 #include "DrevanApp/Updates/UpdateControls.h"
+
+#include <algorithm>
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -256,6 +260,20 @@ void TimerPopoverView::panelClosed() {
         model_.setLastError(std::nullopt);
     }
     closeDraftOnLeaving(*composer_);
+}
+
+void TimerPopoverView::fitRoom(std::optional<int> room) {
+    // What the panel asks for at its width, as its window reads it.
+    int asked = sizeHint().height();
+    if (hasHeightForWidth())
+        asked = std::max(asked, heightForWidth(kWidth));
+    const int size = fittedRingSize(room, asked, controls_->ringSize());
+    if (size == controls_->ringSize())
+        return;
+    controls_->setRingSize(size);
+    // What the panel asks for is read again in this same turn, by the window that placed it.
+    invalidateLayoutUpwards(controls_->readyView());
+    invalidateLayoutUpwards(controls_->runningRing());
 }
 
 void TimerPopoverView::refreshStreak() {

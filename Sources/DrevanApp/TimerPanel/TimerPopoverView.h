@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QAbstractButton;
@@ -67,6 +68,11 @@ public:
     QWidget* updatesSlot() const { return updates_; }
     // The part between the header and the footer, which scrolls where the panel's window lets it.
     WholeContentScroller* middle() const { return middle_; }
+
+    // The panel's window may be `room` high (none: as high as it asks): where that is less than its content
+    // asks for, the timer's ring is drawn smaller, down to its least size, so that the main button ("Start
+    // focus", "Stop") shows without scrolling; only what is still too high then scrolls.
+    void fitRoom(std::optional<int> room);
 
     // The popup closed: an open chooser is cancelled; otherwise a duration edit is saved, goal editing is
     // committed and, when that worked with no run going, the draft is dropped.

@@ -43,8 +43,8 @@ TEST(ActivityHeatmapTest, YearLayouts) {
     const auto layout = heatmapYear(2026, berlin);
     const int march29 = 31 + 28 + 28;
     EXPECT_EQ(layout.dayStarts[march29 + 1] - layout.dayStarts[march29], 23 * 3600);
-    EXPECT_EQ(heatmapMinimumWidth(53), 636);
-    EXPECT_EQ(heatmapMinimumWidth(54), 645);
+    EXPECT_EQ(heatmapFullWidth(53), 636);
+    EXPECT_EQ(heatmapFullWidth(54), 645);
     EXPECT_EQ(heatmapYear(9999, TimeZone::utc()).count, 365);
 }
 

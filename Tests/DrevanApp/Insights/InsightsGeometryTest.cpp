@@ -1,6 +1,9 @@
 #include "DrevanApp/Insights/InsightsGeometry.h"
+#include "DrevanApp/Insights/ActivityHeatmap.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace drevan {
 namespace {
@@ -31,30 +34,67 @@ TEST(InsightsGeometryTest, HeatmapCellsAndHits) {
     EXPECT_DOUBLE_EQ(grid.monthLabelX(53), 636);
 }
 
-// 53 weeks at the minimum width of 636: cells of 480/53 px, a week every 639/53 px.
-TEST(InsightsGeometryTest, TheHeatmapScrollsSidewaysToShowTheStartingWeek) {
-    const HeatmapGeometry grid{53, 636};
+// Below the width where 9-point cells 3 apart fill it (633 for 53 weeks), the grid's cells and gaps shrink
+// together, so the whole year fits: its last cell ends at the grid's edge at every width, as the cards of the
+// Insights page at 150 % on 1280x800 (562) and at the main window's least width (a 360-unit card) have it.
+TEST(InsightsGeometryTest, ANarrowGridShrinksItsCellsAndGapsTogether) {
     struct Case {
         const char* name;
-        int column;
-        double viewport;
-        int scroll;
+        int columns;
+        double width;
+        double cell;
+        double spacing;
     };
     for (const Case& c : {
-             Case{"December's second week in a narrow view", 50, 400, 212}, // its cell ends at 611.9
-             Case{"the year's last week", 52, 400, 236},                    // the grid's end
-             Case{"January's first week", 0, 400, 0},
-             Case{"a week that shows from the start", 30, 400, 0}, // ends at 370.7
-             Case{"the first week past the view", 33, 400, 7},     // ends at 406.9
-             Case{"a view as wide as the grid", 50, 636, 0},
-             Case{"a view wider than the grid", 52, 900, 0},
-             Case{"a column past the grid's last", 60, 400, 236},
-         })
-        EXPECT_EQ(grid.scrollShowing(c.column, c.viewport), c.scroll) << c.name;
-    // A grid of no weeks has none to show and stays at its start, whichever week is asked for.
-    const HeatmapGeometry empty{0, 636};
-    for (const int column : {-1, 0, 30})
-        EXPECT_EQ(empty.scrollShowing(column, 400), 0) << "no weeks, week " << column;
+             Case{"full", 53, 633, 9, 3},
+             Case{"wider: the cells grow, the gaps stay", 53, 900, (900 - 52 * 3) / 53.0, 3},
+             Case{"1280x800 at 150 %", 53, 562, 9 * 562 / 633.0, 3 * 562 / 633.0},
+             Case{"a 360-unit card", 53, 360, 9 * 360 / 633.0, 3 * 360 / 633.0},
+             Case{"54 weeks, full", 54, 645, 9, 3},
+             Case{"54 weeks in 562", 54, 562, 9 * 562 / 645.0, 3 * 562 / 645.0},
+         }) {
+        const HeatmapGeometry grid{c.columns, c.width};
+        EXPECT_NEAR(grid.cell(), c.cell, 1e-9) << c.name;
+        EXPECT_NEAR(grid.spacing(), c.spacing, 1e-9) << c.name;
+        EXPECT_NEAR(grid.cellRect(6, c.columns - 1).right(), c.width, 1e-9) << c.name;
+        EXPECT_NEAR(grid.monthLabelX(c.columns), c.width + grid.spacing(), 1e-9) << c.name;
+        // A point in the last cell of the last row, and one in the gap before it.
+        const QRectF last = grid.cellRect(6, c.columns - 1);
+        EXPECT_EQ(grid.cellAt(last.center()), (std::pair{6, c.columns - 1})) << c.name;
+        EXPECT_EQ(grid.cellAt(last.topLeft() - QPointF(grid.spacing() / 2, 0)), std::nullopt) << c.name;
+    }
+}
+
+// The least width keeps each month's label whole and clear of the next one's, over 2026's and a 54-week
+// year's month columns, for labels as wide as DejaVu's at 9 px and wider, and the cells no smaller than 4.
+TEST(InsightsGeometryTest, TheLeastWidthKeepsEveryMonthLabelWholeAndApart) {
+    const HeatmapYear year2026 = heatmapYear(2026, TimeZone::utc());
+    const HeatmapYear leap2028 = heatmapYear(2028, TimeZone::utc()); // 1 January a Saturday: 53 weeks
+    const HeatmapYear leap2040 = heatmapYear(2040, TimeZone::utc()); // a Sunday: 54 weeks
+    ASSERT_EQ(leap2040.columns, 54);
+    for (const HeatmapYear* year : {&year2026, &leap2028, &leap2040}) {
+        for (const double label : {0.0, 15.0, 17.5, 30.0, 60.0}) {
+            const double least = HeatmapGeometry::leastWidth(year->columns, label);
+            SCOPED_TRACE(std::to_string(year->year) + ", labels " + std::to_string(label) + " wide, least " +
+                         std::to_string(least));
+            if (label <= 30.0) {
+                EXPECT_LE(least, HeatmapGeometry::fullWidth(year->columns));
+            }
+            const HeatmapGeometry grid{year->columns, least};
+            EXPECT_GE(grid.cell(), std::min(HeatmapGeometry::kLeastCell, 9.0) - 1e-9);
+            for (std::size_t m = 0; m < year->monthColumns.size(); ++m) {
+                const double left = grid.monthLabelX(year->monthColumns[m]);
+                EXPECT_GE(left, 0);
+                EXPECT_LE(left + label, grid.width + 1e-9) << "month " << m + 1 << " cut at the edge";
+                if (m + 1 < year->monthColumns.size()) {
+                    EXPECT_LE(left + label + HeatmapGeometry::kLabelGap,
+                              grid.monthLabelX(year->monthColumns[m + 1]) + 1e-9)
+                        << "month " << m + 1 << " runs into the next";
+                }
+            }
+        }
+    }
+    EXPECT_EQ(HeatmapGeometry::leastWidth(0, 17), 0);
 }
 
 TEST(InsightsGeometryTest, ChartBarsStackInsideThePlot) {

@@ -27,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 namespace drevan {
 namespace {
 
@@ -478,6 +481,92 @@ TEST_F(InsightsViewTest, TicksDuringARunRecomputeNothingAFinishedSessionOnce) {
     QApplication::processEvents();
     EXPECT_EQ(view->recomputations(), before + 1);
     EXPECT_EQ(view->report().completedSessions, 1);
+}
+
+// Hidden behind the Achievements tab, or hidden itself, the page derives nothing as sessions finish;
+// shown again, it derives once, before it is drawn, what changed meanwhile.
+TEST_F(InsightsViewTest, WhileTheOverviewIsHiddenNothingIsDerivedAndItCatchesUpOnceShown) {
+    auto view = page();
+    const int shown = view->recomputations();
+    struct Hiding {
+        const char* name;
+        std::function<void()> hide;
+        std::function<void()> show;
+    };
+    const Hiding hidings[] = {
+        {"the Achievements tab", [&] { model->setInsightsTab(QStringLiteral("Achievements")); },
+         [&] { model->setInsightsTab(QStringLiteral("Overview")); }},
+        {"the page hidden", [&] { view->hide(); }, [&] { view->show(); }},
+    };
+    int sessions = 0;
+    int derived = shown;
+    for (const Hiding& hiding : hidings) {
+        SCOPED_TRACE(hiding.name);
+        hiding.hide();
+        QApplication::processEvents();
+        // The history, the progress and the daily goal change together; the break after it is stopped.
+        completeFocus(25);
+        model->stop();
+        QApplication::processEvents();
+        sessions += 1;
+        EXPECT_EQ(view->recomputations(), derived) << "derived while hidden";
+        hiding.show();
+        EXPECT_EQ(view->recomputations(), derived + 1) << "not derived as it shows";
+        derived = view->recomputations();
+        EXPECT_EQ(tileTexts(*view)[1], QString::number(sessions));
+        QApplication::processEvents();
+        EXPECT_EQ(view->recomputations(), derived) << "derived again after showing";
+    }
+}
+
+// Behind the Achievements tab, a read of the history that ends derives nothing, yet what the page says of
+// it is current: the footer shows once the history is in, and back on the Overview the figures come (or,
+// the read failed, "Couldn’t load your data." with "Try again") as the Overview shows.
+TEST_F(InsightsViewTest, AHistoryReadEndingBehindTheAchievementsTabShowsOnTheOverview) {
+    std::vector<HistoryRead> reads;
+    env.historyReader = [&reads](HistoryRead read) { reads.push_back(std::move(read)); };
+    SessionRecord session;
+    session.id = testing::numberedUUID(0xE0, 1);
+    session.timerId = testing::numberedUUID(0xE1, 1);
+    session.phase = TimerPhase::focus;
+    session.startedAt = env.time.now() - 40 * 86400.0;
+    session.endedAt = session.startedAt + 3600.0;
+    session.plannedDurationSeconds = 3600;
+    session.actualDurationSeconds = 3600;
+    session.status = SessionStatus::completed;
+    session.createdAt = session.endedAt;
+    testing::insertSessionRecord(*env.openStore(), session);
+
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the read failed" : "the history read");
+        reads.clear();
+        model = &env.makeModel();
+        model->setInsightsTab(QStringLiteral("Overview"));
+        auto view = page();
+        ASSERT_EQ(reads.size(), 1u);
+        ASSERT_FALSE(view->footer()->isVisibleTo(view.get()));
+        model->setInsightsTab(QStringLiteral("Achievements"));
+        QApplication::processEvents();
+        const int derived = view->recomputations();
+
+        const std::filesystem::path file = env.databasePath();
+        if (fails)
+            std::filesystem::rename(file, file.string() + ".away");
+        HistoryHandOver handOver = reads.front()();
+        if (fails)
+            std::filesystem::rename(file.string() + ".away", file);
+        ASSERT_TRUE(handOver);
+        handOver();
+        QApplication::processEvents();
+        EXPECT_EQ(view->recomputations(), derived) << "derived behind the Achievements tab";
+        EXPECT_EQ(view->footer()->isVisibleTo(view.get()), !fails);
+
+        model->setInsightsTab(QStringLiteral("Overview"));
+        auto* retry = named<QAbstractButton>(view.get(), "Try again");
+        ASSERT_TRUE(retry);
+        EXPECT_EQ(retry->isVisibleTo(view.get()), fails);
+        EXPECT_EQ(view->activityCard()->isVisibleTo(view.get()), !fails);
+    }
 }
 
 // Choosing another period keeps the year's heatmap as it was derived; a session finished afterwards still

@@ -1,3 +1,4 @@
+#include "DrevanApp/History/AbbreviatedDate.h"
 #include "DrevanApp/History/HistoryTestSupport.h"
 #include "DrevanApp/Insights/AchievementDetailSheet.h"
 #include "DrevanApp/Insights/AchievementsSection.h"
@@ -408,46 +409,45 @@ TEST(FocusActivityCardTest, YearButtonsStopAt1970AndAtTheCurrentYear) {
     EXPECT_EQ(card.year(), 1950);
 }
 
-// Narrower than the year's grid, the card scrolls it sideways: it opens on the week the keyboard starts on,
-// today's in the current year (15 December) and the year's last in an earlier one, with the weeks before it.
-TEST(FocusActivityCardTest, ANarrowCardOpensWithTheStartingWeekInView) {
+// However narrow the card, down to the least the grid keeps, the whole year shows in it with no scroll bar:
+// the grid is as wide as the card's content, 1 January and 31 December whole in it, every month's label whole
+// inside the grid and clear of the next, and the keyboard's day (today's, 15 December) in sight.
+TEST(FocusActivityCardTest, ANarrowCardShowsTheWholeYearWithNoScrollBar) {
     const auto zone = TimeZone::utc();
     const DailyGoalProgress progress;
     const Instant december15 = 1797336000.0; // 2026-12-15 12:00 UTC
-    struct Case {
-        const char* name;
-        int width;
-        int year;
-    };
-    for (const Case& c : {Case{"narrow, this year", 420, 2026}, Case{"narrow, last year", 420, 2025},
-                          Case{"wide, this year", 900, 2026}}) {
-        FocusActivityCard card(zone, QLocale(QLocale::English, QLocale::UnitedStates), c.year);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QStringList months;
+    for (int month = 1; month <= 12; ++month)
+        months << abbreviatedMonth(month, english);
+    const QFontMetricsF metrics(ActivityGrid::monthFont());
+    // The card's width: 16 of padding either side of the grid.
+    for (const int width : {340, 420, 594, 900}) {
+        SCOPED_TRACE(width);
+        FocusActivityCard card(zone, english, 2026);
         card.setAttribute(Qt::WA_DontShowOnScreen);
         card.setInput({{}, std::nullopt, &progress, {}, december15});
-        card.setYear(c.year);
-        card.resize(c.width, card.heightForWidth(c.width) > 0 ? card.heightForWidth(c.width) : 400);
+        card.resize(width, card.heightForWidth(width) > 0 ? card.heightForWidth(width) : 400);
         card.show();
         QApplication::processEvents();
-        auto* grid = card.findChild<ActivityGrid*>();
-        ASSERT_NE(grid, nullptr);
-        ASSERT_GE(grid->focusedDay(), 0) << c.name;
-        EXPECT_EQ(QDate(c.year, 1, 1).addDays(grid->focusedDay()),
-                  c.year == 2026 ? QDate(2026, 12, 15) : QDate(2025, 12, 31))
-            << c.name;
-        const QWidget* viewport = grid->parentWidget();
-        const QRect cell = grid->paintedItemRect(grid->focusedDay());
-        const QRect shown(grid->mapTo(viewport, cell.topLeft()), cell.size());
-        EXPECT_TRUE(viewport->rect().contains(shown))
-            << c.name << ": the day's cell at x " << shown.x() << " to " << shown.right() << ", the view "
-            << viewport->width() << " wide";
-        // The weeks before it fill the view: it is at the trailing edge, or the grid is not scrolled.
-        const auto* scroller = qobject_cast<const QScrollArea*>(viewport->parentWidget());
-        ASSERT_NE(scroller, nullptr);
-        if (scroller->horizontalScrollBar()->value() > 0) {
-            EXPECT_GE(shown.right(), viewport->width() - 14) << c.name;
-        }
-        if (c.width >= grid->minimumWidth()) {
-            EXPECT_EQ(scroller->horizontalScrollBar()->value(), 0) << c.name;
+        EXPECT_TRUE(card.findChildren<QAbstractScrollArea*>().isEmpty()) << "the card scrolls";
+        ActivityGrid* grid = card.grid();
+        EXPECT_EQ(grid->width(), width - 32);
+        EXPECT_LE(grid->minimumWidth(), 340 - 32);
+        const QRect inside = grid->rect();
+        const int last = grid->layout().count - 1;
+        for (const int day : {0, last, grid->focusedDay()})
+            EXPECT_TRUE(inside.contains(grid->paintedItemRect(day))) << "day " << day;
+        EXPECT_EQ(QDate(2026, 1, 1).addDays(grid->focusedDay()), QDate(2026, 12, 15));
+        const HeatmapGeometry geometry{grid->layout().columns, double(grid->width())};
+        for (int m = 0; m < 12; ++m) {
+            const double left = geometry.monthLabelX(grid->layout().monthColumns[std::size_t(m)]);
+            const double right = left + metrics.horizontalAdvance(months[m]);
+            EXPECT_LE(right, grid->width()) << months[m].toStdString() << " cut";
+            if (m < 11) {
+                EXPECT_LT(right, geometry.monthLabelX(grid->layout().monthColumns[std::size_t(m + 1)]))
+                    << months[m].toStdString() << " runs into " << months[m + 1].toStdString();
+            }
         }
     }
 }

@@ -4,6 +4,10 @@
 #include "DrevanApp/Platform/Linux/X11WindowFrames.h"
 #include "DrevanApp/Platform/Linux/X11Atoms.h"
 
+#include <QCoreApplication>
+#include <QObject>
+#include <QTest>
+
 #include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
@@ -41,6 +45,16 @@ public:
     }
 
     quintptr id() const { return id_; }
+
+    // Sets the window's property `name` to the 32-bit `values`, as a window manager (or any client) does,
+    // and waits for the X server to have done it.
+    void set(const char* name, const std::vector<std::uint32_t>& values,
+             xcb_atom_t type = XCB_ATOM_CARDINAL) {
+        const xcb_atom_t atom = X11Session::internAtom(x11_.get(), name);
+        std::free(xcb_request_check(
+            x11_.get(), xcb_change_property_checked(x11_.get(), XCB_PROP_MODE_REPLACE, id_, atom, type, 32,
+                                                    std::uint32_t(values.size()), values.data())));
+    }
 
 private:
     std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> x11_;
@@ -96,6 +110,39 @@ TEST(X11WindowFramesTest, TheLastFrameReadIsTheLikelyOne) {
     frames.frameOf(framed.id());
     frames.frameOf(malformed.id());
     EXPECT_EQ(frames.likelyFrame(), QMargins(5, 29, 5, 5));
+}
+
+// A watched window tells of each frame its window manager sets on it, once the app's events are taken, and
+// of nothing else: not of another property of it, nor of another window's frame; a watcher gone is told
+// nothing.
+TEST(X11WindowFramesTest, AWatchedWindowTellsOfEachNewFrame) {
+    FramedWindow window(std::vector<std::uint32_t>{5, 5, 29, 5});
+    FramedWindow other(std::vector<std::uint32_t>{5, 5, 29, 5});
+    X11WindowFrames frames;
+    ASSERT_EQ(frames.frameOf(window.id()), QMargins(5, 29, 5, 5));
+    QObject context;
+    int told = 0;
+    frames.watch(window.id(), &context, [&told] { ++told; });
+    int toldGone = 0;
+    {
+        QObject gone;
+        frames.watch(window.id(), &gone, [&toldGone] { ++toldGone; });
+    }
+
+    window.set("_NET_WM_PID", {4242});
+    other.set("_NET_FRAME_EXTENTS", {5, 5, 40, 5});
+    // A taller title bar, as xfwm4 draws once the desktop's DPI has risen.
+    window.set("_NET_FRAME_EXTENTS", {5, 5, 40, 5});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told >= 1; })) << "the new frame was not told";
+    // The events before it were taken with it, in the order the X server sent them.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(toldGone, 0);
+    EXPECT_EQ(frames.frameOf(window.id()), QMargins(5, 40, 5, 5));
+
+    window.set("_NET_FRAME_EXTENTS", {0, 0, 0, 0});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told == 2; })) << "the second frame was not told";
+    EXPECT_EQ(frames.frameOf(window.id()), QMargins());
 }
 
 } // namespace

@@ -55,6 +55,13 @@ public:
         return setProperty(QStringLiteral("/Xft/DPI"), QStringLiteral("int"), QString::number(dpi));
     }
 
+    // Sets the window manager's theme as Xfce's Window Manager dialog does: xfconf's xfwm4 /general/theme,
+    // which xfwm4 follows at once, framing every window in the theme's frame.
+    static bool setWindowManagerTheme(const QString& name) {
+        return setProperty(QStringLiteral("/general/theme"), QStringLiteral("string"), name,
+                           QStringLiteral("xfwm4"));
+    }
+
     // Starts xfsettingsd and waits until it publishes settings naming `themeName`.
     bool start(const QString& themeName) {
         return start([&] { return publishes(themeName); });
@@ -175,11 +182,12 @@ public:
     }
 
 private:
-    static bool setProperty(const QString& property, const QString& type, const QString& value) {
+    static bool setProperty(const QString& property, const QString& type, const QString& value,
+                            const QString& channel = QStringLiteral("xsettings")) {
         QProcess query;
         query.start(QStringLiteral("xfconf-query"),
-                    {QStringLiteral("-c"), QStringLiteral("xsettings"), QStringLiteral("-p"), property,
-                     QStringLiteral("-n"), QStringLiteral("-t"), type, QStringLiteral("-s"), value});
+                    {QStringLiteral("-c"), channel, QStringLiteral("-p"), property, QStringLiteral("-n"),
+                     QStringLiteral("-t"), type, QStringLiteral("-s"), value});
         return query.waitForFinished(10000) && query.exitStatus() == QProcess::NormalExit &&
                query.exitCode() == 0;
     }

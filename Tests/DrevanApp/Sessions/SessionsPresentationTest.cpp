@@ -210,6 +210,28 @@ TEST(SessionsPresentationTest, EmptyStateIsChosenByTheWholeHistory) {
     EXPECT_EQ(filtered.action, EmptyHistory::Action::clearFilters);
 }
 
+// The room the rows get in the pages users meet, rows of a wide page 64 high and of a compact one 86: the
+// page scrolls as a whole where fewer than five rows fit between its fixed parts.
+TEST(SessionTableLayoutTest, APageWithRoomForFewerThanFiveRowsScrollsAsAWhole) {
+    struct Case {
+        const char* name;
+        double rowsRoom;
+        double rowHeight;
+        bool whole;
+    };
+    for (const Case& c : {
+             Case{"1040x720, wide rows", 357, 64, false},
+             Case{"1920x1080 at 200 %, compact rows", 136, 86, true},
+             Case{"1280x800 at 150 %, compact rows", 131, 86, true},
+             Case{"just five compact rows", 430, 86, false},
+             Case{"a unit short of five", 429, 86, true},
+             Case{"no room at all", 0, 86, true},
+             Case{"less than none (a page lower than its fixed parts)", -40, 86, true},
+             Case{"rows not laid out yet", 200, 0, false},
+         })
+        EXPECT_EQ(sessionsPageScrollsWhole(c.rowsRoom, c.rowHeight), c.whole) << c.name;
+}
+
 TEST(SessionTableLayoutTest, CompactBelow800DropsTheProjectColumn) {
     EXPECT_TRUE(isCompactSessionsPage(799));
     EXPECT_FALSE(isCompactSessionsPage(800));

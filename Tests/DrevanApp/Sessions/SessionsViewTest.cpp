@@ -28,6 +28,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -176,6 +178,84 @@ TEST_F(SessionsViewTest, BelowEightHundredWideTheProjectColumnGoesAtOnce) {
     view->resize(800, 720);
     EXPECT_FALSE(view->isCompact());
     EXPECT_TRUE(view->findChild<SessionTableHeader*>()->titles().contains("Project"));
+}
+
+// How many rows of the table show whole: inside the list's own view and inside the page's.
+int wholeRowsInSight(SessionsView& view) {
+    SessionListView* list = view.table();
+    QWidget* page = view.pageScroller()->viewport();
+    int rows = 0;
+    for (int row = 0; row < list->tableModel()->listedRows(); ++row) {
+        const QRect rect = list->visualRect(list->tableModel()->index(row));
+        const QRect onPage(list->viewport()->mapTo(page, rect.topLeft()), rect.size());
+        if (list->viewport()->rect().contains(rect) && page->rect().contains(onPage))
+            ++rows;
+    }
+    return rows;
+}
+
+// The page in the room the main window gives it: where that holds five rows between its heading, filters and
+// footer, only the table scrolls; where it does not (at 200 % on a 1920x1080 screen, at 150 % on 1280x800),
+// the page scrolls as a whole under its one bar, the table as tall as its rows, and five rows and more show
+// once it is scrolled to them. Resized taller, the table scrolls by itself again.
+TEST_F(SessionsViewTest, APageTooLowForFiveRowsScrollsAsAWholeUnderOneBar) {
+    insertFocusSessions(30, at(9, 1, 8));
+    struct Case {
+        const char* name;
+        QSize size;
+        bool whole;
+    };
+    for (const Case& c :
+         {Case{"1040x720", {1040, 720}, false}, Case{"1920x1080 at 200 %", {771, 500}, true},
+          Case{"1280x800 at 150 %", {664, 498}, true}, Case{"compact and tall", {780, 1000}, false}}) {
+        SCOPED_TRACE(c.name);
+        show(c.size.width(), c.size.height());
+        SessionListView* list = view->table();
+        QScrollBar* pageBar = view->pageScroller()->verticalScrollBar();
+        EXPECT_EQ(list->showsAllRows(), c.whole);
+        EXPECT_EQ(pageBar->isVisible(), c.whole) << "the page's bar";
+        EXPECT_EQ(list->verticalScrollBar()->isVisible(), !c.whole) << "the table's bar";
+        if (c.whole) {
+            EXPECT_EQ(list->height(), list->tableModel()->rowCount() * list->rowDelegate()->rowHeight());
+            // Once the page has shown its first control, which has the focus.
+            QCoreApplication::processEvents();
+            pageBar->setValue(list->mapTo(view->pageScroller()->widget(), QPoint(0, 0)).y());
+            QCoreApplication::processEvents();
+        }
+        EXPECT_GE(wholeRowsInSight(*view), 5) << "the page scrolled to " << pageBar->value();
+    }
+    view->resize(1040, 720);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->table()->showsAllRows());
+    EXPECT_FALSE(view->pageScroller()->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(view->table()->verticalScrollBar()->isVisible());
+}
+
+// On a page that scrolls as a whole, the keyboard's row is brought into sight as it moves, down to "Load
+// more", which lists the next rows in the same tall table.
+TEST_F(SessionsViewTest, OnAPageThatScrollsAsAWholeTheKeyboardsRowStaysInSight) {
+    insertFocusSessions(120, at(8, 31, 0));
+    show(771, 500);
+    SessionListView* list = view->table();
+    ASSERT_TRUE(list->showsAllRows());
+    QWidget* page = view->pageScroller()->viewport();
+    list->setFocus(Qt::TabFocusReason);
+    const auto currentInSight = [&] {
+        const QRect rect = list->visualRect(list->currentIndex());
+        return page->rect().contains(QRect(list->viewport()->mapTo(page, rect.topLeft()), rect.size()));
+    };
+    for (int press = 0; press < 8; ++press) {
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_TRUE(currentInSight()) << "row " << list->currentIndex().row();
+    }
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->currentIndex().row(), 100) << "not on \"Load more\"";
+    EXPECT_TRUE(currentInSight());
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->tableModel()->listedRows(), 120);
+    EXPECT_EQ(list->height(), 120 * list->rowDelegate()->rowHeight());
+    EXPECT_FALSE(list->verticalScrollBar()->isVisible());
 }
 
 TEST_F(SessionsViewTest, AGoalArchivedMeanwhileIsRefusedInTheAlert) {

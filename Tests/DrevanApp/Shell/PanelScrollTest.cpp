@@ -3,9 +3,13 @@
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/FocusRing.h"
 #include "DrevanApp/Theme/FocusRingGeometry.h"
+#include "DrevanApp/Theme/PhaseRing.h"
+#include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/Theme.h"
+#include "DrevanApp/TimerPanel/DailyMomentumHeader.h"
 #include "DrevanApp/TimerPanel/FocusTimerControls.h"
 #include "DrevanApp/TimerPanel/OptionChooser.h"
+#include "DrevanApp/TimerPanel/PanelWidgets.h"
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
 #include "DrevanApp/TimerPanel/PopoverReadyView.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
@@ -26,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <ostream>
@@ -51,11 +56,11 @@ protected:
         model->createGoal(QStringLiteral("Plan week"), std::nullopt, std::nullopt, false);
         model->selectGoal(model->goals().front());
         view = new TimerPopoverView(*model, env.windows);
-        host.setContent(view, view->middle());
+        host.setContent(view, view->middle(), [this](int room) { view->fitRoom(room); });
     }
 
-    // What the panel's content asks for, laid out at its width.
-    int naturalHeight() const { return view->sizeHint().height(); }
+    // What the panel's content asks for, laid out at its width, with the ring at its full size.
+    int naturalHeight() const { return view->sizeHint().height() + (180 - view->controls()->ringSize()); }
 
     // Opens the panel with `room` units of the screen's height below a top panel.
     void openWithRoom(int room) {
@@ -116,7 +121,11 @@ struct Room final {
     // The room below the top panel, as the content's height plus this; or, when `units` is set, that many.
     int beyondContent = 0;
     int units = 0;
+    // How large the timer's ring is drawn in that room, and whether the middle still scrolls.
+    int ring = 180;
     bool scrolls = false;
+    // Whether "Start focus" shows whole in the middle as the panel opens: on every screen the panel meets.
+    bool startShows = true;
 };
 
 void PrintTo(const Room& room, std::ostream* out) {
@@ -126,17 +135,23 @@ void PrintTo(const Room& room, std::ostream* out) {
 class PanelRoomTest : public PanelScrollTest, public ::testing::WithParamInterface<Room> {};
 
 // With room for all of it, the panel is as high as its content, with no scroll bar, its parts 16 apart
-// inside a 20 margin. With less, it takes the room there is; its header and footer show whole at its top
-// and bottom, and the middle scrolls under one vertical bar that widens the panel, its content as wide as
-// ever.
+// inside a 20 margin. With less, the timer's ring gives up what it lacks, down to 120 across; only then
+// does the panel take the room there is and its middle scroll, under one vertical bar that widens the panel,
+// its content as wide as ever. Its header and footer show whole at its top and bottom, and it opens with the
+// middle at its start, "Start focus" whole in it wherever the room holds it.
 TEST_P(PanelRoomTest, TheHeaderAndFooterShowWholeAndOnlyTheMiddleScrolls) {
     const Room& row = GetParam();
     const int natural = naturalHeight();
     const int room = row.units ? row.units : natural + row.beyondContent;
     ASSERT_NO_FATAL_FAILURE(openWithRoom(room));
+    const int ring = view->controls()->ringSize();
     std::cout << "content " << natural << " high, room " << room << ", panel " << host.width() << "x"
-              << host.height() << "\n";
+              << host.height() << ", ring " << ring << "\n";
     EXPECT_TRUE(available.contains(host.geometry()));
+    EXPECT_EQ(ring, row.ring);
+    EXPECT_EQ(view->controls()->readyView()->ringButton()->width(), row.ring);
+    // The content with the ring it has.
+    const int fitted = natural - (180 - ring);
 
     QScrollArea* middle = view->middle();
     QScrollBar* bar = middle->verticalScrollBar();
@@ -176,6 +191,16 @@ TEST_P(PanelRoomTest, TheHeaderAndFooterShowWholeAndOnlyTheMiddleScrolls) {
         EXPECT_EQ(host.height() - 1 - inPanel(footer).bottom(), 20) << "the footer is not at the bottom";
     }
 
+    // Where "Start focus" shows, so does everything above it: the middle opens at its start. In the least
+    // room the middle opens as little past its start as shows its first control, which has the focus.
+    if (row.startShows) {
+        EXPECT_EQ(view->middle()->verticalScrollBar()->value(), 0) << "the middle opened scrolled";
+    }
+    QWidget* start = view->controls()->readyView()->startButton();
+    EXPECT_EQ(shownMiddle.contains(inPanel(start)), row.startShows)
+        << "\"Start focus\" at " << inPanel(start).top() << " to " << inPanel(start).bottom()
+        << ", the middle showing " << shownMiddle.top() << " to " << shownMiddle.bottom();
+
     if (row.scrolls) {
         EXPECT_EQ(host.height(), room);
         EXPECT_EQ(down, 1) << "not one vertical scroll bar";
@@ -191,13 +216,13 @@ TEST_P(PanelRoomTest, TheHeaderAndFooterShowWholeAndOnlyTheMiddleScrolls) {
             EXPECT_GE(contrastRatio(edge, behind), 3) << "at " << y;
             EXPECT_GE(contrastRatio(edge, image.pixelColor(image.width() - 3, y)), 3) << "at " << y;
         }
-        EXPECT_EQ(bar->maximum(), natural - host.height()) << "the middle does not scroll by all it lost";
+        EXPECT_EQ(bar->maximum(), fitted - host.height()) << "the middle does not scroll by all it lost";
         // Scrolled to its end, the middle's last part shows above the footer.
         bar->setValue(bar->maximum());
         settle();
         EXPECT_EQ(content->mapTo(&host, QPoint(0, content->height())).y(), shownMiddle.bottom() + 1);
     } else {
-        EXPECT_EQ(host.height(), natural);
+        EXPECT_EQ(host.height(), fitted);
         EXPECT_EQ(host.width(), TimerPopoverView::kWidth);
         EXPECT_EQ(down, 0) << "a scroll bar shows with room for everything";
         EXPECT_EQ(content->height(), viewport()->height());
@@ -210,14 +235,52 @@ TEST_P(PanelRoomTest, TheHeaderAndFooterShowWholeAndOnlyTheMiddleScrolls) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, PanelRoomTest,
-                         ::testing::Values(Room{"RoomToSpare", 80, 0, false}, Room{"JustRoom", 0, 0, false},
-                                           Room{"OneUnitShort", -1, 0, true},
-                                           Room{"AFifthShort", -120, 0, true},
-                                           Room{"ThreeHundred", 0, 300, true}),
-                         [](const ::testing::TestParamInfo<Room>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, PanelRoomTest,
+    ::testing::Values(Room{"RoomToSpare", 80, 0, 180, false}, Room{"JustRoom", 0, 0, 180, false},
+                      Room{"OneUnitShort", -1, 0, 179, false},
+                      // 1280x800 at 150 %: 515 units for 561.
+                      Room{"FortySixShort", -46, 0, 134, false}, Room{"SixtyShort", -60, 0, 120, false},
+                      Room{"AFifthShort", -120, 0, 120, true, false},
+                      Room{"ThreeHundred", 0, 300, 120, true, false}),
+    [](const ::testing::TestParamInfo<Room>& info) { return std::string(info.param.name); });
+
+// Scrolled to its end and closed, the panel opens again with its middle at its start: the day's line under
+// the header, where it showed the first time.
+TEST_F(PanelScrollTest, ReopenedThePanelShowsItsMiddleFromItsStart) {
+    ASSERT_NO_FATAL_FAILURE(openWithRoom(naturalHeight() - 120));
+    QScrollBar* bar = view->middle()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    QWidget* today = view->controls()->momentumHeader();
+    const QRect first = inPanel(today);
+    ASSERT_TRUE(inPanel(viewport()).contains(first));
+    bar->setValue(bar->maximum());
+    settle();
+    host.close();
+    settle();
+    host.showAt(QRect(300, 0, 1, 1));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    settle();
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(inPanel(today), first) << "the day's line is not where it showed the first time";
+}
+
+// Running, in the room of a 1280x800 screen at 150 %, the ring gives way so that "Stop" shows whole.
+TEST_F(PanelScrollTest, WhileARunGoesStopShowsWholeInAShortRoom) {
+    model->startFocus();
+    env.advance(300);
+    model->refresh();
+    ASSERT_NO_FATAL_FAILURE(openWithRoom(515));
+    QAbstractButton* stop = named<QAbstractButton>(QStringLiteral("Stop"));
+    ASSERT_TRUE(stop);
+    std::cout << "ring " << view->controls()->ringSize() << ", \"Stop\" " << inPanel(stop).top() << " to "
+              << inPanel(stop).bottom() << " in the middle's " << inPanel(viewport()).top() << " to "
+              << inPanel(viewport()).bottom() << "\n";
+    EXPECT_LT(view->controls()->ringSize(), 180);
+    EXPECT_EQ(view->controls()->runningRing()->width(), view->controls()->ringSize());
+    EXPECT_TRUE(inPanel(viewport()).contains(inPanel(stop)));
+    EXPECT_EQ(view->middle()->verticalScrollBar()->value(), 0);
+}
 
 // At 300 units of room, Tab goes round the whole panel: each control it lands on in the middle is scrolled
 // into the viewport whole, its ring too, and the ring shows nowhere outside the viewport; the header's and
@@ -307,6 +370,58 @@ TEST_F(PanelScrollTest, AnOpenChooserStaysWithItsFieldAsTheMiddleScrolls) {
     EXPECT_EQ(inPanel(chooser).topLeft() - inPanel(row).topLeft(), hanging);
 }
 
+namespace {
+
+// Calls `seen` for each event of `type` the object it is installed on receives, before the filters installed
+// before it.
+class EventSpy final : public QObject {
+public:
+    EventSpy(QEvent::Type type, std::function<void()> seen) : type_(type), seen_(std::move(seen)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == type_)
+            seen_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> seen_;
+};
+
+} // namespace
+
+// The open chooser follows the widgets that hold its field with filters installed once: laid out again as
+// the user types, it does not install them anew ahead of a filter the middle was given after it opened, which
+// still sees the middle move before the chooser has followed it; the chooser follows it all the same.
+TEST_F(PanelScrollTest, AnOpenChoosersWatchIsInstalledOnce) {
+    ASSERT_NO_FATAL_FAILURE(openWithRoom(300));
+    PopoverReadyView* ready = view->controls()->readyView();
+    ready->goalRow()->setFocus(Qt::TabFocusReason);
+    view->composer().begin(Editor::goal);
+    settle();
+    OptionChooser* chooser = ready->chooser();
+    ASSERT_TRUE(chooser && chooser->isVisible()) << "the chooser did not open";
+    QWidget* content = view->middle()->widget();
+    QRect placed = chooser->geometry();
+    bool chooserAhead = false;
+    EventSpy spy(QEvent::Move, [&] { chooserAhead = chooserAhead || chooser->geometry() != placed; });
+    content->installEventFilter(&spy);
+    for (const char* typed : {"p", "pl", "p"}) {
+        view->composer().setQuery(QString::fromLatin1(typed));
+        settle();
+    }
+    ASSERT_TRUE(chooser->isVisible());
+    placed = chooser->geometry();
+    QScrollBar* bar = view->middle()->verticalScrollBar();
+    bar->setValue(bar->value() + (bar->value() + 10 <= bar->maximum() ? 10 : -10));
+    settle();
+    EXPECT_FALSE(chooserAhead) << "the chooser's filter ran before one installed after it";
+    EXPECT_NE(chooser->geometry(), placed) << "the chooser did not follow its field";
+    content->removeEventFilter(&spy);
+}
+
 // What the panel shows on its own: idle, or running a goal whose title wraps over three lines.
 struct Alone final {
     const char* name;
@@ -386,7 +501,8 @@ TEST_P(PanelGrowthRoomTest, AMiddleThatGrowsOpenKeepsTheFooterInPlace) {
     ASSERT_TRUE(openApp);
     EXPECT_EQ(host.height() - 1 - inPanel(openApp).bottom(), 20) << "the footer is not at the bottom";
     if (capped) {
-        EXPECT_EQ(bar->maximum(), grown - room);
+        EXPECT_EQ(view->controls()->ringSize(), 120);
+        EXPECT_EQ(bar->maximum(), grown - 60 - room);
         EXPECT_EQ(host.width(), TimerPopoverView::kWidth + bar->width());
     } else {
         EXPECT_FALSE(bar->isVisible());

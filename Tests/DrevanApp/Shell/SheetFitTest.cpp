@@ -304,7 +304,7 @@ TEST(SheetFitFocusTest, ASheetThatGrowsWhileOpenIsFittedAgain) {
 }
 
 // Fitted as it opens with the frame last seen round another window (a title bar drawn before the desktop's
-// DPI rose), the sheet is fitted again once the window manager frames it with a taller one and moves it.
+// DPI rose), the sheet is fitted again once the window manager says it frames it with a taller one.
 TEST(SheetFitFocusTest, ASheetFramedOtherwiseThanGuessedIsFittedAgain) {
     FakePanelStruts panels;
     panels.reading = PanelStruts::Reading{QSize(800, 800), {{PanelStrut::Edge::top, 300, 0, 799}}};
@@ -321,13 +321,42 @@ TEST(SheetFitFocusTest, ASheetFramedOtherwiseThanGuessedIsFittedAgain) {
     ASSERT_EQ(form.sheet->height(), 500 - 23) << "fitted with the frame guessed";
 
     frames.frame = QMargins(5, 29, 5, 5);
-    form.sheet->move(form.sheet->pos() + QPoint(0, 11));
+    frames.announce();
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
 
     EXPECT_EQ(form.sheet->height(), 500 - 34);
     EXPECT_TRUE(QRect(0, 300, 800, 500).contains(form.sheet->geometry().marginsAdded(*frames.frame)))
         << "the framed sheet runs past the screen";
     expectWhollyShown(form.save, "\"Save\"");
+}
+
+// The frame is read from the window manager as the sheet is framed, and not again as it moves: a sheet
+// dragged about asks it nothing, where each move was a round trip to the X server.
+TEST(SheetFitFocusTest, AMovingSheetAsksTheWindowManagerNothing) {
+    FakePanelStruts panels;
+    panels.reading = PanelStruts::Reading{QSize(800, 800), {{PanelStrut::Edge::top, 300, 0, 799}}};
+    FakeWindowFrames frames;
+    frames.frame = frames.seen = QMargins(5, 29, 5, 5);
+    SheetFit fit(DesktopGeometry{&panels, &frames});
+    QWidget owner;
+    owner.setGeometry(100, 320, 600, 400);
+    owner.show();
+    FieldSheet form(owner, 100);
+    form.sheet->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.sheet));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GE(frames.reads, 1) << "the frame was never read";
+    EXPECT_EQ(frames.watchers.size(), 1u) << "the sheet's frame is not followed";
+    const int reads = frames.reads;
+    const QRect before = form.sheet->geometry();
+    for (int step = 1; step <= 30; ++step) {
+        form.sheet->move(before.topLeft() + QPoint(step, step % 5));
+        QCoreApplication::sendPostedEvents();
+    }
+    EXPECT_EQ(frames.reads, reads) << "a move asked for the frame";
+    EXPECT_EQ(form.sheet->size(), before.size());
 }
 
 } // namespace

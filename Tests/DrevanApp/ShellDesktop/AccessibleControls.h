@@ -149,26 +149,36 @@ public:
     bool shows(const QString& name) { return address(name, false).has_value(); }
 
     // The screen rectangles of the showing vertical scroll bars (taller than wide) that lie inside `area`.
-    std::vector<QRect> verticalScrollBarsIn(const QRect& area) {
+    std::vector<QRect> verticalScrollBarsIn(const QRect& area) { return scrollBarsIn(area, Qt::Vertical); }
+
+    // The screen rectangles of the showing scroll bars of `orientation` (a vertical one taller than wide, a
+    // horizontal one wider than tall) that lie inside `area`.
+    std::vector<QRect> scrollBarsIn(const QRect& area, Qt::Orientation orientation) {
         std::vector<QRect> bars;
         walk([&](const QString& service, const QString& path, const QString&) {
             if (role(service, path) != kScrollBarRole)
                 return false;
-            const QDBusMessage reply = call(service, path, QStringLiteral("org.a11y.atspi.Component"),
-                                            QStringLiteral("GetExtents"), {QVariant::fromValue(uint(0))});
-            if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-                return false;
-            int x = 0, y = 0, w = 0, h = 0;
-            const QDBusArgument extents = reply.arguments().constFirst().value<QDBusArgument>();
-            extents.beginStructure();
-            extents >> x >> y >> w >> h;
-            extents.endStructure();
-            const QRect bar(x, y, w, h);
-            if (h > w && area.contains(bar))
-                bars.push_back(bar);
+            const std::optional<QRect> bar = extentsOf(service, path);
+            if (bar &&
+                (orientation == Qt::Vertical ? bar->height() > bar->width() : bar->width() > bar->height()) &&
+                area.contains(*bar))
+                bars.push_back(*bar);
             return false;
         });
         return bars;
+    }
+
+    // The names and screen rectangles of the showing elements whose names start with `prefix`, in the order
+    // a screen reader browses the tree, in one walk of it.
+    std::vector<std::pair<QString, QRect>> extentsStartingWith(const QString& prefix) {
+        std::vector<std::pair<QString, QRect>> found;
+        walk([&](const QString& service, const QString& path, const QString& name) {
+            if (name.startsWith(prefix))
+                if (const std::optional<QRect> rect = extentsOf(service, path))
+                    found.emplace_back(name, *rect);
+            return false;
+        });
+        return found;
     }
 
     // The name of the innermost showing element that has the keyboard focus.
@@ -599,6 +609,20 @@ private:
         }
         argument.endArray();
         return paths;
+    }
+
+    // An element's rectangle on the screen (GetExtents in screen coordinates).
+    std::optional<QRect> extentsOf(const QString& service, const QString& path) {
+        const QDBusMessage reply = call(service, path, QStringLiteral("org.a11y.atspi.Component"),
+                                        QStringLiteral("GetExtents"), {QVariant::fromValue(uint(0))});
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return std::nullopt;
+        int x = 0, y = 0, w = 0, h = 0;
+        const QDBusArgument extents = reply.arguments().constFirst().value<QDBusArgument>();
+        extents.beginStructure();
+        extents >> x >> y >> w >> h;
+        extents.endStructure();
+        return QRect(x, y, w, h);
     }
 
     static constexpr uint kLabelRole = 29;

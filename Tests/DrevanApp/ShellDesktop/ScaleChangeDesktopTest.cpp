@@ -52,17 +52,9 @@ TEST_F(ScaleChangeTest, AMaximizedWindowStaysMaximizedThroughTheChange) {
     ASSERT_TRUE(window.has_value()) << "the main window never showed";
     const QRect area = testing::workArea().value_or(QRect());
     ASSERT_EQ(area, QRect(0, panel, 1366, 768 - panel));
-    // xfwm4 now and then passes over a request made while it still settles a window it has just mapped.
-    bool isMaximized = false;
-    for (int tries = 0, wait = 1000; tries < 5 && !isMaximized; ++tries, wait *= 2) {
-        testing::maximize(window->id);
-        isMaximized = runUntil(
-            [&] {
-                return (window = testing::widestWindow()) && testing::maximized(*window) &&
-                       window->frame == area;
-            },
-            wait);
-    }
+    const bool isMaximized = testing::maximizeUntil(window->id, [&] {
+        return (window = testing::widestWindow()) && testing::maximized(*window) && window->frame == area;
+    });
     ASSERT_TRUE(isMaximized) << "the window manager never maximized the window";
     std::cout << "maximized at 96 dpi: window " << describe(window->window) << "; frame "
               << describe(window->frame) << "\n";

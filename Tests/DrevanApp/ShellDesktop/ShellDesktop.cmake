@@ -109,13 +109,14 @@ drevan_app_desktop_tests(DrevanAppScreenReaderTests
     TabListScreenReaderDesktopTest.cpp
     TimerChangesHeardDesktopTest.cpp)
 
-# The built app under xfwm4 and the real xfce4-panel on a 1280x800 screen, scaled to 125 % and 150 %.
+# The built app under xfwm4 and the real xfce4-panel on a 1280x800 screen, scaled to 125 %, 150 % and 175 %.
 drevan_app_desktop_tests(DrevanAppSmallScreenTests
   SCREEN 1280x800x24
   SOURCES
     AccessibleControls.h
     DesktopApp.h
     FakeStatusNotifierWatcher.h
+    HistoryPagesScaleDesktopTest.cpp
     MainWindowFrameDesktopTest.cpp
     RealPanel.h
     SmallScreenDesktop.h
@@ -125,7 +126,7 @@ drevan_app_desktop_tests(DrevanAppSmallScreenTests
     ../Linux/XfceSettingsDaemon.h)
 
 # The built app under xfwm4 and the real xfce4-panel on a 1366x768 screen at 96 dpi: the main window's
-# frame, as on the small screen above (MainWindowFrameDesktopTest.cpp runs the rows of the screen it has).
+# frame and the timer panel, as on the small screen above (each file runs the rows of the screen it has).
 drevan_app_desktop_tests(DrevanAppLaptopScreenTests
   SCREEN 1366x768x24
   SOURCES
@@ -135,6 +136,22 @@ drevan_app_desktop_tests(DrevanAppLaptopScreenTests
     MainWindowFrameDesktopTest.cpp
     RealPanel.h
     SmallScreenDesktop.h
+    TimerPanelScrollDesktopTest.cpp
+    WindowManagerDesktop.h
+    ../Linux/XfceSettingsDaemon.h)
+
+# The built app under xfwm4 and the real xfce4-panel on a 1920x1080 screen at 200 % (the desktop's Xft/DPI
+# at 192): the timer panel and the history pages, as on the small screen above.
+drevan_app_desktop_tests(DrevanAppLargeScaleTests
+  SCREEN 1920x1080x24
+  SOURCES
+    AccessibleControls.h
+    DesktopApp.h
+    FakeStatusNotifierWatcher.h
+    HistoryPagesScaleDesktopTest.cpp
+    RealPanel.h
+    SmallScreenDesktop.h
+    TimerPanelScrollDesktopTest.cpp
     WindowManagerDesktop.h
     ../Linux/XfceSettingsDaemon.h)
 

@@ -184,16 +184,21 @@ inline void expectWhole(const FramedWindow& window, const QRect& area, const cha
                                              << ", the screen below the panel " << describe(area);
 }
 
-// The timer panel with today's daily goal above the timer (561 units tall), opened from Xfce's tray: a click
-// on the item in the panel's strip, until the panel shows.
+// The timer panel with today's daily goal above the timer (561 units tall with the ring at its full size),
+// opened from Xfce's tray: a click on the item in the panel's strip, until the panel shows.
 class TimerPanelOnScreen : public SmallScreenTest {
 protected:
-    std::optional<FramedWindow> openTimerPanel() {
+    // `planned`: the day's goals are planned too, as on a day under way.
+    std::optional<FramedWindow> openTimerPanel(bool planned = false) {
         {
             SQLiteStore store(DesktopSession::current()->home() + "/.local/share/tarnwick/tarnwick.sqlite3",
                               SQLiteAccessMode::readWrite);
-            store.setDailyGoal(true, 4, true, Instant(QDateTime::currentSecsSinceEpoch()),
-                               TimeZone::current());
+            const Instant now(QDateTime::currentSecsSinceEpoch());
+            store.setDailyGoal(true, 4, true, now, TimeZone::current());
+            if (planned)
+                for (const char* title :
+                     {"Outline chapter", "Review notes", "Send invoices", "Plan the week"})
+                    store.createGoal(title, std::nullopt, std::nullopt, now, false);
         }
         testing::markOnboardingDone();
         launch();
@@ -204,22 +209,29 @@ protected:
         testing::closeWindow(window->id);
         if (!runUntil([] { return !testing::widestWindow(); }))
             return std::nullopt;
-        testing::PanelReading reading;
         if (!runUntil(
                 [&] {
-                    reading = testing::readPanel(
+                    item_ = testing::readPanel(
                         testing::grabScreen(QRect(0, 0, testing::screenSize().width(), panel)));
-                    return reading.showsItem();
+                    return item_.showsItem();
                 },
                 30000))
             return std::nullopt;
+        return clickItem();
+    }
+
+    // Clicks the tray item until the timer panel shows, once the app has shown the item.
+    std::optional<FramedWindow> clickItem() {
         std::optional<FramedWindow> timerPanel;
         for (int clicks = 0, wait = 1000; clicks < 5 && !timerPanel; ++clicks, wait *= 2) {
-            testing::click(reading.ink.center());
+            testing::click(item_.ink.center());
             runUntil([&] { return (timerPanel = testing::popupWindow()).has_value(); }, wait);
         }
         return timerPanel ? waitForWindow(QStringLiteral("^tarnwick$"), true) : std::nullopt;
     }
+
+private:
+    testing::PanelReading item_;
 };
 
 } // namespace drevan::testing

@@ -64,17 +64,12 @@ TEST_P(MainWindowTest, LiesWholeBelowThePanelAndScrollsToItsFooter) {
     const QRect area = testing::workArea().value_or(QRect());
     std::optional<FramedWindow> maximized;
     std::optional<FramedWindow> last;
-    for (int tries = 0, wait = 1000; tries < 5 && !maximized; ++tries, wait *= 2) {
-        testing::maximize(window->id);
-        runUntil(
-            [&] {
-                maximized = last = testing::widestWindow();
-                if (maximized && !(testing::maximized(*maximized) && maximized->frame == area))
-                    maximized.reset();
-                return maximized.has_value();
-            },
-            wait);
-    }
+    testing::maximizeUntil(window->id, [&] {
+        maximized = last = testing::widestWindow();
+        if (maximized && !(testing::maximized(*maximized) && maximized->frame == area))
+            maximized.reset();
+        return maximized.has_value();
+    });
     EXPECT_TRUE(maximized.has_value())
         << "the window manager never maximized the window over " << describe(area) << ": its frame is "
         << (last ? describe(last->frame) + (testing::maximized(*last) ? ", maximized" : ", not maximized")
@@ -228,6 +223,32 @@ TEST_F(RankSheetOnScreen, OpenThroughAChangeOfScaleIsLaidOutAgain) {
         << (after ? describe(after->frame) : std::string("gone"));
     expectWhole(*after, belowThePanel(), "rank sheet at 144 dpi");
     setScale(1.5);
+    closeWithItsButton(*after);
+}
+
+// Open at 150 %, the sheet takes all the room below the panel. The window manager then frames its windows in
+// another theme, with a title bar twice as tall, as when the user picks one in Xfce's Window Manager
+// settings: told so by it, the sheet is fitted again in the new frame, whole below the panel, where it would
+// run that much past the screen's foot.
+TEST_F(RankSheetOnScreen, FramedAnewByTheWindowManagerItIsFittedAgain) {
+    ASSERT_NO_FATAL_FAILURE(startAt({1.5, 144}));
+    const std::optional<FramedWindow> before = openRankSheet();
+    ASSERT_TRUE(before.has_value()) << "the rank sheet never showed";
+    expectWhole(*before, belowThePanel(), "rank sheet");
+    const int titleBefore = before->window.top() - before->frame.top();
+
+    ASSERT_TRUE(XfceSettingsDaemon::setWindowManagerTheme(QStringLiteral("Default-xhdpi")));
+    std::optional<FramedWindow> after;
+    const auto framedAnew = [&] {
+        const auto sheets = testing::framedWindows(QStringLiteral("^Your rank$"));
+        after = sheets.empty() ? std::nullopt : std::optional<FramedWindow>(sheets.front());
+        return after && after->window.top() - after->frame.top() > titleBefore;
+    };
+    ASSERT_TRUE(runUntil(framedAnew, 20000)) << "xfwm4 never drew the taller title bar";
+    EXPECT_TRUE(runUntil([&] { return framedAnew() && belowThePanel().contains(after->frame); }, 20000))
+        << "the sheet was not fitted in its new frame: " << describe(after->frame) << ", its title bar "
+        << after->window.top() - after->frame.top() << " px, was " << titleBefore;
+    expectWhole(*after, belowThePanel(), "rank sheet in the taller frame");
     closeWithItsButton(*after);
 }
 

@@ -254,6 +254,20 @@ inline void maximize(xcb_window_t window) {
     xcb_flush(x11.get());
 }
 
+// Asks the window manager to maximize `window` until `done` holds, for up to `deadline` ms. xfwm4 now and
+// then passes over such a request: asked again every half second, as a user clicks again, it takes one
+// within a few seconds even on a loaded machine, where asking at growing intervals missed it for half a
+// minute.
+template <typename Done> inline bool maximizeUntil(xcb_window_t window, Done done, int deadline = 30000) {
+    constexpr int kAgainAfter = 500;
+    for (int waited = 0; waited < deadline; waited += kAgainAfter) {
+        maximize(window);
+        if (runUntil(done, kAgainAfter))
+            return true;
+    }
+    return false;
+}
+
 // The least size the window manager lets the user give `window` (WM_NORMAL_HINTS), in pixels.
 inline std::optional<QSize> minimumHint(xcb_window_t window) {
     const Connection x11 = connectX();

@@ -37,6 +37,7 @@ using testing::describe;
 using testing::FramedWindow;
 using testing::maximize;
 using testing::maximized;
+using testing::maximizeUntil;
 using testing::minimumHint;
 using testing::pingThrough;
 using testing::rootOf;
@@ -121,14 +122,11 @@ TEST_P(RescaleTest, IsLaidOutAgainWhenTheDesktopsDpiChangesWhileItIsOpen) {
         << "the main window shows no footer";
     ASSERT_TRUE(pingThrough(window->id, 3)) << "the app never answered";
     if (row.maximized) {
-        // xfwm4 now and then passes over a request made while it still settles a window it has just mapped.
-        bool isMaximized = false;
-        for (int tries = 0, wait = 1000; tries < 5 && !isMaximized; ++tries, wait *= 2) {
-            maximize(window->id);
-            isMaximized = runUntil([&] { return (window = mainWindow()) && maximized(*window); }, wait);
-        }
+        const bool isMaximized =
+            maximizeUntil(window->id, [&] { return (window = mainWindow()) && maximized(*window); });
         // Where the window manager left the frame, around which window, tells a request it passed over from
-        // a window it never finished placing (its frame at 0,0 with the window inside it where it asked to be).
+        // a window it never finished placing (its frame at 0,0 with the window inside it where it asked to
+        // be).
         ASSERT_TRUE(isMaximized) << "the window manager never maximized the window: it is framed "
                                  << (window ? describe(window->frame) + " around " + describe(window->window)
                                             : std::string("nowhere"))
@@ -211,14 +209,8 @@ TEST_F(MaximizedWindowTest, IsLeftAsTheWindowManagerHasItWhenTheMonitorsChange) 
     // The app has placed the window with its frame.
     ASSERT_TRUE(pingThrough(window->id, 3)) << "the app never answered";
     const QRect area = workArea().value_or(QRect());
-    // xfwm4 now and then passes over a request made while it still settles a window it has just mapped: the
-    // request is made again, each time waiting twice as long, as a user clicks again.
-    bool isMaximized = false;
-    for (int tries = 0, wait = 1000; tries < 5 && !isMaximized; ++tries, wait *= 2) {
-        maximize(window->id);
-        isMaximized = runUntil(
-            [&] { return (window = mainWindow()) && maximized(*window) && window->frame == area; }, wait);
-    }
+    const bool isMaximized = maximizeUntil(
+        window->id, [&] { return (window = mainWindow()) && maximized(*window) && window->frame == area; });
     ASSERT_TRUE(isMaximized) << "the window manager never maximized the window over its work area "
                              << describe(area) << ": it is framed "
                              << (window ? describe(window->frame) : std::string("nowhere"));

@@ -1,5 +1,7 @@
 #include "SpokenDayRules.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -12,9 +14,14 @@ using Kind = SpokenEntry::Kind;
 using Entries = std::vector<SpokenEntry>;
 
 // A text as it is compared: case folded, runs of white space as one space, typographic apostrophes as
-// plain ones (the app shows "it’s" where a screen reader may say "it's").
+// plain ones (the app shows "it’s" where a screen reader may say "it's"), and a colon that ends a label
+// left out, as Orca leaves it out of a dialog's reading ("Highest reached: Newcomer" is said "Highest
+// reached Newcomer"); a colon inside a word, as in a time, stays.
 QString comparable(const QString& text) {
-    QString folded = text.toCaseFolded().simplified();
+    static const QRegularExpression labelColon(QStringLiteral(":(?=\\s|$)"));
+    QString folded = text.toCaseFolded();
+    folded.remove(labelColon);
+    folded = folded.simplified();
     folded.replace(QChar(0x2019), QLatin1Char('\''));
     return folded;
 }

@@ -147,6 +147,21 @@ INSTANTIATE_TEST_SUITE_P(
             "12.510 stop label \"Goal\" value \"Outline chapter\"\n"
             "14.000 key Escape\n",
             {}},
+        // Orca leaves out the colon that ends a label; a time's colon it says.
+        RuleCase{"RankSheetReadWithoutItsLabelsColon",
+                 "20.000 key space\n"
+                 "20.001 dialog \"Your rank\" shows \"Newcomer\", \"Highest reached: Newcomer\"\n"
+                 "20.400 said Your rank dialog Newcomer. Highest reached Newcomer.\n"
+                 "20.500 said Close rank details push button.\n"
+                 "20.510 stop push button \"Close rank details\"\n",
+                 {}},
+        RuleCase{"TimeSaidWithoutItsColon",
+                 "12.000 key Return\n"
+                 "12.001 dialog \"Session details\" shows \"1:38 AM\"\n"
+                 "12.400 said Session details dialog Started 138 AM.\n"
+                 "12.500 said Done push button.\n"
+                 "12.510 stop push button \"Done\"\n",
+                 {dialogValues}},
         // Values said only once the user pressed on belong to that key, not to the opening.
         RuleCase{"ValuesOnlyAfterTheNextKey",
                  "12.000 key Return\n"

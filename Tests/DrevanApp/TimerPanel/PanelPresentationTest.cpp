@@ -18,6 +18,33 @@ TEST(PanelPresentationTest, TimerTextShowsWholeMinutesAndNeverGoesNegative) {
     EXPECT_EQ(ringAccessibleName(timerText(1500)), QStringLiteral("Edit focus duration, 25:00"));
 }
 
+// A 561-unit content (the daily goal on, a goal chosen) in the rooms of the screens the panel meets: the ring
+// gives up what the content is too high by, down to 120, whatever size it has now; the rest scrolls.
+TEST(PanelPresentationTest, TheRingGivesUpWhatThePanelLacksDownToTwoThirds) {
+    struct Case {
+        const char* name;
+        std::optional<int> room;
+        int asked;
+        int ring;
+        int fitted;
+    };
+    for (const Case& c : {
+             Case{"no room known", std::nullopt, 561, 180, 180},
+             Case{"no room known, the ring made smaller before", std::nullopt, 501, 120, 180},
+             Case{"room to spare", 700, 561, 180, 180},
+             Case{"just room", 561, 561, 180, 180},
+             Case{"a unit short", 560, 561, 180, 179},
+             Case{"1920x1080 at 200 %", 526, 561, 180, 145},
+             Case{"1280x800 at 150 %", 515, 561, 180, 134},
+             Case{"1280x800 at 150 %, the ring already fitted", 515, 515, 134, 134},
+             Case{"room again after a smaller screen", 700, 515, 134, 180},
+             Case{"a content that grew with the ring fitted", 515, 540, 134, 120},
+             Case{"far too short: the least, and the rest scrolls", 300, 561, 180, 120},
+             Case{"no room at all", 0, 561, 150, 120},
+         })
+        EXPECT_EQ(fittedRingSize(c.room, c.asked, c.ring), c.fitted) << c.name;
+}
+
 TEST(PanelPresentationTest, StreakShowsOnlyForAnEnabledGoalWithAStreak) {
     EXPECT_EQ(streakPresentation(true, 0), StreakPresentation{});
     EXPECT_EQ(streakPresentation(false, 4), StreakPresentation{});

@@ -3,8 +3,12 @@
 #include "DrevanApp/Platform/Linux/X11Atoms.h"
 #include "DrevanApp/Platform/Linux/X11Session.h"
 
+#include <QSocketNotifier>
+
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace drevan {
@@ -27,6 +31,7 @@ X11WindowFrames::X11WindowFrames() {
 }
 
 X11WindowFrames::~X11WindowFrames() {
+    events_.reset();
     if (x11_)
         xcb_disconnect(x11_);
 }
@@ -48,7 +53,46 @@ std::optional<QMargins> X11WindowFrames::frameOf(quintptr window) {
         std::uint64_t(extents[2]) + extents[3] > kLargestSide)
         return std::nullopt;
     last_ = QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
+    // Events the reply came with are read already: the socket will not tell of them again.
+    takeEvents();
     return last_;
+}
+
+void X11WindowFrames::watch(quintptr window, QObject* context, std::function<void()> changed) {
+    if (!x11_ || xcb_connection_has_error(x11_) || frameExtents_ == XCB_ATOM_NONE || window == 0 || !context)
+        return;
+    if (!events_) {
+        events_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(x11_), QSocketNotifier::Read);
+        QObject::connect(events_.get(), &QSocketNotifier::activated, events_.get(), [this] { takeEvents(); });
+    }
+    std::vector<Watcher>& watching = watchers_[window];
+    std::erase_if(watching, [](const Watcher& watcher) { return !watcher.context; });
+    watching.push_back({context, std::move(changed)});
+    // This connection's own interest in the window's properties; the app's connection keeps its own.
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(x11_, xcb_window_t(window), XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(x11_);
+}
+
+void X11WindowFrames::takeEvents() {
+    if (!x11_)
+        return;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(x11_)) {
+        if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
+            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            const auto found = watchers_.find(quintptr(notify->window));
+            if (notify->atom == frameExtents_ && found != watchers_.end()) {
+                std::erase_if(found->second, [](const Watcher& watcher) { return !watcher.context; });
+                // Later, not from inside a read of a frame: a watcher reads the frame again.
+                for (const Watcher& watcher : found->second)
+                    QMetaObject::invokeMethod(watcher.context, watcher.changed, Qt::QueuedConnection);
+                if (found->second.empty())
+                    watchers_.erase(found);
+            }
+        }
+        // An error (a watched window gone) and every other event: nothing to do.
+        std::free(event);
+    }
 }
 
 } // namespace drevan
