@@ -4,10 +4,12 @@
 #include "DrevanApp/Editors/EditorParts.h"
 #include "DrevanApp/Editors/ProjectPickerControl.h"
 #include "DrevanApp/Theme/FieldError.h"
+#include "DrevanApp/Theme/NumberField.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -42,9 +44,12 @@ GoalEditorSheet::GoalEditorSheet(AppModel& model, const FocusGoal& goal, QWidget
     estimateField_ = new QLineEdit(state_.draft.estimate, this);
     estimateField_->setPlaceholderText(QStringLiteral("None"));
     estimateField_->setAccessibleName(QStringLiteral("Estimated sessions"));
+    markNumberField(estimateField_, 1, 99);
     estimateField_->setFixedWidth(70);
     insetFieldText(estimateField_);
-    connect(estimateField_, &QLineEdit::textEdited, this,
+    estimateField_->installEventFilter(this);
+    // Every change of the text is the draft's, also a number a screen reader sets or Up and Down step to.
+    connect(estimateField_, &QLineEdit::textChanged, this,
             [this](const QString& text) { state_.draft.estimate = text; });
     estimateRow->addWidget(estimateField_);
     layout->addLayout(estimateRow);
@@ -79,6 +84,24 @@ GoalEditorSheet::GoalEditorSheet(AppModel& model, const FocusGoal& goal, QWidget
     buttons->addWidget(cancel);
     buttons->addWidget(saveButton);
     layout->addLayout(buttons);
+}
+
+bool GoalEditorSheet::eventFilter(QObject* watched, QEvent* event) {
+    // Read as a spin button, the estimate steps as one, by the rule every estimate steps by; at the end of
+    // its range the key does nothing.
+    if (watched == estimateField_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (const auto stepped =
+                    GoalInput::steppedEstimate(estimateField_->text(), key->key() == Qt::Key_Up ? +1 : -1)) {
+                estimateField_->setText(*stepped);
+                tellNumberChanged(estimateField_);
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void GoalEditorSheet::save() {

@@ -15,7 +15,8 @@ class ThemedLabel;
 
 // The sheet that edits one goal's title, estimate and project. Seeded once from the goal; writes nothing
 // until "Save" (the default button, so Return saves too) and closes itself when the store took the goal.
-// Window-modal; "Cancel" or Escape drop the edits.
+// Window-modal; "Cancel" or Escape drop the edits. The estimate is a number field, as the Focus page's:
+// screen readers read it as a spin button with its number, and Up and Down step it.
 class GoalEditorSheet final : public QDialog {
     Q_OBJECT
 public:
@@ -29,6 +30,9 @@ public:
     ProjectPickerControl* projectPicker() const noexcept { return picker_; }
 
     void save();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     AppModel& model_;

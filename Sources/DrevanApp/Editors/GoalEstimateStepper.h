@@ -6,10 +6,9 @@ class QToolButton;
 
 namespace drevan {
 
-class SpokenNotice;
-
 // A small up/down stepper beside an estimate field, bound to the same text: each half exists only while
-// the estimate rule can step the text that way, and writes the stepped text back through `textStepped`.
+// the estimate rule can step the text that way, and writes the stepped text back through `textStepped`. It
+// is for the pointer: the field is the one Tab stop for the estimate and steps it with Up and Down.
 class GoalEstimateStepper final : public QWidget {
     Q_OBJECT
 public:
@@ -24,9 +23,6 @@ public:
 signals:
     void textStepped(const QString& text);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void step(int by);
     void refresh();
@@ -34,7 +30,6 @@ private:
     QString text_;
     QToolButton* up_;
     QToolButton* down_;
-    SpokenNotice* notice_;
 };
 
 } // namespace drevan

@@ -16,6 +16,7 @@
 #include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/LoadErrorPanel.h"
 #include "DrevanApp/Theme/Symbols.h"
+#include "DrevanApp/Theme/TabList.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanCore/Model/DrevanError.h"
@@ -256,22 +257,22 @@ void InsightsView::buildTitleRow(QVBoxLayout* column) {
 }
 
 void InsightsView::buildTabs(QVBoxLayout* column) {
-    auto* strip = new PageTabStrip(24);
-    // One tab is always chosen; the model follows the tab turning on, however it is chosen (a click, Space,
-    // a screen reader's Press).
+    // One tab is always chosen; the model follows the tab turning on, however it is chosen (a click, an
+    // arrow, a screen reader's Press).
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
+    std::vector<PageTab*> tabs;
     for (int i = 0; i < 2; ++i) {
         auto* tab = new PageTab(i == 0 ? kOverview : kAchievements);
         tabButtons_[i] = tab;
         group->addButton(tab, i);
-        strip->addTab(tab);
+        tabs.push_back(tab);
     }
     connect(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
             model_.setInsightsTab(id == 0 ? kOverview : kAchievements);
     });
-    column->addWidget(strip);
+    column->addWidget(makePageTabStrip(24, tabs));
 }
 
 QWidget* InsightsView::buildOverview() {

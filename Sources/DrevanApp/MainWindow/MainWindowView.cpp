@@ -15,14 +15,13 @@
 #include "DrevanApp/Theme/LoadErrorPanel.h"
 #include "DrevanApp/Theme/ShownText.h"
 #include "DrevanApp/Theme/Symbols.h"
+#include "DrevanApp/Theme/TabList.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanApp/Updates/UpdateControls.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -31,6 +30,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QStackedLayout>
 #include <QTextEdit>
 #include <QToolButton>
@@ -101,56 +101,19 @@ private:
     std::string symbol_;
 };
 
-// A page row's accessible interface reports the row as selected while it is the page shown, as screen
-// readers expect of a sidebar; a plain button would only say "checked". Its Press action asks for the page
-// as a click does.
-class PageRowAccessible final : public QAccessibleWidget {
-public:
-    explicit PageRowAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::PageTab) {}
-    QStringList actionNames() const override {
-        QStringList names = QAccessibleWidget::actionNames();
-        if (widget()->isEnabled())
-            names.prepend(pressAction());
-        return names;
-    }
-    void doAction(const QString& name) override {
-        if (name == pressAction()) {
-            if (widget()->isEnabled())
-                static_cast<QAbstractButton*>(widget())->click();
-            return;
-        }
-        QAccessibleWidget::doAction(name);
-    }
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name)
-            return static_cast<QAbstractButton*>(widget())->text();
-        return QAccessibleWidget::text(t);
-    }
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.selectable = true;
-        s.selected = static_cast<QAbstractButton*>(widget())->isChecked();
-        return s;
-    }
-};
-
-QAccessibleInterface* pageRowAccessibleFactory(const QString& className, QObject* object);
-
 } // namespace
 
-class PageRow final : public SidebarButton {
+// A page's row in the sidebar: a tab of the sidebar's list of pages, selected while its page shows.
+class PageRow final : public SidebarButton, public TabChoice {
     Q_OBJECT
 public:
     PageRow(MainDestination destination, QWidget* parent = nullptr)
         : SidebarButton(MainWindowPresentation::pageSymbol(destination),
                         MainWindowPresentation::pageTitle(destination), parent),
-          destination_(destination), notice_(new SpokenNotice(this)) {
+          destination_(destination) {
         setCheckable(true);
         // The model decides which row is checked; a click only asks for the page.
         setAutoExclusive(false);
-        // A click moves the keyboard focus here too: left on the row of the page shown before, its ring
-        // would make that row look as current as the one now selected.
-        setFocusPolicy(Qt::StrongFocus);
     }
     MainDestination destination() const { return destination_; }
 
@@ -159,30 +122,14 @@ public:
             return;
         setChecked(selected);
         updateGeometry();
-        tellSelectedChanged(this, selected);
     }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (!chooseTabOnReturn(this, event, notice_))
-            SidebarButton::keyPressEvent(event);
-    }
     void nextCheckState() override {}
 
 private:
     MainDestination destination_;
-    SpokenNotice* notice_;
 };
-
-namespace {
-
-QAccessibleInterface* pageRowAccessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("drevan::PageRow") && object->isWidgetType())
-        return new PageRowAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
-
-} // namespace
 
 // A plain text button whose text starts on its leading edge, so it lines up with labels stacked above it (a
 // tool button insets its text by the style's margins). The focus ring goes around it, in the space beside it.
@@ -331,8 +278,6 @@ QWidget* makeSidebar(QWidget* parent) {
 
 MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links links, QWidget* parent)
     : QWidget(parent), model_(model), makePage_(std::move(makePage)) {
-    installAccessibleFactory("page row", &pageRowAccessibleFactory);
-
     auto* background = new GraphiteBackground(IceSilver::canvas, false, this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -358,13 +303,19 @@ MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links link
 
     auto* navigation = new QVBoxLayout;
     navigation->setSpacing(5);
+    auto* pages = new TabList(Qt::Vertical, 5);
     for (MainDestination destination : kAllMainDestinations) {
         auto* row = new PageRow(destination);
-        connect(row, &QAbstractButton::clicked, this,
-                [this, destination] { model_.setDestination(destination); });
-        navigation->addWidget(row);
+        connect(row, &QAbstractButton::clicked, this, [this, destination] {
+            // Chosen in the list (a click, an arrow, a screen reader's Press), the page leaves the focus on
+            // its row, where the user goes on choosing.
+            const QScopedValueRollback<bool> inList(choosingInList_, true);
+            model_.setDestination(destination);
+        });
+        pages->addTab(row);
         rows_.push_back(row);
     }
+    navigation->addWidget(pages);
     if (links.feedback && links.open) {
         auto* feedback = new SidebarButton("bubble.left.and.bubble.right", QStringLiteral("Feedback"));
         feedback->setToolTip(QStringLiteral("Share ideas or report a bug in your browser"));
@@ -461,11 +412,13 @@ void MainWindowView::showDestination() {
     page_ = makePage_(destination);
     detail_->addWidget(page_);
     showStorageError();
-    // The focus goes with the selection, whatever changed the page (a shortcut, the tray, a link, a screen
-    // reader's action): left on the row of the page before, or dropped with that page, it would make the old
-    // page look current and a screen reader would name it. In a window not active it waits there.
+    // The focus goes with the selection, whatever changed the page (a shortcut, the tray, a link, the list of
+    // pages): left on the row of the page before, or dropped with that page, it would make the old page look
+    // current and a screen reader would name it. A page chosen elsewhere than in the list may take it itself.
+    // In a window not active it waits there.
     QWidget* arrival = nullptr;
-    if (const auto* page = dynamic_cast<const ArrivalFocus*>(page_.data()); page && currentPage())
+    if (const auto* page = dynamic_cast<const ArrivalFocus*>(page_.data());
+        page && currentPage() && !choosingInList_)
         arrival = page->arrivalFocus();
     if (arrival)
         arrival->setFocus(Qt::OtherFocusReason);

@@ -77,6 +77,8 @@ private:
     QPointer<QWidget> page_;
     QPointer<QMessageBox> alert_;
     RewardBanner* banner_ = nullptr;
+    // Whether the page changes from its row in the list of pages.
+    bool choosingInList_ = false;
 };
 
 } // namespace drevan

@@ -177,7 +177,8 @@ SettingsStepperRow::SettingsStepperRow(const QString& title, SettingsRange range
     digits.setStyleHint(QFont::TypeWriter);
     field_->setFont(digits);
     field_->installEventFilter(this);
-    label->setBuddy(field_);
+    // The title is no label of the field for screen readers: the field's name already says it, and Orca read
+    // both ("Focus Focus value").
     row->addWidget(field_);
 
     auto* stepper = new QWidget;
@@ -189,7 +190,6 @@ SettingsStepperRow::SettingsStepperRow(const QString& title, SettingsRange range
     const auto makeStepButton = [stepper](bool upper, const QString& name) {
         auto* button = new StepperButton(upper, stepper);
         button->setAccessibleName(name);
-        button->setFocusPolicy(Qt::NoFocus);
         button->setAutoRepeat(true);
         return button;
     };

@@ -1,14 +1,11 @@
 #include "DrevanApp/Settings/SettingsView.h"
 
 #include "DrevanApp/Settings/SettingsRows.h"
-#include "DrevanApp/Theme/AccessibleFactories.h"
-#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Theme/TabList.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -33,51 +30,17 @@ protected:
     }
 };
 
-// A tab button reports the selected state screen readers expect of a tab, not "checked".
-class TabAccessible final : public QAccessibleWidget {
-public:
-    explicit TabAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::PageTab) {}
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.selectable = true;
-        s.selected = static_cast<QAbstractButton*>(widget())->isChecked();
-        s.checkable = false;
-        s.checked = false;
-        return s;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& name) override {
-        if (name == pressAction())
-            static_cast<QAbstractButton*>(widget())->click();
-    }
-};
-
-QAccessibleInterface* tabAccessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("drevan::SettingsTabButton") && object->isWidgetType())
-        return new TabAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
-
-void installTabAccessibility() {
-    installAccessibleFactory("settings tab", &tabAccessibleFactory);
-}
-
 } // namespace
 
 // ---- SettingsTabButton ----
 
-SettingsTabButton::SettingsTabButton(SettingsTab tab, QWidget* parent)
-    : QAbstractButton(parent), tab_(tab), notice_(new SpokenNotice(this)) {
-    installTabAccessibility();
+SettingsTabButton::SettingsTabButton(SettingsTab tab, QWidget* parent) : QAbstractButton(parent), tab_(tab) {
     setText(SettingsPresentation::tabTitle(tab));
     setAccessibleName(SettingsPresentation::tabAccessibleName(tab));
     setCheckable(true);
     setAutoExclusive(false);
     setFont(Theme::font(TypeScale::caption, QFont::Medium));
     setCursor(Qt::PointingHandCursor);
-    // A click moves the keyboard focus here too: left on the tab shown before, its ring would make that
-    // one look as current as the tab now chosen.
-    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -85,12 +48,6 @@ void SettingsTabButton::setSelected(bool selected) {
     if (isChecked() == selected)
         return;
     setChecked(selected);
-    tellSelectedChanged(this, selected);
-}
-
-void SettingsTabButton::keyPressEvent(QKeyEvent* event) {
-    if (!chooseTabOnReturn(this, event, notice_))
-        QAbstractButton::keyPressEvent(event);
 }
 
 QSize SettingsTabButton::sizeHint() const {
@@ -140,17 +97,18 @@ SettingsView::SettingsView(SettingsContext context, QWidget* parent) : QWidget(p
     column_->addWidget(header);
 
     auto* strip = new TabStrip;
-    auto* tabs = new QHBoxLayout(strip);
+    auto* row = new QHBoxLayout(strip);
     // The tabs' fills 14 from the strip's edges and 9 apart, the room each keeps around its fill included.
-    tabs->setContentsMargins(14 - kFocusRingOutset, 14 - kFocusRingOutset, 14 - kFocusRingOutset,
-                             14 - kFocusRingOutset);
-    tabs->setSpacing(9 - 2 * kFocusRingOutset);
+    row->setContentsMargins(14 - kFocusRingOutset, 14 - kFocusRingOutset, 14 - kFocusRingOutset,
+                            14 - kFocusRingOutset);
+    auto* tabs = new TabList(Qt::Horizontal, 9 - 2 * kFocusRingOutset);
+    row->addWidget(tabs);
     for (std::size_t index = 0; index < kAllSettingsTabs.size(); ++index) {
-        auto* button = new SettingsTabButton(kAllSettingsTabs[index], strip);
+        auto* button = new SettingsTabButton(kAllSettingsTabs[index]);
         buttons_[index] = button;
-        // Equal shares of the strip whatever the titles' widths.
-        tabs->addWidget(button, 1);
         connect(button, &SettingsTabButton::clicked, this, [this, button] { select(button->tab()); });
+        // Equal shares of the strip whatever the titles' widths.
+        tabs->addTab(button, 1);
     }
     column_->addWidget(strip);
     column_->addWidget(new SettingsDivider);
@@ -162,8 +120,8 @@ void SettingsView::select(SettingsTab tab) {
         return;
     selection_ = tab;
     showPage();
-    // The focus goes with the selection, also when a screen reader's action chose the tab: left on the tab
-    // before, or dropped with its page, it would make that tab look current.
+    // The focus goes with the selection, however the tab was chosen: left on the tab before, or dropped with
+    // its page, it would make that tab look current.
     if (SettingsTabButton* button = tabButton(tab))
         button->setFocus(Qt::OtherFocusReason);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrevanApp/Settings/SettingsPages.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/FocusRing.h"
 
 #include <QAbstractButton>
@@ -12,12 +13,10 @@ class QVBoxLayout;
 
 namespace drevan {
 
-class SpokenNotice;
-
 // One button of the settings tab strip: its title in the caption style, the selected one in the action ink on
-// a rounded fill in the action colour. Screen readers hear "<title> settings" and the selected state. Return
-// chooses it as Space does.
-class SettingsTabButton final : public QAbstractButton, public FocusRingShape {
+// a rounded fill in the action colour. Screen readers hear "<title> settings", a page tab, and the selected
+// state.
+class SettingsTabButton final : public QAbstractButton, public FocusRingShape, public TabChoice {
     Q_OBJECT
 public:
     explicit SettingsTabButton(SettingsTab tab, QWidget* parent = nullptr);
@@ -29,18 +28,16 @@ public:
     std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void nextCheckState() override {}
 
 private:
     SettingsTab tab_;
-    SpokenNotice* notice_;
 };
 
-// The Settings destination: the fixed "Settings" header, the strip of four equal tabs and, under a
-// hairline, the page of the selected tab, which scrolls on its own. The Timer tab is selected each time a
-// view is made; a tab press builds its page afresh.
+// The Settings destination: the fixed "Settings" header, the strip of four equal tabs (a TabList: one Tab
+// stop, the arrows choosing) and, under a hairline, the page of the selected tab, which scrolls on its own.
+// The Timer tab is selected each time a view is made; a tab press builds its page afresh.
 class SettingsView final : public QWidget {
     Q_OBJECT
 public:

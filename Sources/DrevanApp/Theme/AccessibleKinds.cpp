@@ -1,7 +1,6 @@
 #include "DrevanApp/Theme/AccessibleKinds.h"
 
 #include "DrevanApp/Theme/AccessibleFactories.h"
-#include "DrevanApp/Theme/ControlParts.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -104,6 +103,43 @@ private:
     Disclosure* disclosure_;
 };
 
+// A tab of a list of page tabs: selectable and selected rather than checkable and checked, chosen by Press.
+class TabAccessible final : public PaintedButtonAccessible {
+public:
+    explicit TabAccessible(QAbstractButton* tab) : PaintedButtonAccessible(tab, QAccessible::PageTab) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Description && tab()->accessibleDescription().isEmpty())
+            return tab()->isChecked() ? QStringLiteral("selected") : QString();
+        return PaintedButtonAccessible::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = false;
+        state.checked = false;
+        state.selectable = true;
+        state.selected = tab()->isChecked();
+        return state;
+    }
+    QStringList actionNames() const override {
+        QStringList names;
+        if (tab()->isEnabled())
+            names << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            if (tab()->isEnabled())
+                tab()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    QAbstractButton* tab() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
 // A label read as a note: its text, in the note's role.
 class NoteAccessible final : public QAccessibleWidget {
 public:
@@ -149,6 +185,8 @@ QAccessibleInterface* kindsFactory(const QString& className, QObject* object) {
         return new ChoiceAccessible(widget, choice);
     if (auto* disclosure = dynamic_cast<Disclosure*>(object))
         return new DisclosureAccessible(widget, disclosure);
+    if (auto* tab = qobject_cast<QAbstractButton*>(object); tab && dynamic_cast<TabChoice*>(object))
+        return new TabAccessible(tab);
     if (auto* label = qobject_cast<QLabel*>(object)) {
         if (label->property(kNoteProperty).toBool())
             return new NoteAccessible(label);
@@ -174,6 +212,10 @@ ExclusiveChoice::ExclusiveChoice() {
 }
 
 Disclosure::Disclosure() {
+    installKinds();
+}
+
+TabChoice::TabChoice() {
     installKinds();
 }
 
@@ -209,6 +251,9 @@ void tellSelectedChanged(QWidget* control, bool selected) {
     changed.selected = true;
     QAccessibleStateChangeEvent event(control, changed);
     QAccessible::updateAccessibility(&event);
+    // The description says "selected" with the state, and a screen reader keeps the one it was told.
+    QAccessibleEvent described(control, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
     if (!stateRelay || !QAccessible::isActive())
         return;
     if (QAccessibleInterface* element = QAccessible::queryAccessibleInterface(control))
@@ -240,15 +285,6 @@ void SpokenNotice::tell(const QString& message) {
 
 void SpokenNotice::tellOnceSettled(const QString& message) {
     QTimer::singleShot(0, this, [this, message] { tell(message); });
-}
-
-bool chooseTabOnReturn(QAbstractButton* tab, QKeyEvent* event, SpokenNotice* notice) {
-    const bool wasSelected = tab->isChecked();
-    if (!clickOnReturn(tab, event))
-        return false;
-    if (!wasSelected && tab->isChecked())
-        notice->tell(QStringLiteral("selected"));
-    return true;
 }
 
 } // namespace drevan

@@ -2,9 +2,7 @@
 
 #include <QStackedWidget>
 
-class QAbstractButton;
 class QAccessibleInterface;
-class QKeyEvent;
 class QLabel;
 class QWidget;
 
@@ -54,8 +52,18 @@ void readAsValue(QLabel* value, QWidget* labelledBy = nullptr);
 // Tells screen readers that `control`, a Disclosure, opened or closed its section.
 void tellExpandedChanged(QWidget* control);
 
-// Tells screen readers that `control`, a tab or a page's row in a sidebar, became the selected one or stopped
-// being it (`selected`), so that a tab chosen by key is heard as selected.
+// One tab of a list of page tabs (a page's row in the sidebar, a settings tab, a tab over a page; TabList): a
+// page tab, selected while its page is the one shown, which Press chooses as a click does. The widget is a
+// checkable button, checked while its page shows. Its description says "selected" while it is: Orca 43 reads
+// a page tab by its name and role alone, and says it is selected only after Space.
+class TabChoice {
+public:
+    TabChoice();
+    virtual ~TabChoice() = default;
+};
+
+// Tells screen readers that `control`, a TabChoice, became the selected one or stopped being it
+// (`selected`), so that a tab chosen by key is heard as selected.
 void tellSelectedChanged(QWidget* control, bool selected);
 
 // Passes a change of state on to the desktop's accessibility bus where the toolkit's own bridge drops it:
@@ -79,11 +87,6 @@ public:
     // that came before them as it catches up with the focus.
     void tellOnceSettled(const QString& message);
 };
-
-// Return or Enter on `tab`, a tab or a page's row in a sidebar, chooses it as Space does; a tab it chose is
-// told selected through `notice`, as screen readers tell a selected state that changes only after Space.
-// Answers whether the key was taken.
-bool chooseTabOnReturn(QAbstractButton* tab, QKeyEvent* event, SpokenNotice* notice);
 
 // A stack that only swaps which of its pages shows: no container a screen reader names on the way to a
 // control inside it (a QStackedWidget is a "layered pane", spoken before every control it holds), but a plain

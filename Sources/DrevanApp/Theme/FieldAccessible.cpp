@@ -141,8 +141,12 @@ void FieldAccessible::scrollToSubstring(int startIndex, int) {
     field()->setCursorPosition(startIndex);
 }
 
-QString FieldAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
-    *startOffset = *endOffset = offset;
+QString FieldAccessible::attributes(int, int* startOffset, int* endOffset) const {
+    // The whole text is one run with no attributes of its own. Runs of no characters, one at each offset as
+    // Qt's own element gave, made Orca read a field one character short ("2 selected" for a selected "25",
+    // "Archiv" for "Archive"): it takes each run to end where the next one starts.
+    *startOffset = 0;
+    *endOffset = characterCount();
     return QString();
 }
 

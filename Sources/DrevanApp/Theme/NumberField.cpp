@@ -18,6 +18,23 @@ namespace {
 constexpr char kNumberField[] = "drevanNumberField";
 constexpr char kLeast[] = "drevanNumberLeast";
 constexpr char kGreatest[] = "drevanNumberGreatest";
+// Set while a screen reader's call into the field's element changes the field's text.
+constexpr char kEditedByElement[] = "drevanNumberEditedByElement";
+
+// Marks `field` as changed from inside its own element for as long as it lives.
+class ElementEdit final {
+public:
+    explicit ElementEdit(QLineEdit* field) : field_(field), was_(field->property(kEditedByElement).toBool()) {
+        field_->setProperty(kEditedByElement, true);
+    }
+    ~ElementEdit() { field_->setProperty(kEditedByElement, was_); }
+    ElementEdit(const ElementEdit&) = delete;
+    ElementEdit& operator=(const ElementEdit&) = delete;
+
+private:
+    QLineEdit* field_;
+    bool was_;
+};
 
 // The whole number `field` holds, if it holds one.
 std::optional<int> number(const QLineEdit* field) {
@@ -61,7 +78,26 @@ public:
         const int wanted = value.toInt();
         if (wanted < least() || wanted > greatest())
             return;
+        const ElementEdit edit(field());
         field()->setText(QString::number(wanted));
+    }
+
+    // A screen reader's edits, each made as this element's.
+    void setText(QAccessible::Text t, const QString& text) override {
+        const ElementEdit edit(field());
+        FieldAccessible::setText(t, text);
+    }
+    void deleteText(int startOffset, int endOffset) override {
+        const ElementEdit edit(field());
+        FieldAccessible::deleteText(startOffset, endOffset);
+    }
+    void insertText(int offset, const QString& text) override {
+        const ElementEdit edit(field());
+        FieldAccessible::insertText(offset, text);
+    }
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        const ElementEdit edit(field());
+        FieldAccessible::replaceText(startOffset, endOffset, text);
     }
     QVariant maximumValue() const override { return greatest(); }
     QVariant minimumValue() const override { return least(); }
@@ -87,14 +123,27 @@ bool matchNumber(QLineEdit* field) {
 
 // A field whose number comes or goes while the keyboard is elsewhere, or as the keyboard leaves it, gets an
 // element that matches before a screen reader next reads it. While it has the keyboard its element stays the
-// one the screen reader is reading.
+// one the screen reader is reading. A change a screen reader makes through the element itself is matched
+// once its call has returned, on the next turn: freed inside the call, the element would go on in freed
+// memory.
 class NumberMatcher final : public QObject {
 public:
     explicit NumberMatcher(QLineEdit* field) : QObject(field), field_(field) {
         field->installEventFilter(this);
         connect(field, &QLineEdit::textChanged, this, [this] {
-            if (!field_->hasFocus())
+            if (field_->hasFocus())
+                return;
+            if (!field_->property(kEditedByElement).toBool()) {
                 matchNumber(field_);
+                return;
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!field_->hasFocus())
+                        matchNumber(field_);
+                },
+                Qt::QueuedConnection);
         });
     }
 
@@ -136,6 +185,9 @@ void markNumberField(QLineEdit* field, int least, int greatest) {
 }
 
 void tellNumberChanged(QLineEdit* field) {
+    // The number stepped to is selected, as a spin box selects it: typed over, it is replaced, and a screen
+    // reader that read the number before selected (as Tab leaves it) says "Text unselected" no more.
+    field->selectAll();
     // A field that had no number has an element that offers no value, which a screen reader would not read
     // again: the new element is told as the focus, read whole with the number.
     if (matchNumber(field) && field->hasFocus()) {

@@ -22,7 +22,8 @@ void markNumberField(QLineEdit* field, int least, int greatest);
 bool isNumberField(const QLineEdit* field);
 
 // Tells screen readers that the number of `field` changed by a key or a stepper, where the user did not type
-// it: one with the field in focus speaks the new value, as it does for a spin button.
+// it: one with the field in focus speaks the new value, as it does for a spin button. The new number is
+// selected, as a spin box selects it.
 void tellNumberChanged(QLineEdit* field);
 
 } // namespace drevan

@@ -11,6 +11,8 @@ namespace drevan {
 StepperButton::StepperButton(bool upper, QWidget* parent) : QToolButton(parent), upper_(upper) {
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
+    // A half that takes Tab only while it can step made the stops change with the number.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 QSize StepperButton::sizeHint() const {

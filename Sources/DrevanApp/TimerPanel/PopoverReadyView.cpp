@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -379,12 +380,35 @@ void PopoverReadyView::refresh() {
     // Enabled before anything hides, so the control is there to take the focus.
     start_->setEnabled(startFocusEnabled(composer_.canStart(), model_.updates().holdsGate()));
     const bool duration = editor == Editor::duration;
-    ring_->setVisible(!duration);
+    // While the editor is closed, the minutes field holds the stored focus length the editor opens on, so
+    // its text changes as the editor closes rather than as it opens: a screen reader that read a change of
+    // the text once the field had the focus took the field as its focus without reading its name.
+    if (!duration) {
+        const QSignalBlocker quiet(minutes_);
+        minutes_->setBoundText(QString::number(model_.settings().focusDurationSeconds / 60));
+    }
+    // The ring's focus goes straight to the minutes field that takes its place: hidden with the focus, the
+    // ring would hand it on to the next control, read before the field.
     durationPane_->setVisible(duration);
+    if (duration && ring_->hasFocus())
+        minutes_->setFocus(Qt::OtherFocusReason);
+    ring_->setVisible(!duration);
 
     const auto project = composer_.project();
     const RowState state{editor, composer_.creatingGoal(), int(composer_.options().size()),
                          project.has_value(), model_.selectedGoal().has_value()};
+    // A pencil's focus goes straight to the name field its editor opens, named as it will be, before the
+    // field takes the name and the pencil hides: hidden with the focus, the pencil would hand it on to the
+    // next control, and a screen reader that read the name's arrival once the field had the focus took the
+    // field as its focus without reading what it is.
+    if (editor != closing && (editor == Editor::editGoal || editor == Editor::editProject)) {
+        InputRowView* row = editor == Editor::editGoal ? goalRow_ : projectRow_;
+        if (focused && focused == row->pencilButton()) {
+            row->field()->setAccessibleName(rowPresentation(row->row(), state).fieldAccessibleName);
+            row->field()->show();
+            row->field()->setFocus(Qt::OtherFocusReason);
+        }
+    }
     goalRow_->present(rowPresentation(InputRow::goal, state), composer_.goalLabel(), std::nullopt,
                       composer_.query(), composer_.estimate());
     projectRow_->present(rowPresentation(InputRow::project, state),

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string_view>
 
 namespace drevan::testing {
@@ -145,6 +146,39 @@ TEST_F(GoalEditorSheetTest, ATitleOfSpacesShowsTheStoreMessageAndTheSheetStaysOp
     EXPECT_TRUE(shownTexts(sheet.get())
                     .contains(QStringLiteral("Enter 1–200 characters without control characters.")));
     EXPECT_EQ(stored().title, "Write");
+}
+
+// The estimate is read as the Focus page's: a spin button whose value is its number, stepped by Up and Down
+// as every estimate steps (never past 1), an empty one offering no value; the number a screen reader sets is
+// the one saved.
+TEST_F(GoalEditorSheetTest, TheEstimateIsASpinButtonThatUpAndDownStep) {
+    QLineEdit* field = sheet->estimateField();
+    const auto value = [field]() -> std::optional<int> {
+        QAccessibleValueInterface* offered = QAccessible::queryAccessibleInterface(field)->valueInterface();
+        return offered ? std::optional<int>(offered->currentValue().toInt()) : std::nullopt;
+    };
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(field);
+    EXPECT_EQ(element->role(), QAccessible::SpinBox);
+    EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Estimated sessions"));
+    EXPECT_EQ(value(), 3);
+    field->setFocus();
+    struct Step final {
+        Qt::Key key;
+        const char* text;
+    };
+    for (const Step& step : {Step{Qt::Key_Up, "4"}, Step{Qt::Key_Down, "3"}, Step{Qt::Key_Down, "2"},
+                             Step{Qt::Key_Down, "1"}, Step{Qt::Key_Down, "1"}}) {
+        QTest::keyClick(field, step.key);
+        EXPECT_EQ(field->text(), QString::fromUtf8(step.text));
+        EXPECT_EQ(field->selectedText(), QString::fromUtf8(step.text)) << "selected, as in a spin box";
+        EXPECT_EQ(value(), QString::fromUtf8(step.text).toInt());
+    }
+    field->clear();
+    QTest::keyClick(sheet->titleField(), Qt::Key_Tab);
+    EXPECT_EQ(value(), std::nullopt) << "an empty estimate offers no value";
+    ASSERT_TRUE(testing::accessibleSetText(field, QStringLiteral("9")));
+    QTest::keyClick(sheet->titleField(), Qt::Key_Return);
+    EXPECT_EQ(stored().estimatedSessions, 9);
 }
 
 TEST_F(GoalEditorSheetTest, EscapeDropsTheEdits) {

@@ -13,6 +13,7 @@
 #include "DrevanApp/Insights/RankDetailSheet.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusRing.h"
+#include "DrevanApp/Theme/TabList.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 #include "Support/LocalInstant.h"
@@ -35,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace drevan {
 namespace {
@@ -312,14 +314,13 @@ TEST(AchievementsSectionTest, EveryTitleTakesTheCardsWidth) {
 
 // Choosing a tab makes its title semibold and the other's regular; neither title moves.
 TEST(PageTabsTest, TitlesStayInPlaceWhicheverTabIsChosen) {
-    PageTabStrip strip(24);
-    strip.setPalette(Theme::palette(ColorScheme::light));
     QButtonGroup group;
     PageTab* tabs[] = {new PageTab(QStringLiteral("Overview")), new PageTab(QStringLiteral("Achievements"))};
-    for (PageTab* tab : tabs) {
+    for (PageTab* tab : tabs)
         group.addButton(tab);
-        strip.addTab(tab);
-    }
+    const std::unique_ptr<TabList> owned(makePageTabStrip(24, {tabs[0], tabs[1]}));
+    TabList& strip = *owned;
+    strip.setPalette(Theme::palette(ColorScheme::light));
     strip.resize(400, strip.sizeHint().height());
     const QColor page = Theme::color(IceSilver::canvas, ColorScheme::light);
     std::vector<std::pair<int, int>> shown[2];

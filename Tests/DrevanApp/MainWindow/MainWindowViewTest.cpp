@@ -3,7 +3,6 @@
 #include "DrevanApp/MainWindow/MainWindowPresentation.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Settings/SettingsView.h"
-#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/Theme.h"
 
@@ -114,28 +113,30 @@ TEST_F(MainWindowViewTest, RowsChooseThePageAndExactlyOneIsSelected) {
     EXPECT_EQ(pagesMade, before + 1);
 }
 
-// Return on a page's row chooses the page as Space does, and the row tells screen readers it is selected,
-// which they say of a row only after Space; Return on the row of the page shown tells nothing.
+// Return on a focused page's row chooses the page as Space does, and the row is heard as selected; Return on
+// the row of the page shown changes nothing.
 TEST_F(MainWindowViewTest, ReturnOnARowChoosesItsPageAndTellsItSelected) {
     auto view = makeView();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
-    const auto told = [](QWidget* row) {
-        auto* notice = row->findChild<SpokenNotice*>();
-        return notice && notice->isVisible() ? notice->accessibleName() : QString();
+    const auto saidSelected = [](QWidget* row) {
+        return QAccessible::queryAccessibleInterface(row)->text(QAccessible::Description) ==
+               QStringLiteral("selected");
     };
     QAbstractButton* insights = byText(*view, QStringLiteral("Insights"));
+    EXPECT_FALSE(saidSelected(insights));
     insights->setFocus(Qt::TabFocusReason);
     QTest::keyClick(insights, Qt::Key_Return);
     EXPECT_EQ(model->destination(), MainDestination::insights);
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(insights)->state().selected);
-    EXPECT_EQ(told(insights), QStringLiteral("selected"));
+    EXPECT_TRUE(saidSelected(insights));
     EXPECT_EQ(QApplication::focusWidget(), insights);
 
     QAbstractButton* focus = byText(*view, QStringLiteral("Focus"));
     model->setDestination(MainDestination::focus);
+    const int made = pagesMade;
     QTest::keyClick(focus, Qt::Key_Return);
     EXPECT_EQ(model->destination(), MainDestination::focus);
-    EXPECT_EQ(told(focus), QString());
+    EXPECT_EQ(pagesMade, made);
 }
 
 // A page with a control of its own in it, which takes the focus itself on arrival when it is the Sessions
@@ -178,6 +179,29 @@ TEST_F(MainWindowViewTest, TheFocusGoesWithTheSelection) {
     model->setDestination(MainDestination::sessions);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<PageWithControl*>(view.currentPage())->control);
     EXPECT_TRUE(row("Sessions")->isChecked());
+}
+
+// A page chosen in the list of pages (by an arrow here) leaves the focus on its row, even a page that takes
+// the focus on arrival from elsewhere; a page chosen elsewhere (Ctrl+, and the tray's "Settings…" set the
+// destination) moves the list's one Tab stop to its row with the focus.
+TEST_F(MainWindowViewTest, APageChosenInTheListLeavesTheFocusOnItsRow) {
+    MainWindowView view(
+        *model, [](MainDestination destination) { return new PageWithControl(destination); },
+        MainWindowView::Links{});
+    view.resize(1040, 720);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    const auto row = [&](const char* title) { return byText(view, QString::fromLatin1(title)); };
+    ASSERT_EQ(QApplication::focusWidget(), row("Focus"));
+    QTest::keyClick(row("Focus"), Qt::Key_Down);
+    EXPECT_EQ(model->destination(), MainDestination::sessions);
+    EXPECT_EQ(QApplication::focusWidget(), row("Sessions")) << "the page took the focus from the list";
+
+    model->setDestination(MainDestination::settings);
+    EXPECT_EQ(QApplication::focusWidget(), row("Settings"));
+    for (const char* title : {"Focus", "Sessions", "Insights", "Settings"})
+        EXPECT_EQ(bool(row(title)->focusPolicy() & Qt::TabFocus), QByteArray(title) == "Settings") << title;
 }
 
 // The running card is one leading-aligned stack: the status line, the goal and "Open Focus" start their ink

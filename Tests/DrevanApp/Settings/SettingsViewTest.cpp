@@ -2,7 +2,6 @@
 #include "DrevanApp/Settings/AlertsSettingsPage.h"
 #include "DrevanApp/Settings/SettingsRows.h"
 #include "DrevanApp/Settings/TimerSettingsPage.h"
-#include "DrevanApp/Theme/AccessibleKinds.h"
 
 #include "Settings/SettingsTestSupport.h"
 
@@ -82,26 +81,25 @@ TEST_F(SettingsViewTest, ATabChosenWithoutAClickTakesTheFocus) {
     EXPECT_EQ(QApplication::focusWidget(), view->tabButton(SettingsTab::general));
 }
 
-// What a tab's notice last told screen readers: nothing while it never showed.
-QString told(QWidget* tab) {
-    auto* notice = tab->findChild<SpokenNotice*>();
-    return notice && notice->isVisible() ? notice->accessibleName() : QString();
+// Whether a tab's description says it is selected, which Orca reads after its name and role.
+bool saidSelected(QWidget* tab) {
+    return QAccessible::queryAccessibleInterface(tab)->text(QAccessible::Description) ==
+           QStringLiteral("selected");
 }
 
-// Return and Enter choose a tab as Space does, and the tab tells screen readers it is selected, which they
-// say of a tab only after Space; a key with Ctrl chooses nothing.
+// Return and Enter on a focused tab choose it as Space does, and the tab is heard as selected; a key with
+// Ctrl chooses nothing.
 TEST_F(SettingsViewTest, ReturnChoosesATabAsSpaceDoesAndTellsItSelected) {
     struct Case final {
         const char* name;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         bool chooses;
-        const char* told;
     };
-    for (const Case& c : {Case{"Return", Qt::Key_Return, Qt::NoModifier, true, "selected"},
-                          Case{"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true, "selected"},
-                          Case{"Space", Qt::Key_Space, Qt::NoModifier, true, ""},
-                          Case{"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, false, ""}}) {
+    for (const Case& c : {Case{"Return", Qt::Key_Return, Qt::NoModifier, true},
+                          Case{"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true},
+                          Case{"Space", Qt::Key_Space, Qt::NoModifier, true},
+                          Case{"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, false}}) {
         auto view = makeSettings();
         ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
         SettingsTabButton* alerts = view->tabButton(SettingsTab::alerts);
@@ -109,13 +107,13 @@ TEST_F(SettingsViewTest, ReturnChoosesATabAsSpaceDoesAndTellsItSelected) {
         QTest::keyClick(alerts, c.key, c.modifiers);
         EXPECT_EQ(view->selection(), c.chooses ? SettingsTab::alerts : SettingsTab::timer) << c.name;
         EXPECT_EQ(accessiblySelected(alerts), c.chooses) << c.name;
-        EXPECT_EQ(told(alerts), QString::fromUtf8(c.told)) << c.name;
+        EXPECT_EQ(saidSelected(alerts), c.chooses) << c.name;
         EXPECT_EQ(QApplication::focusWidget(), alerts) << c.name;
     }
 }
 
-// Return on the tab already chosen changes nothing and tells nothing.
-TEST_F(SettingsViewTest, ReturnOnTheChosenTabTellsNothing) {
+// Return on the tab already chosen changes nothing.
+TEST_F(SettingsViewTest, ReturnOnTheChosenTabChangesNothing) {
     auto view = makeSettings();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     SettingsTabButton* timer = view->tabButton(SettingsTab::timer);
@@ -123,7 +121,7 @@ TEST_F(SettingsViewTest, ReturnOnTheChosenTabTellsNothing) {
     timer->setFocus(Qt::TabFocusReason);
     QTest::keyClick(timer, Qt::Key_Return);
     EXPECT_EQ(view->page(), page);
-    EXPECT_EQ(told(timer), QString());
+    EXPECT_TRUE(saidSelected(timer));
 }
 
 TEST_F(SettingsViewTest, EnteringSettingsAgainStartsOnTimer) {

@@ -202,6 +202,21 @@ TEST_F(TimerSettingsPageTest, StopAfterBreakIsStoredHoweverTheBoxIsFlipped) {
     }
 }
 
+// A number's field is read by its own name once: no label names it besides ("Focus" before "Focus value"),
+// and it is a spin button with the number as its value. Its stepper's halves take no Tab.
+TEST_F(TimerSettingsPageTest, ANumberIsReadByItsNameOnceAndItsStepperIsNoStop) {
+    SettingsStepperRow& row = *timer().focusRow();
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row.field());
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), QAccessible::SpinBox);
+    EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Focus value"));
+    EXPECT_TRUE(element->relations(QAccessible::Label).isEmpty()) << "a label names the field too";
+    ASSERT_NE(element->valueInterface(), nullptr);
+    EXPECT_EQ(element->valueInterface()->currentValue().toInt(), 25);
+    for (QToolButton* half : {row.incrementButton(), row.decrementButton()})
+        EXPECT_FALSE(half->focusPolicy() & Qt::TabFocus) << half->accessibleName().toStdString();
+}
+
 // A screen reader sets the field's whole text without typing: the number is saved as if typed.
 TEST_F(TimerSettingsPageTest, ANumberSetByAScreenReaderIsSaved) {
     SettingsStepperRow& row = *timer().focusRow();

@@ -132,8 +132,8 @@ void PrintTo(const PageChange& c, std::ostream* out) {
 
 class PageChangeFocusTest : public KeyboardFocusTest, public ::testing::WithParamInterface<PageChange> {};
 
-// With the focus on the sidebar's row of the page shown, a change of page by a shortcut or a screen reader's
-// action moves the focus to the row now selected, and a screen reader is told the new page.
+// With the focus on the sidebar's row of the page shown, a change of page by a shortcut, an arrow or End, or
+// a screen reader's action moves the focus to the row now selected, and a screen reader is told the new page.
 TEST_P(PageChangeFocusTest, TheFocusMovesToTheNewPagesRow) {
     const PageChange& c = GetParam();
     useMainWindow();
@@ -149,6 +149,8 @@ TEST_P(PageChangeFocusTest, TheFocusMovesToTheNewPagesRow) {
 
 INSTANTIATE_TEST_SUITE_P(Changes, PageChangeFocusTest,
                          ::testing::Values(PageChange{"SettingsShortcut", "ctrl+comma", nullptr, "Settings"},
+                                           PageChange{"Arrow", "Down", nullptr, "Sessions"},
+                                           PageChange{"End", "End", nullptr, "Settings"},
                                            PageChange{"ScreenReaderPress", nullptr, "Insights", "Insights"}),
                          [](const ::testing::TestParamInfo<PageChange>& info) {
                              return std::string(info.param.name);
@@ -158,8 +160,11 @@ INSTANTIATE_TEST_SUITE_P(Changes, PageChangeFocusTest,
 // clears the filter, which tells the day, not back to the sidebar.
 TEST_F(KeyboardFocusTest, AHeatmapDaysReturnPutsTheFocusOnTheDayFilter) {
     useMainWindow();
-    focusOn(QStringLiteral("Insights"));
-    key("space");
+    // The sidebar's arrows choose the page: Insights is two rows down from Focus.
+    focusOn(QStringLiteral("Focus"));
+    key("Down");
+    ASSERT_TRUE(runUntil([&] { return selected("Sessions"); })) << "Down chose no page";
+    key("Down");
     ASSERT_TRUE(runUntil([&] { return controls.find(QStringLiteral("Focus activity")).has_value(); }));
     ASSERT_TRUE(controls.act(QStringLiteral("Focus activity"), QStringLiteral("SetFocus")));
     ASSERT_TRUE(runUntil([&] {

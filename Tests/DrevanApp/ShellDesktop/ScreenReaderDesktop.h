@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,7 +39,7 @@ protected:
         {
             SQLiteStore store(SQLiteAccessMode::readWrite);
             const UUID outline =
-                store.createGoal("Outline chapter", std::nullopt, std::nullopt, systemNow(), false).id;
+                store.createGoal("Outline chapter", outlineEstimate, std::nullopt, systemNow(), false).id;
             store.createGoal("Read paper", std::nullopt, std::nullopt, systemNow(), false);
             if (withDoneGoal)
                 store.setGoalDone(
@@ -94,6 +95,19 @@ protected:
         const QString focused = controls->lastAnnouncedFocus();
         ASSERT_TRUE(orca.waitToHear(focused, 0))
             << "Orca never read " << focused.toStdString() << "; it said " << orca.heard(0);
+        waitUntilReadWhole(0);
+    }
+    // Waits until Orca has said, from the `from`th utterance on, all it says for the control that has the
+    // focus. A page tab is read in two utterances, its name and role and then "selected" (its description):
+    // a mark taken between them puts that "selected" at the start of what the next key is heard to say,
+    // once Orca lags behind the keys. Where Orca says no "selected" for the tab, the bound ends the wait.
+    void waitUntilReadWhole(std::size_t from) {
+        if (controls->lastAnnouncedFocusRole() != AccessibleControls::pageTabRole)
+            return;
+        orca.waitToHear(
+            QRegularExpression(QStringLiteral("\\b%1 page tab\\b.*\\bselected\\b")
+                                   .arg(QRegularExpression::escape(controls->lastAnnouncedFocus()))),
+            from, 10000);
     }
     void useMainWindow() { useWindow(1040); }
 
@@ -108,6 +122,7 @@ protected:
                    << keys << " moved the focus nowhere; Orca said " << orca.heard(mark);
         // A stop Orca says nothing for costs the bound only.
         orca.waitToHear(QRegularExpression(QStringLiteral(".")), mark, 10000);
+        waitUntilReadWhole(mark);
         return ::testing::AssertionSuccess();
     }
 
@@ -122,9 +137,12 @@ protected:
             if (!runUntil([&] { return controls->announcementCount() > announced; }))
                 return ::testing::AssertionFailure() << "Tab moved the focus nowhere on the way to " << what
                                                      << "; Orca said " << orca.heard(mark);
-            if (wanted())
+            if (wanted()) {
+                waitUntilReadWhole(mark);
                 return ::testing::AssertionSuccess();
+            }
             orca.waitToHear(QRegularExpression(QStringLiteral(".")), mark, 10000);
+            waitUntilReadWhole(mark);
         }
         return ::testing::AssertionFailure()
                << "40 Tabs never reached " << what << "; the stops were "
@@ -172,12 +190,14 @@ protected:
         testing::insertSessionRecord(store, session(2, now - 3500, 630, SessionStatus::cancelled));
     }
 
-    // Chooses the Sessions page in the sidebar and Tabs into its list; `mark` is where Orca's words for the
-    // Tab into the list begin.
+    // Chooses the Sessions page in the sidebar, from the Focus page's row the window opens on, and Tabs into
+    // its list; `mark` is where Orca's words for the Tab into the list begin.
     ::testing::AssertionResult tabIntoSessionsList(std::size_t& mark) {
-        if (auto chosen = tabTo(QStringLiteral("Sessions"), mark); !chosen)
+        if (controls->lastAnnouncedFocus() != QStringLiteral("Focus"))
+            return ::testing::AssertionFailure()
+                   << "the window opened on " << controls->lastAnnouncedFocus().toStdString();
+        if (auto chosen = move("Down", mark); !chosen)
             return chosen;
-        key("space");
         if (!runUntil([&] { return controls->shows(QStringLiteral("Export")); }))
             return ::testing::AssertionFailure() << "the Sessions page never showed";
         return tabTo(
@@ -198,6 +218,8 @@ protected:
     bool withDoneGoal = false;
     // Whether the Sessions page has two sessions to show (set before SetUp).
     bool withSessions = false;
+    // The estimate of "Outline chapter", if it has one (set before SetUp).
+    std::optional<std::int64_t> outlineEstimate;
     // What else the store holds when the app starts (set before SetUp).
     std::function<void(SQLiteStore&)> seed;
 };

@@ -88,8 +88,8 @@ TEST_P(AlertsStopTest, IsHeardByNameRoleAndValue) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     key("ctrl+comma");
     std::size_t mark = 0;
-    ASSERT_TRUE(tabTo(QStringLiteral("Alerts settings"), mark));
-    key("space");
+    ASSERT_TRUE(tabTo(QStringLiteral("Timer settings"), mark));
+    ASSERT_TRUE(move("Right", mark));
     ASSERT_TRUE(tabTo(
         [&] {
             return stop.element ? controls->lastAnnouncedFocus() == QString::fromUtf8(stop.element)
@@ -219,8 +219,9 @@ TEST_F(ScreenReaderTest, TheShortcutRecorderSaysWhatEachKeyDid) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     key("ctrl+comma");
     std::size_t mark = 0;
-    ASSERT_TRUE(tabTo(QStringLiteral("General settings"), mark));
-    key("space");
+    ASSERT_TRUE(tabTo(QStringLiteral("Timer settings"), mark));
+    ASSERT_TRUE(move("Right", mark));
+    ASSERT_TRUE(move("Right", mark));
     const QString recorder = QStringLiteral("Start / Stop");
     ASSERT_TRUE(tabTo(recorder, mark));
     ASSERT_TRUE(orca.waitToHear(recorder, mark)) << "Orca said " << orca.heard(mark);
@@ -272,11 +273,14 @@ TEST_F(ScreenReaderTest, MarkingAGoalDoneIsHeardAndTheFocusGoesToTheNextRow) {
     };
     const qsizetype done = at(QStringLiteral("Outline chapter done"));
     EXPECT_GE(done, 0) << "Orca said " << orca.heard(mark);
-    EXPECT_LT(done, at(next)) << "the goal was heard done only after the next row; Orca said " << orca.heard(mark);
+    EXPECT_LT(done, at(next)) << "the goal was heard done only after the next row; Orca said "
+                              << orca.heard(mark);
 }
 
-// A number field is read whole, as a spin button with its number; Up in it is heard with the new number, as
-// is Space on the stepper beside it. Orca read "Focus text. 2 selected." for 25, and "Text unselected." for Up.
+// A number field is read whole, as a spin button with its number, and its name once; Up in it is heard with
+// the new number; the stepper beside it is no Tab stop, as a spin box's arrows are not. Orca read "Focus
+// text. 2 selected." for 25, "Text unselected." for Up, "Focus Focus value 25 spin button." on the Timer
+// page, and the estimate's "Increment push button." was a stop of its own once the number could go down.
 TEST_F(ScreenReaderTest, ANumberFieldIsReadWholeAndItsStepsAreHeard) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
@@ -287,17 +291,25 @@ TEST_F(ScreenReaderTest, ANumberFieldIsReadWholeAndItsStepsAreHeard) {
     key("Up");
     EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b2\\b")), mark))
         << "Up never made Orca say 2; it said " << orca.heard(mark);
-    ASSERT_TRUE(tabTo(QStringLiteral("Increment"), mark));
-    mark = orca.utteranceCount();
-    key("space");
-    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b3\\b")), mark))
-        << "Space on Increment never made Orca say 3; it said " << orca.heard(mark);
+    // The number Tab selected gives way to the new one, selected as a spin box selects it.
+    EXPECT_EQ(timesHeard(QStringLiteral("unselected"), mark), 0) << "Orca said " << orca.heard(mark);
+    // Tab leaves the number for the next control, the stepper's halves being none (with 2, both can step).
+    ASSERT_TRUE(move("Tab", mark));
+    for (const char* half : {"Increment", "Decrement"})
+        EXPECT_NE(controls->lastAnnouncedFocus(), QString::fromLatin1(half))
+            << "Orca said " << orca.heard(mark);
 
     key("ctrl+comma");
     ASSERT_TRUE(tabTo(QStringLiteral("Focus value"), mark));
-    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b25\\b.*spin button")), mark))
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("^Focus value 25 spin button")), mark))
         << "Orca said " << orca.heard(mark);
-    EXPECT_EQ(timesHeard(QStringLiteral("selected"), mark), 0) << "Orca said " << orca.heard(mark);
+    // Once Orca has read the next stop, all it says for the field is in, before the Tab that left it.
+    const std::size_t field = mark;
+    ASSERT_TRUE(move("Tab", mark));
+    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark)) << "Orca said " << orca.heard(mark);
+    const QString heard = orca.utterances(field).mid(0, qsizetype(mark - field)).join(QLatin1Char(' '));
+    EXPECT_EQ(heard.count(QStringLiteral("Focus")), 1) << heard.toStdString();
+    EXPECT_FALSE(heard.contains(QStringLiteral("selected"))) << heard.toStdString();
 }
 
 // An emptied number field is read as empty, the way back into it saying its name and no number; Up from
@@ -487,8 +499,9 @@ TEST_F(SessionsReadingTest, DetailsOpenSayingTheirKeyFactsAndTabReachesEachValue
 TEST_F(SessionsReadingTest, TheChartsBarsAreReachedAndReadByKeys) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
-    ASSERT_TRUE(tabTo(QStringLiteral("Insights"), mark));
-    key("space");
+    // The sidebar's arrows choose the page: Insights is two rows down from Focus, where the window opens.
+    ASSERT_TRUE(move("Down", mark));
+    ASSERT_TRUE(move("Down", mark));
     ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Overview")); }))
         << "the Insights page never showed";
     ASSERT_TRUE(tabTo([&] { return controls->lastAnnouncedFocus().startsWith(QStringLiteral("Thesis, ")); },
@@ -515,8 +528,9 @@ TEST_F(SessionsReadingTest, TheChartsBarsAreReachedAndReadByKeys) {
 TEST_F(SessionsReadingTest, TheRankSheetOpensSayingTheRank) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
-    ASSERT_TRUE(tabTo(QStringLiteral("Insights"), mark));
-    key("space");
+    // The sidebar's arrows choose the page: Insights is two rows down from Focus, where the window opens.
+    ASSERT_TRUE(move("Down", mark));
+    ASSERT_TRUE(move("Down", mark));
     ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Overview")); }))
         << "the Insights page never showed";
     ASSERT_TRUE(tabTo(
@@ -539,50 +553,6 @@ TEST_F(SessionsReadingTest, TheRankSheetOpensSayingTheRank) {
         << "Orca said " << orca.heard(mark);
 }
 
-// A settings tab or a sidebar page chosen by key, reached by Tab after the keys that lead to its strip, and a
-// control its page shows once chosen.
-struct TabChoice final {
-    const char* name;
-    const char* to; // keys that lead to the tab's strip, if any
-    const char* tab;
-    const char* keys; // what chooses it
-    const char* shows;
-};
-
-void PrintTo(const TabChoice& choice, std::ostream* out) {
-    *out << choice.name;
-}
-
-class TabChoiceTest : public ScreenReaderTest, public ::testing::WithParamInterface<TabChoice> {};
-
-// Space or Return on a tab shows its page, and Orca says the tab is now the selected one, where Return did
-// nothing and Orca said only "return".
-TEST_P(TabChoiceTest, IsHeardAsSelected) {
-    const TabChoice& choice = GetParam();
-    ASSERT_NO_FATAL_FAILURE(useMainWindow());
-    if (choice.to)
-        key(choice.to);
-    std::size_t mark = 0;
-    const QString tab = QString::fromUtf8(choice.tab);
-    ASSERT_TRUE(tabTo(tab, mark));
-    ASSERT_TRUE(orca.waitToHear(tab, mark)) << "Orca said " << orca.heard(mark);
-    mark = orca.utteranceCount();
-    key(choice.keys);
-    ASSERT_TRUE(runUntil([&] { return controls->shows(QString::fromUtf8(choice.shows)); }))
-        << choice.keys << " never showed the page; Orca said " << orca.heard(mark);
-    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\bselected\\b")), mark))
-        << "Orca said " << orca.heard(mark);
-    EXPECT_EQ(controls->focusedName(), tab);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    ScreenReader, TabChoiceTest,
-    ::testing::Values(TabChoice{"SettingsTabSpace", "ctrl+comma", "Alerts settings", "space", "Play preview"},
-                      TabChoice{"SettingsTabReturn", "ctrl+comma", "Alerts settings", "Return", "Play preview"},
-                      TabChoice{"SidebarPageSpace", nullptr, "Insights", "space", "Overview"},
-                      TabChoice{"SidebarPageReturn", nullptr, "Insights", "Return", "Overview"}),
-    [](const ::testing::TestParamInfo<TabChoice>& info) { return std::string(info.param.name); });
-
 // A run stopped with Space on "Stop" in the tray's timer panel: the panel, which has the keyboard, hands its
 // focus on to "Start focus" and Orca says so; the main window, whose own "Stop" had its focus, hands nothing
 // on where a screen reader hears it, and none of its controls takes the keyboard (nor the ring with it). It
@@ -604,7 +574,8 @@ TEST_F(PanelStopTest, StopInThePanelIsHeardInThePanelOnly) {
     const std::size_t announced = controls->announcementCount();
     mark = orca.utteranceCount();
     ASSERT_TRUE(openPanel().has_value());
-    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; })) << "the panel took no focus";
+    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
+        << "the panel took no focus";
     ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark))
         << "Orca never read the panel's focus; it said " << orca.heard(mark);
     ASSERT_TRUE(tabTo(QStringLiteral("Stop"), mark));
@@ -652,7 +623,8 @@ TEST_F(PanelStopTest, ThePanelsGoalFieldIsNotDescribedByItsPlaceholder) {
     const std::size_t announced = controls->announcementCount();
     std::size_t mark = orca.utteranceCount();
     ASSERT_TRUE(openPanel().has_value());
-    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; })) << "the panel took no focus";
+    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
+        << "the panel took no focus";
     ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark)) << "Orca said " << orca.heard(mark);
     const QString field = QStringLiteral("Goal, optional");
     ASSERT_TRUE(tabTo(field, mark));

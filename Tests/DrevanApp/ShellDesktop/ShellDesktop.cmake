@@ -100,11 +100,13 @@ drevan_app_desktop_tests(DrevanAppScreenReaderTests
   SOURCES
     AccessibleControls.h
     DesktopApp.h
+    EditorFieldsScreenReaderDesktopTest.cpp
     FakeStatusNotifierWatcher.h
     OrcaScreenReader.h
     PanelOpeningHeardDesktopTest.cpp
     ScreenReaderDesktop.h
     ScreenReaderDesktopTest.cpp
+    TabListScreenReaderDesktopTest.cpp
     TimerChangesHeardDesktopTest.cpp)
 
 # The built app under xfwm4 and the real xfce4-panel on a 1280x800 screen, scaled to 125 %, 150 % and 175 %.

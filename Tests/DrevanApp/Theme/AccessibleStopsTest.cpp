@@ -87,7 +87,8 @@ TEST_P(PageStopsTest, NoContainerIsAStop) {
     window.show();
     settle();
     const std::vector<QWidget*> stops = tabStops(&window);
-    ASSERT_GT(stops.size(), 4u);
+    // At least the sidebar's one stop, on the page's row, and a control of the page.
+    ASSERT_GE(stops.size(), 2u);
     for (QWidget* stop : stops) {
         EXPECT_FALSE(isContainer(stop)) << stop->metaObject()->className() << " " << stop->width() << "x"
                                         << stop->height() << " is a stop";

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace drevan {
@@ -98,6 +99,21 @@ TEST(FieldAccessibleTest, TheTextIsTheFieldsOwn) {
     EXPECT_TRUE(element->state().passwordEdit);
 }
 
+// A field's text is one run with no attributes of its own, from its start to its end at any offset: Orca
+// takes a run to end where the next one starts, and runs of no characters, one at each offset, made it read
+// a field one character short ("2 selected" for a selected "25", "Archiv" for "Archive").
+TEST(FieldAccessibleTest, TheTextIsOneRunWithoutAttributes) {
+    QLineEdit field(QStringLiteral("Archive"));
+    QAccessibleTextInterface* text = elementOf(&field)->textInterface();
+    ASSERT_NE(text, nullptr);
+    for (int offset : {0, 3, 6, 7}) {
+        int start = -1;
+        int end = -1;
+        EXPECT_EQ(text->attributes(offset, &start, &end), QString()) << offset;
+        EXPECT_EQ(std::pair(start, end), std::pair(0, 7)) << offset;
+    }
+}
+
 // An empty number field offers no value and holds no text, so nothing is read for it; a number typed or set
 // is its value and its text. What is offered is fixed as the element is made: while the field has the
 // keyboard its element stays the one a screen reader already knows, and once the keyboard leaves, or a change
@@ -163,6 +179,46 @@ TEST(FieldAccessibleTest, AnEmptyNumberFieldOffersNoValue) {
     tellNumberChanged(field);
     EXPECT_NE(QAccessible::uniqueId(elementOf(field)), offering);
     EXPECT_FALSE(value());
+}
+
+// A screen reader's edit of a number field without the keyboard, made through the field's own element (its
+// editable text, its text, its value), leaves that element whole through the call and after it, as the
+// bridge goes on using it; the field gets an element that matches its number on the next turn. The element
+// was freed inside its own call where the edit made a number come or go.
+TEST(FieldAccessibleTest, AnEditThroughTheElementLeavesItWholeUntilTheCallReturns) {
+    struct Case final {
+        const char* name;
+        const char* before;
+        std::function<void(QAccessibleInterface*)> edit;
+        std::optional<int> after;
+    };
+    const Case cases[] = {
+        {"insert", "", [](QAccessibleInterface* e) { e->editableTextInterface()->insertText(0, "7"); }, 7},
+        {"delete", "3", [](QAccessibleInterface* e) { e->editableTextInterface()->deleteText(0, 1); },
+         std::nullopt},
+        {"replace", "3", [](QAccessibleInterface* e) { e->editableTextInterface()->replaceText(0, 1, "x"); },
+         std::nullopt},
+        {"set the text", "", [](QAccessibleInterface* e) { e->setText(QAccessible::Value, "12"); }, 12},
+        {"set the value", "3", [](QAccessibleInterface* e) { e->valueInterface()->setCurrentValue(5); }, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit field;
+        field.setAccessibleName(QStringLiteral("Estimated sessions"));
+        markNumberField(&field, 1, 99);
+        field.setText(QString::fromUtf8(c.before));
+        ASSERT_FALSE(field.hasFocus());
+        QAccessibleInterface* element = elementOf(&field);
+        const QAccessible::Id id = QAccessible::uniqueId(element);
+        c.edit(element);
+        EXPECT_EQ(QAccessible::accessibleInterface(id), element) << "the element was freed inside its call";
+        // Still answering, as the bridge goes on using it after the call (freed, this reads freed memory).
+        EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Estimated sessions"));
+        EXPECT_EQ(element->text(QAccessible::Value), field.text());
+        QApplication::processEvents();
+        QAccessibleValueInterface* value = elementOf(&field)->valueInterface();
+        EXPECT_EQ(value ? std::optional<int>(value->currentValue().toInt()) : std::nullopt, c.after);
+    }
 }
 
 } // namespace

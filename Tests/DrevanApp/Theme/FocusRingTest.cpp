@@ -30,6 +30,7 @@
 #include "DrevanApp/Theme/SecondaryButton.h"
 #include "DrevanApp/Theme/SegmentButton.h"
 #include "DrevanApp/Theme/StepperButton.h"
+#include "DrevanApp/Theme/TabList.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/TimerPanel/ChooserGeometry.h"
 #include "DrevanApp/TimerPanel/OptionChooser.h"
@@ -41,6 +42,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFocusFrame>
@@ -279,11 +281,13 @@ const RingCase kChoosingControls[] = {
              }},
     RingCase{"InsightsTab",
              [](testing::AppTestEnvironment&, QWidget& host) -> Controls {
-                 auto* strip = add<PageTabStrip>(host, 24);
                  auto* overview = new PageTab(QStringLiteral("Overview"));
                  auto* achievements = new PageTab(QStringLiteral("Achievements"));
-                 strip->addTab(overview);
-                 strip->addTab(achievements);
+                 auto* group = new QButtonGroup(&host);
+                 group->addButton(overview);
+                 group->addButton(achievements);
+                 overview->setChecked(true);
+                 host.layout()->addWidget(makePageTabStrip(24, {overview, achievements}));
                  return {overview, achievements};
              }},
     RingCase{"AchievementFilterHalf",

@@ -1022,8 +1022,48 @@ TEST_F(TimerPanelViewTest, SpaceAndReturnOpenTheEditorsFromTheKeyboard) {
     }
 }
 
-// The new goal's estimate stepper is reached with Tab after its field, and Return or Space steps it.
-TEST_F(TimerPanelViewTest, TheEstimateStepperStepsFromTheKeyboard) {
+// An editor opened from the keyboard takes the focus straight from the control that opened it, its field
+// already holding what it opens on: the minutes field holds the stored minutes while closed, and a pencil's
+// name field is focused before the pencil hides. Hidden with the focus, the opener handed it to the control
+// after it, read first; and a screen reader that read the field's text arrive once it had the focus took it
+// as its focus without its name.
+TEST_F(TimerPanelViewTest, AnEditorTakesTheFocusStraightFromItsOpener) {
+    // A goal of the project "Research", which the Project row then shows with its pencil.
+    model->selectGoal(goal("Read paper"));
+    settle();
+    struct Case final {
+        const char* opener;
+        Editor editor;
+        const char* text; // the field's text as it opens
+    };
+    for (const Case& c : {Case{"Edit focus duration, 25:00", Editor::duration, "25"},
+                          Case{"Edit project name and color", Editor::editProject, "Research"}}) {
+        SCOPED_TRACE(c.opener);
+        ASSERT_TRUE(tabTo(window(), QString::fromUtf8(c.opener)));
+        QLineEdit* field = c.editor == Editor::duration ? static_cast<QLineEdit*>(ready()->minutesField())
+                                                        : ready()->projectRow()->field();
+        if (c.editor == Editor::duration) {
+            EXPECT_EQ(field->text(), QString::fromUtf8(c.text))
+                << "the closed field holds the stored minutes";
+        }
+        std::vector<QWidget*> focused;
+        const auto watch = QObject::connect(qApp, &QApplication::focusChanged,
+                                            [&focused](QWidget*, QWidget* now) { focused.push_back(now); });
+        key(Qt::Key_Space);
+        settle();
+        QObject::disconnect(watch);
+        ASSERT_EQ(composer().editor(), c.editor);
+        EXPECT_EQ(focused, std::vector<QWidget*>{field});
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.text));
+        key(Qt::Key_Escape);
+        settle();
+    }
+}
+
+// The new goal's estimate is one Tab stop, its field: Up and Down there step it, as in a spin box; the
+// stepper beside it takes no Tab (Tab goes on from the field to "Add goal") and still steps by a click,
+// leaving the keyboard in the field.
+TEST_F(TimerPanelViewTest, TheEstimateStepsFromItsFieldAndItsStepperIsNoStop) {
     ASSERT_TRUE(tabTo(window(), QStringLiteral("Goal, optional")));
     key(Qt::Key_Return);
     settle();
@@ -1031,17 +1071,20 @@ TEST_F(TimerPanelViewTest, TheEstimateStepperStepsFromTheKeyboard) {
     type(QStringLiteral("Draft intro"));
     settle();
     key(Qt::Key_Tab);
-    EXPECT_EQ(focusedName(), QStringLiteral("Estimated sessions, optional"));
-    key(Qt::Key_Tab);
-    ASSERT_EQ(focusedName(), QStringLiteral("Increment"));
+    ASSERT_EQ(focusedName(), QStringLiteral("Estimated sessions, optional"));
+    QWidget* field = QApplication::focusWidget();
     const int before = composer().estimate().toInt();
-    key(Qt::Key_Return);
-    key(Qt::Key_Space);
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
     EXPECT_EQ(composer().estimate(), QString::number(before + 2));
-    key(Qt::Key_Tab);
-    ASSERT_EQ(focusedName(), QStringLiteral("Decrement"));
-    key(Qt::Key_Return);
+    key(Qt::Key_Down);
     EXPECT_EQ(composer().estimate(), QString::number(before + 1));
+    auto* increment = named<QToolButton>(QStringLiteral("Increment"));
+    ASSERT_NE(increment, nullptr);
+    EXPECT_FALSE(increment->focusPolicy() & Qt::TabFocus);
+    click(increment);
+    EXPECT_EQ(composer().estimate(), QString::number(before + 2));
+    EXPECT_EQ(QApplication::focusWidget(), field);
     key(Qt::Key_Tab);
     EXPECT_EQ(focusedName(), QStringLiteral("Add goal"));
 }

@@ -1,0 +1,100 @@
+// The editors' fields as a blind user meets them as they open, the keyboard alone driving the built app and
+// Debian's Orca reading it (ScreenReaderDesktop.h).
+
+#include "ScreenReaderDesktop.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace drevan {
+namespace {
+
+using testing::key;
+using testing::runUntil;
+using testing::ScreenReaderTest;
+
+// The goal editor's estimate is read as the Focus page's: a spin button with its number, heard with the new
+// number as Up steps it. Orca read "Estimated sessions text. selected." without its 3.
+class GoalEditorEstimateTest : public ScreenReaderTest {
+protected:
+    GoalEditorEstimateTest() { outlineEstimate = 3; }
+};
+
+TEST_F(GoalEditorEstimateTest, IsReadAsASpinButtonWithItsNumber) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(QStringLiteral("Mark Outline chapter done"), mark));
+    mark = orca.utteranceCount();
+    key("Menu");
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Start"), mark)) << "Orca said " << orca.heard(mark);
+    mark = orca.utteranceCount();
+    key("Down");
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Edit goal"), mark)) << "Orca said " << orca.heard(mark);
+    ASSERT_TRUE(move("Return", mark));
+    ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Goal")) << "the editor opened elsewhere";
+    ASSERT_TRUE(tabTo(QStringLiteral("Estimated sessions"), mark));
+    EXPECT_TRUE(
+        orca.waitToHear(QRegularExpression(QStringLiteral("\\bEstimated sessions 3 spin button\\.")), mark))
+        << "Orca said " << orca.heard(mark);
+    mark = orca.utteranceCount();
+    key("Up");
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b4\\b")), mark))
+        << "Up never made Orca say 4; it said " << orca.heard(mark);
+    EXPECT_EQ(timesHeard(QStringLiteral("unselected"), mark), 0) << "Orca said " << orca.heard(mark);
+}
+
+// The tray's timer panel, over a tray host.
+class PanelEditorsTest : public ScreenReaderTest {
+protected:
+    PanelEditorsTest() { withTrayHost = true; }
+};
+
+// The timer panel's editors are heard by their names as they open: the duration editor's minutes field with
+// its number as the ring opens it, the project's name field as its pencil opens it. Orca read "25 selected
+// 25" without the field's name, and nothing at all as the project's field opened.
+TEST_F(PanelEditorsTest, AreHeardByTheirNamesAsTheyOpen) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
+    const std::size_t announced = controls->announcementCount();
+    std::size_t mark = orca.utteranceCount();
+    ASSERT_TRUE(openPanel().has_value());
+    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
+        << "the panel took no focus";
+    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark)) << "Orca said " << orca.heard(mark);
+
+    const QString ring = QStringLiteral("Edit focus duration, 25:00");
+    ASSERT_TRUE(tabTo(ring, mark));
+    ASSERT_TRUE(orca.waitToHear(ring, mark)) << "Orca said " << orca.heard(mark);
+    const std::size_t opened = controls->announcementCount();
+    ASSERT_TRUE(move("space", mark));
+    EXPECT_EQ(controls->announcedFocus(opened), QStringList{QStringLiteral("Default focus minutes")});
+    EXPECT_TRUE(orca.waitToHear(
+        QRegularExpression(QStringLiteral("^Default focus minutes text\\. 25 selected\\.")), mark))
+        << "Orca said " << orca.heard(mark);
+    ASSERT_TRUE(move("Escape", mark));
+
+    // A project chosen in the Project row, whose pencil then opens its name.
+    ASSERT_TRUE(tabTo(QStringLiteral("Project, optional"), mark));
+    ASSERT_TRUE(move("Return", mark));
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Choices"), mark)) << "Orca said " << orca.heard(mark);
+    mark = orca.utteranceCount();
+    key("Down");
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Archive"), mark)) << "Orca said " << orca.heard(mark);
+    ASSERT_TRUE(move("Return", mark));
+    const QString pencil = QStringLiteral("Edit project name and color");
+    ASSERT_TRUE(tabTo(pencil, mark));
+    ASSERT_TRUE(orca.waitToHear(pencil, mark)) << "Orca said " << orca.heard(mark);
+    const std::size_t editing = controls->announcementCount();
+    ASSERT_TRUE(move("space", mark));
+    EXPECT_EQ(controls->announcedFocus(editing), QStringList{QStringLiteral("Project, optional")});
+    EXPECT_TRUE(
+        orca.waitToHear(QRegularExpression(QStringLiteral("^Project, optional text\\. Archive\\b")), mark))
+        << "Orca said " << orca.heard(mark);
+}
+
+} // namespace
+} // namespace drevan
