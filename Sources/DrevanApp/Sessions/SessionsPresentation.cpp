@@ -58,11 +58,12 @@ SessionProjectCell sessionProjectCell(const SessionRecord& session, std::span<co
     return cell;
 }
 
-QList<GoalMenuEntry> goalMenuEntries(const SessionRecord& session, std::span<const FocusGoal> goals,
-                                     std::span<const FocusProject> projects) {
-    QList<GoalMenuEntry> entries;
-    entries.append({GoalMenuEntry::Kind::noGoal, std::nullopt, QStringLiteral("No goal"), !session.goalID});
-    entries.append({GoalMenuEntry::Kind::separator, std::nullopt, {}, false});
+QList<SessionGoalChoice> sessionGoalChoices(const SessionRecord& session, std::span<const FocusGoal> goals,
+                                            std::span<const FocusProject> projects) {
+    QList<SessionGoalChoice> entries;
+    entries.append(
+        {SessionGoalChoice::Kind::noGoal, std::nullopt, QStringLiteral("No goal"), !session.goalID});
+    entries.append({SessionGoalChoice::Kind::separator, std::nullopt, {}, false});
 
     std::vector<const FocusGoal*> listed;
     for (const auto& goal : goals) {
@@ -85,7 +86,7 @@ QList<GoalMenuEntry> goalMenuEntries(const SessionRecord& session, std::span<con
         }
         if (goal->isDone())
             item += kDot + QStringLiteral("Done");
-        entries.append({GoalMenuEntry::Kind::goal, goal->id, item, session.goalID == goal->id});
+        entries.append({SessionGoalChoice::Kind::goal, goal->id, item, session.goalID == goal->id});
     }
     return entries;
 }

@@ -36,19 +36,19 @@ struct SessionProjectCell final {
 SessionProjectCell sessionProjectCell(const SessionRecord& session, std::span<const FocusProject> projects);
 
 // One entry of a focus row's goal menu.
-struct GoalMenuEntry final {
+struct SessionGoalChoice final {
     enum class Kind { noGoal, separator, goal };
     Kind kind = Kind::goal;
     std::optional<UUID> goalID; // the goal to assign; none for "No goal" and the separator
     QString text;
     bool checked = false;
 
-    friend bool operator==(const GoalMenuEntry&, const GoalMenuEntry&) = default;
+    friend bool operator==(const SessionGoalChoice&, const SessionGoalChoice&) = default;
 };
 // "No goal", a separator, then every goal that is not archived: open before done, newer before older, ties
 // in the list's order; "title · project · Done" with the parts that apply. The session's goal is checked.
-QList<GoalMenuEntry> goalMenuEntries(const SessionRecord& session, std::span<const FocusGoal> goals,
-                                     std::span<const FocusProject> projects);
+QList<SessionGoalChoice> sessionGoalChoices(const SessionRecord& session, std::span<const FocusGoal> goals,
+                                            std::span<const FocusProject> projects);
 
 inline const QString kSessionDetailsTitle = QStringLiteral("Session details");
 inline const QString kGoalMenuToolTip =

@@ -659,8 +659,8 @@ QMenu* SessionsView::makeGoalMenu(int row, QWidget* parent) {
         return nullptr;
     const SessionRecord session = *shown;
     auto* menu = new QMenu(parent);
-    for (const auto& entry : goalMenuEntries(session, model_.goals(), model_.projects())) {
-        if (entry.kind == GoalMenuEntry::Kind::separator) {
+    for (const auto& entry : sessionGoalChoices(session, model_.goals(), model_.projects())) {
+        if (entry.kind == SessionGoalChoice::Kind::separator) {
             menu->addSeparator();
             continue;
         }

@@ -29,11 +29,11 @@ TEST(SessionsPresentationTest, ElapsedShowsMinutesAndSecondsWithoutCarryingIntoH
         EXPECT_EQ(elapsedText(seconds), text) << seconds;
 }
 
-QStringList texts(const QList<GoalMenuEntry>& entries) {
+QStringList texts(const QList<SessionGoalChoice>& entries) {
     QStringList out;
     for (const auto& entry : entries)
-        out << (entry.kind == GoalMenuEntry::Kind::separator ? QStringLiteral("---")
-                                                             : (entry.checked ? "✓ " : "") + entry.text);
+        out << (entry.kind == SessionGoalChoice::Kind::separator ? QStringLiteral("---")
+                                                                 : (entry.checked ? "✓ " : "") + entry.text);
     return out;
 }
 
@@ -48,18 +48,18 @@ TEST(SessionsPresentationTest, GoalMenuListsOpenGoalsNewestFirstThenDoneOnesAndN
         makeGoal(4, "Thursday", day(27), std::nullopt, std::nullopt, day(27) + 60),
     };
     auto session = makeSession({.n = 1});
-    EXPECT_EQ(texts(goalMenuEntries(session, goals, {})),
+    EXPECT_EQ(texts(sessionGoalChoices(session, goals, {})),
               QStringList({"✓ No goal", "---", "Wednesday", "Monday", "Tuesday · Done"}));
 
     // The current goal carries the check mark; an archived current goal is not listed and nothing is checked.
     session.goalID = goals[0].id;
-    EXPECT_EQ(texts(goalMenuEntries(session, goals, {})),
+    EXPECT_EQ(texts(sessionGoalChoices(session, goals, {})),
               QStringList({"No goal", "---", "Wednesday", "✓ Monday", "Tuesday · Done"}));
     session.goalID = goals[3].id;
-    EXPECT_EQ(texts(goalMenuEntries(session, goals, {})),
+    EXPECT_EQ(texts(sessionGoalChoices(session, goals, {})),
               QStringList({"No goal", "---", "Wednesday", "Monday", "Tuesday · Done"}));
 
-    const auto entries = goalMenuEntries(session, goals, {});
+    const auto entries = sessionGoalChoices(session, goals, {});
     EXPECT_EQ(entries[0].goalID, std::nullopt);
     EXPECT_EQ(entries[2].goalID, goals[2].id);
 }
@@ -71,7 +71,7 @@ TEST(SessionsPresentationTest, GoalMenuItemsNameTheirProjectWhileItIsListedAndTi
         makeGoal(2, "Lost project", 100, numberedUUID(0x9a, 9)),
         makeGoal(3, "Same instant", 100),
     };
-    EXPECT_EQ(texts(goalMenuEntries(makeSession({.n = 1}), goals, std::vector{writing})),
+    EXPECT_EQ(texts(sessionGoalChoices(makeSession({.n = 1}), goals, std::vector{writing})),
               QStringList({"✓ No goal", "---", "Lost project", "Same instant", "Outline · Writing · Done"}));
 }
 
