@@ -21,9 +21,11 @@ target_link_libraries(FakeAccessibilityRegistry PRIVATE Qt6::DBus)
 
 # A program of tests of the built app on a desktop of its own (DesktopSession), started by each test: the
 # given sources (relative to this folder), on a screen of SCREEN (WxHxD) where one is given, with the fake
-# accessibility registry at hand for the tests that reach controls through it.
+# accessibility registry at hand for the tests that reach controls through it. A COST puts a long test ahead
+# of the others where CTest has no times of an earlier run, as on a fresh clone, so that it does not start
+# last and hold the run up alone.
 function(drevan_app_desktop_tests name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SCREEN" "SOURCES;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SCREEN;COST" "SOURCES;LIBRARIES")
   list(TRANSFORM arg_SOURCES PREPEND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/)
   add_executable(${name} ${arg_SOURCES}
     ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../Linux/DesktopSession.cpp
@@ -38,7 +40,11 @@ function(drevan_app_desktop_tests name)
     DREVAN_APP_BINARY="$<TARGET_FILE:DrevanApp>"
     FAKE_ACCESSIBILITY_REGISTRY="$<TARGET_FILE:FakeAccessibilityRegistry>")
   add_dependencies(${name} DrevanApp FakeAccessibilityRegistry)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  if(arg_COST)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES COST ${arg_COST})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # The built app itself on that desktop, with a fake tray host (FakeStatusNotifierWatcher.h), driven
@@ -171,8 +177,9 @@ drevan_app_desktop_tests(DrevanAppScaleChangeTests
 
 # A whole day with the built app by keyboard alone, heard through Orca as in the screen-reader tests: the
 # transcript of what was pressed, changed and said is kept in Testing/spoken-day.txt of the build and held to
-# the rules of ../SpokenDay/. It runs only with TARNWICK_SPOKEN_DAY=1 and is skipped otherwise.
+# the rules of ../SpokenDay/. It takes about three minutes, the longest test of all.
 drevan_app_desktop_tests(DrevanAppSpokenDayTests
+  COST 10000
   LIBRARIES DrevanAppModel DrevanSpokenDayRules
   SOURCES
     AccessibleControls.h

@@ -4,8 +4,6 @@
 // Insights and its "Focus over time" chart, each settings tab and the shortcut recorder. Everything pressed,
 // landed on, changed and said is kept as a transcript (SpokenDayWalk.h) in a file CI keeps, and held to the
 // rules of SpokenDayRules.h.
-//
-// Runs only with TARNWICK_SPOKEN_DAY=1, until the fixes for the faults it finds are in.
 
 #include "AccessibleControls.h"
 #include "DesktopApp.h"
@@ -113,9 +111,6 @@ protected:
     SpokenDayTest() { withTrayHost = true; }
 
     void SetUp() override {
-        if (qEnvironmentVariable("TARNWICK_SPOKEN_DAY") != QLatin1String("1"))
-            GTEST_SKIP() << "the spoken day runs with TARNWICK_SPOKEN_DAY=1; the app fails several of its "
-                            "rules until the fixes for them are in";
         DesktopAppTest::SetUp();
         const QString failure = orca.start();
         ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
