@@ -179,6 +179,7 @@ SQLiteStore::ChangeStamp SQLiteStore::changeStamp() {
 
 void SQLiteStore::dropProgressCache() noexcept {
     progressCache_.reset();
+    goalCountsCache_.reset();
     // A rewrite logged in a transaction rolled back never happened; the counters it moved stay moved, so
     // whatever was marked before it is read again.
     rewriteLog_.clear();

@@ -464,6 +464,16 @@ private:
     std::optional<GoalsCache> goalsCache_;
     // Every goal in listed order, from the cache where it can be brought up to date. Under the lock.
     std::vector<FocusGoal> listedGoals();
+    // What the last count of the sessions per goal found, and where the table stood: counted again only
+    // after changes other than this connection's additions and logged goal changes.
+    struct GoalCountsCache final {
+        HistoryMark mark;
+        std::unordered_map<UUID, std::int64_t> counts;
+    };
+    std::optional<GoalCountsCache> goalCountsCache_;
+    // Brings the cached counts up to `now` from the rows added since and the logged rewrites; false when
+    // they must be counted again. Inside a transaction.
+    bool updateGoalCounts(GoalCountsCache& cache, const HistoryMark& now);
     // What the last evaluations read, kept for the next one (ProgressCache.h).
     struct ProgressCache;
     std::unique_ptr<ProgressCache> progressCache_;
