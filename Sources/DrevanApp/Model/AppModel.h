@@ -336,8 +336,10 @@ private:
     // While a run counts down, moves the ticker to fire just after the run's next whole second.
     void alignTicker();
     // Takes a read of the history: a whole read replaces it, the sessions added since the mark go each into
-    // its place. True when the history changed.
+    // its place, those changed since take the place of what they were. True when the history changed.
     bool takeHistory(SQLiteStore::HistoryRead&& read);
+    // Whether two marks add up the same rows.
+    static bool sameRows(const SQLiteStore::HistoryMark& a, const SQLiteStore::HistoryMark& b);
     // Reads this week's sessions now and starts the whole history's read elsewhere.
     void beginHistoryRead();
     // The hand-over of the read `generation` on the main thread: its sessions with those written since,

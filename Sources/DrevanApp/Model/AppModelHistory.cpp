@@ -48,21 +48,49 @@ bool AppModel::hasStoredSessions() const noexcept {
 
 bool AppModel::takeHistory(SQLiteStore::HistoryRead&& read) {
     bool changed = false;
+    bool shown = true;
     if (read.complete) {
-        changed = sessionRecords_ != read.sessions;
-        if (changed)
-            sessionRecords_ = std::move(read.sessions);
-    } else if (!read.sessions.empty()) {
+        // Rows that add up as the ones the history in memory was read from are those rows: 50,000 sessions
+        // need no comparing. Rows that do not add up differ.
+        if (d->historyShowsMark && d->historyMark && sameRows(*d->historyMark, read.mark)) {
+            changed = false;
+        } else {
+            changed = (d->historyShowsMark && d->historyMark) || sessionRecords_ != read.sessions;
+            if (changed)
+                sessionRecords_ = std::move(read.sessions);
+        }
+    } else {
         // Each in its place in start order, ties by id, as a whole read would have put it.
         for (SessionRecord& session : read.sessions) {
             const auto at =
                 std::upper_bound(sessionRecords_.begin(), sessionRecords_.end(), session, startsBefore);
             sessionRecords_.insert(at, std::move(session));
+            changed = true;
         }
-        changed = true;
+        // A change of its goal leaves a session where it was in start order.
+        for (SessionRecord& session : read.rewritten) {
+            const auto at =
+                std::lower_bound(sessionRecords_.begin(), sessionRecords_.end(), session, startsBefore);
+            if (at == sessionRecords_.end() || at->id != session.id) {
+                shown = false;
+            } else if (!(*at == session)) {
+                *at = std::move(session);
+                changed = true;
+            }
+        }
     }
     d->historyMark = std::move(read.mark);
+    d->historyShowsMark = shown;
+    // A history in memory that lacks a session the store changed is not the one its mark says: the next
+    // read reads it whole.
+    if (!shown)
+        d->historyMark->usable = false;
     return changed;
+}
+
+bool AppModel::sameRows(const SQLiteStore::HistoryMark& a, const SQLiteStore::HistoryMark& b) {
+    return a.usable && b.usable && a.maxRowID == b.maxRowID && a.count == b.count && a.lastID == b.lastID &&
+           a.checksum == b.checksum && a.inMemoryOrder == b.inMemoryOrder;
 }
 
 void AppModel::showOwnEdit(const SessionRecord& session) {
@@ -71,6 +99,8 @@ void AppModel::showOwnEdit(const SessionRecord& session) {
     if (at == sessionRecords_.end() || at->id != session.id || *at == session)
         return;
     *at = session;
+    // Until the store's mark takes the change in, the history in memory is not the one it was read as.
+    d->historyShowsMark = false;
     emit sessionRecordsChanged();
 }
 

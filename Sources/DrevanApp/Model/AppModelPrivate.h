@@ -69,6 +69,9 @@ struct AppModel::Private final {
     bool historyWanted = false;
     // Where the store's history stood when `sessionRecords_` was read whole.
     std::optional<SQLiteStore::HistoryMark> historyMark;
+    // Whether `sessionRecords_` holds exactly the rows `historyMark` adds up, so that a read whose rows add
+    // up the same holds the same sessions.
+    bool historyShowsMark = false;
     // While the whole history is first read elsewhere: the start of the sessions already in memory, and
     // whether the store held any session when they were read.
     std::optional<Instant> historyReadFrom;

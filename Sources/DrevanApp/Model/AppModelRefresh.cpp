@@ -290,10 +290,10 @@ void AppModel::refreshDomain(bool allowRewardFeedback, bool baselineRewards) {
         goals = store.goals(true);
         projects = store.projects(true);
         preferences = store.preferences();
-        // Only the sessions this app added since the history in memory was read, when that is all that
-        // changed; anything else is read elsewhere, the history in memory staying meanwhile. While the whole
-        // history is first read elsewhere, the week in memory is read again instead. A history that could not
-        // be read waits for a retry.
+        // Only the sessions this app added or gave another goal since the history in memory was read, when
+        // that is all that changed; anything else is read elsewhere, the history in memory staying meanwhile.
+        // While the whole history is first read elsewhere, the week in memory is read again instead. A
+        // history that could not be read waits for a retry.
         if (!reuseHistory && d->historyWanted && !historyReadError_) {
             if (d->historyReadFrom) {
                 recent = store.sessionsStartedSince(*d->historyReadFrom);
@@ -303,7 +303,7 @@ void AppModel::refreshDomain(bool allowRewardFeedback, bool baselineRewards) {
                 // Another process's commits are looked into elsewhere: only all of the rows tell what they
                 // did. A read under way takes in, at its hand-over, what was written meanwhile.
                 if (d->historyMark && d->historyMark->dataVersion == dataVersion)
-                    history = store.sessionsAddedSince(*d->historyMark);
+                    history = store.sessionsChangedSince(*d->historyMark);
                 startHistoryRead = !history;
             }
         }

@@ -268,8 +268,89 @@ void SQLiteStore::moveGoal(const UUID& id, const UUID& relativeTo, bool after) {
     });
 }
 
+namespace {
+
+// A session the counts per goal count.
+bool countedForGoal(const SessionRecord& session) {
+    return session.goalID && session.phase == TimerPhase::focus && session.status == SessionStatus::completed;
+}
+
+// Adds `count` sessions to the goal whose stored id is `text`. Texts differing only in letter case name one
+// goal; their counts add up.
+void addToGoal(std::unordered_map<UUID, std::int64_t>& counts, const std::string& text, std::int64_t count) {
+    const std::optional<UUID> id = UUID::parse(text);
+    if (!id)
+        throw DrevanError::database("Invalid goal ID in history.");
+    counts[*id] += count;
+}
+
+} // namespace
+
+bool SQLiteStore::updateGoalCounts(GoalCountsCache& cache, const HistoryMark& now) {
+    const HistoryMark& since = cache.mark;
+    if (!since.usable || !now.usable || now.dataVersion != since.dataVersion ||
+        now.schemaVersion != since.schemaVersion || now.unseenChanges != since.unseenChanges ||
+        now.rewrites < since.rewrites)
+        return false;
+    // The rewrites since are this connection's logged goal changes, each of one row it kept.
+    std::vector<const SessionRewrite*> rewrites;
+    for (std::uint64_t rewrite = since.rewrites + 1; rewrite <= now.rewrites; ++rewrite) {
+        const auto logged =
+            std::find_if(rewriteLog_.begin(), rewriteLog_.end(),
+                         [rewrite](const SessionRewrite& r) { return r.rewrites == rewrite; });
+        if (logged == rewriteLog_.end())
+            return false;
+        rewrites.push_back(&*logged);
+    }
+    // Apart from them, only rows added.
+    HistoryMark added = now;
+    added.rewrites = since.rewrites;
+    if (!onlyAddedSince(since, added))
+        return false;
+    std::int64_t rows = 0;
+    std::vector<std::string> goals;
+    std::vector<std::optional<UUID>> addedIDs;
+    forEachRow("SELECT goal_id,phase='focus' AND status='completed',id FROM sessions WHERE rowid>?",
+               {Value::int64(since.maxRowID)}, [&](const RowReader& row) {
+                   ++rows;
+                   addedIDs.push_back(row.uuid(2));
+                   if (row.int64(1) != 0)
+                       if (auto text = row.optionalText(0))
+                           goals.push_back(std::move(*text));
+               });
+    if (since.count + rows != now.count)
+        return false;
+    // A session added and then changed is counted as it is now among the rows added.
+    for (const SessionRewrite* rewrite : rewrites)
+        if (std::find(addedIDs.begin(), addedIDs.end(), rewrite->before.id) != addedIDs.end())
+            return false;
+    for (const std::string& text : goals)
+        addToGoal(cache.counts, text, 1);
+    for (const SessionRewrite* rewrite : rewrites) {
+        if (countedForGoal(rewrite->before)) {
+            auto at = cache.counts.find(*rewrite->before.goalID);
+            if (at == cache.counts.end())
+                return false;
+            if (--at->second == 0)
+                cache.counts.erase(at);
+        }
+        if (countedForGoal(rewrite->after))
+            ++cache.counts[*rewrite->after.goalID];
+    }
+    cache.mark = now;
+    return true;
+}
+
 std::unordered_map<UUID, std::int64_t> SQLiteStore::goalSessionCounts() {
-    return withLock([&] {
+    return readTransaction([&] {
+        const HistoryMark now = historyMark(goalCountsCache_ ? &goalCountsCache_->mark : nullptr);
+        if (goalCountsCache_) {
+            GoalCountsCache updated = *goalCountsCache_;
+            if (updateGoalCounts(updated, now)) {
+                goalCountsCache_ = std::move(updated);
+                return goalCountsCache_->counts;
+            }
+        }
         std::unordered_map<UUID, std::int64_t> counts;
         // The unary pluses keep the planner off the phase-and-status index: the goal index alone holds
         // every column asked for, so the count never visits the table's rows.
@@ -277,13 +358,9 @@ std::unordered_map<UUID, std::int64_t> SQLiteStore::goalSessionCounts() {
             "SELECT goal_id,COUNT(*) FROM sessions WHERE +phase='focus' AND +status='completed' AND goal_id "
             "IS NOT NULL GROUP BY goal_id",
             {}, [](const RowReader& row) { return std::pair(row.text(0), row.int64(1)); });
-        for (const auto& [text, count] : rows) {
-            const std::optional<UUID> id = UUID::parse(text);
-            if (!id)
-                throw DrevanError::database("Invalid goal ID in history.");
-            // Texts differing only in letter case name one goal; their counts add up.
-            counts[*id] += count;
-        }
+        for (const auto& [text, count] : rows)
+            addToGoal(counts, text, count);
+        goalCountsCache_ = GoalCountsCache{now, counts};
         return counts;
     });
 }

@@ -157,13 +157,14 @@ SessionRecord SQLiteStore::assignSessionGoal(const SessionRecord& given, const s
             newProject = project ? std::optional<UUID>(project->id) : std::nullopt;
             newLabel = project ? std::optional<std::string>(project->name) : std::nullopt;
         }
+        const std::uint64_t checksumBefore = sessionChecksum(given.id);
         runSQL("UPDATE sessions SET goal_id=?,goal_title=?,project_id=?,project_label=? WHERE id=?",
                {Value::optionalUUID(newGoal), Value::optionalText(newTitle), Value::optionalUUID(newProject),
                 Value::optionalText(newLabel), Value::uuid(given.id)});
         const auto updated = session(given.id);
         if (!updated)
             throw DrevanError::invalidQuery("This session changed. Refresh and try again.");
-        logRewrite(*stored, *updated);
+        logRewrite(*stored, *updated, checksumBefore, sessionChecksum(given.id));
         return *updated;
     });
 }

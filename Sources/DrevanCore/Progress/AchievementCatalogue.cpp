@@ -39,6 +39,48 @@ std::int64_t mostActive(const std::vector<std::int64_t>& days, std::int64_t leng
     return best;
 }
 
+// Takes the `position`th session walked, in start order, into what the walk keeps of its project: when it
+// was taken up again after a month, and how much it had since. Depends on nothing but that project's
+// sessions, so a project's part can be walked again alone.
+void walkProject(const SessionRecord& session, std::size_t position, const std::optional<DayBounds>& day,
+                 double credited, ReportCalendar& calendar, AchievementWalk& walk) {
+    const auto& project = session.projectID;
+    if (!project)
+        return;
+    const Instant creditedEnd = session.startedAt + credited;
+    auto trail = walk.projectTrails.find(*project);
+    if (trail != walk.projectTrails.end() && day && trail->second.latestEndDay) {
+        const auto gap = calendar.dayDifference(*trail->second.latestEndDay, day->start);
+        if (gap && *gap >= 31)
+            walk.sinceReturn[*project] = 0;
+    }
+    if (auto it = walk.sinceReturn.find(*project); it != walk.sinceReturn.end()) {
+        it->second += credited;
+        if (it->second >= 1500)
+            walk.returnedAt[*project] = position;
+    }
+    // The day of a project's latest end is looked up when the end moves, which is usually the day just
+    // resolved for this session.
+    if (trail == walk.projectTrails.end() || creditedEnd > trail->second.latestEnd) {
+        const auto endDay = calendar.day(creditedEnd - 0.001);
+        walk.projectTrails[*project] = AchievementWalk::ProjectTrail{
+            creditedEnd, endDay ? std::optional<Instant>(endDay->start) : std::nullopt};
+    }
+}
+
+// The project whose return was reached last.
+std::optional<UUID> returningProject(const AchievementWalk& walk) {
+    std::optional<UUID> latest;
+    std::size_t at = 0;
+    for (const auto& [project, position] : walk.returnedAt) {
+        if (position > at) {
+            at = position;
+            latest = project;
+        }
+    }
+    return latest;
+}
+
 // Takes one more session, in start order, into the walk for a comeback after a week away and for a project
 // taken up again after a month. Only days before the session's own can be looked up among `activeDays`,
 // and sessions that start later add no credit to those: what a step finds does not change as the history
@@ -65,26 +107,10 @@ void walkOn(const SessionRecord& session, ReportCalendar& calendar, const std::v
     }
     walk.latestEnd = walk.latestEnd ? std::max(*walk.latestEnd, creditedEnd) : creditedEnd;
 
-    if (const auto& project = session.projectID) {
-        auto trail = walk.projectTrails.find(*project);
-        if (trail != walk.projectTrails.end() && day && trail->second.latestEndDay) {
-            const auto gap = calendar.dayDifference(*trail->second.latestEndDay, day->start);
-            if (gap && *gap >= 31)
-                walk.sinceReturn[*project] = 0;
-        }
-        if (auto it = walk.sinceReturn.find(*project); it != walk.sinceReturn.end()) {
-            it->second += credited;
-            if (it->second >= 1500)
-                walk.returningProject = *project;
-        }
-        // The day of a project's latest end is looked up when the end moves, which is usually the day just
-        // resolved for this session.
-        if (trail == walk.projectTrails.end() || creditedEnd > trail->second.latestEnd) {
-            const auto endDay = calendar.day(creditedEnd - 0.001);
-            walk.projectTrails[*project] = AchievementWalk::ProjectTrail{
-                creditedEnd, endDay ? std::optional<Instant>(endDay->start) : std::nullopt};
-        }
-    }
+    walkProject(session, ++walk.walked, day, credited, calendar, walk);
+    if (session.projectID && walk.returnedAt.contains(*session.projectID) &&
+        walk.returnedAt[*session.projectID] == walk.walked)
+        walk.returningProject = session.projectID;
 }
 
 icu::Locale formattingLocale() {
@@ -196,7 +222,6 @@ AchievementCatalogue::evaluate(std::span<const SessionRecord> sessions, const Fo
     }
     for (const SessionRecord& session : sessions.subspan(walk.walked))
         walkOn(session, calendar, derived.activeDays, walk);
-    walk.walked = sessions.size();
     std::vector<std::int64_t> activeDates;
     activeDates.reserve(derived.activeDays.size());
     for (Instant day : derived.activeDays) {
@@ -287,6 +312,33 @@ AchievementCatalogue::evaluate(std::span<const SessionRecord> sessions, const Fo
           "Four weeks of meeting your target. This could have been a recurring meeting. You chose well.",
           weeks, 4);
     return specs;
+}
+
+bool AchievementCatalogue::retrace(std::span<const SessionRecord> sessions, const std::vector<UUID>& projects,
+                                   AchievementWalk& walk) {
+    if (walk.walked == 0)
+        return true;
+    const auto zone = TimeZone::named(walk.timeZoneID);
+    if (!zone || walk.walked > sessions.size())
+        return false;
+    for (const UUID& project : projects) {
+        walk.projectTrails.erase(project);
+        walk.sinceReturn.erase(project);
+        walk.returnedAt.erase(project);
+    }
+    ReportCalendar calendar(*zone);
+    const auto retraced = [&](const std::optional<UUID>& project) {
+        return project && std::find(projects.begin(), projects.end(), *project) != projects.end();
+    };
+    for (std::size_t i = 0; i < walk.walked; ++i) {
+        const SessionRecord& session = sessions[i];
+        if (!retraced(session.projectID))
+            continue;
+        walkProject(session, i + 1, calendar.day(session.startedAt),
+                    static_cast<double>(session.creditedSeconds()), calendar, walk);
+    }
+    walk.returningProject = returningProject(walk);
+    return true;
 }
 
 } // namespace drevan

@@ -45,6 +45,9 @@ struct AchievementWalk final {
     };
     std::unordered_map<UUID, ProjectTrail> projectTrails;
     std::unordered_map<UUID, double> sinceReturn;
+    // For each project taken up again, how many sessions had been walked when its last one after the return
+    // brought it to 25 minutes: the latest of them names the returning project.
+    std::unordered_map<UUID, std::size_t> returnedAt;
     bool comeback = false;
     std::optional<UUID> returningProject;
 };
@@ -68,6 +71,12 @@ public:
                                                  const FocusReport& report, const RankProgress& rank,
                                                  const PersistedRank& state, std::int64_t targetWeeks,
                                                  const TimeZone& timeZone, AchievementWalk& walk);
+    // Walks again, as if each session had always had its project as `sessions` now gives it, only what the
+    // walk keeps of `projects`: after the sessions walked changed between these projects (or none) and
+    // nothing else, the walk is the one a walk from the start would leave. False, leaving the walk to be
+    // started again, when its zone is unknown. Never throws (but std::bad_alloc).
+    static bool retrace(std::span<const SessionRecord> sessions, const std::vector<UUID>& projects,
+                        AchievementWalk& walk);
 };
 
 } // namespace drevan

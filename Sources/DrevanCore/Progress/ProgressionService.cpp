@@ -6,6 +6,7 @@
 #include "DrevanCore/Progress/ReportCalendar.h"
 #include "DrevanCore/Progress/ReportingService.h"
 #include "DrevanCore/Store/SQLiteStore.h"
+#include "DrevanCore/Store/SessionChecksum.h"
 
 #include <algorithm>
 #include <charconv>
@@ -75,6 +76,26 @@ SessionRecord creditedSession(const RowReader& row) {
     return session;
 }
 
+// The credited session of a row read with `sessionChecksumColumns()` (every column of a session), or nullopt
+// for one that credits nothing (as the snapshot's filter leaves out).
+std::optional<SessionRecord> creditedRow(const RowReader& row) {
+    if (row.rawText(2) != std::optional<std::string_view>("focus") ||
+        row.rawText(7) != std::optional<std::string_view>("completed") || row.int64(5) < 1)
+        return std::nullopt;
+    const auto id = row.uuid(0);
+    if (!id)
+        throw DrevanError::database("Stored session contains invalid enum or identifier data.");
+    SessionRecord session;
+    session.id = *id;
+    session.phase = TimerPhase::focus;
+    session.status = SessionStatus::completed;
+    session.startedAt = row.real(3);
+    session.endedAt = row.real(4);
+    session.plannedDurationSeconds = row.int64(5);
+    session.projectID = row.uuid(12);
+    return session;
+}
+
 } // namespace
 
 std::vector<SessionRecord> SQLiteStore::creditedSessionSnapshot() {
@@ -94,10 +115,11 @@ std::vector<SessionRecord> SQLiteStore::creditedSessionSnapshot() {
     return sessions;
 }
 
-void SQLiteStore::logRewrite(const SessionRecord& before, const SessionRecord& after) {
+void SQLiteStore::logRewrite(const SessionRecord& before, const SessionRecord& after,
+                             std::uint64_t checksumBefore, std::uint64_t checksumAfter) {
     if (rewriteLog_.size() == kLoggedRewrites)
         rewriteLog_.erase(rewriteLog_.begin());
-    rewriteLog_.push_back({sessionRewrites_, before, after});
+    rewriteLog_.push_back({sessionRewrites_, before, after, checksumBefore, checksumAfter});
 }
 
 bool SQLiteStore::takeLoggedRewrites(ProgressCache& cache, const HistoryMark& now) {
@@ -139,12 +161,21 @@ bool SQLiteStore::takeLoggedRewrites(ProgressCache& cache, const HistoryMark& no
         const auto at = std::lower_bound(cache.sessions.begin(), cache.sessions.end(), is, before);
         if (at == cache.sessions.end() || at->id != is.id)
             return false;
-        at->projectID = is.projectID;
         const auto position = static_cast<std::size_t>(at - cache.sessions.begin());
-        if (position < cache.tallied)
+        // The running report and the walk take the move over where they can come out as a tally and a walk
+        // from the start would; otherwise they start again.
+        if (position < cache.tallied && !(cache.allTime && cache.allTime->moveProject(*at, is.projectID)))
             cache.allTime.reset();
-        if (position < cache.achievementWalk.walked)
-            cache.achievementWalk = {};
+        const std::optional<UUID> left = at->projectID;
+        at->projectID = is.projectID;
+        if (position < cache.achievementWalk.walked) {
+            std::vector<UUID> moved;
+            for (const std::optional<UUID>& project : {left, is.projectID})
+                if (project)
+                    moved.push_back(*project);
+            if (!AchievementCatalogue::retrace(cache.sessions, moved, cache.achievementWalk))
+                cache.achievementWalk = {};
+        }
         if (cache.unreplayed)
             for (SessionRecord& unreplayed : cache.unreplayed->sessions)
                 if (unreplayed.id == is.id)
@@ -157,28 +188,44 @@ bool SQLiteStore::takeLoggedRewrites(ProgressCache& cache, const HistoryMark& no
     return true;
 }
 
+bool SQLiteStore::creditedUnchangedUpTo(const ProgressCache& cache) {
+    // Summed by the engine, row by row, without handing a row out: a fraction of reading them.
+    const auto stored = readRow<std::pair<std::int64_t, std::uint64_t>>(
+        "SELECT COUNT(*),credited_checksum(id,started_at,ended_at,planned_duration_seconds,project_id) "
+        "FROM sessions NOT INDEXED WHERE rowid<=? AND phase='focus' AND status='completed' AND "
+        "planned_duration_seconds>=1",
+        {Value::int64(cache.mark.maxRowID)}, [](const RowReader& row) {
+            return std::pair(row.int64(0), static_cast<std::uint64_t>(row.int64(1)));
+        });
+    std::uint64_t held = 0;
+    for (const SessionRecord& session : cache.sessions)
+        held += creditedChecksum(session);
+    return stored && stored->first == static_cast<std::int64_t>(cache.sessions.size()) &&
+           stored->second == held;
+}
+
 SQLiteStore::ProgressCache& SQLiteStore::creditedHistory() {
     ProgressCache* cache = progressCache_.get();
-    const HistoryMark now = historyMark(cache ? &cache->mark : nullptr);
+    HistoryMark now = historyMark(cache ? &cache->mark : nullptr);
     if (cache && takeLoggedRewrites(*cache, now))
         return *cache;
-    if (cache && onlyAddedSince(cache->mark, now)) {
+    // Rows another connection added come with its commits, which may also have changed rows held here. The
+    // history's checksum would tell, but only by reading every column of every row; the credited rows held,
+    // all that an evaluation reads of them, are summed as the history's rows are, at a fraction of the cost.
+    const bool otherCommits = cache && now.dataVersion != cache->mark.dataVersion;
+    if (cache && onlyAddedSince(cache->mark, now) && (!otherCommits || creditedUnchangedUpTo(*cache))) {
         if (now.maxRowID == cache->mark.maxRowID) {
             cache->mark = now;
             return *cache;
         }
         std::vector<SessionRecord> added;
         std::int64_t rows = 0;
-        forEachRow(
-            "SELECT id,started_at,ended_at,planned_duration_seconds,project_id,phase,status FROM sessions "
-            "WHERE rowid>?",
-            {Value::int64(cache->mark.maxRowID)}, [&](const RowReader& row) {
-                ++rows;
-                if (row.rawText(5) != std::optional<std::string_view>("focus") ||
-                    row.rawText(6) != std::optional<std::string_view>("completed") || row.int64(3) < 1)
-                    return;
-                added.push_back(creditedSession(row));
-            });
+        forEachRow("SELECT " + sessionChecksumColumns() + " FROM sessions WHERE rowid>?",
+                   {Value::int64(cache->mark.maxRowID)}, [&](const RowReader& row) {
+                       ++rows;
+                       if (auto session = creditedRow(row))
+                           added.push_back(std::move(*session));
+                   });
         if (cache->mark.count + rows == now.count) {
             sortIntoSnapshotOrder(added);
             const auto before = [](const SessionRecord& a, const SessionRecord& b) {

@@ -35,8 +35,9 @@ public:
                 days_.push_back(FocusDay{dayStart, 0.0, 0});
                 return days_.back();
             }
-            const auto it = std::lower_bound(days_.begin(), days_.end(), dayStart,
-                                             [](const FocusDay& day, Instant start) { return day.day < start; });
+            const auto it =
+                std::lower_bound(days_.begin(), days_.end(), dayStart,
+                                 [](const FocusDay& day, Instant start) { return day.day < start; });
             if (it != days_.end() && it->day == dayStart)
                 return *it;
             ascending_ = false;
@@ -65,11 +66,43 @@ private:
 
 using ProjectTotals = std::unordered_map<std::optional<UUID>, double>;
 
+// A multiple of 2^-22 s, which every difference of two instants of this century is (their last bit is worth
+// 2^-22 s up to 2038, 2^-21 s after): sums of such lengths below 2^31 s need at most 53 bits, so each is
+// exact, and any order of adding and taking them away comes to the same bits.
+constexpr double kExactGrid = 4194304.0;
+constexpr double kExactBound = 2147483648.0;
+
+bool onExactGrid(double length) {
+    const double scaled = length * kExactGrid;
+    return scaled == std::trunc(scaled);
+}
+
 struct Tally final {
     DayTable days;
     ProjectTotals projects;
     std::int64_t completed = 0;
+    // Every length added to a project's total was on the exact grid.
+    bool exactProjects = true;
 };
+
+// The lengths of `session`'s credited time in [from, to), split at local midnights; the split stops where
+// the calendar cannot place an instant, as a tally does.
+template <class Visit>
+void forEachCreditedSegment(const SessionRecord& session, Instant from, Instant to, ReportCalendar& calendar,
+                            Visit&& visit) {
+    const double credited = static_cast<double>(session.plannedDurationSeconds);
+    const Instant creditedEnd = session.startedAt + credited;
+    Instant cursor = std::max(session.startedAt, from);
+    const Instant clippedEnd = std::min(creditedEnd, to);
+    while (cursor < clippedEnd) {
+        const auto day = calendar.day(cursor);
+        if (!day || !(day->end > cursor))
+            break;
+        const Instant segmentEnd = std::min(day->end, clippedEnd);
+        visit(*day, segmentEnd - cursor);
+        cursor = segmentEnd;
+    }
+}
 
 // One pass of the report over the sessions that `keep` accepts, in the order given.
 template <class Keep>
@@ -85,25 +118,17 @@ void tally(std::span<const SessionRecord> sessions, Instant from, Instant to,
                 out.completed += 1;
             }
         }
-        const double credited = static_cast<double>(session.plannedDurationSeconds);
-        const Instant creditedEnd = session.startedAt + credited;
-        Instant cursor = std::max(session.startedAt, from);
-        const Instant clippedEnd = std::min(creditedEnd, to);
         double* projectTotal = nullptr;
-        while (cursor < clippedEnd) {
-            const auto day = calendar.day(cursor);
-            if (!day || !(day->end > cursor))
-                break;
-            const Instant segmentEnd = std::min(day->end, clippedEnd);
-            const double length = segmentEnd - cursor;
-            out.days.at(day->start).creditedSeconds += length;
+        forEachCreditedSegment(session, from, to, calendar, [&](const DayBounds& day, double length) {
+            out.days.at(day.start).creditedSeconds += length;
             if (withProjects) {
                 if (!projectTotal)
                     projectTotal = &out.projects[session.projectID];
                 *projectTotal += length;
+                if (out.exactProjects && !onExactGrid(length))
+                    out.exactProjects = false;
             }
-            cursor = segmentEnd;
-        }
+        });
     }
 }
 
@@ -191,6 +216,40 @@ void RunningReport::add(std::span<const SessionRecord> sessions) {
     if (state_->to > state_->from)
         tally(sessions, state_->from, state_->to, std::nullopt, state_->calendar, true, state_->tally,
               KeepAll{});
+}
+
+bool RunningReport::moveProject(const SessionRecord& session, const std::optional<UUID>& to) {
+    State& state = *state_;
+    if (!isCounted(session) || session.projectID == to || !(state.to > state.from))
+        return true;
+    Tally& tally = state.tally;
+    if (!tally.exactProjects)
+        return false;
+    double moved = 0;
+    bool exact = true;
+    forEachCreditedSegment(session, state.from, state.to, state.calendar,
+                           [&](const DayBounds&, double length) {
+                               moved += length;
+                               exact = exact && onExactGrid(length);
+                           });
+    if (!exact)
+        return false;
+    // No length: the session adds to no total, not even an empty one.
+    if (moved == 0)
+        return true;
+    const auto from = tally.projects.find(session.projectID);
+    if (from == tally.projects.end() || !(from->second < kExactBound))
+        return false;
+    const auto into = tally.projects.find(to);
+    if (into != tally.projects.end() && !(into->second + moved < kExactBound))
+        return false;
+    // A total is listed once a length is added to it, and lengths are never 0: one that the move empties
+    // is not listed by a tally without the session.
+    from->second -= moved;
+    if (from->second == 0)
+        tally.projects.erase(from);
+    tally.projects[to] += moved;
+    return true;
 }
 
 FocusReport RunningReport::report() const {

@@ -100,6 +100,11 @@ public:
 
     // Takes the sessions into the tally, after every session added before. Never throws (but bad_alloc).
     void add(std::span<const SessionRecord> sessions);
+    // Credits `session`, added before with its project as given, to project `to` instead, as if it had been
+    // added with that one. Only where the sums come out exactly as a tally in the order added would make
+    // them: false, changing nothing, when they might not, and the report must then be tallied again. Never
+    // throws (but bad_alloc).
+    bool moveProject(const SessionRecord& session, const std::optional<UUID>& to);
     FocusReport report() const;
     const std::string& timeZoneID() const noexcept;
 

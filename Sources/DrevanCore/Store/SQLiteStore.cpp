@@ -1,4 +1,5 @@
 #include "DrevanCore/Store/SQLiteStore.h"
+#include "DrevanCore/Store/SessionChecksum.h"
 
 #include "DrevanCore/Progress/ProgressCache.h"
 
@@ -103,6 +104,7 @@ SQLiteStore::SQLiteStore(std::string path, SQLiteAccessMode accessMode, const St
 
     // On a failure from here on the member closes the connection as the exception leaves the constructor.
     sqlite3_update_hook(connection_.get(), &SQLiteStore::noteRowChange, this);
+    addCreditedChecksumFunction(connection_.get());
     // Before the first statement, which already reads the schema and may wait for a lock.
     if (stoppable)
         makeStoppable(*stoppable);
@@ -177,6 +179,10 @@ SQLiteStore::ChangeStamp SQLiteStore::changeStamp() {
 
 void SQLiteStore::dropProgressCache() noexcept {
     progressCache_.reset();
+    goalCountsCache_.reset();
+    // A rewrite logged in a transaction rolled back never happened; the counters it moved stay moved, so
+    // whatever was marked before it is read again.
+    rewriteLog_.clear();
 }
 
 void SQLiteStore::execute(const std::string& sql) {

@@ -223,6 +223,8 @@ public:
         std::vector<SessionRecord> sessions;
         bool complete = true; // the whole history; otherwise only the sessions added since the mark given
         HistoryMark mark;
+        // Sessions this connection changed since the mark given, as they are now (`sessionsChangedSince`).
+        std::vector<SessionRecord> rewritten;
     };
     // The whole history oldest first, as `allSessions`; or, when the table has only gained rows since
     // `since` (read on this store), just those rows, oldest first, to be merged into that earlier read in
@@ -240,6 +242,11 @@ public:
     // reading every row: the mark handed back keeps the data version of `since`, so that its holder sees
     // that they came and has them checked (`sessionsAfter`). Throws DrevanError::database.
     std::optional<HistoryRead> sessionsAddedSince(const HistoryMark& since);
+    // The same, and when this connection's only changes since `since` are the last sessions it gave another
+    // goal (`assignSessionGoal`), no row added, no other commit: those sessions as they are now in
+    // `HistoryRead::rewritten`, each to be put in place of the one with its id (their start stays), and the
+    // mark of the table with them. Throws DrevanError::database.
+    std::optional<HistoryRead> sessionsChangedSince(const HistoryMark& since);
     // This connection's counters now, without the table's position: the `before` of a read made elsewhere
     // (`adoptedMark`), taken without reading the table. Throws DrevanError::database.
     HistoryMark historyStamp();
@@ -457,11 +464,23 @@ private:
     std::optional<GoalsCache> goalsCache_;
     // Every goal in listed order, from the cache where it can be brought up to date. Under the lock.
     std::vector<FocusGoal> listedGoals();
+    // What the last count of the sessions per goal found, and where the table stood: counted again only
+    // after changes other than this connection's additions and logged goal changes.
+    struct GoalCountsCache final {
+        HistoryMark mark;
+        std::unordered_map<UUID, std::int64_t> counts;
+    };
+    std::optional<GoalCountsCache> goalCountsCache_;
+    // Brings the cached counts up to `now` from the rows added since and the logged rewrites; false when
+    // they must be counted again. Inside a transaction.
+    bool updateGoalCounts(GoalCountsCache& cache, const HistoryMark& now);
     // What the last evaluations read, kept for the next one (ProgressCache.h).
     struct ProgressCache;
     std::unique_ptr<ProgressCache> progressCache_;
     // The credited sessions, brought up to date from the cache. Inside a transaction.
     ProgressCache& creditedHistory();
+    // Whether the credited rows up to the cache's mark are still the sessions it holds. Inside a transaction.
+    bool creditedUnchangedUpTo(const ProgressCache& cache);
     // The replayed session ids, sorted, brought up to date from the cache. Inside a transaction.
     const std::vector<UUID>& replayedSessionIDs();
     // The table's position now; `previous` itself when nothing can have touched the table since it was
@@ -490,10 +509,17 @@ private:
         std::uint64_t rewrites = 0;
         SessionRecord before;
         SessionRecord after;
+        // The row's checksums (`HistoryMark::checksum`) before and after.
+        std::uint64_t checksumBefore = 0;
+        std::uint64_t checksumAfter = 0;
     };
     static constexpr std::size_t kLoggedRewrites = 16;
     std::vector<SessionRewrite> rewriteLog_;
-    void logRewrite(const SessionRecord& before, const SessionRecord& after);
+    void logRewrite(const SessionRecord& before, const SessionRecord& after, std::uint64_t checksumBefore,
+                    std::uint64_t checksumAfter);
+    // The checksum of the session row with `id`, as a read of the history adds it up; 0 without one. Inside
+    // the caller's bracket.
+    std::uint64_t sessionChecksum(const UUID& id);
     // Takes this connection's logged rewrites since the cache's mark into it, when they are all the table's
     // changes since; false when it must be read again.
     bool takeLoggedRewrites(ProgressCache& cache, const HistoryMark& now);

@@ -1,6 +1,7 @@
 #include "DrevanCore/Model/SessionExporter.h"
 #include "DrevanCore/Model/TextRules.h"
 #include "DrevanCore/Store/SQLiteStore.h"
+#include "DrevanCore/Store/SessionChecksum.h"
 
 #include <sqlite3.h>
 
@@ -38,9 +39,7 @@ bool ordersLikeTheEngine(const RowReader& row) {
     return std::none_of(id, id + 36, [](unsigned char c) { return c >= 'A' && c <= 'F'; });
 }
 
-// The session columns and then the rowid, whose values a row's checksum covers.
 constexpr int kChecksumColumns = 14;
-const std::string kChecksumColumnList = std::string(SQLiteStore::sessionColumns) + ",rowid";
 
 std::uint64_t mixed(std::uint64_t value) noexcept {
     value ^= value >> 30;
@@ -50,35 +49,114 @@ std::uint64_t mixed(std::uint64_t value) noexcept {
     return value ^ (value >> 31);
 }
 
-// Every value of the row as stored, with its type, read without converting it (so asked before it is
-// decoded, as the order is): a row whose values or rowid changed in any way sums differently, short of a
-// collision of 64-bit checksums.
-std::uint64_t rowChecksum(const RowReader& row) noexcept {
+} // namespace
+
+const std::string& sessionChecksumColumns() {
+    static const std::string columns = std::string(SQLiteStore::sessionColumns) + ",rowid";
+    return columns;
+}
+
+namespace {
+
+std::uint64_t textValue(const unsigned char* bytes, int length) noexcept {
+    std::uint64_t value = 0xcbf29ce484222325ULL;
+    for (int i = 0; i < length; ++i)
+        value = (value ^ bytes[i]) * 0x100000001b3ULL;
+    return value;
+}
+
+constexpr std::uint64_t kRowSeed = 0x6a09e667f3bcc909ULL;
+
+// One value into a row's checksum.
+std::uint64_t withValue(std::uint64_t checksum, int type, std::uint64_t value) noexcept {
+    return mixed(checksum ^ mixed(value + static_cast<std::uint64_t>(type) * 0x9e3779b97f4a7c15ULL));
+}
+
+std::uint64_t realValue(double real) noexcept {
+    std::uint64_t value = 0;
+    std::memcpy(&value, &real, sizeof value);
+    return value;
+}
+
+// The stored value of `value` as the row checksum takes it.
+std::uint64_t storedValue(sqlite3_value* value, int type) noexcept {
+    if (type == SQLITE_INTEGER)
+        return static_cast<std::uint64_t>(sqlite3_value_int64(value));
+    if (type == SQLITE_FLOAT)
+        return realValue(sqlite3_value_double(value));
+    if (type == SQLITE_TEXT)
+        return textValue(sqlite3_value_text(value), sqlite3_value_bytes(value));
+    if (type == SQLITE_BLOB)
+        return textValue(static_cast<const unsigned char*>(sqlite3_value_blob(value)),
+                         sqlite3_value_bytes(value));
+    return 0;
+}
+
+void addCreditedRow(sqlite3_context* context, int count, sqlite3_value** values) {
+    auto* sum = static_cast<std::uint64_t*>(sqlite3_aggregate_context(context, sizeof(std::uint64_t)));
+    if (sum == nullptr) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    std::uint64_t checksum = kRowSeed;
+    for (int i = 0; i < count; ++i) {
+        const int type = sqlite3_value_type(values[i]);
+        checksum = withValue(checksum, type, storedValue(values[i], type));
+    }
+    *sum += checksum;
+}
+
+void finishCreditedRows(sqlite3_context* context) {
+    auto* sum = static_cast<std::uint64_t*>(sqlite3_aggregate_context(context, 0));
+    sqlite3_result_int64(context, static_cast<sqlite3_int64>(sum ? *sum : 0));
+}
+
+} // namespace
+
+std::uint64_t sessionRowChecksum(const RowReader& row) noexcept {
     sqlite3_stmt* statement = row.handle();
-    std::uint64_t checksum = 0x6a09e667f3bcc909ULL;
+    std::uint64_t checksum = kRowSeed;
     for (int column = 0; column < kChecksumColumns; ++column) {
         const int type = sqlite3_column_type(statement, column);
         std::uint64_t value = 0;
         if (type == SQLITE_INTEGER) {
             value = static_cast<std::uint64_t>(sqlite3_column_int64(statement, column));
         } else if (type == SQLITE_FLOAT) {
-            const double real = sqlite3_column_double(statement, column);
-            std::memcpy(&value, &real, sizeof value);
+            value = realValue(sqlite3_column_double(statement, column));
         } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
             const auto* bytes = static_cast<const unsigned char*>(
                 type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(statement, column))
                                     : sqlite3_column_blob(statement, column));
-            const int length = sqlite3_column_bytes(statement, column);
-            value = 0xcbf29ce484222325ULL;
-            for (int i = 0; i < length; ++i)
-                value = (value ^ bytes[i]) * 0x100000001b3ULL;
+            value = textValue(bytes, sqlite3_column_bytes(statement, column));
         }
-        checksum = mixed(checksum ^ mixed(value + static_cast<std::uint64_t>(type) * 0x9e3779b97f4a7c15ULL));
+        checksum = withValue(checksum, type, value);
     }
     return checksum;
 }
 
-} // namespace
+std::uint64_t creditedChecksum(const SessionRecord& session) {
+    std::uint64_t checksum = kRowSeed;
+    const auto text = [&](const std::string& value) {
+        checksum = withValue(
+            checksum, SQLITE_TEXT,
+            textValue(reinterpret_cast<const unsigned char*>(value.data()), static_cast<int>(value.size())));
+    };
+    text(session.id.lowercased());
+    checksum = withValue(checksum, SQLITE_FLOAT, realValue(session.startedAt));
+    checksum = withValue(checksum, SQLITE_FLOAT, realValue(session.endedAt));
+    checksum =
+        withValue(checksum, SQLITE_INTEGER, static_cast<std::uint64_t>(session.plannedDurationSeconds));
+    if (session.projectID)
+        text(session.projectID->lowercased());
+    else
+        checksum = withValue(checksum, SQLITE_NULL, 0);
+    return checksum;
+}
+
+void addCreditedChecksumFunction(sqlite3* connection) noexcept {
+    sqlite3_create_function_v2(connection, "credited_checksum", 5, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                               nullptr, nullptr, addCreditedRow, finishCreditedRows, nullptr);
+}
 
 // ---- Settings ----
 
@@ -294,10 +372,10 @@ bool SQLiteStore::onlyAddedSince(const HistoryMark& since, const HistoryMark& no
 bool SQLiteStore::unchangedUpTo(const HistoryMark& since) {
     std::int64_t count = 0;
     std::uint64_t checksum = 0;
-    forEachRow("SELECT " + kChecksumColumnList + " FROM sessions WHERE rowid<=?",
+    forEachRow("SELECT " + sessionChecksumColumns() + " FROM sessions WHERE rowid<=?",
                {Value::int64(since.maxRowID)}, [&](const RowReader& row) {
                    ++count;
-                   checksum += rowChecksum(row);
+                   checksum += sessionRowChecksum(row);
                });
     return count == since.count && checksum == since.checksum;
 }
@@ -325,11 +403,11 @@ std::optional<SQLiteStore::HistoryRead> SQLiteStore::addedRows(const HistoryMark
     read.mark = std::move(now);
     read.mark.checksum = since.checksum;
     bool inOrder = true;
-    forEachRow("SELECT " + kChecksumColumnList + " FROM sessions WHERE rowid>? ORDER BY rowid",
+    forEachRow("SELECT " + sessionChecksumColumns() + " FROM sessions WHERE rowid>? ORDER BY rowid",
                {Value::int64(since.maxRowID)}, [&](const RowReader& row) {
                    if (inOrder && !ordersLikeTheEngine(row))
                        inOrder = false;
-                   read.mark.checksum += rowChecksum(row);
+                   read.mark.checksum += sessionRowChecksum(row);
                    read.sessions.push_back(decodeSession(row));
                });
     if (!inOrder || since.count + static_cast<std::int64_t>(read.sessions.size()) != read.mark.count)
@@ -345,11 +423,11 @@ SQLiteStore::HistoryRead SQLiteStore::wholeHistory(HistoryMark now) {
     read.mark = std::move(now);
     read.mark.checksum = 0;
     bool inMemoryOrder = true;
-    read.sessions = readRows<SessionRecord>("SELECT " + kChecksumColumnList + " FROM sessions", {},
+    read.sessions = readRows<SessionRecord>("SELECT " + sessionChecksumColumns() + " FROM sessions", {},
                                             [&](const RowReader& row) {
                                                 if (inMemoryOrder && !ordersLikeTheEngine(row))
                                                     inMemoryOrder = false;
-                                                read.mark.checksum += rowChecksum(row);
+                                                read.mark.checksum += sessionRowChecksum(row);
                                                 return decodeSession(row);
                                             });
     if (inMemoryOrder) {
@@ -394,6 +472,45 @@ SQLiteStore::HistoryRead SQLiteStore::sessionsAfter(const HistoryMark& held) {
 
 std::optional<SQLiteStore::HistoryRead> SQLiteStore::sessionsAddedSince(const HistoryMark& since) {
     return readTransaction([&] { return addedRows(since, historyMark(&since), OtherCommits::leftToHolder); });
+}
+
+std::uint64_t SQLiteStore::sessionChecksum(const UUID& id) {
+    return readRow<std::uint64_t>("SELECT " + sessionChecksumColumns() + " FROM sessions WHERE id=?",
+                                  {Value::uuid(id)}, sessionRowChecksum)
+        .value_or(0);
+}
+
+std::optional<SQLiteStore::HistoryRead> SQLiteStore::sessionsChangedSince(const HistoryMark& since) {
+    return readTransaction([&]() -> std::optional<HistoryRead> {
+        HistoryMark now = historyMark(&since);
+        if (now.rewrites == since.rewrites)
+            return addedRows(since, std::move(now), OtherCommits::leftToHolder);
+        // Nothing but this connection's logged rewrites, one row each, of rows it kept: no row added or gone,
+        // no other commit, nothing the row callback missed.
+        if (!since.usable || !now.usable || !since.inMemoryOrder || now.dataVersion != since.dataVersion ||
+            now.schemaVersion != since.schemaVersion || now.unseenChanges != since.unseenChanges ||
+            now.maxRowID != since.maxRowID || now.count != since.count || now.lastID != since.lastID ||
+            now.rewrites < since.rewrites || now.writes - since.writes != now.rewrites - since.rewrites)
+            return std::nullopt;
+        HistoryRead read;
+        read.complete = false;
+        read.mark = std::move(now);
+        read.mark.checksum = since.checksum;
+        read.mark.inMemoryOrder = since.inMemoryOrder;
+        for (std::uint64_t rewrite = since.rewrites + 1; rewrite <= read.mark.rewrites; ++rewrite) {
+            const auto logged =
+                std::find_if(rewriteLog_.begin(), rewriteLog_.end(),
+                             [rewrite](const SessionRewrite& r) { return r.rewrites == rewrite; });
+            // Its place in the history is its start and id, which a change of goal leaves.
+            if (logged == rewriteLog_.end() || logged->before.id != logged->after.id ||
+                logged->before.startedAt != logged->after.startedAt)
+                return std::nullopt;
+            read.mark.checksum += logged->checksumAfter - logged->checksumBefore;
+            std::erase_if(read.rewritten, [&](const SessionRecord& s) { return s.id == logged->after.id; });
+            read.rewritten.push_back(logged->after);
+        }
+        return read;
+    });
 }
 
 SQLiteStore::HistoryMark SQLiteStore::historyStamp() {

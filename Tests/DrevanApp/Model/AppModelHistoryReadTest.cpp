@@ -282,14 +282,16 @@ TEST_F(AppModelHistoryReadTest, ALaterReadThatFailsIsMadeAgainWithTheNextReload)
     EXPECT_EQ(model.sessionRecords(), stored());
 }
 
-// Once the whole history is in, any change but this app's own additions has it read again elsewhere, never on
-// the main thread: what shows meanwhile is the history as it was with the user's own change already in, and
-// the read brings in the rest.
+// Once the whole history is in, any change but this app's own additions and goal changes has it read again
+// elsewhere, never on the main thread: what shows meanwhile is the history as it was with the user's own
+// change already in, and the read brings in the rest. A goal the user gives a session needs no read at all,
+// and what another process adds later is still read alone.
 TEST(AppModelHistoryEditTest, ChangesOfAWholeHistoryAreReadElsewhereAndTheUsersOwnShowsAtOnce) {
     struct Case {
         const char* name;
         // Makes the change; returns the history that must show before any read runs.
         std::function<std::vector<SessionRecord>(HistoryReadEnvironment&, AppModel&)> change;
+        bool readElsewhere = true;
     };
     const std::vector<Case> cases{
         {"a session's goal changed",
@@ -301,7 +303,8 @@ TEST(AppModelHistoryEditTest, ChangesOfAWholeHistoryAreReadElsewhereAndTheUsersO
              shown.front().goalID = model.goals().front().id;
              shown.front().goalTitle = "Draft";
              return shown;
-         }},
+         },
+         false},
         {"the history cleared",
          [](HistoryReadEnvironment&, AppModel& model) {
              model.clearHistory();
@@ -331,13 +334,20 @@ TEST(AppModelHistoryEditTest, ChangesOfAWholeHistoryAreReadElsewhereAndTheUsersO
 
         const std::vector<SessionRecord> shown = c.change(env, model);
         EXPECT_EQ(model.sessionRecords(), shown);
-        EXPECT_EQ(env.reads.size(), 1u) << "read elsewhere";
-        EXPECT_TRUE(model.historyBeingRead());
+        EXPECT_EQ(env.reads.size(), c.readElsewhere ? 1u : 0u) << "read elsewhere";
+        EXPECT_EQ(model.historyBeingRead(), c.readElsewhere);
         EXPECT_FALSE(model.historyReadFrom()) << "the pages keep the whole history shown";
         env.finishReads();
         EXPECT_EQ(model.sessionRecords(), env.stored());
         EXPECT_FALSE(model.historyBeingRead());
         EXPECT_FALSE(model.storageError());
+
+        env.store(13, kMonday + 3 * 86400.0);
+        for (int i = 0; i < 15; ++i)
+            env.tick();
+        EXPECT_EQ(env.reads.size(), 1u) << "what another process added is read elsewhere";
+        env.finishReads();
+        EXPECT_EQ(model.sessionRecords(), env.stored());
     }
 }
 

@@ -108,12 +108,19 @@ drevan_app_desktop_tests(DrevanAppScreenReaderTests
     DesktopApp.h
     EditorFieldsScreenReaderDesktopTest.cpp
     FakeStatusNotifierWatcher.h
+    HistoryReadHeardDesktopTest.cpp
     OrcaScreenReader.h
     PanelOpeningHeardDesktopTest.cpp
     ScreenReaderDesktop.h
     ScreenReaderDesktopTest.cpp
     TabListScreenReaderDesktopTest.cpp
     TimerChangesHeardDesktopTest.cpp)
+# Preloaded into the app by the test that holds the history's read open (HistoryReadGate.cpp).
+add_library(HistoryReadGate MODULE ${CMAKE_CURRENT_LIST_DIR}/HistoryReadGate.cpp)
+target_link_libraries(HistoryReadGate PRIVATE ${CMAKE_DL_LIBS})
+target_compile_definitions(DrevanAppScreenReaderTests PRIVATE
+  HISTORY_READ_GATE_LIBRARY="$<TARGET_FILE:HistoryReadGate>")
+add_dependencies(DrevanAppScreenReaderTests HistoryReadGate)
 
 # The built app under xfwm4 and the real xfce4-panel on a 1280x800 screen, scaled to 125 %, 150 % and 175 %.
 drevan_app_desktop_tests(DrevanAppSmallScreenTests

@@ -1,9 +1,11 @@
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "Support/ErrorCapture.h"
 #include "Support/GoalTestSupport.h"
+#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -330,6 +332,65 @@ TEST_F(GoalsTest, SessionCountsCountCompletedFocusSessionsOnly) {
     store.runSQL("UPDATE sessions SET goal_id='not-a-uuid' WHERE id=?", {Value::uuid(sessionID(5))});
     EXPECT_EQ(errorOf([&] { store.goalSessionCounts(); }),
               DrevanError::database("Invalid goal ID in history."));
+}
+
+// A store that counted once counts on from what it found after this connection's additions and goal changes,
+// and counts again after anything else: its counts are always a fresh connection's.
+TEST(GoalSessionCountsTest, CountsKeptBetweenReloadsAreTheCountsOfAFreshConnection) {
+    struct Change final {
+        const char* name;
+        std::function<void(SQLiteStore& own, SQLiteStore& other, const UUID& a, const UUID& b)> apply;
+    };
+    const auto assign = [](SQLiteStore& own, std::uint32_t n, const std::optional<UUID>& goal) {
+        own.assignSessionGoal(*own.session(sessionID(n)), goal);
+    };
+    const std::vector<Change> changes = {
+        {"a session moved from one goal to another",
+         [&](SQLiteStore& own, SQLiteStore&, const UUID&, const UUID& b) { assign(own, 1, b); }},
+        {"the last session of a goal given none",
+         [&](SQLiteStore& own, SQLiteStore&, const UUID&, const UUID&) { assign(own, 3, std::nullopt); }},
+        {"a session without a goal given one, a cancelled one too",
+         [&](SQLiteStore& own, SQLiteStore&, const UUID& a, const UUID&) {
+             assign(own, 4, a);
+             assign(own, 5, a);
+         }},
+        {"a session added here with a goal, then given another",
+         [&](SQLiteStore& own, SQLiteStore&, const UUID& a, const UUID& b) {
+             insertSession(own, sessionRow(sessionID(6), 9000, 10500, "focus", "completed", a));
+             assign(own, 6, b);
+         }},
+        {"a session added elsewhere",
+         [](SQLiteStore&, SQLiteStore& other, const UUID& a, const UUID&) {
+             insertSession(other, sessionRow(sessionID(7), 9000, 10500, "focus", "completed", a));
+         }},
+        {"an old session changed elsewhere and one added there",
+         [](SQLiteStore&, SQLiteStore& other, const UUID& a, const UUID& b) {
+             other.runSQL("UPDATE sessions SET goal_id=? WHERE id=?",
+                          {Value::uuid(b), Value::uuid(sessionID(2))});
+             insertSession(other, sessionRow(sessionID(8), 9000, 10500, "focus", "completed", a));
+         }},
+        {"a session deleted here",
+         [](SQLiteStore& own, SQLiteStore&, const UUID&, const UUID&) {
+             own.runSQL("DELETE FROM sessions WHERE id=?", {Value::uuid(sessionID(1))});
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        testing::TemporaryFolder folder;
+        const std::string path = folder.file("tarnwick.sqlite3");
+        SQLiteStore own(path, SQLiteAccessMode::readWrite);
+        SQLiteStore other(path, SQLiteAccessMode::readWrite);
+        const UUID a = own.createGoal("A", std::nullopt, std::nullopt, 0, false).id;
+        const UUID b = own.createGoal("B", std::nullopt, std::nullopt, 0, false).id;
+        insertSession(own, sessionRow(sessionID(1), 0, 1500, "focus", "completed", a));
+        insertSession(own, sessionRow(sessionID(2), 2000, 3500, "focus", "completed", a));
+        insertSession(own, sessionRow(sessionID(3), 4000, 5500, "focus", "completed", b));
+        insertSession(own, sessionRow(sessionID(4), 6000, 7500, "focus", "completed"));
+        insertSession(own, sessionRow(sessionID(5), 8000, 8500, "focus", "cancelled"));
+        own.goalSessionCounts();
+        change.apply(own, other, a, b);
+        EXPECT_EQ(own.goalSessionCounts(), SQLiteStore(path, SQLiteAccessMode::readOnly).goalSessionCounts());
+    }
 }
 
 TEST_F(GoalsTest, AGoalWriteThatFailsHalfwayLeavesNothingBehind) {

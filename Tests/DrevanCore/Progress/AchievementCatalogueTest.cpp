@@ -253,5 +253,54 @@ TEST_F(AchievementCatalogueTest, HoursOnOneProjectCountTheBestProjectOnly) {
     EXPECT_EQ(find(specs, "four_digits").current, 60 * 3600 + 36000);
 }
 
+// A walk whose sessions changed project, walked again for the projects they left and joined, evaluates as
+// a walk from the start over the changed history: a return after a month that a move makes, undoes or
+// hands to another project, and the latest return named.
+TEST_F(AchievementCatalogueTest, AWalkRetracedForMovedSessionsIsTheWalkOfTheChangedHistory) {
+    const UUID kGamma = testing::idNumber(3, 0xc3);
+    add(day(1), 1500, kAlpha);
+    add(day(2), 1500, kBeta);
+    add(day(40), 1500, kAlpha); // alpha's return
+    add(day(41), 1500);
+    add(day(45), 1500, kBeta); // beta's return, the latest
+    add(day(46), 1500, kGamma);
+    struct Move final {
+        const char* name;
+        std::vector<std::pair<std::size_t, std::optional<UUID>>> changes;
+    };
+    const std::vector<Move> moves = {
+        {"the latest return to no project", {{4, std::nullopt}}},
+        {"the latest return to another project", {{4, kGamma}}},
+        {"a session without a project into one, making a return", {{3, kBeta}}},
+        {"the first session of a project away, undoing its return", {{0, kGamma}}},
+        {"two sessions, the returns swapped", {{2, kBeta}, {4, kAlpha}}},
+    };
+    const TimeZone utc = TimeZone::utc();
+    for (const Move& move : moves) {
+        const FocusReport report =
+            ReportingService::report(sessions, kDistantPast, kDistantFuture, std::nullopt, utc);
+        AchievementWalk walk;
+        AchievementCatalogue::evaluate(sessions, report, RankProgress::initial(), {}, 0, utc, walk);
+        std::vector<SessionRecord> changed = sessions;
+        std::vector<UUID> projects;
+        for (const auto& [index, project] : move.changes) {
+            for (const std::optional<UUID>& touched : {changed[index].projectID, project})
+                if (touched)
+                    projects.push_back(*touched);
+            changed[index].projectID = project;
+        }
+        ASSERT_TRUE(AchievementCatalogue::retrace(changed, projects, walk)) << move.name;
+        const FocusReport changedReport =
+            ReportingService::report(changed, kDistantPast, kDistantFuture, std::nullopt, utc);
+        AchievementWalk fresh;
+        EXPECT_EQ(
+            AchievementCatalogue::evaluate(changed, changedReport, RankProgress::initial(), {}, 0, utc, walk),
+            AchievementCatalogue::evaluate(changed, changedReport, RankProgress::initial(), {}, 0, utc,
+                                           fresh))
+            << move.name;
+        EXPECT_EQ(walk.returningProject, fresh.returningProject) << move.name;
+    }
+}
+
 } // namespace
 } // namespace drevan

@@ -155,6 +155,40 @@ TEST(ProgressCacheTest, WarmEvaluationsMatchColdOnesAfterEveryKindOfChange) {
                  if (session.phase == TimerPhase::focus && session.startedAt > now - 2 * 86400.0)
                      h.warm->assignSessionGoal(session, goal.id);
          }},
+        {"a session of one project given a goal of another by this store, with a month between them",
+         [](History& h, Instant& now, TimeZone& zone) {
+             now += 32 * 86400.0;
+             const SessionRecord back = h.add(*h.warm, focusAt(now - 1800.4, 1500).withProject(kAlpha));
+             h.warm->progress(zone, now);
+             const FocusProject project = h.warm->createProject("Writing", ProjectColor::blue, now);
+             const FocusGoal goal = h.warm->createGoal("Draft", std::nullopt, project.id, now, false);
+             h.warm->assignSessionGoal(*h.warm->session(back.id), goal.id);
+         }},
+        {"the first session, across a midnight of 1990 from a start off the grid of this century's instants, "
+         "given another project",
+         [](History& h, Instant& now, TimeZone& zone) {
+             h.add(*h.warm,
+                   focusAt(testing::localInstant(zone, 1990, 5, 2, 23, 50) + 0.1, 1500).withProject(kBeta));
+             h.warm->progress(zone, now);
+             const FocusProject project = h.warm->createProject("Writing", ProjectColor::blue, now);
+             const FocusGoal goal = h.warm->createGoal("Draft", std::nullopt, project.id, now, false);
+             const std::vector<SessionRecord> sessions = h.warm->allSessions();
+             h.warm->assignSessionGoal(sessions.front(), goal.id);
+         }},
+        {"an old session moved to another project elsewhere, and a session added there",
+         [](History& h, Instant& now, TimeZone&) {
+             h.other->runSQL("UPDATE sessions SET project_id=? WHERE rowid=(SELECT MIN(rowid) FROM sessions "
+                             "WHERE phase='focus' AND status='completed')",
+                             {Value::uuid(kBeta)});
+             h.add(*h.other, focusAt(now - 1500));
+         }},
+        {"an old session shortened elsewhere, and a session added there",
+         [](History& h, Instant& now, TimeZone&) {
+             h.other->runSQL("UPDATE sessions SET planned_duration_seconds=60 WHERE rowid=(SELECT MIN(rowid) "
+                             "FROM sessions WHERE phase='focus' AND status='completed')",
+                             {});
+             h.add(*h.other, focusAt(now - 1500));
+         }},
         {"a session deleted by this store",
          [](History& h, Instant&, TimeZone&) {
              h.warm->runSQL("DELETE FROM sessions WHERE rowid=(SELECT MAX(rowid) FROM sessions)", {});

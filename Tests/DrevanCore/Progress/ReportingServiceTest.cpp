@@ -287,5 +287,66 @@ TEST(ReportingServiceTest, TimelineCandidatesGiveTheSameReport) {
     }
 }
 
+// A running report told that one session it holds now credits another project gives, where it takes the
+// move, the report of the list with that session's project changed; it refuses where its sums might come out
+// otherwise than a tally from the start, and then stays as it was.
+TEST(ReportingServiceTest, ARunningReportTakesAMovedSessionAsATallyOfTheChangedListWould) {
+    const TimeZone berlin = zoneNamed("Europe/Berlin");
+    const UUID kOnly = testing::idNumber(9, 0xc3);
+    const UUID kUnused = testing::idNumber(10, 0xd4);
+    std::vector<SessionRecord> sessions;
+    Instant start = at("Europe/Berlin", 2024, 3, 1, 8);
+    for (std::uint32_t i = 0; i < 60; ++i) {
+        const std::optional<UUID> project =
+            i % 3 == 0 ? std::optional<UUID>() : (i % 3 == 1 ? kProjectA : kProjectB);
+        sessions.push_back(makeSession(i + 1, focusAt(start + 0.3 * i, 1500).withProject(project)));
+        start += 3600.0 * (3 + i % 11);
+    }
+    // Across a midnight, alone in its project; a break and a cancelled run credit nothing.
+    sessions.push_back(
+        makeSession(61, focusAt(at("Europe/Berlin", 2024, 6, 1, 23, 40) + 0.7, 2400).withProject(kOnly)));
+    sessions.push_back(
+        makeSession(62, focusAt(start, 300).asPhase(TimerPhase::shortBreak).withProject(kProjectA)));
+    sessions.push_back(makeSession(63, focusAt(start + 600, 1500).cancelled().withProject(kProjectA)));
+
+    struct Move final {
+        const char* name;
+        std::size_t index;
+        std::optional<UUID> to;
+    };
+    const std::vector<Move> moves = {
+        {"from one project to another", 1, kProjectB},
+        {"from a project to none", 2, std::nullopt},
+        {"from none to a project", 0, kProjectA},
+        {"the only session of its project, across a midnight, to another", 60, kProjectA},
+        {"to a project no session had", 4, kUnused},
+        {"a break", 61, kProjectB},
+        {"a cancelled run", 62, kProjectB},
+        {"to the project it has", 3, std::nullopt},
+    };
+    for (const Move& move : moves) {
+        RunningReport running(kDistantPast, kDistantFuture, berlin);
+        running.add(sessions);
+        std::vector<SessionRecord> changed = sessions;
+        changed[move.index].projectID = move.to;
+        EXPECT_TRUE(running.moveProject(sessions[move.index], move.to)) << move.name;
+        EXPECT_EQ(running.report(),
+                  ReportingService::report(changed, kDistantPast, kDistantFuture, std::nullopt, berlin))
+            << move.name;
+    }
+
+    // A session of 1990 whose start's last bit is finer than 2^-22 s, split at its midnight: sums with its
+    // lengths may round, so no move is taken, and the report stays as it was.
+    std::vector<SessionRecord> older = sessions;
+    older.insert(
+        older.begin(),
+        makeSession(64, focusAt(at("Europe/Berlin", 1990, 5, 2, 23, 50) + 0.1, 1500).withProject(kProjectB)));
+    RunningReport running(kDistantPast, kDistantFuture, berlin);
+    running.add(older);
+    const FocusReport before = running.report();
+    EXPECT_FALSE(running.moveProject(older[2], kProjectB));
+    EXPECT_EQ(running.report(), before);
+}
+
 } // namespace
 } // namespace drevan

@@ -120,6 +120,80 @@ TEST(SessionsAfterTest, ReadsOnlyWhatWasAddedWhenEveryHeldSessionIsAsItWas) {
     }
 }
 
+std::vector<SessionRecord> rewrittenInto(std::vector<SessionRecord> held,
+                                         const SQLiteStore::HistoryRead& read) {
+    for (const SessionRecord& s : read.rewritten)
+        for (SessionRecord& h : held)
+            if (h.id == s.id)
+                h = s;
+    return merged(std::move(held), read);
+}
+
+// The sessions this connection gave another goal are handed over as they are now with the mark of the table
+// that holds them, its checksum that of a whole read, so that a later read elsewhere still reads only what
+// was added; any other change is left to a read of every row.
+TEST(SessionsChangedSinceTest, TakesThisConnectionsGoalChangesWithTheChecksumOfAWholeRead) {
+    struct Case final {
+        const char* name;
+        std::function<void(SQLiteStore& own, SQLiteStore& other, const UUID& goal)> change;
+        bool taken;
+    };
+    const auto assign = [](SQLiteStore& own, int n, const std::optional<UUID>& goal) {
+        own.assignSessionGoal(*own.session(*UUID::parse(sessionID(n))), goal);
+    };
+    const std::vector<Case> cases = {
+        {"a goal given", [&](SQLiteStore& own, SQLiteStore&, const UUID& goal) { assign(own, 2, goal); },
+         true},
+        {"one session given a goal and then none, another one a goal",
+         [&](SQLiteStore& own, SQLiteStore&, const UUID& goal) {
+             assign(own, 2, goal);
+             assign(own, 2, std::nullopt);
+             assign(own, 3, goal);
+         },
+         true},
+        {"a goal given and a session added",
+         [&](SQLiteStore& own, SQLiteStore&, const UUID& goal) {
+             assign(own, 1, goal);
+             insertSession(own, 20, kStart + 9000);
+         },
+         false},
+        {"a goal given here and a session changed elsewhere",
+         [&](SQLiteStore& own, SQLiteStore& other, const UUID& goal) {
+             assign(own, 1, goal);
+             other.runSQL("UPDATE sessions SET goal_title='Renamed' WHERE rowid=3", {});
+         },
+         false},
+        {"a session changed otherwise",
+         [](SQLiteStore& own, SQLiteStore&, const UUID&) {
+             own.runSQL("UPDATE sessions SET goal_title='Renamed' WHERE rowid=1", {});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TemporaryFolder folder;
+        const std::string path = folder.file("tarnwick.sqlite3");
+        SQLiteStore own(path, SQLiteAccessMode::readWrite);
+        SQLiteStore other(path, SQLiteAccessMode::readWrite);
+        for (int i = 0; i < 3; ++i)
+            insertSession(own, i + 1, kStart + i * 3000);
+        const UUID goal = own.createGoal("Outline", std::nullopt, std::nullopt, kStart, false).id;
+        const SQLiteStore::HistoryRead held = own.sessionsSince(std::nullopt);
+        c.change(own, other, goal);
+        const std::optional<SQLiteStore::HistoryRead> changed = own.sessionsChangedSince(held.mark);
+        ASSERT_EQ(changed.has_value(), c.taken);
+        if (!changed)
+            continue;
+        EXPECT_EQ(rewrittenInto(held.sessions, *changed), own.allSessions());
+        EXPECT_EQ(changed->mark.checksum, own.sessionsSince(std::nullopt).mark.checksum);
+        insertSession(other, 21, kStart + 12000);
+        const SQLiteStore::HistoryRead next =
+            SQLiteStore(path, SQLiteAccessMode::readOnly).sessionsAfter(changed->mark);
+        EXPECT_FALSE(next.complete) << "only the session added elsewhere is read";
+        EXPECT_EQ(merged(rewrittenInto(held.sessions, *changed), next), own.allSessions());
+    }
+}
+
 // A connection read away from the main thread is stopped by a flag set from another thread, wherever it is:
 // between two statements, inside one, or waiting for a lock.
 class StoppableStoreTest : public ::testing::Test {
