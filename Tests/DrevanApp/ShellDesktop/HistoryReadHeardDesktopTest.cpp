@@ -50,9 +50,10 @@ protected:
 TEST_F(HistoryReadHeardTest, AllTimePickedWhileTheHistoryIsReadIsHeardWaitingThenRead) {
     ASSERT_TRUE(folder.isValid());
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    // The window opens on the sidebar's Focus page; Down chooses Sessions.
     std::size_t mark = 0;
-    ASSERT_TRUE(tabTo(QStringLiteral("Sessions"), mark));
-    key("space");
+    ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Focus"));
+    ASSERT_TRUE(move("Down", mark));
     ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Export")); }))
         << "the Sessions page never showed";
     ASSERT_TRUE(tabTo(QStringLiteral("Date"), mark));
