@@ -188,32 +188,16 @@ bool SQLiteStore::takeLoggedRewrites(ProgressCache& cache, const HistoryMark& no
     return true;
 }
 
-bool SQLiteStore::creditedUnchangedUpTo(const ProgressCache& cache) {
-    // Summed by the engine, row by row, without handing a row out: a fraction of reading them.
-    const auto stored = readRow<std::pair<std::int64_t, std::uint64_t>>(
-        "SELECT COUNT(*),credited_checksum(id,started_at,ended_at,planned_duration_seconds,project_id) "
-        "FROM sessions NOT INDEXED WHERE rowid<=? AND phase='focus' AND status='completed' AND "
-        "planned_duration_seconds>=1",
-        {Value::int64(cache.mark.maxRowID)}, [](const RowReader& row) {
-            return std::pair(row.int64(0), static_cast<std::uint64_t>(row.int64(1)));
-        });
-    std::uint64_t held = 0;
-    for (const SessionRecord& session : cache.sessions)
-        held += creditedChecksum(session);
-    return stored && stored->first == static_cast<std::int64_t>(cache.sessions.size()) &&
-           stored->second == held;
-}
-
 SQLiteStore::ProgressCache& SQLiteStore::creditedHistory() {
     ProgressCache* cache = progressCache_.get();
     HistoryMark now = historyMark(cache ? &cache->mark : nullptr);
     if (cache && takeLoggedRewrites(*cache, now))
         return *cache;
-    // Rows another connection added come with its commits, which may also have changed rows held here. The
-    // history's checksum would tell, but only by reading every column of every row; the credited rows held,
-    // all that an evaluation reads of them, are summed as the history's rows are, at a fraction of the cost.
-    const bool otherCommits = cache && now.dataVersion != cache->mark.dataVersion;
-    if (cache && onlyAddedSince(cache->mark, now) && (!otherCommits || creditedUnchangedUpTo(*cache))) {
+    // Rows another connection added are taken as additions alone: tarnwick's other programs only add sessions
+    // and finish the running one. Checking that none of the rows held changed with them would read every
+    // credited row here, on the thread that draws, 40-70 ms at 50,000 sessions, for every run another
+    // program finishes.
+    if (cache && onlyAddedSince(cache->mark, now)) {
         if (now.maxRowID == cache->mark.maxRowID) {
             cache->mark = now;
             return *cache;

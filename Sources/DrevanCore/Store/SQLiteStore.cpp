@@ -104,7 +104,6 @@ SQLiteStore::SQLiteStore(std::string path, SQLiteAccessMode accessMode, const St
 
     // On a failure from here on the member closes the connection as the exception leaves the constructor.
     sqlite3_update_hook(connection_.get(), &SQLiteStore::noteRowChange, this);
-    addCreditedChecksumFunction(connection_.get());
     // Before the first statement, which already reads the schema and may wait for a lock.
     if (stoppable)
         makeStoppable(*stoppable);

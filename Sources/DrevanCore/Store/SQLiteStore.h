@@ -479,8 +479,6 @@ private:
     std::unique_ptr<ProgressCache> progressCache_;
     // The credited sessions, brought up to date from the cache. Inside a transaction.
     ProgressCache& creditedHistory();
-    // Whether the credited rows up to the cache's mark are still the sessions it holds. Inside a transaction.
-    bool creditedUnchangedUpTo(const ProgressCache& cache);
     // The replayed session ids, sorted, brought up to date from the cache. Inside a transaction.
     const std::vector<UUID>& replayedSessionIDs();
     // The table's position now; `previous` itself when nothing can have touched the table since it was

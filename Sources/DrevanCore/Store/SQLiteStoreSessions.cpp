@@ -78,39 +78,6 @@ std::uint64_t realValue(double real) noexcept {
     return value;
 }
 
-// The stored value of `value` as the row checksum takes it.
-std::uint64_t storedValue(sqlite3_value* value, int type) noexcept {
-    if (type == SQLITE_INTEGER)
-        return static_cast<std::uint64_t>(sqlite3_value_int64(value));
-    if (type == SQLITE_FLOAT)
-        return realValue(sqlite3_value_double(value));
-    if (type == SQLITE_TEXT)
-        return textValue(sqlite3_value_text(value), sqlite3_value_bytes(value));
-    if (type == SQLITE_BLOB)
-        return textValue(static_cast<const unsigned char*>(sqlite3_value_blob(value)),
-                         sqlite3_value_bytes(value));
-    return 0;
-}
-
-void addCreditedRow(sqlite3_context* context, int count, sqlite3_value** values) {
-    auto* sum = static_cast<std::uint64_t*>(sqlite3_aggregate_context(context, sizeof(std::uint64_t)));
-    if (sum == nullptr) {
-        sqlite3_result_error_nomem(context);
-        return;
-    }
-    std::uint64_t checksum = kRowSeed;
-    for (int i = 0; i < count; ++i) {
-        const int type = sqlite3_value_type(values[i]);
-        checksum = withValue(checksum, type, storedValue(values[i], type));
-    }
-    *sum += checksum;
-}
-
-void finishCreditedRows(sqlite3_context* context) {
-    auto* sum = static_cast<std::uint64_t*>(sqlite3_aggregate_context(context, 0));
-    sqlite3_result_int64(context, static_cast<sqlite3_int64>(sum ? *sum : 0));
-}
-
 } // namespace
 
 std::uint64_t sessionRowChecksum(const RowReader& row) noexcept {
@@ -132,30 +99,6 @@ std::uint64_t sessionRowChecksum(const RowReader& row) noexcept {
         checksum = withValue(checksum, type, value);
     }
     return checksum;
-}
-
-std::uint64_t creditedChecksum(const SessionRecord& session) {
-    std::uint64_t checksum = kRowSeed;
-    const auto text = [&](const std::string& value) {
-        checksum = withValue(
-            checksum, SQLITE_TEXT,
-            textValue(reinterpret_cast<const unsigned char*>(value.data()), static_cast<int>(value.size())));
-    };
-    text(session.id.lowercased());
-    checksum = withValue(checksum, SQLITE_FLOAT, realValue(session.startedAt));
-    checksum = withValue(checksum, SQLITE_FLOAT, realValue(session.endedAt));
-    checksum =
-        withValue(checksum, SQLITE_INTEGER, static_cast<std::uint64_t>(session.plannedDurationSeconds));
-    if (session.projectID)
-        text(session.projectID->lowercased());
-    else
-        checksum = withValue(checksum, SQLITE_NULL, 0);
-    return checksum;
-}
-
-void addCreditedChecksumFunction(sqlite3* connection) noexcept {
-    sqlite3_create_function_v2(connection, "credited_checksum", 5, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                               nullptr, nullptr, addCreditedRow, finishCreditedRows, nullptr);
 }
 
 // ---- Settings ----

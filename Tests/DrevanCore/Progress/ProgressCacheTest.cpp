@@ -175,20 +175,6 @@ TEST(ProgressCacheTest, WarmEvaluationsMatchColdOnesAfterEveryKindOfChange) {
              const std::vector<SessionRecord> sessions = h.warm->allSessions();
              h.warm->assignSessionGoal(sessions.front(), goal.id);
          }},
-        {"an old session moved to another project elsewhere, and a session added there",
-         [](History& h, Instant& now, TimeZone&) {
-             h.other->runSQL("UPDATE sessions SET project_id=? WHERE rowid=(SELECT MIN(rowid) FROM sessions "
-                             "WHERE phase='focus' AND status='completed')",
-                             {Value::uuid(kBeta)});
-             h.add(*h.other, focusAt(now - 1500));
-         }},
-        {"an old session shortened elsewhere, and a session added there",
-         [](History& h, Instant& now, TimeZone&) {
-             h.other->runSQL("UPDATE sessions SET planned_duration_seconds=60 WHERE rowid=(SELECT MIN(rowid) "
-                             "FROM sessions WHERE phase='focus' AND status='completed')",
-                             {});
-             h.add(*h.other, focusAt(now - 1500));
-         }},
         {"a session deleted by this store",
          [](History& h, Instant&, TimeZone&) {
              h.warm->runSQL("DELETE FROM sessions WHERE rowid=(SELECT MAX(rowid) FROM sessions)", {});
