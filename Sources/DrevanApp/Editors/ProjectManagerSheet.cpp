@@ -157,11 +157,6 @@ ProjectManagerSheet::ProjectManagerSheet(AppModel& model, std::optional<UUID> se
     auto* scroll = new QScrollArea(this);
     scroll->setFixedHeight(kListHeight);
     makeContentScroller(scroll);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     listContent_ = new QWidget;
     listContent_->setAutoFillBackground(false);
     listLayout_ = new QVBoxLayout(listContent_);

@@ -95,12 +95,7 @@ FocusView::FocusView(AppModel& model, const QLocale& locale, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     scroller_ = new QScrollArea(this);
-    scroller_->setFrameShape(QFrame::NoFrame);
     makeContentScroller(scroller_);
-    scroller_->setWidgetResizable(true);
-    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroller_->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroller_);
 
     auto* content = new QWidget;
@@ -224,7 +219,6 @@ void FocusView::arrange(bool wide) {
     // The page's least width changed with the arrangement; the scroll area fits its content to the view
     // again now rather than keeping the wide arrangement's least width until the next resize.
     scroller_->widget()->layout()->invalidate();
-    scroller_->setWidgetResizable(true);
 }
 
 void FocusView::editGoal(const FocusGoal& goal) {

@@ -107,12 +107,7 @@ SecondaryGoalsSheet::SecondaryGoalsSheet(AppModel& model, SecondaryGoalList kind
     stack->addWidget(empty_);
 
     scroller_ = new QScrollArea(this);
-    scroller_->setFrameShape(QFrame::NoFrame);
     makeContentScroller(scroller_);
-    scroller_->setWidgetResizable(true);
-    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroller_->viewport()->setAutoFillBackground(false);
     scroller_->setFixedWidth(kWidth - 48);
     content_ = new QWidget;
     content_->setAutoFillBackground(false);

@@ -62,13 +62,9 @@ AchievementDetailSheet::AchievementDetailSheet(const AchievementProgress& achiev
     column->addSpacing(18);
 
     auto* scroller = new QScrollArea;
-    scroller->setFrameShape(QFrame::NoFrame);
     makeContentScroller(scroller);
-    scroller->setWidgetResizable(true);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
-    scroller->viewport()->setAutoFillBackground(false);
     auto* body = new QVBoxLayout(content);
     body->setContentsMargins(0, 8, 0, 8);
     body->setSpacing(20);

@@ -150,15 +150,10 @@ InsightsView::InsightsView(AppModel& model, const QLocale& locale, QWidget* pare
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     scroller_ = new QScrollArea;
-    scroller_->setFrameShape(QFrame::NoFrame);
     makeContentScroller(scroller_);
-    scroller_->setWidgetResizable(true);
-    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     outer->addWidget(scroller_);
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
-    scroller_->viewport()->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(28, 28, 28, 28);
     column->setSpacing(24);

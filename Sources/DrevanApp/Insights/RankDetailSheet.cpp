@@ -139,11 +139,7 @@ RankDetailSheet::RankDetailSheet(const RankProgress& progress, const QLocale& lo
 
     // The scrolling body.
     auto* scroll = scroll_ = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
     makeContentScroller(scroll);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* body = new QWidget;
     body->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(body);

@@ -238,12 +238,7 @@ void SessionsView::build() {
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     scroller_ = new QScrollArea;
-    scroller_->setFrameShape(QFrame::NoFrame);
     makeContentScroller(scroller_);
-    scroller_->setWidgetResizable(true);
-    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroller_->viewport()->setAutoFillBackground(false);
     frame->addWidget(scroller_);
     pageContent_ = new QWidget;
     auto* outer = new QHBoxLayout(pageContent_);

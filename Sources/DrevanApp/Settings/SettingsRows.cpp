@@ -48,11 +48,7 @@ protected:
 
 SettingsPage::SettingsPage(const QString& title, const QString& subtitle, QWidget* parent)
     : QScrollArea(parent) {
-    setFrameShape(QFrame::NoFrame);
     makeContentScroller(this);
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     auto* canvas = new PageCanvas;
     column_ = new QVBoxLayout(canvas);

@@ -7,8 +7,13 @@
 
 namespace drevan {
 
-void makeContentScroller(QAbstractScrollArea* area) {
+void makeContentScroller(QScrollArea* area) {
     area->setFocusPolicy(Qt::NoFocus);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->viewport()->setAutoFillBackground(false);
 }
 
 ScrolledColumn makeScrolledColumn(QWidget* view, QMargins margins, int spacing) {
@@ -16,12 +21,7 @@ ScrolledColumn makeScrolledColumn(QWidget* view, QMargins margins, int spacing) 
     outer->setContentsMargins(0, 0, 0, margins.bottom());
     outer->setSpacing(spacing);
     auto* area = new QScrollArea(view);
-    area->setFrameShape(QFrame::NoFrame);
     makeContentScroller(area);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    area->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     auto* body = new QVBoxLayout(content);
     body->setContentsMargins(margins.left(), margins.top(), margins.right(), 0);
@@ -58,12 +58,7 @@ private:
 } // namespace
 
 WholeContentScroller::WholeContentScroller(QWidget* parent) : QScrollArea(parent) {
-    setFrameShape(QFrame::NoFrame);
     makeContentScroller(this);
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     // A content that may shrink would be squeezed into a low viewport before any scroll bar showed.
     content->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);

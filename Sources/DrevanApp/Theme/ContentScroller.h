@@ -11,8 +11,9 @@ namespace drevan {
 // A scroll area that holds a page's or a sheet's content is no stop of its own: Tab would land on a
 // nameless container that shows no ring, and a screen reader would hear nothing. Its controls are the
 // stops; the area still scrolls the one Tab lands on into sight, and scrolls by the keys a control leaves
-// alone (Page Up, Page Down, the arrows).
-void makeContentScroller(QAbstractScrollArea* area);
+// alone (Page Up, Page Down, the arrows). It scrolls up and down only, with no frame, its content as wide
+// as the area, and shows what lies behind it, as the rest of the window does.
+void makeContentScroller(QScrollArea* area);
 
 // A view of a body that scrolls above buttons that stay (a first-run step): where the view is too low for
 // the body, only the body scrolls, and the buttons keep their place at the foot. Without scrolling it lays
