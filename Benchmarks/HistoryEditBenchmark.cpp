@@ -163,17 +163,21 @@ BENCHMARK(BM_HistoryEditProjectRename)
     ->UseManualTime()
     ->Iterations(20);
 
+SessionRecord finishedNow(const Fixture& f) {
+    SessionRecord s;
+    s.id = UUID::random();
+    s.timerId = UUID::random();
+    s.startedAt = f.environment.time.now() - 1500;
+    s.endedAt = f.environment.time.now();
+    s.createdAt = s.endedAt;
+    s.plannedDurationSeconds = s.actualDurationSeconds = 1500;
+    return s;
+}
+
 // Another process records a completed focus session; the reload due 15 s later finds it.
 void BM_HistoryEditFinishedElsewhere(benchmark::State& state) {
     measureEdit(state, [](Fixture& f) {
-        SessionRecord s;
-        s.id = UUID::random();
-        s.timerId = UUID::random();
-        s.startedAt = f.environment.time.now() - 1500;
-        s.endedAt = f.environment.time.now();
-        s.createdAt = s.endedAt;
-        s.plannedDurationSeconds = s.actualDurationSeconds = 1500;
-        insertSessionRecord(*f.other, s);
+        insertSessionRecord(*f.other, finishedNow(f));
         f.environment.time.advance(15);
         f.model().refresh();
         return true;
@@ -181,6 +185,26 @@ void BM_HistoryEditFinishedElsewhere(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryEditFinishedElsewhere)
     ->Name("BM_HistoryEdit/finished_elsewhere")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
+
+// Another program, not one of tarnwick's, shortens the oldest focus session as it records one: the read
+// elsewhere finds the change, and the progress is worked out again from the whole table on the main thread.
+// Not one of the edits a user makes in tarnwick; timed to show what that rare case costs.
+void BM_HistoryEditChangedElsewhere(benchmark::State& state) {
+    measureEdit(state, [](Fixture& f) {
+        f.other->runSQL("UPDATE sessions SET planned_duration_seconds=? WHERE rowid=(SELECT MIN(rowid) FROM "
+                        "sessions WHERE phase='focus' AND status='completed')",
+                        {SQLiteStore::DatabaseValue::int64(600 + ++f.renames)});
+        insertSessionRecord(*f.other, finishedNow(f));
+        f.environment.time.advance(15);
+        f.model().refresh();
+        return true;
+    });
+}
+BENCHMARK(BM_HistoryEditChangedElsewhere)
+    ->Name("BM_HistoryEdit/changed_elsewhere")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(20);

@@ -230,6 +230,10 @@ void AppModel::finishHistoryRead(std::uint64_t generation, std::shared_ptr<SQLit
         beginHistoryRead();
         return;
     }
+    // Sessions held here changed while another process committed: the progress, which takes that process's
+    // rows as additions alone, is worked out again from the whole table.
+    const bool othersChangedRows = read->heldRowsChanged && d->historyMark &&
+                                   d->historyMark->dataVersion != d->historyReadMark->dataVersion;
     const bool wasWaiting = d->historyReadFrom.has_value();
     d->historyReadFrom.reset();
     d->historyReadMark.reset();
@@ -237,6 +241,17 @@ void AppModel::finishHistoryRead(std::uint64_t generation, std::shared_ptr<SQLit
     changed = takeHistory(std::move(*added)) || changed;
     if ((changed || wasWaiting) && !d->askingForHistory)
         emit sessionRecordsChanged();
+    if (othersChangedRows)
+        store.rereadCreditedSessions();
+    if (othersChangedRows && focusProgress_) {
+        try {
+            publish(focusProgress_, std::optional<FocusProgress>(store.progress(d->zone(), d->now())),
+                    &AppModel::focusProgressChanged);
+        } catch (const std::exception& failure) {
+            setStorageError(describe(failure));
+            return;
+        }
+    }
     // Another process committed since the read began: what it did is looked into in turn.
     try {
         if (d->historyMark->dataVersion != store.dataVersion())

@@ -188,15 +188,22 @@ bool SQLiteStore::takeLoggedRewrites(ProgressCache& cache, const HistoryMark& no
     return true;
 }
 
+void SQLiteStore::rereadCreditedSessions() noexcept {
+    // A mark that cannot be built on: the next evaluation reads the credited sessions whole, keeping the
+    // replayed ids, which are checked against their own table.
+    if (progressCache_)
+        progressCache_->mark.usable = false;
+}
+
 SQLiteStore::ProgressCache& SQLiteStore::creditedHistory() {
     ProgressCache* cache = progressCache_.get();
     HistoryMark now = historyMark(cache ? &cache->mark : nullptr);
     if (cache && takeLoggedRewrites(*cache, now))
         return *cache;
-    // Rows another connection added are taken as additions alone: tarnwick's other programs only add sessions
-    // and finish the running one. Checking that none of the rows held changed with them would read every
-    // credited row here, on the thread that draws, 40-70 ms at 50,000 sessions, for every run another
-    // program finishes.
+    // Rows another connection added are taken as additions alone: tarnwick's other programs only add sessions.
+    // Checking here that none of the rows held changed with them would read every credited row on the thread
+    // that draws, 40-70 ms at 50,000 sessions, for every run another program finishes; the history's read
+    // elsewhere checks them and has them read again when they did (`rereadCreditedSessions`).
     if (cache && onlyAddedSince(cache->mark, now)) {
         if (now.maxRowID == cache->mark.maxRowID) {
             cache->mark = now;

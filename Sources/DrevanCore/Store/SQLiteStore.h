@@ -225,6 +225,9 @@ public:
         HistoryMark mark;
         // Sessions this connection changed since the mark given, as they are now (`sessionsChangedSince`).
         std::vector<SessionRecord> rewritten;
+        // `sessionsAfter` found the rows the held mark covers changed, gone or not to be told apart, and read
+        // the whole history: what was built from those rows elsewhere may be out of date.
+        bool heldRowsChanged = false;
     };
     // The whole history oldest first, as `allSessions`; or, when the table has only gained rows since
     // `since` (read on this store), just those rows, oldest first, to be merged into that earlier read in
@@ -236,6 +239,11 @@ public:
     // otherwise the whole history. Reads every row; decodes only the new ones then. Throws
     // DrevanError::database.
     HistoryRead sessionsAfter(const HistoryMark& held);
+    // Has the progress built from the credited sessions held here built again from the table at the next
+    // evaluation. Rows another connection added are taken as additions alone, as tarnwick's other programs
+    // only add sessions; a whole read elsewhere that finds rows changed (`HistoryRead::heldRowsChanged`) is
+    // what tells otherwise, without reading every row on this connection's thread.
+    void rereadCreditedSessions() noexcept;
     // Only the sessions added since `since` (read on this store, or adopted), oldest first, to be merged into
     // that earlier read in start order; nullopt when this connection changed the table in any other way,
     // which only a whole read shows. Commits of other connections are not looked into here, which would take

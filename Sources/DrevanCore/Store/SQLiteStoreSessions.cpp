@@ -409,7 +409,9 @@ SQLiteStore::HistoryRead SQLiteStore::sessionsAfter(const HistoryMark& held) {
         since.usable = held.usable;
         if (auto added = addedRows(since, now, OtherCommits::assumed))
             return std::move(*added);
-        return wholeHistory(std::move(now));
+        HistoryRead read = wholeHistory(std::move(now));
+        read.heldRowsChanged = true;
+        return read;
     });
 }
 

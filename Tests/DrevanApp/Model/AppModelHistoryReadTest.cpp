@@ -351,6 +351,29 @@ TEST(AppModelHistoryEditTest, ChangesOfAWholeHistoryAreReadElsewhereAndTheUsersO
     }
 }
 
+// Another process's rows are taken into the progress as additions alone, on the main thread; the read
+// elsewhere, which checks every row, is what finds an old session it changed with them.
+TEST_F(AppModelHistoryReadTest, TheProgressFollowsAnOldSessionAnotherProcessChangedAlongWithOneItAdded) {
+    const SessionRecord old = store(1, kMonday - 400 * 86400.0);
+    store(2, kMonday - 86400.0);
+    store(3, kMonday);
+    AppModel& model = makeModel();
+    model.sessionRecords();
+    finishReads();
+    ASSERT_TRUE(model.focusProgress());
+    EXPECT_EQ(model.focusProgress()->xp, 75);
+
+    other->runSQL("UPDATE sessions SET status='cancelled' WHERE id=?",
+                  {SQLiteStore::DatabaseValue::uuid(old.id)});
+    store(4, kMonday + 2 * 86400.0);
+    for (int i = 0; i < 15; ++i)
+        tick();
+    finishReads();
+    EXPECT_EQ(model.focusProgress()->xp, 75) << "three credited sessions of 25 minutes";
+    EXPECT_EQ(model.sessionRecords(), stored());
+    EXPECT_FALSE(model.storageError());
+}
+
 // The sessions this app adds are taken in on the main thread, a few rows, without a read elsewhere.
 TEST_F(AppModelHistoryReadTest, ASessionThisAppFinishesIsTakenInWithoutAReadElsewhere) {
     store(1, kMonday - 400 * 86400.0);

@@ -114,6 +114,7 @@ TEST(SessionsAfterTest, ReadsOnlyWhatWasAddedWhenEveryHeldSessionIsAsItWas) {
         SQLiteStore reader(path, SQLiteAccessMode::readOnly);
         const SQLiteStore::HistoryRead next = reader.sessionsAfter(held.mark);
         EXPECT_EQ(!next.complete, c.partial);
+        EXPECT_EQ(next.heldRowsChanged, !c.partial) << "what was built from the rows held is built again";
         EXPECT_EQ(merged(held.sessions, next), own.allSessions());
         // Its mark holds the history as merged: nothing is read whole after it.
         EXPECT_FALSE(SQLiteStore(path, SQLiteAccessMode::readOnly).sessionsAfter(next.mark).complete);
