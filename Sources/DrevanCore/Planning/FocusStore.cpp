@@ -293,15 +293,9 @@ bool SQLiteStore::updateGoalCounts(GoalCountsCache& cache, const HistoryMark& no
         now.rewrites < since.rewrites)
         return false;
     // The rewrites since are this connection's logged goal changes, each of one row it kept.
-    std::vector<const SessionRewrite*> rewrites;
-    for (std::uint64_t rewrite = since.rewrites + 1; rewrite <= now.rewrites; ++rewrite) {
-        const auto logged =
-            std::find_if(rewriteLog_.begin(), rewriteLog_.end(),
-                         [rewrite](const SessionRewrite& r) { return r.rewrites == rewrite; });
-        if (logged == rewriteLog_.end())
-            return false;
-        rewrites.push_back(&*logged);
-    }
+    const auto rewrites = loggedRewrites(since.rewrites, now.rewrites);
+    if (!rewrites)
+        return false;
     // Apart from them, only rows added.
     HistoryMark added = now;
     added.rewrites = since.rewrites;
@@ -321,12 +315,12 @@ bool SQLiteStore::updateGoalCounts(GoalCountsCache& cache, const HistoryMark& no
     if (since.count + rows != now.count)
         return false;
     // A session added and then changed is counted as it is now among the rows added.
-    for (const SessionRewrite* rewrite : rewrites)
+    for (const SessionRewrite* rewrite : *rewrites)
         if (std::find(addedIDs.begin(), addedIDs.end(), rewrite->before.id) != addedIDs.end())
             return false;
     for (const std::string& text : goals)
         addToGoal(cache.counts, text, 1);
-    for (const SessionRewrite* rewrite : rewrites) {
+    for (const SessionRewrite* rewrite : *rewrites) {
         if (countedForGoal(rewrite->before)) {
             auto at = cache.counts.find(*rewrite->before.goalID);
             if (at == cache.counts.end())

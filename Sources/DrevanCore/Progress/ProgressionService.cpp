@@ -59,41 +59,38 @@ void storeWeeklyTarget(SQLiteStore& store, double hours, const DateInterval& wee
                  {Value::real(week.start), Value::text(zone.identifier()), Value::real(hours)});
 }
 
-// A credited session from a row that starts with id, started_at, ended_at, planned_duration_seconds and
-// project_id.
-SessionRecord creditedSession(const RowReader& row) {
-    const auto id = row.uuid(0);
+// Where a row holds what a credited session keeps of it.
+struct CreditedColumns final {
+    int id, startedAt, endedAt, plannedDuration, project;
+};
+// A row that starts with id, started_at, ended_at, planned_duration_seconds and project_id.
+constexpr CreditedColumns kCreditedColumns{0, 1, 2, 3, 4};
+// A row read with `sessionChecksumColumns()`, every column of a session.
+constexpr CreditedColumns kSessionColumns{0, 3, 4, 5, 12};
+
+SessionRecord creditedSession(const RowReader& row, const CreditedColumns& at = kCreditedColumns) {
+    const auto id = row.uuid(at.id);
     if (!id)
         throw DrevanError::database("Stored session contains invalid enum or identifier data.");
     SessionRecord session;
     session.id = *id;
     session.phase = TimerPhase::focus;
     session.status = SessionStatus::completed;
-    session.startedAt = row.real(1);
-    session.endedAt = row.real(2);
-    session.plannedDurationSeconds = row.int64(3);
-    session.projectID = row.uuid(4);
+    session.startedAt = row.real(at.startedAt);
+    session.endedAt = row.real(at.endedAt);
+    session.plannedDurationSeconds = row.int64(at.plannedDuration);
+    session.projectID = row.uuid(at.project);
     return session;
 }
 
-// The credited session of a row read with `sessionChecksumColumns()` (every column of a session), or nullopt
-// for one that credits nothing (as the snapshot's filter leaves out).
+// The credited session of a row read with `sessionChecksumColumns()`, or nullopt for one that credits
+// nothing (as the snapshot's filter leaves out).
 std::optional<SessionRecord> creditedRow(const RowReader& row) {
     if (row.rawText(2) != std::optional<std::string_view>("focus") ||
-        row.rawText(7) != std::optional<std::string_view>("completed") || row.int64(5) < 1)
+        row.rawText(7) != std::optional<std::string_view>("completed") ||
+        row.int64(kSessionColumns.plannedDuration) < 1)
         return std::nullopt;
-    const auto id = row.uuid(0);
-    if (!id)
-        throw DrevanError::database("Stored session contains invalid enum or identifier data.");
-    SessionRecord session;
-    session.id = *id;
-    session.phase = TimerPhase::focus;
-    session.status = SessionStatus::completed;
-    session.startedAt = row.real(3);
-    session.endedAt = row.real(4);
-    session.plannedDurationSeconds = row.int64(5);
-    session.projectID = row.uuid(12);
-    return session;
+    return creditedSession(row, kSessionColumns);
 }
 
 } // namespace
@@ -131,19 +128,13 @@ bool SQLiteStore::takeLoggedRewrites(ProgressCache& cache, const HistoryMark& no
         now.maxRowID != since.maxRowID || now.count != since.count || now.lastID != since.lastID ||
         now.rewrites <= since.rewrites || now.writes - since.writes != now.rewrites - since.rewrites)
         return false;
-    std::vector<const SessionRewrite*> taken;
-    for (std::uint64_t rewrite = since.rewrites + 1; rewrite <= now.rewrites; ++rewrite) {
-        const auto logged =
-            std::find_if(rewriteLog_.begin(), rewriteLog_.end(),
-                         [rewrite](const SessionRewrite& r) { return r.rewrites == rewrite; });
-        if (logged == rewriteLog_.end())
-            return false;
-        taken.push_back(&*logged);
-    }
+    const auto taken = loggedRewrites(since.rewrites, now.rewrites);
+    if (!taken)
+        return false;
     const auto before = [](const SessionRecord& a, const SessionRecord& b) {
         return a.startedAt < b.startedAt || (a.startedAt == b.startedAt && a.id < b.id);
     };
-    for (const SessionRewrite* rewrite : taken) {
+    for (const SessionRewrite* rewrite : *taken) {
         const SessionRecord& was = rewrite->before;
         const SessionRecord& is = rewrite->after;
         const bool credited = was.creditedSeconds() > 0 && was.plannedDurationSeconds >= 1;

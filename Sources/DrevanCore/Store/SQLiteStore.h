@@ -492,6 +492,8 @@ private:
     // The table's position now; `previous` itself when nothing can have touched the table since it was
     // taken. Inside a transaction.
     HistoryMark historyMark(const HistoryMark* previous = nullptr);
+    // This connection's counters and the database's versions, without the table's position. Under the lock.
+    HistoryMark countersMark();
     // Whether the table has only gained rows since `since`: the rows after it are then all that is new.
     bool onlyAddedSince(const HistoryMark& since, const HistoryMark& now);
     // What other connections' commits since a mark are taken to be: looked into by the rows' checksum when
@@ -523,6 +525,10 @@ private:
     std::vector<SessionRewrite> rewriteLog_;
     void logRewrite(const SessionRecord& before, const SessionRecord& after, std::uint64_t checksumBefore,
                     std::uint64_t checksumAfter);
+    // The logged rewrites that brought the table from `since` rewrites to `now`, oldest first; nullopt when
+    // one of them has left the log.
+    std::optional<std::vector<const SessionRewrite*>> loggedRewrites(std::uint64_t since,
+                                                                     std::uint64_t now) const;
     // The checksum of the session row with `id`, as a read of the history adds it up; 0 without one. Inside
     // the caller's bracket.
     std::uint64_t sessionChecksum(const UUID& id);

@@ -263,13 +263,7 @@ std::vector<SessionRecord> SQLiteStore::allSessions() {
 
 SQLiteStore::HistoryMark SQLiteStore::historyMark(const HistoryMark* previous) {
     const auto integer = [](const RowReader& row) { return row.int64(0); };
-    HistoryMark mark;
-    const ChangeStamp stamp = changeStamp();
-    mark.dataVersion = stamp.dataVersion;
-    mark.schemaVersion = stamp.schemaVersion;
-    mark.rewrites = sessionRewrites_;
-    mark.writes = sessionWrites_;
-    mark.unseenChanges = stamp.unseenChanges;
+    HistoryMark mark = countersMark();
     // No other connection committed, the schema stands and this one touched no session in a way it could
     // miss: the count and the last row are the ones read before, and counting 50,000 rows again is waste.
     if (previous && previous->usable && previous->dataVersion == mark.dataVersion &&
@@ -442,33 +436,47 @@ std::optional<SQLiteStore::HistoryRead> SQLiteStore::sessionsChangedSince(const 
         read.mark = std::move(now);
         read.mark.checksum = since.checksum;
         read.mark.inMemoryOrder = since.inMemoryOrder;
-        for (std::uint64_t rewrite = since.rewrites + 1; rewrite <= read.mark.rewrites; ++rewrite) {
-            const auto logged =
-                std::find_if(rewriteLog_.begin(), rewriteLog_.end(),
-                             [rewrite](const SessionRewrite& r) { return r.rewrites == rewrite; });
+        const auto logged = loggedRewrites(since.rewrites, read.mark.rewrites);
+        if (!logged)
+            return std::nullopt;
+        for (const SessionRewrite* rewrite : *logged) {
             // Its place in the history is its start and id, which a change of goal leaves.
-            if (logged == rewriteLog_.end() || logged->before.id != logged->after.id ||
-                logged->before.startedAt != logged->after.startedAt)
+            if (rewrite->before.id != rewrite->after.id || rewrite->before.startedAt != rewrite->after.startedAt)
                 return std::nullopt;
-            read.mark.checksum += logged->checksumAfter - logged->checksumBefore;
-            std::erase_if(read.rewritten, [&](const SessionRecord& s) { return s.id == logged->after.id; });
-            read.rewritten.push_back(logged->after);
+            read.mark.checksum += rewrite->checksumAfter - rewrite->checksumBefore;
+            std::erase_if(read.rewritten, [&](const SessionRecord& s) { return s.id == rewrite->after.id; });
+            read.rewritten.push_back(rewrite->after);
         }
         return read;
     });
 }
 
+std::optional<std::vector<const SQLiteStore::SessionRewrite*>>
+SQLiteStore::loggedRewrites(std::uint64_t since, std::uint64_t now) const {
+    std::vector<const SessionRewrite*> logged;
+    for (std::uint64_t rewrite = since + 1; rewrite <= now; ++rewrite) {
+        const auto at = std::find_if(rewriteLog_.begin(), rewriteLog_.end(),
+                                     [rewrite](const SessionRewrite& r) { return r.rewrites == rewrite; });
+        if (at == rewriteLog_.end())
+            return std::nullopt;
+        logged.push_back(&*at);
+    }
+    return logged;
+}
+
+SQLiteStore::HistoryMark SQLiteStore::countersMark() {
+    HistoryMark mark;
+    const ChangeStamp stamp = changeStamp();
+    mark.dataVersion = stamp.dataVersion;
+    mark.schemaVersion = stamp.schemaVersion;
+    mark.rewrites = sessionRewrites_;
+    mark.writes = sessionWrites_;
+    mark.unseenChanges = stamp.unseenChanges;
+    return mark;
+}
+
 SQLiteStore::HistoryMark SQLiteStore::historyStamp() {
-    return withLock([&] {
-        HistoryMark mark;
-        const ChangeStamp stamp = changeStamp();
-        mark.dataVersion = stamp.dataVersion;
-        mark.schemaVersion = stamp.schemaVersion;
-        mark.rewrites = sessionRewrites_;
-        mark.writes = sessionWrites_;
-        mark.unseenChanges = stamp.unseenChanges;
-        return mark;
-    });
+    return withLock([&] { return countersMark(); });
 }
 
 SQLiteStore::HistoryMark SQLiteStore::adoptedMark(const HistoryMark& before, const HistoryMark& otherRead) {
