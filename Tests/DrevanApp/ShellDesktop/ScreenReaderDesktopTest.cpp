@@ -553,6 +553,40 @@ TEST_F(SessionsReadingTest, TheRankSheetOpensSayingTheRank) {
         << "Orca said " << orca.heard(mark);
 }
 
+// An earned achievement's sheet, opened from the Insights page's Achievements, says the achievement as it
+// opens, its title first, what it asks and when it was discovered; Tab from the close button then reads each
+// of its texts in turn.
+TEST_F(SessionsReadingTest, TheAchievementSheetOpensSayingTheAchievement) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    // The sidebar's arrows choose the page: Insights is two rows down from Focus, where the window opens.
+    ASSERT_TRUE(move("Down", mark));
+    ASSERT_TRUE(move("Down", mark));
+    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Overview")); }))
+        << "the Insights page never showed";
+    ASSERT_TRUE(tabTo(QStringLiteral("Overview"), mark));
+    ASSERT_TRUE(move("Right", mark));
+    ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Achievements"));
+    ASSERT_TRUE(tabTo(
+        [&] { return controls->lastAnnouncedFocus().startsWith(QStringLiteral("First move, discovered")); },
+        "the first achievement", mark));
+    const std::size_t opened = orca.utteranceCount();
+    ASSERT_TRUE(move("space", mark));
+    EXPECT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Close achievement details"));
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral(
+                                    "Achievement.*\\bFirst move\\. Complete your first focus session\\. "
+                                    "(.*\\. )?Discovered \\S")),
+                                opened))
+        << "Orca said " << orca.heard(opened);
+    for (const char* text : {"First move", "Complete your first focus session."}) {
+        ASSERT_TRUE(move("Tab", mark)) << text;
+        EXPECT_TRUE(orca.waitToHear(
+            QRegularExpression(QStringLiteral("^%1").arg(QRegularExpression::escape(QString::fromUtf8(text)))),
+            mark))
+            << text << ": Orca said " << orca.heard(mark);
+    }
+}
+
 // A run stopped with Space on "Stop" in the tray's timer panel: the panel, which has the keyboard, hands its
 // focus on to "Start focus" and Orca says so; the main window, whose own "Stop" had its focus, hands nothing
 // on where a screen reader hears it, and none of its controls takes the keyboard (nor the ring with it). It
