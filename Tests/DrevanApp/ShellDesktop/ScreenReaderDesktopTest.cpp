@@ -436,7 +436,10 @@ TEST_F(SessionsReadingTest, ARowsMenuSaysItsGoalAsItOpens) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
     ASSERT_TRUE(tabIntoSessionsList(mark));
-    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Completed"), mark)) << "Orca said " << orca.heard(mark);
+    // The row's description is said on its own after the row: a busy Orca says it after the status, so the
+    // words for the menu begin only once it is in.
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Menu key changes the goal"), mark))
+        << "Orca said " << orca.heard(mark);
     const std::size_t opened = orca.utteranceCount();
     key("Menu");
     EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("^Outline chapter checked\\.")), opened))
