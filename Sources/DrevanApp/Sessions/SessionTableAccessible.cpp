@@ -145,7 +145,7 @@ public:
         }
         state.focusable = true;
         state.focused = view()->hasFocus() && view()->currentIndex().row() == row_;
-        if (!view()->viewport()->rect().intersects(view()->visualRect(index()))) {
+        if (!view()->areaInSight().intersects(view()->visualRect(index()))) {
             state.offscreen = true;
             state.invisible = true;
         }

@@ -587,10 +587,13 @@ void SessionListView::resizeEvent(QResizeEvent* event) {
     emit viewportWidthChanged(viewport()->width());
 }
 
+QRect SessionListView::areaInSight() const {
+    return showsAll_ ? viewport()->visibleRegion().boundingRect() : viewport()->rect();
+}
+
 void SessionListView::paintEvent(QPaintEvent* event) {
     // Only the rows in sight are painted and formatted; their texts are kept for the gallery's text files.
-    // Listing every row, the list is in sight only where the page around shows it.
-    const QRect area = showsAll_ ? viewport()->visibleRegion().boundingRect() : viewport()->rect();
+    const QRect area = areaInSight();
     const qreal ratio = viewport()->devicePixelRatioF();
     QPainter painter(viewport());
     QStringList texts;

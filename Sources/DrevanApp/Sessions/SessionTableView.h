@@ -61,6 +61,8 @@ public:
     // brought to the current row as the keyboard moves. Otherwise it is as tall as it is given, and scrolls.
     void setShowsAllRows(bool all);
     bool showsAllRows() const noexcept { return showsAll_; }
+    // The part of the viewport in sight: listing every row, only where the page around shows the list.
+    QRect areaInSight() const;
     // Listing every row: brings `index` into sight in the page around. Otherwise: scrolls to it, as a list
     // does.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;

@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QAccessible>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -256,6 +257,26 @@ TEST_F(SessionsViewTest, OnAPageThatScrollsAsAWholeTheKeyboardsRowStaysInSight) 
     EXPECT_EQ(list->tableModel()->listedRows(), 120);
     EXPECT_EQ(list->height(), 120 * list->rowDelegate()->rowHeight());
     EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+}
+
+// On a page that scrolls as a whole the list is as tall as its rows: a screen reader is told as off screen
+// the rows the page has scrolled out of sight, as they are left unpainted, not every row of the tall list.
+TEST_F(SessionsViewTest, OnAPageThatScrollsAsAWholeRowsOutOfSightAreOffScreenToAScreenReader) {
+    insertFocusSessions(30, at(9, 1, 8));
+    show(771, 500);
+    SessionListView* list = view->table();
+    ASSERT_TRUE(list->showsAllRows());
+    QCoreApplication::processEvents();
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(list);
+    ASSERT_EQ(element->childCount(), 30);
+    const auto offScreen = [&](int row) { return element->child(row)->state().offscreen; };
+    EXPECT_FALSE(offScreen(0));
+    EXPECT_TRUE(offScreen(29));
+    QScrollBar* pageBar = view->pageScroller()->verticalScrollBar();
+    pageBar->setValue(pageBar->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(offScreen(0));
+    EXPECT_FALSE(offScreen(29));
 }
 
 TEST_F(SessionsViewTest, AGoalArchivedMeanwhileIsRefusedInTheAlert) {
