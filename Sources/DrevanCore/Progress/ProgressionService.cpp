@@ -59,39 +59,27 @@ void storeWeeklyTarget(SQLiteStore& store, double hours, const DateInterval& wee
                  {Value::real(week.start), Value::text(zone.identifier()), Value::real(hours)});
 }
 
-// Where a row holds what a credited session keeps of it.
-struct CreditedColumns final {
-    int id, startedAt, endedAt, plannedDuration, project;
-};
-// A row that starts with id, started_at, ended_at, planned_duration_seconds and project_id.
-constexpr CreditedColumns kCreditedColumns{0, 1, 2, 3, 4};
-// A row read with `sessionChecksumColumns()`, every column of a session.
-constexpr CreditedColumns kSessionColumns{0, 3, 4, 5, 12};
-
-SessionRecord creditedSession(const RowReader& row, const CreditedColumns& at = kCreditedColumns) {
-    const auto id = row.uuid(at.id);
+// A credited session from a row that starts with id, started_at, ended_at, planned_duration_seconds and
+// project_id.
+SessionRecord creditedSession(const RowReader& row) {
+    const auto id = row.uuid(0);
     if (!id)
         throw DrevanError::database("Stored session contains invalid enum or identifier data.");
     SessionRecord session;
     session.id = *id;
     session.phase = TimerPhase::focus;
     session.status = SessionStatus::completed;
-    session.startedAt = row.real(at.startedAt);
-    session.endedAt = row.real(at.endedAt);
-    session.plannedDurationSeconds = row.int64(at.plannedDuration);
-    session.projectID = row.uuid(at.project);
+    session.startedAt = row.real(1);
+    session.endedAt = row.real(2);
+    session.plannedDurationSeconds = row.int64(3);
+    session.projectID = row.uuid(4);
     return session;
 }
 
-// The credited session of a row read with `sessionChecksumColumns()`, or nullopt for one that credits
-// nothing (as the snapshot's filter leaves out).
-std::optional<SessionRecord> creditedRow(const RowReader& row) {
-    if (row.rawText(2) != std::optional<std::string_view>("focus") ||
-        row.rawText(7) != std::optional<std::string_view>("completed") ||
-        row.int64(kSessionColumns.plannedDuration) < 1)
-        return std::nullopt;
-    return creditedSession(row, kSessionColumns);
-}
+// The credited sessions among a query's rows: the same filter reads the snapshot and what is added to it.
+constexpr const char* kCreditedRows =
+    "SELECT id,started_at,ended_at,planned_duration_seconds,project_id FROM sessions NOT INDEXED WHERE "
+    "phase='focus' AND status='completed' AND planned_duration_seconds>=1";
 
 } // namespace
 
@@ -105,9 +93,7 @@ std::vector<SessionRecord> SQLiteStore::creditedSessionSnapshot() {
     if (const auto count = readRow<std::int64_t>("SELECT COUNT(*) FROM sessions", {},
                                                  [](const RowReader& row) { return row.int64(0); }))
         sessions.reserve(static_cast<std::size_t>(std::max<std::int64_t>(*count, 0)));
-    forEachRow("SELECT id,started_at,ended_at,planned_duration_seconds,project_id FROM sessions NOT INDEXED "
-               "WHERE phase='focus' AND status='completed' AND planned_duration_seconds>=1",
-               {}, [&](const RowReader& row) { sessions.push_back(creditedSession(row)); });
+    forEachRow(kCreditedRows, {}, [&](const RowReader& row) { sessions.push_back(creditedSession(row)); });
     sortIntoSnapshotOrder(sessions);
     return sessions;
 }
@@ -191,23 +177,22 @@ SQLiteStore::ProgressCache& SQLiteStore::creditedHistory() {
     HistoryMark now = historyMark(cache ? &cache->mark : nullptr);
     if (cache && takeLoggedRewrites(*cache, now))
         return *cache;
-    // Rows another connection added are taken as additions alone: tarnwick's other programs only add sessions.
-    // Checking here that none of the rows held changed with them would read every credited row on the thread
-    // that draws, 40-70 ms at 50,000 sessions, for every run another program finishes; the history's read
-    // elsewhere checks them and has them read again when they did (`rereadCreditedSessions`).
+    // Rows another connection added are taken as additions alone: tarnwick's other programs only add
+    // sessions. Checking here that none of the rows held changed with them would read every credited row on
+    // the thread that draws, 40-70 ms at 50,000 sessions, for every run another program finishes; the
+    // history's read elsewhere checks them and has them read again when they did (`rereadCreditedSessions`).
     if (cache && onlyAddedSince(cache->mark, now)) {
         if (now.maxRowID == cache->mark.maxRowID) {
             cache->mark = now;
             return *cache;
         }
-        std::vector<SessionRecord> added;
-        std::int64_t rows = 0;
-        forEachRow("SELECT " + sessionChecksumColumns() + " FROM sessions WHERE rowid>?",
-                   {Value::int64(cache->mark.maxRowID)}, [&](const RowReader& row) {
-                       ++rows;
-                       if (auto session = creditedRow(row))
-                           added.push_back(std::move(*session));
-                   });
+        const std::int64_t rows = readRow<std::int64_t>("SELECT COUNT(*) FROM sessions WHERE rowid>?",
+                                                        {Value::int64(cache->mark.maxRowID)},
+                                                        [](const RowReader& row) { return row.int64(0); })
+                                      .value_or(0);
+        std::vector<SessionRecord> added =
+            readRows<SessionRecord>(std::string(kCreditedRows) + " AND rowid>?",
+                                    {Value::int64(cache->mark.maxRowID)}, creditedSession);
         if (cache->mark.count + rows == now.count) {
             sortIntoSnapshotOrder(added);
             const auto before = [](const SessionRecord& a, const SessionRecord& b) {

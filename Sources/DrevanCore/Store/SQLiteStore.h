@@ -225,8 +225,8 @@ public:
         HistoryMark mark;
         // Sessions this connection changed since the mark given, as they are now (`sessionsChangedSince`).
         std::vector<SessionRecord> rewritten;
-        // `sessionsAfter` found the rows the held mark covers changed, gone or not to be told apart, and read
-        // the whole history: what was built from those rows elsewhere may be out of date.
+        // `sessionsAfter` found the rows the held mark covers changed or gone (their count or checksum), and
+        // read the whole history: what was built from those rows elsewhere may be out of date.
         bool heldRowsChanged = false;
     };
     // The whole history oldest first, as `allSessions`; or, when the table has only gained rows since
@@ -506,8 +506,8 @@ private:
                                          OtherCommits otherCommits);
     // Whether the rows up to `since.maxRowID` are as many as then and add up to its checksum.
     bool unchangedUpTo(const HistoryMark& since);
-    // Every session, read whole, with the table's mark.
-    HistoryRead wholeHistory(HistoryMark now);
+    // Every session, read whole, with the table's mark; with `held`, whether the rows it covers changed.
+    HistoryRead wholeHistory(HistoryMark now, const HistoryMark* held = nullptr);
     // Rows of `sessions` this connection updated or deleted: changes that reading new rows cannot see.
     std::uint64_t sessionRewrites_ = 0;
     // The last sessions this connection changed through `assignSessionGoal`, as they were and became, each

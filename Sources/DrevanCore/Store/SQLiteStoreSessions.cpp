@@ -355,18 +355,27 @@ std::optional<SQLiteStore::HistoryRead> SQLiteStore::addedRows(const HistoryMark
 }
 
 // Inside a transaction.
-SQLiteStore::HistoryRead SQLiteStore::wholeHistory(HistoryMark now) {
+SQLiteStore::HistoryRead SQLiteStore::wholeHistory(HistoryMark now, const HistoryMark* held) {
     HistoryRead read;
     read.mark = std::move(now);
     read.mark.checksum = 0;
     bool inMemoryOrder = true;
-    read.sessions = readRows<SessionRecord>("SELECT " + sessionChecksumColumns() + " FROM sessions", {},
-                                            [&](const RowReader& row) {
-                                                if (inMemoryOrder && !ordersLikeTheEngine(row))
-                                                    inMemoryOrder = false;
-                                                read.mark.checksum += sessionRowChecksum(row);
-                                                return decodeSession(row);
-                                            });
+    // The rows a held mark covers, summed in the same pass: whether they are as they were.
+    std::int64_t heldRows = 0;
+    std::uint64_t heldChecksum = 0;
+    read.sessions = readRows<SessionRecord>(
+        "SELECT " + sessionChecksumColumns() + " FROM sessions", {}, [&](const RowReader& row) {
+            if (inMemoryOrder && !ordersLikeTheEngine(row))
+                inMemoryOrder = false;
+            const std::uint64_t checksum = sessionRowChecksum(row);
+            read.mark.checksum += checksum;
+            if (held && row.int64(kChecksumColumns - 1) <= held->maxRowID) {
+                ++heldRows;
+                heldChecksum += checksum;
+            }
+            return decodeSession(row);
+        });
+    read.heldRowsChanged = held && (heldRows != held->count || heldChecksum != held->checksum);
     if (inMemoryOrder) {
         sortIntoSnapshotOrder(read.sessions);
     } else {
@@ -403,9 +412,7 @@ SQLiteStore::HistoryRead SQLiteStore::sessionsAfter(const HistoryMark& held) {
         since.usable = held.usable;
         if (auto added = addedRows(since, now, OtherCommits::assumed))
             return std::move(*added);
-        HistoryRead read = wholeHistory(std::move(now));
-        read.heldRowsChanged = true;
-        return read;
+        return wholeHistory(std::move(now), &since);
     });
 }
 
@@ -441,7 +448,8 @@ std::optional<SQLiteStore::HistoryRead> SQLiteStore::sessionsChangedSince(const 
             return std::nullopt;
         for (const SessionRewrite* rewrite : *logged) {
             // Its place in the history is its start and id, which a change of goal leaves.
-            if (rewrite->before.id != rewrite->after.id || rewrite->before.startedAt != rewrite->after.startedAt)
+            if (rewrite->before.id != rewrite->after.id ||
+                rewrite->before.startedAt != rewrite->after.startedAt)
                 return std::nullopt;
             read.mark.checksum += rewrite->checksumAfter - rewrite->checksumBefore;
             std::erase_if(read.rewritten, [&](const SessionRecord& s) { return s.id == rewrite->after.id; });

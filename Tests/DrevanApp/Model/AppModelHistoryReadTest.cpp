@@ -365,11 +365,15 @@ TEST_F(AppModelHistoryReadTest, TheProgressFollowsAnOldSessionAnotherProcessChan
 
     other->runSQL("UPDATE sessions SET status='cancelled' WHERE id=?",
                   {SQLiteStore::DatabaseValue::uuid(old.id)});
-    store(4, kMonday + 2 * 86400.0);
+    // 50 minutes: the figures as they were (75), with the addition alone (125) and right (100) all differ.
+    SessionRecord longer = focusSession(4, kMonday + 2 * 86400.0);
+    longer.endedAt = longer.startedAt + 3000;
+    longer.plannedDurationSeconds = longer.actualDurationSeconds = 3000;
+    insertSessionRecord(*other, longer);
     for (int i = 0; i < 15; ++i)
         tick();
     finishReads();
-    EXPECT_EQ(model.focusProgress()->xp, 75) << "three credited sessions of 25 minutes";
+    EXPECT_EQ(model.focusProgress()->xp, 100) << "two credited sessions of 25 minutes and one of 50";
     EXPECT_EQ(model.sessionRecords(), stored());
     EXPECT_FALSE(model.storageError());
 }

@@ -121,6 +121,30 @@ TEST(SessionsAfterTest, ReadsOnlyWhatWasAddedWhenEveryHeldSessionIsAsItWas) {
     }
 }
 
+// A history whose ids another writer stored in capitals is read whole every time, the engine's order not
+// being one the sessions sort into in memory: its rows held are told changed only when they did change.
+TEST(SQLiteStoreHistoryTest, AWholeReadOfRowsThatDidNotChangeDoesNotSayTheyChanged) {
+    testing::TemporaryFolder folder;
+    const std::string path = folder.file("tarnwick.sqlite3");
+    SQLiteStore own(path, SQLiteAccessMode::readWrite);
+    for (int i = 0; i < 3; ++i)
+        insertSession(own, i + 1, kStart + i * 3000);
+    own.runSQL("UPDATE sessions SET id='B'||substr(id,2) WHERE rowid=2", {});
+    const SQLiteStore::HistoryRead held = own.sessionsSince(std::nullopt);
+    ASSERT_FALSE(held.mark.inMemoryOrder);
+
+    insertSession(own, 4, kStart + 9000);
+    const SQLiteStore::HistoryRead added =
+        SQLiteStore(path, SQLiteAccessMode::readOnly).sessionsAfter(held.mark);
+    EXPECT_TRUE(added.complete);
+    EXPECT_FALSE(added.heldRowsChanged);
+
+    own.runSQL("UPDATE sessions SET goal_title='Renamed' WHERE rowid=1", {});
+    const SQLiteStore::HistoryRead changed =
+        SQLiteStore(path, SQLiteAccessMode::readOnly).sessionsAfter(added.mark);
+    EXPECT_TRUE(changed.heldRowsChanged);
+}
+
 std::vector<SessionRecord> rewrittenInto(std::vector<SessionRecord> held,
                                          const SQLiteStore::HistoryRead& read) {
     for (const SessionRecord& s : read.rewritten)
