@@ -68,7 +68,10 @@ TEST_F(PanelEditorsTest, AreHeardByTheirNamesAsTheyOpen) {
 
     const QString ring = QStringLiteral("Edit focus duration, 25:00");
     ASSERT_TRUE(tabTo(ring, mark));
-    ASSERT_TRUE(orca.waitToHear(ring, mark)) << "Orca said " << orca.heard(mark);
+    // The ring's description, the phase, is said after its name: the editor's words begin once it is in.
+    ASSERT_TRUE(orca.waitToHear(
+        QRegularExpression(QRegularExpression::escape(ring) + QStringLiteral(".*\\bReady\\b")), mark))
+        << "Orca said " << orca.heard(mark);
     const std::size_t opened = controls->announcementCount();
     ASSERT_TRUE(move("space", mark));
     EXPECT_EQ(controls->announcedFocus(opened), QStringList{QStringLiteral("Default focus minutes")});

@@ -121,14 +121,14 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(InsightsPageTest);
 
 class SessionsPageTest : public HistoryPageTest {
 protected:
-    // Thirty completed focus sessions of three minutes each, a minute apart, in this week: before now, or
-    // after it in the first hour of a week.
+    // Thirty completed focus sessions of three minutes each, a minute apart, in this week: in the two hours
+    // before now, or after it when those would reach into last week.
     static void storeThirtySessions() {
         SQLiteStore store(testing::DesktopSession::current()->home() +
                               "/.local/share/tarnwick/tarnwick.sqlite3",
                           SQLiteAccessMode::readWrite);
         const QDateTime now = QDateTime::currentDateTime();
-        const bool weekJustBegun = now.date().dayOfWeek() == 1 && now.time().hour() < 1;
+        const bool weekJustBegun = now.date().dayOfWeek() == 1 && now.addSecs(-30 * 240).date() != now.date();
         const Instant first = now.toSecsSinceEpoch() + (weekJustBegun ? 60.0 : -30 * 240.0);
         for (std::uint8_t n = 0; n < 30; ++n) {
             SessionRecord session;

@@ -86,8 +86,8 @@ class AlertsStopTest : public ScreenReaderTest, public ::testing::WithParamInter
 TEST_P(AlertsStopTest, IsHeardByNameRoleAndValue) {
     const AlertsStop& stop = GetParam();
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
-    key("ctrl+comma");
     std::size_t mark = 0;
+    ASSERT_TRUE(move("ctrl+comma", mark));
     ASSERT_TRUE(tabTo(QStringLiteral("Timer settings"), mark));
     ASSERT_TRUE(move("Right", mark));
     ASSERT_TRUE(tabTo(
@@ -196,8 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
 // An error shown under a field is heard when it shows: 0 in "Long break after" on the Timer page.
 TEST_F(ScreenReaderTest, AFieldsErrorIsHeardWhenItShows) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
-    key("ctrl+comma");
     std::size_t mark = 0;
+    ASSERT_TRUE(move("ctrl+comma", mark));
     ASSERT_TRUE(
         tabTo([&] { return controls->lastAnnouncedFocus().startsWith(QStringLiteral("Long break after")); },
               "Long break after", mark));
@@ -217,8 +217,8 @@ TEST_F(ScreenReaderTest, AFieldsErrorIsHeardWhenItShows) {
 // stored value is read from the user defaults file after each key.
 TEST_F(ScreenReaderTest, TheShortcutRecorderSaysWhatEachKeyDid) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
-    key("ctrl+comma");
     std::size_t mark = 0;
+    ASSERT_TRUE(move("ctrl+comma", mark));
     ASSERT_TRUE(tabTo(QStringLiteral("Timer settings"), mark));
     ASSERT_TRUE(move("Right", mark));
     ASSERT_TRUE(move("Right", mark));
@@ -299,7 +299,7 @@ TEST_F(ScreenReaderTest, ANumberFieldIsReadWholeAndItsStepsAreHeard) {
         EXPECT_NE(controls->lastAnnouncedFocus(), QString::fromLatin1(half))
             << "Orca said " << orca.heard(mark);
 
-    key("ctrl+comma");
+    ASSERT_TRUE(move("ctrl+comma", mark));
     ASSERT_TRUE(tabTo(QStringLiteral("Focus value"), mark));
     EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("^Focus value 25 spin button")), mark))
         << "Orca said " << orca.heard(mark);
@@ -544,8 +544,9 @@ TEST_F(SessionsReadingTest, TheRankSheetOpensSayingTheRank) {
     ASSERT_TRUE(move("space", mark));
     EXPECT_TRUE(orca.waitToHear(
         QRegularExpression(
+            // Up to the close button the focus lands on, said last: the Tab below is heard from there.
             QStringLiteral("Your rank.*\\b%1\\. .* min/day, last 7 days\\. Highest reached .*\\b\\d+ of 18 "
-                           "discovered\\.")
+                           "discovered\\..*\\bClose rank details\\b")
                 .arg(QRegularExpression::escape(rank))),
         opened))
         << "Orca said " << orca.heard(opened);

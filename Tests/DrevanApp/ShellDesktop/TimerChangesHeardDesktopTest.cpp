@@ -164,21 +164,26 @@ protected:
         }
     }
 
-    // Presses the start/stop shortcut three times: a start, a stop and a start, each heard once. Each press
-    // is heard before the next one is pressed; the next one's words close what the last one said.
-    void pressTheShortcutThrice() {
-        const QString said[] = {kStarted, kStopped, kStarted};
-        std::size_t marks[4] = {};
-        for (int press = 0; press < 3; ++press) {
+    // Presses the start/stop shortcut four times: a start, a stop, a start and a stop, each heard before the
+    // next press. Orca speaks in the order it is told, so each press's words lie between its press and the
+    // next one's words: there, its words are said once and the other change's never, which a late second
+    // telling of the press before would be. The fourth press only closes what the third said.
+    void pressTheShortcutFourTimes() {
+        const QString said[] = {kStarted, kStopped, kStarted, kStopped};
+        std::size_t marks[5] = {};
+        for (int press = 0; press < 4; ++press) {
             marks[press] = orca.utteranceCount();
             key(kShortcut);
             ASSERT_TRUE(orca.waitToHear(words(said[press]), marks[press]))
                 << "press " << press + 1 << ": Orca said " << orca.heard(marks[press]);
         }
-        marks[3] = orca.utteranceCount();
-        for (int press = 0; press < 2; ++press)
+        marks[4] = orca.utteranceCount();
+        for (int press = 0; press < 3; ++press) {
             EXPECT_EQ(timesHeardBetween(words(said[press]), marks[press], marks[press + 1]), 1)
                 << "press " << press + 1 << ": Orca said " << orca.heard(marks[press]);
+            EXPECT_EQ(timesHeardBetween(words(said[press + 1]), marks[press], marks[press + 1]), 0)
+                << "press " << press + 1 << ": Orca said " << orca.heard(marks[press]);
+        }
     }
 
     OtherClientWindow other;
@@ -214,7 +219,7 @@ TEST_P(TimerChangeTest, TheShortcutsStartAndStopAreHeardOnceEach) {
     if (GetParam().keyboard == Keyboard::panel)
         GTEST_SKIP() << "the panel holds the keyboard while it shows, as a popup does";
     ASSERT_NO_FATAL_FAILURE(putTheKeyboard());
-    pressTheShortcutThrice();
+    pressTheShortcutFourTimes();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -233,7 +238,7 @@ protected:
 
 TEST_P(ManyGoalsShortcutTest, TheShortcutsStartAndStopAreHeardOnceEach) {
     ASSERT_NO_FATAL_FAILURE(putTheKeyboard());
-    pressTheShortcutThrice();
+    pressTheShortcutFourTimes();
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenReader, ManyGoalsShortcutTest,
@@ -330,7 +335,9 @@ TEST_P(PanelStartStopTest, StartFocusAndStopSayTheChangeOnce) {
     ASSERT_TRUE(move("Tab", mark));
     ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), next)) << "Orca said " << orca.heard(next);
 
-    EXPECT_EQ(timesHeardBetween(words(kStarted), started, stopped), 1) << "Orca said " << orca.heard(started);
+    // Up to the last words heard: a second "started" said late would come after the stop's.
+    EXPECT_EQ(timesHeardBetween(words(kStarted), started, orca.utteranceCount()), 1)
+        << "Orca said " << orca.heard(started);
     EXPECT_EQ(timesHeardBetween(words(kStopped), stopped, orca.utteranceCount()), 1)
         << "Orca said " << orca.heard(stopped);
 }
@@ -369,7 +376,9 @@ TEST_F(FocusPageStartStopTest, StartFocusAndStopSayTheChangeOnceWithFortyGoals) 
     ASSERT_TRUE(move("Tab", mark));
     ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), next)) << "Orca said " << orca.heard(next);
 
-    EXPECT_EQ(timesHeardBetween(words(kStarted), started, stopped), 1) << "Orca said " << orca.heard(started);
+    // Up to the last words heard: a second "started" said late would come after the stop's.
+    EXPECT_EQ(timesHeardBetween(words(kStarted), started, orca.utteranceCount()), 1)
+        << "Orca said " << orca.heard(started);
     EXPECT_EQ(timesHeardBetween(words(kStopped), stopped, orca.utteranceCount()), 1)
         << "Orca said " << orca.heard(stopped);
 }
