@@ -145,5 +145,18 @@ TEST(X11WindowFramesTest, AWatchedWindowTellsOfEachNewFrame) {
     EXPECT_EQ(frames.frameOf(window.id()), QMargins());
 }
 
+// A sheet's window destroyed with the sheet sends no more events: its watch goes with the sheet, so that an
+// app that opens sheets all day holds none of the windows they had.
+TEST(X11WindowFramesTest, AWatchGoesWithItsContext) {
+    FramedWindow window(std::vector<std::uint32_t>{5, 5, 29, 5});
+    X11WindowFrames frames;
+    {
+        QObject sheet;
+        frames.watch(window.id(), &sheet, [] {});
+        EXPECT_EQ(frames.watchedWindows(), 1u);
+    }
+    EXPECT_EQ(frames.watchedWindows(), 0u);
+}
+
 } // namespace
 } // namespace drevan

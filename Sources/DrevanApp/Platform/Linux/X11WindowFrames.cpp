@@ -68,6 +68,16 @@ void X11WindowFrames::watch(quintptr window, QObject* context, std::function<voi
     std::vector<Watcher>& watching = watchers_[window];
     std::erase_if(watching, [](const Watcher& watcher) { return !watcher.context; });
     watching.push_back({context, std::move(changed)});
+    // A window destroyed with its sheet is never heard of again: its watchers go with the sheet.
+    QObject::connect(context, &QObject::destroyed, events_.get(), [this, window](QObject* gone) {
+        const auto found = watchers_.find(window);
+        if (found == watchers_.end())
+            return;
+        std::erase_if(found->second,
+                      [gone](const Watcher& watcher) { return !watcher.context || watcher.context == gone; });
+        if (found->second.empty())
+            watchers_.erase(found);
+    });
     // This connection's own interest in the window's properties; the app's connection keeps its own.
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(x11_, xcb_window_t(window), XCB_CW_EVENT_MASK, &mask);

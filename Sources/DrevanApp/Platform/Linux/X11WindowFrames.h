@@ -28,6 +28,8 @@ public:
     std::optional<QMargins> frameOf(quintptr window) override;
     std::optional<QMargins> likelyFrame() const override { return last_; }
     void watch(quintptr window, QObject* context, std::function<void()> changed) override;
+    // How many windows have a watcher: none is held once the watchers are gone.
+    std::size_t watchedWindows() const noexcept { return watchers_.size(); }
 
 private:
     struct Watcher final {
