@@ -69,6 +69,7 @@ AchievementDetailSheet::AchievementDetailSheet(const AchievementProgress& achiev
     body->setContentsMargins(0, 8, 0, 8);
     body->setSpacing(20);
     body->setAlignment(Qt::AlignTop);
+    QString date;
     if (!achievement.isEarned()) {
         body->addWidget(new UnknownBadgeView(92), 0, Qt::AlignHCenter);
         body->addWidget(centred(QStringLiteral("Unknown achievement"), title, IceSilver::ink,
@@ -83,16 +84,13 @@ AchievementDetailSheet::AchievementDetailSheet(const AchievementProgress& achiev
                                 TypeScale::callout));
         if (projectName)
             body->addWidget(centred(*projectName, title, IceSilver::secondaryInk, TypeScale::caption));
-        QString date;
         try {
             date = abbreviatedDate(qDate(*achievement.earnedAt, zone), locale);
         } catch (const DrevanError&) {
         }
         body->addWidget(centred(discoveredLine(date), title, IceSilver::secondaryInk, TypeScale::caption));
-        setAccessibleDescription(achievementSheetDescription(achievement, projectName, date));
     }
-    if (!achievement.isEarned())
-        setAccessibleDescription(achievementSheetDescription(achievement, projectName, {}));
+    setAccessibleDescription(achievementSheetDescription(achievement, projectName, date));
     scroller->setWidget(content);
     column->addWidget(scroller, 1);
 }

@@ -5,6 +5,7 @@
 #include "DrevanApp/Theme/Theme.h"
 
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -29,8 +30,11 @@ ActivityGrid::ActivityGrid(const TimeZone& zone, const QLocale& locale, QWidget*
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setAccessibleName(QStringLiteral("Focus activity"));
-    for (int month = 1; month <= 12; ++month)
+    const QFontMetricsF metrics(monthFont());
+    for (int month = 1; month <= 12; ++month) {
         months_ << abbreviatedMonth(month, locale_);
+        widestMonth_ = std::max(widestMonth_, metrics.horizontalAdvance(months_.back()));
+    }
     setProperty(Theme::kPaintedTextsProperty, months_);
 }
 
@@ -50,11 +54,7 @@ void ActivityGrid::setYear(HeatmapYear layout, HeatmapData data, Instant now) {
 }
 
 int ActivityGrid::leastWidth() const {
-    const QFontMetricsF metrics(monthFont());
-    double widest = 0;
-    for (const QString& month : months_)
-        widest = std::max(widest, metrics.horizontalAdvance(month));
-    return static_cast<int>(std::ceil(HeatmapGeometry::leastWidth(layout_.columns, widest)));
+    return static_cast<int>(std::ceil(HeatmapGeometry::leastWidth(layout_.columns, widestMonth_)));
 }
 
 QFont ActivityGrid::monthFont() {

@@ -75,6 +75,8 @@ private:
     HeatmapData data_;
     Instant now_ = 0;
     QStringList months_;
+    // The widest month label, measured once: layouts ask for the least width many times a pass.
+    double widestMonth_ = 0;
     int focusedDay_ = -1;
 };
 
