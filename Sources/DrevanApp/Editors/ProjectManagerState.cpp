@@ -43,6 +43,19 @@ QString projectTakenNotice(const QString& name) {
     return QStringLiteral("%1 selected").arg(name.trimmed());
 }
 
+std::optional<ProjectByName> createProjectByName(AppModel& model, const QString& name, ProjectColor color) {
+    std::vector<UUID> before;
+    for (const FocusProject& project : model.projects())
+        before.push_back(project.id);
+    const std::optional<UUID> created = model.createProject(name, color);
+    if (!created)
+        return std::nullopt;
+    const FocusProject* stored = find(model.projects(), *created);
+    const QString storedName = stored ? QString::fromStdString(stored->name) : name;
+    const bool isNew = std::find(before.begin(), before.end(), *created) == before.end();
+    return ProjectByName{*created, isNew ? projectAddedNotice(storedName) : projectTakenNotice(storedName)};
+}
+
 ProjectManagerState::ProjectManagerState(bool initiallyArchived) : showArchived(initiallyArchived) {}
 
 QString ProjectManagerState::title() const {
@@ -101,20 +114,13 @@ bool ProjectManagerState::save(AppModel& model, std::optional<UUID>& selection) 
             return false;
         }
     } else {
-        std::vector<UUID> before;
-        for (const FocusProject& project : model.projects())
-            before.push_back(project.id);
-        const std::optional<UUID> created = model.createProject(name, color);
+        const std::optional<ProjectByName> created = createProjectByName(model, name, color);
         if (!created) {
             error = model.planningError().value_or(kSaveFailure);
             return false;
         }
-        selection = *created;
-        const FocusProject* stored = find(model.projects(), *created);
-        const QString storedName = stored ? QString::fromStdString(stored->name) : name;
-        addedNotice = std::find(before.begin(), before.end(), *created) == before.end()
-                          ? projectAddedNotice(storedName)
-                          : projectTakenNotice(storedName);
+        selection = created->id;
+        addedNotice = created->notice;
     }
     name.clear();
     editing.reset();

@@ -27,6 +27,15 @@ QString emptyProjectListText(bool archived);
 QString projectAddedNotice(const QString& name);
 QString projectTakenNotice(const QString& name);
 
+// Makes the project `name`, or takes the active one the store finds by that name (in any letter case, in
+// any Unicode spelling of it); with the notice that says which, in the stored name. nullopt when the model
+// refused it: its planning error says why.
+struct ProjectByName final {
+    UUID id;
+    QString notice;
+};
+std::optional<ProjectByName> createProjectByName(AppModel& model, const QString& name, ProjectColor color);
+
 // The project manager sheet's state and steps. It holds the edit in progress only: the projects are read
 // from the model each time, and the caller's selection is handed in and out by reference. Every change goes
 // through the model's project actions.

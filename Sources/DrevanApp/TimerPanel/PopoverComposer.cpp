@@ -421,13 +421,13 @@ void PopoverComposer::choose(const Option& option) {
         break;
     case Option::Kind::create:
         if (editor_ != Editor::goal) {
-            const auto created = model_.createProject(query_.trimmed(), color_);
+            const auto created = createProjectByName(model_, query_.trimmed(), color_);
             if (!created) {
                 setError(model_.planningError());
                 return;
             }
-            emit announced(projectAddedNotice(query_));
-            if (!assignProject(*created)) {
+            emit announced(created->notice);
+            if (!assignProject(created->id)) {
                 return;
             }
         } else {

@@ -179,6 +179,19 @@ TEST_F(PopoverComposerTest, AProjectMadeFromTheChooserIsAnnouncedByName) {
     composer->submit();
     ASSERT_EQ(announced.count(), 1);
     EXPECT_EQ(announced.at(0).at(0).toString().toStdString(), "Garden added");
+
+    // Another Unicode spelling of a project there, which the chooser offers to make: the store takes the one
+    // there, and that is what is said, in its stored name.
+    composer->begin(Editor::project);
+    type(QStringLiteral("Caf\u00e9"));
+    composer->submit();
+    composer->begin(Editor::project);
+    type(QStringLiteral("Cafe\u0301"));
+    ASSERT_TRUE(composer->showsCreation());
+    composer->submit();
+    ASSERT_EQ(announced.count(), 3);
+    EXPECT_EQ(announced.at(1).at(0).toString(), QStringLiteral("Caf\u00e9 added"));
+    EXPECT_EQ(announced.at(2).at(0).toString(), QStringLiteral("Caf\u00e9 selected"));
 }
 
 TEST_F(PopoverComposerTest, ParkedGoalDraftComesBackWithTheChosenProject) {
