@@ -283,7 +283,7 @@ std::vector<AxisTick> dateTicks(DateInterval domain, const TimeZone& zone, const
     return ticks;
 }
 
-int chartMarkAfter(std::span<const int> firstMarks, int count, int index, ChartMarkStep step) {
+int chartMarkAfter(std::span<const int> firstMarks, int count, int index, GridStep step) {
     if (count <= 0 || firstMarks.empty())
         return -1;
     index = std::clamp(index, 0, count - 1);
@@ -292,17 +292,17 @@ int chartMarkAfter(std::span<const int> firstMarks, int count, int index, ChartM
     const int bottom = *column;
     const int top = (column + 1 == firstMarks.end() ? count : *(column + 1)) - 1;
     switch (step) {
-    case ChartMarkStep::previous:
+    case GridStep::back:
         return std::max(index - 1, 0);
-    case ChartMarkStep::next:
+    case GridStep::on:
         return std::min(index + 1, count - 1);
-    case ChartMarkStep::above:
+    case GridStep::up:
         return std::min(index + 1, top);
-    case ChartMarkStep::below:
+    case GridStep::down:
         return std::max(index - 1, bottom);
-    case ChartMarkStep::first:
+    case GridStep::first:
         return 0;
-    case ChartMarkStep::last:
+    case GridStep::last:
         return count - 1;
     }
     return index;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DrevanApp/Insights/InsightsGeometry.h"
 #include "DrevanCore/Progress/ReportingService.h"
 
 #include <QLocale>
@@ -46,15 +47,12 @@ struct ChartColumn final {
 // The columns of the series, ascending by day; days without an entry have no column. Never throws.
 std::vector<ChartColumn> chartColumns(std::span<const ProjectDaySeries> series);
 
-// How a key moves the keyboard among the marks of "Focus over time": to the mark before or after in reading
-// order, to the one above or below in the same day's column, to the first or the last.
-enum class ChartMarkStep { previous, next, above, below, first, last };
-
-// The mark the keyboard goes to from mark `index` by `step`. The marks are numbered column by column, from
+// The mark the keyboard goes to from mark `index` by `step`: to the mark before or after in reading order, to
+// the one above or below in the same day's column, to the first or the last. The marks are numbered column by column, from
 // the earliest day, each column from the bottom; `firstMarks` holds each column's first mark, in order, and
 // `count` is the number of marks. A step that leads nowhere (before the first mark, past the last, above a
 // column's top or below its bottom) stays on `index`; -1 where there are no marks. Never throws.
-int chartMarkAfter(std::span<const int> firstMarks, int count, int index, ChartMarkStep step);
+int chartMarkAfter(std::span<const int> firstMarks, int count, int index, GridStep step);
 
 // A labelled tick on an axis.
 struct AxisTick final {

@@ -101,36 +101,13 @@ QRect FocusTimeChart::paintedItemRect(int index) const {
 }
 
 void FocusTimeChart::keyPressEvent(QKeyEvent* event) {
-    if ((event->modifiers() & ~Qt::KeypadModifier) || focusedMark_ < 0) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    ChartMarkStep step;
-    switch (event->key()) {
-    case Qt::Key_Left:
-        step = ChartMarkStep::previous;
-        break;
-    case Qt::Key_Right:
-        step = ChartMarkStep::next;
-        break;
-    case Qt::Key_Up:
-        step = ChartMarkStep::above;
-        break;
-    case Qt::Key_Down:
-        step = ChartMarkStep::below;
-        break;
-    case Qt::Key_Home:
-        step = ChartMarkStep::first;
-        break;
-    case Qt::Key_End:
-        step = ChartMarkStep::last;
-        break;
-    default:
+    const std::optional<GridStep> step = gridStepOfKey(event->key(), event->modifiers());
+    if (!step || focusedMark_ < 0) {
         QWidget::keyPressEvent(event);
         return;
     }
     event->accept();
-    const int mark = chartMarkAfter(firstItem_, itemCount_, focusedMark_, step);
+    const int mark = chartMarkAfter(firstItem_, itemCount_, focusedMark_, *step);
     if (mark == focusedMark_)
         return;
     focusedMark_ = mark;

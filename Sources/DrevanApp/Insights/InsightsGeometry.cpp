@@ -70,6 +70,27 @@ QRectF FocusChartGeometry::bar(Instant dayStart, Instant dayEnd, double fromMinu
     return {center - width / 2, top, width, y(fromMinutes) - top};
 }
 
+std::optional<GridStep> gridStepOfKey(int key, Qt::KeyboardModifiers modifiers) {
+    if (modifiers & ~Qt::KeypadModifier)
+        return std::nullopt;
+    switch (key) {
+    case Qt::Key_Left:
+        return GridStep::back;
+    case Qt::Key_Right:
+        return GridStep::on;
+    case Qt::Key_Up:
+        return GridStep::up;
+    case Qt::Key_Down:
+        return GridStep::down;
+    case Qt::Key_Home:
+        return GridStep::first;
+    case Qt::Key_End:
+        return GridStep::last;
+    default:
+        return std::nullopt;
+    }
+}
+
 int gridItemAfter(int index, int count, int columns, GridStep step) {
     if (count <= 0)
         return -1;

@@ -73,9 +73,13 @@ struct FocusChartGeometry final {
     QRectF bar(Instant dayStart, Instant dayEnd, double fromMinutes, double toMinutes) const;
 };
 
-// How a key moves the keyboard among items laid out in reading order, `columns` to a row: sideways to the
-// item before or after, up or down a row, to the first or the last.
+// How a key moves the keyboard among items laid out in reading order: sideways to the item before or after,
+// up or down, to the first or the last. What up and down reach is the layout's: a row of a grid, the mark
+// above in a chart's column.
 enum class GridStep { back, on, up, down, first, last };
+
+// The step of an arrow, Home or End pressed alone (the keypad's too); nullopt for any other key.
+std::optional<GridStep> gridStepOfKey(int key, Qt::KeyboardModifiers modifiers);
 
 // The item the keyboard goes to from `index` among `count` items by `step`; a step past either end, or to a
 // row with no item below or above, stays on `index`. -1 without items.

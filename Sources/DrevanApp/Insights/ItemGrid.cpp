@@ -63,36 +63,13 @@ void ItemGrid::arrange(int columns) {
 }
 
 void ItemGrid::keyPressEvent(QKeyEvent* event) {
-    if ((event->modifiers() & ~Qt::KeypadModifier) || focused_ < 0) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    GridStep step;
-    switch (event->key()) {
-    case Qt::Key_Left:
-        step = GridStep::back;
-        break;
-    case Qt::Key_Right:
-        step = GridStep::on;
-        break;
-    case Qt::Key_Up:
-        step = GridStep::up;
-        break;
-    case Qt::Key_Down:
-        step = GridStep::down;
-        break;
-    case Qt::Key_Home:
-        step = GridStep::first;
-        break;
-    case Qt::Key_End:
-        step = GridStep::last;
-        break;
-    default:
+    const std::optional<GridStep> step = gridStepOfKey(event->key(), event->modifiers());
+    if (!step || focused_ < 0) {
         QWidget::keyPressEvent(event);
         return;
     }
     event->accept();
-    setFocusedItem(gridItemAfter(focused_, int(items_.size()), columns_, step));
+    setFocusedItem(gridItemAfter(focused_, int(items_.size()), columns_, *step));
 }
 
 void ItemGrid::focusInEvent(QFocusEvent* event) {

@@ -136,20 +136,20 @@ TEST(FocusChartSeriesTest, KeysMoveAlongTheMarksAndUpAndDownWithinADay) {
     const std::vector<int> firstMarks{0, 2, 3};
     struct Step {
         int from;
-        ChartMarkStep step;
+        GridStep step;
         int to;
     };
     const Step steps[] = {
-        {0, ChartMarkStep::next, 1},     {1, ChartMarkStep::next, 2},  {2, ChartMarkStep::previous, 1},
-        {0, ChartMarkStep::previous, 0}, {5, ChartMarkStep::next, 5},  {0, ChartMarkStep::above, 1},
-        {1, ChartMarkStep::above, 1},    {2, ChartMarkStep::above, 2}, {2, ChartMarkStep::below, 2},
-        {4, ChartMarkStep::below, 3},    {3, ChartMarkStep::below, 3}, {4, ChartMarkStep::above, 5},
-        {4, ChartMarkStep::first, 0},    {1, ChartMarkStep::last, 5},
+        {0, GridStep::on, 1},     {1, GridStep::on, 2},  {2, GridStep::back, 1},
+        {0, GridStep::back, 0}, {5, GridStep::on, 5},  {0, GridStep::up, 1},
+        {1, GridStep::up, 1},    {2, GridStep::up, 2}, {2, GridStep::down, 2},
+        {4, GridStep::down, 3},    {3, GridStep::down, 3}, {4, GridStep::up, 5},
+        {4, GridStep::first, 0},    {1, GridStep::last, 5},
     };
     for (const Step& step : steps)
         EXPECT_EQ(chartMarkAfter(firstMarks, 6, step.from, step.step), step.to)
             << "from " << step.from << " by " << static_cast<int>(step.step);
-    EXPECT_EQ(chartMarkAfter({}, 0, 0, ChartMarkStep::next), -1);
+    EXPECT_EQ(chartMarkAfter({}, 0, 0, GridStep::on), -1);
 }
 
 } // namespace

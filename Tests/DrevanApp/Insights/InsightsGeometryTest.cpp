@@ -133,5 +133,27 @@ TEST(InsightsGeometryTest, GridKeysMoveSidewaysAndByRowsWithinTheItems) {
     EXPECT_EQ(gridItemAfter(0, 0, 4, GridStep::on), -1);
 }
 
+// The grid's and the chart's keys: the arrows, Home and End alone or on the keypad; with a modifier they are
+// left to the window (Ctrl+Home, Shift+arrows), as is every other key.
+TEST(InsightsGeometryTest, TheArrowsHomeAndEndAloneAreTheSteps) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::optional<GridStep> step;
+    };
+    for (const Case& c : {Case{Qt::Key_Left, Qt::NoModifier, GridStep::back},
+                          Case{Qt::Key_Right, Qt::KeypadModifier, GridStep::on},
+                          Case{Qt::Key_Up, Qt::NoModifier, GridStep::up},
+                          Case{Qt::Key_Down, Qt::NoModifier, GridStep::down},
+                          Case{Qt::Key_Home, Qt::NoModifier, GridStep::first},
+                          Case{Qt::Key_End, Qt::KeypadModifier, GridStep::last},
+                          Case{Qt::Key_Home, Qt::ControlModifier, std::nullopt},
+                          Case{Qt::Key_Left, Qt::ShiftModifier, std::nullopt},
+                          Case{Qt::Key_Tab, Qt::NoModifier, std::nullopt}}) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(gridStepOfKey(c.key, c.modifiers), c.step);
+    }
+}
+
 } // namespace
 } // namespace drevan
