@@ -15,10 +15,6 @@ namespace {
 // gives up and says the history could not be read. Stopping it never waits for this.
 constexpr std::chrono::milliseconds historyLockWait{1000};
 
-bool startsBefore(const SessionRecord& a, const SessionRecord& b) {
-    return a.startedAt < b.startedAt || (a.startedAt == b.startedAt && a.id < b.id);
-}
-
 } // namespace
 
 const std::vector<SessionRecord>& AppModel::sessionRecords() {
@@ -62,15 +58,15 @@ bool AppModel::takeHistory(SQLiteStore::HistoryRead&& read) {
     } else {
         // Each in its place in start order, ties by id, as a whole read would have put it.
         for (SessionRecord& session : read.sessions) {
-            const auto at =
-                std::upper_bound(sessionRecords_.begin(), sessionRecords_.end(), session, startsBefore);
+            const auto at = std::upper_bound(sessionRecords_.begin(), sessionRecords_.end(), session,
+                                             SQLiteStore::inSnapshotOrder);
             sessionRecords_.insert(at, std::move(session));
             changed = true;
         }
         // A change of its goal leaves a session where it was in start order.
         for (SessionRecord& session : read.rewritten) {
-            const auto at =
-                std::lower_bound(sessionRecords_.begin(), sessionRecords_.end(), session, startsBefore);
+            const auto at = std::lower_bound(sessionRecords_.begin(), sessionRecords_.end(), session,
+                                             SQLiteStore::inSnapshotOrder);
             if (at == sessionRecords_.end() || at->id != session.id) {
                 shown = false;
             } else if (!(*at == session)) {
@@ -95,7 +91,8 @@ bool AppModel::sameRows(const SQLiteStore::HistoryMark& a, const SQLiteStore::Hi
 
 void AppModel::showOwnEdit(const SessionRecord& session) {
     // A change of its goal leaves a session where it was in start order.
-    const auto at = std::lower_bound(sessionRecords_.begin(), sessionRecords_.end(), session, startsBefore);
+    const auto at = std::lower_bound(sessionRecords_.begin(), sessionRecords_.end(), session,
+                                     SQLiteStore::inSnapshotOrder);
     if (at == sessionRecords_.end() || at->id != session.id || *at == session)
         return;
     *at = session;

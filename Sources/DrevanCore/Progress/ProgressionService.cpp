@@ -117,9 +117,6 @@ bool SQLiteStore::takeLoggedRewrites(ProgressCache& cache, const HistoryMark& no
     const auto taken = loggedRewrites(since.rewrites, now.rewrites);
     if (!taken)
         return false;
-    const auto before = [](const SessionRecord& a, const SessionRecord& b) {
-        return a.startedAt < b.startedAt || (a.startedAt == b.startedAt && a.id < b.id);
-    };
     for (const SessionRewrite* rewrite : *taken) {
         const SessionRecord& was = rewrite->before;
         const SessionRecord& is = rewrite->after;
@@ -135,7 +132,7 @@ bool SQLiteStore::takeLoggedRewrites(ProgressCache& cache, const HistoryMark& no
             return false;
         if (was.projectID == is.projectID)
             continue;
-        const auto at = std::lower_bound(cache.sessions.begin(), cache.sessions.end(), is, before);
+        const auto at = std::lower_bound(cache.sessions.begin(), cache.sessions.end(), is, inSnapshotOrder);
         if (at == cache.sessions.end() || at->id != is.id)
             return false;
         const auto position = static_cast<std::size_t>(at - cache.sessions.begin());
@@ -195,16 +192,13 @@ SQLiteStore::ProgressCache& SQLiteStore::creditedHistory() {
                                     {Value::int64(cache->mark.maxRowID)}, creditedSession);
         if (cache->mark.count + rows == now.count) {
             sortIntoSnapshotOrder(added);
-            const auto before = [](const SessionRecord& a, const SessionRecord& b) {
-                return a.startedAt < b.startedAt || (a.startedAt == b.startedAt && a.id < b.id);
-            };
             const bool unreplayedCurrent =
                 cache->unreplayed && cache->unreplayed->generation == cache->generation;
             for (SessionRecord& session : added) {
                 if (__builtin_add_overflow(cache->total, session.creditedSeconds(), &cache->total))
                     cache->total = std::numeric_limits<std::int64_t>::max();
-                const auto at =
-                    std::upper_bound(cache->sessions.begin(), cache->sessions.end(), session, before);
+                const auto at = std::upper_bound(cache->sessions.begin(), cache->sessions.end(), session,
+                                                 inSnapshotOrder);
                 // A session that lands before ones already tallied changes the order of the sums: the
                 // running report starts again.
                 const auto position = static_cast<std::size_t>(at - cache->sessions.begin());
@@ -215,8 +209,9 @@ SQLiteStore::ProgressCache& SQLiteStore::creditedHistory() {
                 // Not yet looked up among the replayed ids, so unreplayed as far as the list knows.
                 if (unreplayedCurrent) {
                     auto& unreplayed = cache->unreplayed->sessions;
-                    unreplayed.insert(std::upper_bound(unreplayed.begin(), unreplayed.end(), session, before),
-                                      session);
+                    unreplayed.insert(
+                        std::upper_bound(unreplayed.begin(), unreplayed.end(), session, inSnapshotOrder),
+                        session);
                 }
                 cache->sessions.insert(at, std::move(session));
             }

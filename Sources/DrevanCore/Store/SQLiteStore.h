@@ -202,6 +202,10 @@ public:
     std::vector<SessionRecord> sessions(const SessionQuery& query);
     // The whole history oldest first, as one consistent snapshot. Throws DrevanError::database.
     std::vector<SessionRecord> allSessions();
+    // The order of every read of the history: start, then id (whose lower-case text orders like its bytes).
+    static bool inSnapshotOrder(const SessionRecord& a, const SessionRecord& b) noexcept {
+        return a.startedAt < b.startedAt || (a.startedAt == b.startedAt && a.id < b.id);
+    }
     // Where the session table stood when it was read, so that a later read can take only what was added.
     struct HistoryMark final {
         std::int64_t maxRowID = 0;
@@ -636,8 +640,7 @@ private:
     // Called inside their caller's bracket: they take no transaction of their own.
     TimerSettings loadSettings();
     std::vector<SessionRecord> sessionSnapshot();
-    // Puts sessions read in table order into snapshot order: start, then id (whose lower-case text orders
-    // like its bytes). Never throws.
+    // Puts sessions read in table order into snapshot order (`inSnapshotOrder`). Never throws.
     static void sortIntoSnapshotOrder(std::vector<SessionRecord>& sessions) noexcept;
     void upsertProjectLabel(const std::string& normalizedName, Instant at);
     // Throws DrevanError::database ("Stored session contains invalid enum or identifier data.").

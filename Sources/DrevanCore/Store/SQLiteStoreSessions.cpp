@@ -250,11 +250,8 @@ std::vector<SessionRecord> SQLiteStore::sessionSnapshot() {
 }
 
 void SQLiteStore::sortIntoSnapshotOrder(std::vector<SessionRecord>& sessions) noexcept {
-    const auto before = [](const SessionRecord& a, const SessionRecord& b) {
-        return a.startedAt < b.startedAt || (a.startedAt == b.startedAt && a.id < b.id);
-    };
-    if (!std::is_sorted(sessions.begin(), sessions.end(), before))
-        std::sort(sessions.begin(), sessions.end(), before);
+    if (!std::is_sorted(sessions.begin(), sessions.end(), inSnapshotOrder))
+        std::sort(sessions.begin(), sessions.end(), inSnapshotOrder);
 }
 
 std::vector<SessionRecord> SQLiteStore::allSessions() {
