@@ -215,4 +215,34 @@ TEST(X11GlobalShortcutKeys, PortableTextBecomesXModifiersAndKeySymbols) {
     }
 }
 
+// A press counts as the chord by the same rule in the grab and in a window of the app that holds the
+// keyboard: exactly the chord's modifiers, with the locks on or off; buttons held and the keyboard's group
+// change nothing, any other modifier does.
+TEST(X11GlobalShortcutKeys, AKeyPressHoldsTheChordWithTheLocksOnOrOff) {
+    constexpr std::uint16_t chord = XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+    constexpr std::uint16_t numLock = XCB_MOD_MASK_2;
+    const struct {
+        const char* name;
+        std::uint16_t state;
+        std::uint16_t numLockMask;
+        bool holds;
+    } cases[] = {
+        {"the chord", chord, numLock, true},
+        {"Caps Lock on", chord | XCB_MOD_MASK_LOCK, numLock, true},
+        {"Num Lock on", chord | numLock, numLock, true},
+        {"both locks on", chord | XCB_MOD_MASK_LOCK | numLock, numLock, true},
+        {"Num Lock on another modifier", chord | XCB_MOD_MASK_3, XCB_MOD_MASK_3, true},
+        {"a button held", chord | XCB_BUTTON_MASK_1, numLock, true},
+        {"the second layout", chord | (1u << 13), numLock, true},
+        {"Shift too", chord | XCB_MOD_MASK_SHIFT, numLock, false},
+        {"Ctrl too", chord | XCB_MOD_MASK_CONTROL, numLock, false},
+        {"AltGr too", chord | XCB_MOD_MASK_5, numLock, false},
+        {"Mod2 where it is no lock", chord | XCB_MOD_MASK_2, XCB_MOD_MASK_3, false},
+        {"Alt alone", XCB_MOD_MASK_1, numLock, false},
+        {"none", 0, numLock, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(X11GlobalShortcut::holdsChordModifiers(c.state, chord, c.numLockMask), c.holds) << c.name;
+}
+
 } // namespace

@@ -8,11 +8,13 @@
 #include "Support/SessionRecordRow.h"
 
 #include "DrevanCore/Store/SQLiteStore.h"
+#include "DrevanCore/Timer/TimerService.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -363,6 +365,43 @@ TEST_F(AccessibleDesktopTest, TheMenuKeyAndShiftF10OpenAGoalRowsMenu) {
     ASSERT_EQ(goals.size(), 1u);
     EXPECT_FALSE(goals.front().isDone());
     EXPECT_FALSE(goals.front().isArchived());
+}
+
+// An open menu holds the keyboard, which keeps the start/stop shortcut from the desktop's grab: the shortcut
+// still starts focus from it, once, and the menu stays open until Escape closes it. (Alt closes a menu as
+// it is pressed, so a shortcut with Alt reaches the grab by itself; this one has none.)
+class ShortcutInMenuTest : public AccessibleDesktopTest {
+protected:
+    void SetUp() override {
+        QSettings settings(testing::userSettingsPath(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("tarnwick.toggleTimer"), QStringLiteral("Ctrl+Meta+F"));
+        settings.sync();
+        AccessibleDesktopTest::SetUp();
+    }
+};
+
+TEST_F(ShortcutInMenuTest, TheShortcutStartsFocusOnceFromAnOpenMenu) {
+    const std::optional<testing::DesktopWindow> window = testing::mainWindow();
+    ASSERT_TRUE(window.has_value());
+    testing::xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->id)});
+    const QString checkbox = QStringLiteral("Mark Outline chapter done");
+    ASSERT_TRUE(runUntil([&] { return controls.find(checkbox).has_value(); }));
+    ASSERT_TRUE(controls.act(checkbox, QStringLiteral("SetFocus")));
+    ASSERT_TRUE(runUntil([&] { return controls.focusedName() == checkbox; }));
+    testing::xdotool({QStringLiteral("key"), QStringLiteral("Menu")});
+    ASSERT_TRUE(runUntil([&] { return controls.shows(QStringLiteral("Archive goal")); })) << "no menu";
+    const auto running = [] {
+        SQLiteStore store(SQLiteAccessMode::readWrite);
+        return TimerService(store).status(false).isRunning();
+    };
+    testing::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+f")});
+    ASSERT_TRUE(runUntil(running)) << "the shortcut started nothing";
+    EXPECT_TRUE(controls.shows(QStringLiteral("Archive goal")));
+    // Escape, pressed after the shortcut, is handled after it: once the menu has gone, the shortcut has done
+    // all it does.
+    testing::xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(runUntil([&] { return !controls.shows(QStringLiteral("Archive goal")); }));
+    EXPECT_TRUE(running());
 }
 
 // Where Tab stops, a screen reader hears what the control is and what it holds: the add field its name, the

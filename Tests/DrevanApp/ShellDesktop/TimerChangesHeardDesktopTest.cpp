@@ -216,8 +216,6 @@ TEST_P(TimerChangeTest, ARunEndingIntoABreakIsHeardOnce) {
 }
 
 TEST_P(TimerChangeTest, TheShortcutsStartAndStopAreHeardOnceEach) {
-    if (GetParam().keyboard == Keyboard::panel)
-        GTEST_SKIP() << "the panel holds the keyboard while it shows, as a popup does";
     ASSERT_NO_FATAL_FAILURE(putTheKeyboard());
     pressTheShortcutFourTimes();
 }

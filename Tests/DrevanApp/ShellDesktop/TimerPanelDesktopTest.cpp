@@ -36,6 +36,17 @@ std::int64_t storedFocusSeconds() {
     return store.settings().focusDurationSeconds;
 }
 
+// Whether a run is stored as going, and how many sessions are stored.
+bool storedRunning() {
+    SQLiteStore store(SQLiteAccessMode::readWrite);
+    return TimerService(store).status(false).isRunning();
+}
+
+std::size_t storedSessionCount() {
+    SQLiteStore store(SQLiteAccessMode::readWrite);
+    return store.allSessions().size();
+}
+
 std::vector<std::string> storedGoalTitles() {
     SQLiteStore store(SQLiteAccessMode::readWrite);
     std::vector<std::string> titles;
@@ -372,6 +383,81 @@ INSTANTIATE_TEST_SUITE_P(
                       ChooserExit{"ClickInThePanel", false, QPoint(8, 8), true, {}},
                       ChooserExit{"ClickOutsideThePanel", false, QPoint(-100, 300), false, {}}),
     [](const ::testing::TestParamInfo<ChooserExit>& info) { return std::string(info.param.name); });
+
+// The start/stop shortcut pressed while the open panel holds the keyboard, which keeps the keys from the
+// desktop's grab: each press starts or stops the timer once, on its release, as held as a user holds it and
+// whatever Caps Lock and Num Lock are; the minutes field takes every other key, the shortcut's own key alone
+// or with Shift included, and the key with only some of the shortcut's modifiers acts on nothing.
+struct LockKey final {
+    const char* name;
+    // Pressed once with the panel open, and again as the test ends; none for none.
+    const char* lock;
+    // What the minutes field then holds for "f" and Shift+F.
+    const char* typed;
+};
+
+void PrintTo(const LockKey& lock, std::ostream* out) {
+    *out << lock.name;
+}
+
+class ShortcutInPanelTest : public TimerPanelDesktopTest, public ::testing::WithParamInterface<LockKey> {
+protected:
+    void TearDown() override {
+        // The display outlives the test when the program runs its tests together.
+        if (GetParam().lock)
+            xdotool({QStringLiteral("key"), QString::fromUtf8(GetParam().lock)});
+        TimerPanelDesktopTest::TearDown();
+    }
+};
+
+TEST_P(ShortcutInPanelTest, EachPressActsOnceAndTheMinutesFieldTakesTheOtherKeys) {
+    const LockKey& lock = GetParam();
+    ASSERT_TRUE(openPanel().has_value());
+    if (lock.lock)
+        xdotool({QStringLiteral("key"), QString::fromUtf8(lock.lock)});
+    const QString minutes = QStringLiteral("Default focus minutes");
+    click(control(QStringLiteral("Edit focus duration, 25:00")));
+    ASSERT_TRUE(runUntil([&] { return controls.lastAnnouncedFocus() == minutes; }));
+    xdotool({QStringLiteral("key"), QStringLiteral("f"), QStringLiteral("shift+f")});
+    EXPECT_TRUE(runUntil([&] {
+        const auto field = controls.lastAnnouncedStop();
+        return field && field->value == QString::fromUtf8(lock.typed);
+    })) << "the field holds "
+        << controls.lastAnnouncedStop().value_or(AccessibleControls::Stop{}).value.toStdString();
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+f"), QStringLiteral("super+f"),
+             QStringLiteral("ctrl+alt+f")});
+
+    // Start, stop, start held long enough for the keyboard to repeat, and stop: each seen in the store
+    // before the next press.
+    const bool running[] = {true, false, true, false};
+    for (int press = 0; press < 4; ++press) {
+        if (press == 2)
+            xdotool({QStringLiteral("keydown"), QStringLiteral("alt+super+f"), QStringLiteral("sleep"),
+                     QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("f"),
+                     QStringLiteral("keyup"), QStringLiteral("alt+super")});
+        else
+            xdotool({QStringLiteral("key"), QStringLiteral("alt+super+f")});
+        ASSERT_TRUE(runUntil([&] { return storedRunning() == running[press]; })) << "press " << press + 1;
+    }
+    // Keys typed after the last press act after it: once the new minutes are stored, whatever the presses
+    // did is done. Two runs started and stopped are two sessions.
+    click(control(QStringLiteral("Edit focus duration, 25:00")));
+    control(minutes);
+    xdotool({QStringLiteral("type"), QStringLiteral("45")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(runUntil([] { return storedFocusSeconds() == 2700; }));
+    EXPECT_FALSE(storedRunning());
+    EXPECT_EQ(storedSessionCount(), 2u);
+    EXPECT_TRUE(panelWindow().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, ShortcutInPanelTest,
+                         ::testing::Values(LockKey{"NoLock", nullptr, "fF"},
+                                           LockKey{"CapsLock", "Caps_Lock", "Ff"},
+                                           LockKey{"NumLock", "Num_Lock", "fF"}),
+                         [](const ::testing::TestParamInfo<LockKey>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // What the panel's own commands do: its footer links open the main window and close the panel; the app's
 // command keys work in the panel too.

@@ -4,6 +4,7 @@
 #include "DrevanApp/Platform/ShortcutChord.h"
 #include "DrevanApp/Platform/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QMetaObject>
 #include <QPointer>
@@ -117,9 +118,13 @@ X11GlobalShortcut::X11GlobalShortcut(UserDefaults& defaults, QObject* parent)
     notifier_ = new QSocketNotifier(xcb_get_file_descriptor(x11_), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &X11GlobalShortcut::readEvents);
     registration_ = grab(shortcut());
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 X11GlobalShortcut::~X11GlobalShortcut() {
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
     if (x11_)
         xcb_disconnect(x11_);
 }
@@ -160,6 +165,14 @@ bool X11GlobalShortcut::keyFor(const QString& portableText, std::uint16_t& modif
     if (mods & Qt::MetaModifier)
         modifiers |= XCB_MOD_MASK_4;
     return true;
+}
+
+bool X11GlobalShortcut::holdsChordModifiers(std::uint16_t state, std::uint16_t modifiers,
+                                            std::uint16_t numLockMask) {
+    // The low eight bits are the modifiers; the pointer's buttons and the keyboard's group lie above them.
+    constexpr std::uint16_t modifierBits = 0xff;
+    const std::uint16_t locks = std::uint16_t(XCB_MOD_MASK_LOCK | numLockMask);
+    return (state & modifierBits & ~locks) == modifiers;
 }
 
 GlobalShortcut::Registration X11GlobalShortcut::grab(const QString& portableText) {
@@ -218,31 +231,72 @@ void X11GlobalShortcut::ungrab() {
 void X11GlobalShortcut::readEvents() {
     if (!x11_)
         return;
-    constexpr std::uint16_t relevant =
-        XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
     while (xcb_generic_event_t* event = xcb_poll_for_event(x11_)) {
         const std::uint8_t type = event->response_type & 0x7F;
         if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
             const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
-            const bool ours = std::find(keycodes_.begin(), keycodes_.end(), key->detail) != keycodes_.end();
-            if (ours && type == XCB_KEY_PRESS && (key->state & relevant) == modifiers_) {
-                pressed_ = true;
-            } else if (ours && type == XCB_KEY_RELEASE && pressed_) {
-                pressed_ = false;
-                QPointer<X11GlobalShortcut> self(this);
-                QMetaObject::invokeMethod(
-                    this,
-                    [self] {
-                        if (self && self->action_)
-                            self->action_();
-                    },
-                    Qt::QueuedConnection);
-            }
+            heard(KeySource::grab, type == XCB_KEY_PRESS, key->detail, key->state, key->time);
         }
         std::free(event);
     }
     if (xcb_connection_has_error(x11_))
         notifier_->setEnabled(false);
+}
+
+bool X11GlobalShortcut::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    // The X events of the app's own windows, as the X server sent them, before Qt makes anything of them:
+    // one taken here reaches no window of the app.
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const std::uint8_t type = event->response_type & 0x7F;
+    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+        return false;
+    const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+    return heard(KeySource::window, type == XCB_KEY_PRESS, key->detail, key->state, key->time);
+}
+
+bool X11GlobalShortcut::heard(KeySource source, bool press, std::uint32_t keycode, std::uint16_t state,
+                              std::uint32_t time) {
+    if (std::find(keycodes_.begin(), keycodes_.end(), keycode) == keycodes_.end())
+        return false;
+    // A window hears each repeat of a held key as a release and a press of one time. Such a release comes
+    // while the X server still has the key down; one read only after the user let go is taken for the last
+    // release, and the press that came with it then starts nothing.
+    const bool chord = holdsChordModifiers(state, modifiers_, numLockMask_);
+    if (press) {
+        // A held key repeats its press. The grab's presses are all the chord's; in a window the key pressed
+        // without the chord's modifiers is typing, even while an earlier press of the chord, whose release
+        // went elsewhere, seems held.
+        if (pressed_ && (source == KeySource::grab || chord))
+            return true;
+        if (source == KeySource::window && actedAt_ == time)
+            return true;
+        pressed_ = chord;
+        return chord;
+    }
+    if (!pressed_)
+        return false;
+    if (source == KeySource::window && keyIsDown(keycode))
+        return true;
+    pressed_ = false;
+    actedAt_ = time;
+    QPointer<X11GlobalShortcut> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self && self->action_)
+                self->action_();
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+bool X11GlobalShortcut::keyIsDown(std::uint32_t keycode) {
+    Reply<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(x11_, xcb_query_keymap(x11_), nullptr));
+    // Waiting for the answer may have read events already: handle them on the next turn.
+    QMetaObject::invokeMethod(this, &X11GlobalShortcut::readEvents, Qt::QueuedConnection);
+    return keymap && keycode < 256 && (keymap->keys[keycode / 8] & (1u << (keycode % 8))) != 0;
 }
 
 } // namespace drevan
