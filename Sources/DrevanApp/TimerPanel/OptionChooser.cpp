@@ -228,7 +228,6 @@ OptionChooser::OptionChooser(PopoverComposer& composer, QWidget* parent)
     transparent.setColor(QPalette::Base, Qt::transparent);
     list_->setPalette(transparent);
     list_->setContentsMargins(0, 0, 0, 0);
-    list_->setAccessibleName(QStringLiteral("Choices"));
     layout->addWidget(list_);
     layout->addSpacing(kPadding);
     auto* swatchBox = new QWidget(this);
@@ -286,6 +285,11 @@ void OptionChooser::announceHighlight() {
     QAccessibleEvent focus(list_, QAccessible::Focus);
     focus.setChild(row);
     QAccessible::updateAccessibility(&focus);
+}
+
+void OptionChooser::setListName(const QString& name) {
+    if (list_->accessibleName() != name)
+        list_->setAccessibleName(name);
 }
 
 void OptionChooser::place(const ChooserPlacement& placement) {

@@ -63,6 +63,8 @@ public:
     // Tells a screen reader the highlighted row, as a list tells its current row taking the focus, while the
     // keyboard stays in the search field; as Down and Up move it.
     void announceHighlight();
+    // The list's name, which says what it lists ("Goals", "Projects").
+    void setListName(const QString& name);
 
     QListView* list() const { return list_; }
     ColorSwatchRow* swatches() const { return swatches_; }

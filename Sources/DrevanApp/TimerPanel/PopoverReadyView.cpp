@@ -560,6 +560,8 @@ void PopoverReadyView::relayoutChooser() {
     if (!focused || focused->window() != root) {
         focused = root->focusWidget();
     }
+    chooser_->setListName(rowPresentation(row->row(), RowState{composer_.editor(), false, 0, false, false})
+                              .chooserAccessibleName);
     // The drop-down hangs from its field, as a GTK popover does: it follows the field as the page scrolls,
     // and hides while the field is scrolled out of sight, to come back with it.
     watchHolders(row);

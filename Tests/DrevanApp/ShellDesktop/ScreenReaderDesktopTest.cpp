@@ -125,12 +125,15 @@ TEST_F(ScreenReaderTest, TheFirstTabIntoTheAddFieldIsHeardOnce) {
 }
 
 // A Goal or Project chooser of the Focus page or the tray's timer panel opened with Return is heard as its
-// list and the row it opens on, and the window is not read again (Orca heard only the search field, or the
-// window); moved through with Down and Up, each highlighted option is heard as the highlight reaches it.
+// list, by what it lists, and the row it opens on, and the window is not read again (Orca heard only the
+// search field, or the window, and then a list called "Choices" whichever it was); moved through with Down
+// and Up, each highlighted option is heard as the highlight reaches it.
 struct ChooserWalk final {
     const char* name;
     bool inPanel;
     const char* opener;
+    // What the chooser's list is called, what it lists.
+    const char* lists;
     // The row the list opens on, heard as the list opens.
     const char* opensOn;
     // The options Down, Down and Up highlight, the first row being "None".
@@ -144,34 +147,45 @@ void PrintTo(const ChooserWalk& walk, std::ostream* out) {
 class ChooserWalkTest : public ScreenReaderTest, public ::testing::WithParamInterface<ChooserWalk> {
 protected:
     ChooserWalkTest() { withTrayHost = GetParam().inPanel; }
+
+    // Opens the chooser with Return on its row, in the panel opened first where it is the panel's, and waits
+    // until Orca has said its list and the row it opens on; marks (in `opened`) where Orca's words for
+    // Return begin.
+    void openChooser(std::size_t& opened) {
+        const ChooserWalk& walk = GetParam();
+        ASSERT_NO_FATAL_FAILURE(useMainWindow());
+        std::size_t mark = 0;
+        if (walk.inPanel) {
+            ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
+            const std::size_t announced = controls->announcementCount();
+            mark = orca.utteranceCount();
+            ASSERT_TRUE(openPanel().has_value());
+            ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
+                << "the panel took no focus";
+            const QString focused = controls->lastAnnouncedFocus();
+            ASSERT_TRUE(orca.waitToHear(focused, mark))
+                << "Orca never read " << focused.toStdString() << " as the panel opened; it said "
+                << orca.heard(mark);
+        }
+        ASSERT_TRUE(tabTo(QString::fromUtf8(walk.opener), mark));
+        opened = orca.utteranceCount();
+        ASSERT_TRUE(move("Return", mark));
+        ASSERT_TRUE(orca.waitToHear(
+            QRegularExpression(QStringLiteral("\\b%1\\. List with \\d+ items\\. %2\\.")
+                                   .arg(QLatin1String(walk.lists),
+                                        QRegularExpression::escape(QString::fromUtf8(walk.opensOn)))),
+            opened))
+            << "Orca said " << orca.heard(opened);
+    }
 };
 
 TEST_P(ChooserWalkTest, EachHighlightedOptionIsHeard) {
     const ChooserWalk& walk = GetParam();
-    ASSERT_NO_FATAL_FAILURE(useMainWindow());
-    std::size_t mark = 0;
-    if (walk.inPanel) {
-        ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
-        const std::size_t announced = controls->announcementCount();
-        mark = orca.utteranceCount();
-        ASSERT_TRUE(openPanel().has_value());
-        ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
-            << "the panel took no focus";
-        const QString focused = controls->lastAnnouncedFocus();
-        ASSERT_TRUE(orca.waitToHear(focused, mark)) << "Orca never read " << focused.toStdString()
-                                                    << " as the panel opened; it said " << orca.heard(mark);
-    }
-    ASSERT_TRUE(tabTo(QString::fromUtf8(walk.opener), mark));
-    const std::size_t opened = orca.utteranceCount();
-    ASSERT_TRUE(move("Return", mark));
-    EXPECT_TRUE(orca.waitToHear(
-        QRegularExpression(QStringLiteral("\\bChoices\\. List with \\d+ items\\. %1\\.")
-                               .arg(QRegularExpression::escape(QString::fromUtf8(walk.opensOn)))),
-        opened))
-        << "Orca said " << orca.heard(opened);
+    std::size_t opened = 0;
+    ASSERT_NO_FATAL_FAILURE(openChooser(opened));
     const char* keys[] = {"Down", "Down", "Up"};
     for (int step = 0; step < 3; ++step) {
-        mark = orca.utteranceCount();
+        const std::size_t mark = orca.utteranceCount();
         key(keys[step]);
         ASSERT_TRUE(orca.waitToHear(QString::fromUtf8(walk.options[step]), mark))
             << keys[step] << " to " << walk.options[step] << ": Orca said " << orca.heard(mark);
@@ -182,15 +196,22 @@ TEST_P(ChooserWalkTest, EachHighlightedOptionIsHeard) {
 INSTANTIATE_TEST_SUITE_P(
     ScreenReader, ChooserWalkTest,
     ::testing::Values(
+        ChooserWalk{"Goal",
+                    false,
+                    "Goal, optional",
+                    "Goals",
+                    "None",
+                    {"Outline chapter", "Read paper", "Outline chapter"}},
         ChooserWalk{
-            "Goal", false, "Goal, optional", "None", {"Outline chapter", "Read paper", "Outline chapter"}},
-        ChooserWalk{"Project", false, "Project, optional", "None", {"Archive", "Thesis", "Archive"}},
+            "Project", false, "Project, optional", "Projects", "None", {"Archive", "Thesis", "Archive"}},
         ChooserWalk{"PanelGoal",
                     true,
                     "Goal, optional",
+                    "Goals",
                     "None",
                     {"Outline chapter", "Read paper", "Outline chapter"}},
-        ChooserWalk{"PanelProject", true, "Project, optional", "None", {"Archive", "Thesis", "Archive"}}),
+        ChooserWalk{
+            "PanelProject", true, "Project, optional", "Projects", "None", {"Archive", "Thesis", "Archive"}}),
     [](const ::testing::TestParamInfo<ChooserWalk>& info) { return std::string(info.param.name); });
 
 // An error shown under a field is heard when it shows: 0 in "Long break after" on the Timer page.
@@ -584,9 +605,9 @@ TEST_F(SessionsReadingTest, TheAchievementSheetOpensSayingTheAchievement) {
         << "Orca said " << orca.heard(opened);
     for (const char* text : {"First move", "Complete your first focus session."}) {
         ASSERT_TRUE(move("Tab", mark)) << text;
-        EXPECT_TRUE(orca.waitToHear(
-            QRegularExpression(QStringLiteral("^%1").arg(QRegularExpression::escape(QString::fromUtf8(text)))),
-            mark))
+        EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("^%1").arg(
+                                        QRegularExpression::escape(QString::fromUtf8(text)))),
+                                    mark))
             << text << ": Orca said " << orca.heard(mark);
     }
 }
@@ -667,7 +688,7 @@ TEST_F(PanelStopTest, ThePanelsGoalFieldIsNotDescribedByItsPlaceholder) {
     const QString field = QStringLiteral("Goal, optional");
     ASSERT_TRUE(tabTo(field, mark));
     ASSERT_TRUE(move("Return", mark));
-    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Choices"), mark)) << "Orca said " << orca.heard(mark);
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Goals"), mark)) << "Orca said " << orca.heard(mark);
     xdotool({QStringLiteral("type"), QStringLiteral("Re")});
     // Out to the next stop and back: the field is read whole, as it now is.
     ASSERT_TRUE(move("Tab", mark));
@@ -776,7 +797,7 @@ TEST_F(ScreenReaderTest, AProjectMadeFromTheProjectRowIsHeard) {
     std::size_t mark = 0;
     ASSERT_TRUE(tabTo(QStringLiteral("Project, optional"), mark));
     ASSERT_TRUE(move("Return", mark));
-    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Choices"), mark)) << "Orca said " << orca.heard(mark);
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Projects"), mark)) << "Orca said " << orca.heard(mark);
     xdotool({QStringLiteral("type"), QStringLiteral("Garden")});
     ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Create \u201cGarden\u201d")); }, 60000))
         << "the list never offered to create Garden; Orca said " << orca.heard(mark);

@@ -414,7 +414,7 @@ TEST_F(TimerPanelViewTest, TheChoosersRowsAreListItemsTheHighlightedOneChosen) {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(ready()->chooser()->list());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->role(), QAccessible::List);
-    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Choices"));
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Goals"));
     EXPECT_NE(QAccessible::queryAccessibleInterface(ready()->chooser())->role(), QAccessible::Border);
     const auto& options = composer().options();
     ASSERT_EQ(list->childCount(), int(options.size()));
