@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace drevan {
 namespace {
@@ -191,6 +193,65 @@ TEST_P(ChooserWalkTest, EachHighlightedOptionIsHeard) {
             << keys[step] << " to " << walk.options[step] << ": Orca said " << orca.heard(mark);
     }
     EXPECT_EQ(timesHeard(QStringLiteral("frame"), opened), 0) << "Orca said " << orca.heard(opened);
+}
+
+// Typed into, a chooser is heard key by key: the key itself, then what it changed, the option now highlighted
+// or the row that Return would create ("Create “Wri”"), once and before the next key; BackSpace, Down and Up
+// likewise. Orca said nothing after the first letter, not even the letters: the row it had as its focus was
+// made anew under it.
+TEST_P(ChooserWalkTest, EachKeyTypedIsHeardWithWhatItChanged) {
+    const ChooserWalk& walk = GetParam();
+    std::size_t opened = 0;
+    ASSERT_NO_FATAL_FAILURE(openChooser(opened));
+    struct Press final {
+        const char* keys;
+        // What Orca says for the key, its echo left out.
+        QString heard;
+        // Whether Orca echoes the key itself first (it does not for the arrows).
+        bool echoed;
+    };
+    const QString firstOption = QString::fromUtf8(walk.options[0]);
+    const Press presses[] = {
+        {"W", QStringLiteral("Create \u201cW\u201d"), true},
+        {"r", QStringLiteral("Create \u201cWr\u201d"), true},
+        {"i", QStringLiteral("Create \u201cWri\u201d"), true},
+        {"BackSpace", QStringLiteral("Create \u201cWr\u201d"), true},
+        {"BackSpace", QStringLiteral("Create \u201cW\u201d"), true},
+        {"BackSpace", QStringLiteral("None"), true},
+        {"Down", firstOption, false},
+        {"Up", QStringLiteral("None"), false},
+        // A letter that the first option holds highlights it.
+        {"a", firstOption, true},
+    };
+    std::vector<std::size_t> marks;
+    for (const Press& press : presses) {
+        marks.push_back(orca.utteranceCount());
+        key(press.keys);
+        ASSERT_TRUE(orca.waitToHear(press.heard, marks.back()))
+            << press.keys << " after " << marks.size() - 1 << " keys: Orca said " << orca.heard(marks.back());
+    }
+    // Once Orca has read where Escape puts the focus, all it says for the last key is in.
+    std::size_t closed = 0;
+    ASSERT_TRUE(move("Escape", closed));
+    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), closed))
+        << "Orca said " << orca.heard(closed);
+    marks.push_back(closed);
+    for (std::size_t i = 0; i < std::size(presses); ++i) {
+        const Press& press = presses[i];
+        const QStringList said = orca.utterances(marks[i]).mid(0, qsizetype(marks[i + 1] - marks[i]));
+        QStringList words = said;
+        words.removeIf(OrcaScreenReader::isKeyEcho);
+        // Said once, and nothing else: Orca ends what it says with a full stop where the words end in none.
+        const QRegularExpression once(
+            QStringLiteral("^%1\\.?$").arg(QRegularExpression::escape(press.heard)));
+        EXPECT_TRUE(words.size() == 1 && once.match(words.constFirst()).hasMatch())
+            << "key " << i + 1 << ", " << press.keys << ": Orca said " << orca.heard(marks[i]);
+        if (press.echoed) {
+            EXPECT_TRUE(!said.isEmpty() && OrcaScreenReader::isKeyEcho(said.first()))
+                << "key " << i + 1 << ", " << press.keys << " was not echoed first: Orca said "
+                << orca.heard(marks[i]);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
