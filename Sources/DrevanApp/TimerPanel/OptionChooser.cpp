@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Theme/AccessibleFactories.h"
+#include "DrevanApp/Theme/AccessibleLeaf.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusRing.h"
 #include "DrevanApp/Theme/ShownText.h"
@@ -14,10 +15,12 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QGraphicsDropShadowEffect>
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -46,8 +49,12 @@ const FocusProject* projectOf(const AppModel& model, const std::optional<UUID>& 
     return nullptr;
 }
 
-QString createText(const PopoverComposer& composer) {
-    return QStringLiteral("Create “") + composer.query().trimmed() + QStringLiteral("”");
+// The option a row offers, by its id ("none", "create" or the goal's or project's).
+constexpr int kOptionIdRole = Qt::UserRole;
+
+// What a row's element stands for: one option as it reads.
+QString elementKey(const QModelIndex& index) {
+    return index.data(kOptionIdRole).toString() + QChar(0x1f) + index.data(Qt::DisplayRole).toString();
 }
 
 // A project's dot and name in the caption size, as the project label draws it; answers the width used.
@@ -71,7 +78,7 @@ qreal paintProjectLabel(QPainter& painter, const QRectF& rect, const FocusProjec
 }
 
 // The chooser's list: its current row follows the highlight without a word, as the list opens under the
-// field the keyboard is in; announceHighlight tells a screen reader of the rows Down and Up move to.
+// field the keyboard is in; announceHighlight tells a screen reader of the row highlighted.
 class ChoicesList final : public QListView {
 public:
     using QListView::QListView;
@@ -82,11 +89,121 @@ protected:
     }
 };
 
+// One option of the chooser as a screen reader knows it: a list item named by the row's words, which never
+// change. Qt's own items of a list are made anew whenever its rows are, and Qt 6.4 tells a change of a name
+// without the name, which Orca cannot say: the item Orca had as its focus died under it at the first letter
+// typed, and it then said nothing at all, not even the letters. So an item stands for one option as it
+// reads, and new words ("Create “Wr”" after "Create “W”") are a new item, told as the focus like a row Down
+// moves to. An item outlives its row (ChoicesAccessible), as Orca may still hold it as its focus.
+class ChoiceAccessible final : public AccessibleLeaf {
+public:
+    ChoiceAccessible(QListView* list, QString key, QString name)
+        : list_(list), key_(std::move(key)), name_(std::move(name)) {}
+
+    bool isValid() const override { return !list_.isNull(); }
+    QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(list_); }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? name_ : QString(); }
+    QRect rect() const override {
+        const int shown = row();
+        if (shown < 0)
+            return {};
+        const QRect local = list_->visualRect(list_->model()->index(shown, 0));
+        return QRect(list_->viewport()->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.selectable = true;
+        state.focusable = true;
+        const int shown = row();
+        if (shown < 0) {
+            state.invisible = true;
+            return state;
+        }
+        state.selected = list_->selectionModel()->isSelected(list_->model()->index(shown, 0));
+        state.invisible = !list_->isVisible();
+        return state;
+    }
+
+    const QString& key() const noexcept { return key_; }
+    // Its row among those the list shows; -1 once no row reads as it does.
+    int row() const {
+        if (!list_ || !list_->model())
+            return -1;
+        const QAbstractItemModel& rows = *list_->model();
+        for (int r = 0; r < rows.rowCount(); ++r)
+            if (elementKey(rows.index(r, 0)) == key_)
+                return r;
+        return -1;
+    }
+
+private:
+    QPointer<QListView> list_;
+    QString key_;
+    QString name_;
+};
+
+// The chooser's list as a screen reader reads it: named for what it lists, its children the items of the
+// options it offers, in its order. An item is kept while its row shows and after, until the chooser opens
+// again (letGoOfUnlisted): a few items of options typed past, where Orca may hold one as its focus.
+class ChoicesAccessible final : public QAccessibleWidget {
+public:
+    explicit ChoicesAccessible(QListView* list) : QAccessibleWidget(list, QAccessible::List) {}
+    ~ChoicesAccessible() override {
+        for (const QAccessible::Id id : std::as_const(items_))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return list()->model() ? list()->model()->rowCount() : 0; }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        const QModelIndex row = list()->model()->index(index, 0);
+        const QString key = elementKey(row);
+        if (const auto found = items_.constFind(key); found != items_.cend())
+            return QAccessible::accessibleInterface(found.value());
+        auto* item = new ChoiceAccessible(list(), key, row.data(Qt::DisplayRole).toString());
+        items_.insert(key, QAccessible::registerAccessibleInterface(item));
+        return item;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto* item = dynamic_cast<const ChoiceAccessible*>(child);
+        return item && items_.contains(item->key()) ? item->row() : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QModelIndex row = list()->indexAt(list()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return row.isValid() ? child(row.row()) : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+
+    // Lets go of the items of options no row offers now, but `kept`.
+    void letGoOfUnlisted(const QString& kept) {
+        for (auto it = items_.begin(); it != items_.end();) {
+            const auto* item =
+                static_cast<const ChoiceAccessible*>(QAccessible::accessibleInterface(it.value()));
+            if (it.key() != kept && (!item || item->row() < 0)) {
+                QAccessible::deleteAccessibleInterface(it.value());
+                it = items_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+private:
+    QListView* list() const { return static_cast<QListView*>(widget()); }
+
+    mutable QHash<QString, QAccessible::Id> items_;
+};
+
 // The drop-down is a plain container to a screen reader: as a QFrame it was a frame, a window of its own
 // that was never the active one, and Orca passed over everything said inside it.
 QAccessibleInterface* chooserAccessibleFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("drevan::OptionChooser"))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Pane);
+    if (auto* list = dynamic_cast<ChoicesList*>(object))
+        return new ChoicesAccessible(list);
     return nullptr;
 }
 
@@ -106,18 +223,10 @@ QVariant OptionListModel::data(const QModelIndex& index, int role) const {
     if (!option) {
         return {};
     }
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-        switch (option->kind) {
-        case Option::Kind::goal:
-            return QString::fromStdString(option->goal.title);
-        case Option::Kind::project:
-            return QString::fromStdString(option->project.name);
-        case Option::Kind::none:
-            return QStringLiteral("None");
-        case Option::Kind::create:
-            return createText(composer_);
-        }
-    }
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return option->text(composer_.query());
+    if (role == kOptionIdRole)
+        return option->id();
     return {};
 }
 
@@ -193,7 +302,7 @@ void OptionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& style,
         }
         const QRectF text = content.adjusted(plusSize + 4, 0, -trailing, 0);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                          metrics.elidedText(createText(composer_), Qt::ElideRight, text.width()));
+                          metrics.elidedText(option->text(composer_.query()), Qt::ElideRight, text.width()));
         break;
     }
     }
@@ -228,7 +337,6 @@ OptionChooser::OptionChooser(PopoverComposer& composer, QWidget* parent)
     transparent.setColor(QPalette::Base, Qt::transparent);
     list_->setPalette(transparent);
     list_->setContentsMargins(0, 0, 0, 0);
-    list_->setAccessibleName(QStringLiteral("Choices"));
     layout->addWidget(list_);
     layout->addSpacing(kPadding);
     auto* swatchBox = new QWidget(this);
@@ -280,12 +388,30 @@ void OptionChooser::markHighlight() {
 
 void OptionChooser::announceHighlight() {
     const int row = composer_.highlighted();
-    if (!isVisible() || row < 0 || row >= model_->rowCount())
+    if (row < 0 || row >= model_->rowCount())
         return;
     markHighlight();
+    const QString key = elementKey(model_->index(row));
+    if (key == announced_)
+        return;
+    announced_ = key;
     QAccessibleEvent focus(list_, QAccessible::Focus);
     focus.setChild(row);
     QAccessible::updateAccessibility(&focus);
+}
+
+void OptionChooser::forgetAnnounced() {
+    announced_.clear();
+}
+
+void OptionChooser::letGoOfUnlistedItems() {
+    if (auto* choices = dynamic_cast<ChoicesAccessible*>(QAccessible::queryAccessibleInterface(list_)))
+        choices->letGoOfUnlisted(announced_);
+}
+
+void OptionChooser::setListName(const QString& name) {
+    if (list_->accessibleName() != name)
+        list_->setAccessibleName(name);
 }
 
 void OptionChooser::place(const ChooserPlacement& placement) {

@@ -61,8 +61,18 @@ public:
     // Scrolls the highlighted row into view with the least movement; an index outside the rows does nothing.
     void revealHighlight();
     // Tells a screen reader the highlighted row, as a list tells its current row taking the focus, while the
-    // keyboard stays in the search field; as Down and Up move it.
+    // keyboard stays in the search field: as the list comes to the keyboard, and whenever the highlight comes
+    // to a row that reads otherwise than the row last told (Down and Up move it, a letter typed makes new
+    // rows). A row is not told twice in a row, so a screen reader hears each change once.
     void announceHighlight();
+    // A screen reader's focus went elsewhere (the search field took the keyboard): the next announcement
+    // tells the highlighted row whatever was told before.
+    void forgetAnnounced();
+    // The chooser opens anew: the items of options it no longer offers are let go, but the one last told,
+    // which a screen reader may still hold as its focus.
+    void letGoOfUnlistedItems();
+    // The list's name, which says what it lists ("Goals", "Projects").
+    void setListName(const QString& name);
 
     QListView* list() const { return list_; }
     ColorSwatchRow* swatches() const { return swatches_; }
@@ -85,6 +95,8 @@ private:
     ColorSwatchRow* swatches_;
     EstimateGroup* estimate_;
     ChooserPlacement placement_;
+    // The item a screen reader was last told of as the focus, by what it stands for; empty when none.
+    QString announced_;
 };
 
 } // namespace drevan

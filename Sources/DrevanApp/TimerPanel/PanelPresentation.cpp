@@ -41,6 +41,7 @@ RowPresentation rowPresentation(InputRow row, const RowState& state) {
     const auto is = [&state](ComposerEditor editor) { return state.editor == editor; };
     p.label = goalRow ? QStringLiteral("Goal") : QStringLiteral("Project");
     p.placeholder = goalRow ? QStringLiteral("Add a goal…") : QStringLiteral("Add a project…");
+    p.chooserAccessibleName = goalRow ? QStringLiteral("Goals") : QStringLiteral("Projects");
     if (goalRow) {
         p.open = is(ComposerEditor::goal) || is(ComposerEditor::editGoal);
         p.goalEditing = is(ComposerEditor::editGoal);

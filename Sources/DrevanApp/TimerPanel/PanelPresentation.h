@@ -49,12 +49,13 @@ struct RowPresentation final {
     bool estimateShown = false; // the estimate group and the save button replace the clear button
     bool chooserOpen = false;   // the row carries the drop-down
     TrailingControl trailing = TrailingControl::none;
-    QString label;                // "Goal" / "Project"
-    QString placeholder;          // "Add a goal…" / "Add a project…"
-    QString fieldAccessibleName;  // the search or name field
-    QString saveAccessibleName;   // the checkmark, when `estimateShown`
-    QString clearAccessibleName;  // the xmark, when open
-    QString pencilAccessibleName; // the pencil, when one shows
+    QString label;                 // "Goal" / "Project"
+    QString placeholder;           // "Add a goal…" / "Add a project…"
+    QString fieldAccessibleName;   // the search or name field
+    QString saveAccessibleName;    // the checkmark, when `estimateShown`
+    QString clearAccessibleName;   // the xmark, when open
+    QString pencilAccessibleName;  // the pencil, when one shows
+    QString chooserAccessibleName; // the chooser's list, which says what it lists: "Goals" / "Projects"
 
     friend bool operator==(const RowPresentation&, const RowPresentation&) = default;
 };

@@ -39,6 +39,20 @@ QString PopoverComposer::Option::id() const {
     return {};
 }
 
+QString PopoverComposer::Option::text(const QString& query) const {
+    switch (kind) {
+    case Kind::goal:
+        return QString::fromStdString(goal.title);
+    case Kind::project:
+        return QString::fromStdString(project.name);
+    case Kind::none:
+        return QStringLiteral("None");
+    case Kind::create:
+        return QStringLiteral("Create “") + query.trimmed() + QStringLiteral("”");
+    }
+    return {};
+}
+
 PopoverComposer::PopoverComposer(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
     connect(&model_, &AppModel::goalsChanged, this, [this] {
         foldedTitles_.reset();

@@ -37,6 +37,9 @@ public:
         static Option create() { return {Kind::create, {}, {}}; }
         // The goal's or project's id as upper-case text, "none" or "create".
         QString id() const;
+        // The words of the row, as it shows and as it is read: the goal's title, the project's name, "None",
+        // or "Create “…”" around `query` trimmed of white space and line breaks.
+        QString text(const QString& query) const;
 
         friend bool operator==(const Option&, const Option&) = default;
     };

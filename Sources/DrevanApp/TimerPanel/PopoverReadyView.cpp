@@ -51,6 +51,15 @@ bool showsWhole(const QWidget* widget) {
     return true;
 }
 
+// The app's focus where it is in `window` (the window's own record may not have caught up with it).
+QWidget* keyboardFocusIn(QWidget* window) {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused->window() != window) {
+        focused = window->focusWidget();
+    }
+    return focused;
+}
+
 // A one-pixel line in the outline colour at the given opacity.
 class Divider final : public QWidget {
 public:
@@ -294,11 +303,13 @@ PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, Q
         if (chooser_) {
             chooser_->reloadRows();
         }
+        announceHighlightOnceSettled();
     });
     connect(&composer_, &PopoverComposer::highlightedChanged, this, [this] {
         if (chooser_ && chooser_->isVisible()) {
             chooser_->revealHighlight();
         }
+        announceHighlightOnceSettled();
     });
     connect(&composer_, &PopoverComposer::minutesChanged, this,
             [this] { minutes_->setBoundText(composer_.minutes()); });
@@ -474,8 +485,14 @@ void PopoverReadyView::landFocus(OpenEditor closed) {
 }
 
 void PopoverReadyView::onEditorChanged() {
+    const OpenEditor before = shownEditor_;
     refresh();
     const OpenEditor editor = composer_.editor();
+    // A chooser opening lists anew: the items a screen reader was told of in an earlier one go, the keyboard
+    // and the screen reader's focus having gone to the field.
+    if (chooser_ && editor != before && (editor == Editor::goal || editor == Editor::project)) {
+        chooser_->letGoOfUnlistedItems();
+    }
     if (editor == Editor::duration) {
         minutes_->setBoundText(composer_.minutes());
         minutes_->focusOnNextTurn();
@@ -502,6 +519,26 @@ void PopoverReadyView::focusOpenField() {
     if (row && row->field()->isVisible() && !row->field()->hasFocus()) {
         row->field()->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void PopoverReadyView::announceHighlightOnceSettled() {
+    // After the key's own words (the letter typed into the field), and once for all the changes it made.
+    if (announcing_) {
+        return;
+    }
+    announcing_ = true;
+    QTimer::singleShot(0, this, [self = QPointer<PopoverReadyView>(this)] {
+        if (!self) {
+            return;
+        }
+        self->announcing_ = false;
+        // Only while the keyboard is in the search field: a chooser left open behind another control, or
+        // whose rows a change elsewhere made anew, says nothing over where the user is.
+        const InputRowView* row = self->openChooserRow();
+        if (self->chooser_ && row && keyboardFocusIn(self->window()) == row->field()) {
+            self->chooser_->announceHighlight();
+        }
+    });
 }
 
 void PopoverReadyView::watchFocus(QWidget* area) {
@@ -555,11 +592,9 @@ void PopoverReadyView::relayoutChooser() {
     // The list shows while the keyboard focus is in its chooser: the controls Tab goes on to (the Project
     // row, the duration ring) would be under it. The chooser stays open behind its field, so a Project row
     // opened from there parks the goal's draft; Tab back into the field shows the list again.
-    // The app's focus where it is in this window (the window's own record may not have caught up with it).
-    QWidget* focused = QApplication::focusWidget();
-    if (!focused || focused->window() != root) {
-        focused = root->focusWidget();
-    }
+    QWidget* focused = keyboardFocusIn(root);
+    chooser_->setListName(rowPresentation(row->row(), RowState{composer_.editor(), false, 0, false, false})
+                              .chooserAccessibleName);
     // The drop-down hangs from its field, as a GTK popover does: it follows the field as the page scrolls,
     // and hides while the field is scrolled out of sight, to come back with it.
     watchHolders(row);
@@ -668,13 +703,18 @@ void PopoverReadyView::hideEvent(QHideEvent* event) {
 bool PopoverReadyView::eventFilter(QObject* watched, QEvent* event) {
     // The row moved in the window: by itself, or with a page that scrolled or a part that grew above it.
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
-        if (const InputRowView* row = openChooserRow(); row && watched->isWidgetType() &&
-                                                         (watched == row || static_cast<QWidget*>(watched)->isAncestorOf(row))) {
+        if (const InputRowView* row = openChooserRow();
+            row && watched->isWidgetType() &&
+            (watched == row || static_cast<QWidget*>(watched)->isAncestorOf(row))) {
             relayoutChooser();
         }
     }
     // The focus coming into or leaving the open chooser shows or takes away its list.
     if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && openChooserRow()) {
+        // A screen reader told of the search field taking the keyboard is then there, not on a row.
+        if (event->type() == QEvent::FocusIn && chooser_ && watched == openChooserRow()->field()) {
+            chooser_->forgetAnnounced();
+        }
         relayoutChooser();
     }
     return QWidget::eventFilter(watched, event);

@@ -124,6 +124,9 @@ private:
     // Follows the moves of the widgets that hold `row`, so that an open drop-down hangs from it.
     void watchHolders(QWidget* row);
     void measureRoomOnNextTurn();
+    // Tells a screen reader, once the turn that changed the rows or the highlight is over, the row now
+    // highlighted, where it reads otherwise than the one last told.
+    void announceHighlightOnceSettled();
     void roomMeasured(InputRowView* row, ChooserRoom room);
     void startFocus();
     InputRowView* openChooserRow() const;
@@ -160,6 +163,7 @@ private:
     // The editor the panel shows, so that the one closing is known once the composer has moved on.
     OpenEditor shownEditor_;
     bool stale_ = false;
+    bool announcing_ = false;
 };
 
 } // namespace drevan

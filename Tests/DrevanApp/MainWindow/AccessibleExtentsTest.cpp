@@ -83,7 +83,9 @@ QRect paintedRect(QAccessibleInterface* element) {
     QAccessibleInterface* owner = element->parent();
     if (auto* view = qobject_cast<QAbstractItemView*>(owner->object())) {
         QAccessibleTableCellInterface* cell = element->tableCellInterface();
-        const QModelIndex index = view->model()->index(cell->rowIndex(), cell->columnIndex());
+        // A list's row that is no table cell of Qt's (the chooser's) is its place among the list's items.
+        const QModelIndex index = cell ? view->model()->index(cell->rowIndex(), cell->columnIndex())
+                                       : view->model()->index(owner->indexOfChild(element), 0);
         QWidget* viewport = view->viewport();
         QImage image = transparentImage(viewport->size());
         QPainter painter(&image);

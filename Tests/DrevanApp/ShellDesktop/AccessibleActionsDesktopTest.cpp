@@ -553,7 +553,7 @@ TEST_F(AccessibleDesktopTest, DownInTheGoalChooserAnnouncesTheRowItMovesTo) {
     ASSERT_TRUE(controls.act(goalRow, QStringLiteral("SetFocus")));
     ASSERT_TRUE(runUntil([&] { return controls.focusedName() == goalRow; }));
     testing::xdotool({QStringLiteral("key"), QStringLiteral("space")});
-    ASSERT_TRUE(runUntil([&] { return controls.shows(QStringLiteral("Choices")); })) << "no chooser";
+    ASSERT_TRUE(runUntil([&] { return controls.shows(QStringLiteral("Goals")); })) << "no chooser";
     const std::size_t mark = controls.announcementCount();
     testing::xdotool({QStringLiteral("key"), QStringLiteral("Down")});
     QStringList announced;

@@ -83,7 +83,7 @@ TEST_F(PanelEditorsTest, AreHeardByTheirNamesAsTheyOpen) {
     // A project chosen in the Project row, whose pencil then opens its name.
     ASSERT_TRUE(tabTo(QStringLiteral("Project, optional"), mark));
     ASSERT_TRUE(move("Return", mark));
-    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Choices"), mark)) << "Orca said " << orca.heard(mark);
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Projects"), mark)) << "Orca said " << orca.heard(mark);
     mark = orca.utteranceCount();
     key("Down");
     ASSERT_TRUE(orca.waitToHear(QStringLiteral("Archive"), mark)) << "Orca said " << orca.heard(mark);

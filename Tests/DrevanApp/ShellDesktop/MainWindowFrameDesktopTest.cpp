@@ -184,12 +184,12 @@ TEST_P(MainWindowFrameTest, AnOpenChooserStaysUnderItsField) {
     ASSERT_TRUE(runUntil([&] { return controls().act(goalRow, QStringLiteral("SetFocus")); }));
     ASSERT_TRUE(runUntil([&] { return controls().focusedName() == goalRow; }));
     testing::xdotool({QStringLiteral("key"), QStringLiteral("space")});
-    ASSERT_TRUE(runUntil([&] { return controls().shows(QStringLiteral("Choices")); })) << "no chooser";
+    ASSERT_TRUE(runUntil([&] { return controls().shows(QStringLiteral("Goals")); })) << "no chooser";
     ASSERT_TRUE(testing::pingThrough(window->id, 3));
     // The row the chooser opened from: the keyboard is now in the chooser's own search field.
     const QString field = goalRow;
     const std::optional<QRect> fieldBefore = controls().find(field, true);
-    const std::optional<QRect> listBefore = controls().find(QStringLiteral("Choices"), true);
+    const std::optional<QRect> listBefore = controls().find(QStringLiteral("Goals"), true);
     ASSERT_TRUE(fieldBefore && listBefore);
     // Over the page beside the chooser, in from the sidebar.
     const QRect units = inUnits(window->window);
@@ -197,7 +197,7 @@ TEST_P(MainWindowFrameTest, AnOpenChooserStaysUnderItsField) {
         window->window.topLeft() + inPixels(QPoint(215, fieldBefore->top() - units.top() + 10));
     ASSERT_NO_FATAL_FAILURE(wheel(over, 3, *window));
     const std::optional<QRect> fieldAfter = controls().find(field, true);
-    const std::optional<QRect> listAfter = controls().find(QStringLiteral("Choices"), true);
+    const std::optional<QRect> listAfter = controls().find(QStringLiteral("Goals"), true);
     ASSERT_TRUE(fieldAfter.has_value());
     std::cout << "field " << describe(*fieldBefore) << " -> " << describe(*fieldAfter) << "; list "
               << describe(*listBefore) << " -> " << (listAfter ? describe(*listAfter) : std::string("hidden"))

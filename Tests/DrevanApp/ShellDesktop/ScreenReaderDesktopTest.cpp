@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace drevan {
 namespace {
@@ -125,12 +127,15 @@ TEST_F(ScreenReaderTest, TheFirstTabIntoTheAddFieldIsHeardOnce) {
 }
 
 // A Goal or Project chooser of the Focus page or the tray's timer panel opened with Return is heard as its
-// list and the row it opens on, and the window is not read again (Orca heard only the search field, or the
-// window); moved through with Down and Up, each highlighted option is heard as the highlight reaches it.
+// list, by what it lists, and the row it opens on, and the window is not read again (Orca heard only the
+// search field, or the window, and then a list called "Choices" whichever it was); moved through with Down
+// and Up, each highlighted option is heard as the highlight reaches it.
 struct ChooserWalk final {
     const char* name;
     bool inPanel;
     const char* opener;
+    // What the chooser's list is called, what it lists.
+    const char* lists;
     // The row the list opens on, heard as the list opens.
     const char* opensOn;
     // The options Down, Down and Up highlight, the first row being "None".
@@ -144,34 +149,45 @@ void PrintTo(const ChooserWalk& walk, std::ostream* out) {
 class ChooserWalkTest : public ScreenReaderTest, public ::testing::WithParamInterface<ChooserWalk> {
 protected:
     ChooserWalkTest() { withTrayHost = GetParam().inPanel; }
+
+    // Opens the chooser with Return on its row, in the panel opened first where it is the panel's, and waits
+    // until Orca has said its list and the row it opens on; marks (in `opened`) where Orca's words for
+    // Return begin.
+    void openChooser(std::size_t& opened) {
+        const ChooserWalk& walk = GetParam();
+        ASSERT_NO_FATAL_FAILURE(useMainWindow());
+        std::size_t mark = 0;
+        if (walk.inPanel) {
+            ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
+            const std::size_t announced = controls->announcementCount();
+            mark = orca.utteranceCount();
+            ASSERT_TRUE(openPanel().has_value());
+            ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
+                << "the panel took no focus";
+            const QString focused = controls->lastAnnouncedFocus();
+            ASSERT_TRUE(orca.waitToHear(focused, mark))
+                << "Orca never read " << focused.toStdString() << " as the panel opened; it said "
+                << orca.heard(mark);
+        }
+        ASSERT_TRUE(tabTo(QString::fromUtf8(walk.opener), mark));
+        opened = orca.utteranceCount();
+        ASSERT_TRUE(move("Return", mark));
+        ASSERT_TRUE(orca.waitToHear(
+            QRegularExpression(QStringLiteral("\\b%1\\. List with \\d+ items\\. %2\\.")
+                                   .arg(QLatin1String(walk.lists),
+                                        QRegularExpression::escape(QString::fromUtf8(walk.opensOn)))),
+            opened))
+            << "Orca said " << orca.heard(opened);
+    }
 };
 
 TEST_P(ChooserWalkTest, EachHighlightedOptionIsHeard) {
     const ChooserWalk& walk = GetParam();
-    ASSERT_NO_FATAL_FAILURE(useMainWindow());
-    std::size_t mark = 0;
-    if (walk.inPanel) {
-        ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
-        const std::size_t announced = controls->announcementCount();
-        mark = orca.utteranceCount();
-        ASSERT_TRUE(openPanel().has_value());
-        ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
-            << "the panel took no focus";
-        const QString focused = controls->lastAnnouncedFocus();
-        ASSERT_TRUE(orca.waitToHear(focused, mark)) << "Orca never read " << focused.toStdString()
-                                                    << " as the panel opened; it said " << orca.heard(mark);
-    }
-    ASSERT_TRUE(tabTo(QString::fromUtf8(walk.opener), mark));
-    const std::size_t opened = orca.utteranceCount();
-    ASSERT_TRUE(move("Return", mark));
-    EXPECT_TRUE(orca.waitToHear(
-        QRegularExpression(QStringLiteral("\\bChoices\\. List with \\d+ items\\. %1\\.")
-                               .arg(QRegularExpression::escape(QString::fromUtf8(walk.opensOn)))),
-        opened))
-        << "Orca said " << orca.heard(opened);
+    std::size_t opened = 0;
+    ASSERT_NO_FATAL_FAILURE(openChooser(opened));
     const char* keys[] = {"Down", "Down", "Up"};
     for (int step = 0; step < 3; ++step) {
-        mark = orca.utteranceCount();
+        const std::size_t mark = orca.utteranceCount();
         key(keys[step]);
         ASSERT_TRUE(orca.waitToHear(QString::fromUtf8(walk.options[step]), mark))
             << keys[step] << " to " << walk.options[step] << ": Orca said " << orca.heard(mark);
@@ -179,18 +195,84 @@ TEST_P(ChooserWalkTest, EachHighlightedOptionIsHeard) {
     EXPECT_EQ(timesHeard(QStringLiteral("frame"), opened), 0) << "Orca said " << orca.heard(opened);
 }
 
+// Typed into, a chooser is heard key by key: the key itself, then what it changed, the option now highlighted
+// or the row that Return would create ("Create “Wri”"), once and before the next key; BackSpace, Down and Up
+// likewise. Orca said nothing after the first letter, not even the letters: the row it had as its focus was
+// made anew under it.
+TEST_P(ChooserWalkTest, EachKeyTypedIsHeardWithWhatItChanged) {
+    const ChooserWalk& walk = GetParam();
+    std::size_t opened = 0;
+    ASSERT_NO_FATAL_FAILURE(openChooser(opened));
+    struct Press final {
+        const char* keys;
+        // What Orca says for the key, its echo left out.
+        QString heard;
+        // Whether Orca echoes the key itself first (it does not for the arrows).
+        bool echoed;
+    };
+    const QString firstOption = QString::fromUtf8(walk.options[0]);
+    const Press presses[] = {
+        {"W", QStringLiteral("Create \u201cW\u201d"), true},
+        {"r", QStringLiteral("Create \u201cWr\u201d"), true},
+        {"i", QStringLiteral("Create \u201cWri\u201d"), true},
+        {"BackSpace", QStringLiteral("Create \u201cWr\u201d"), true},
+        {"BackSpace", QStringLiteral("Create \u201cW\u201d"), true},
+        {"BackSpace", QStringLiteral("None"), true},
+        {"Down", firstOption, false},
+        {"Up", QStringLiteral("None"), false},
+        // A letter that the first option holds highlights it.
+        {"a", firstOption, true},
+    };
+    std::vector<std::size_t> marks;
+    for (const Press& press : presses) {
+        marks.push_back(orca.utteranceCount());
+        key(press.keys);
+        ASSERT_TRUE(orca.waitToHear(press.heard, marks.back()))
+            << press.keys << " after " << marks.size() - 1 << " keys: Orca said " << orca.heard(marks.back());
+    }
+    // Once Orca has read where Escape puts the focus, all it says for the last key is in.
+    std::size_t closed = 0;
+    ASSERT_TRUE(move("Escape", closed));
+    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), closed))
+        << "Orca said " << orca.heard(closed);
+    marks.push_back(closed);
+    for (std::size_t i = 0; i < std::size(presses); ++i) {
+        const Press& press = presses[i];
+        const QStringList said = orca.utterances(marks[i]).mid(0, qsizetype(marks[i + 1] - marks[i]));
+        QStringList words = said;
+        words.removeIf(OrcaScreenReader::isKeyEcho);
+        // Said once, and nothing else: Orca ends what it says with a full stop where the words end in none.
+        const QRegularExpression once(
+            QStringLiteral("^%1\\.?$").arg(QRegularExpression::escape(press.heard)));
+        EXPECT_TRUE(words.size() == 1 && once.match(words.constFirst()).hasMatch())
+            << "key " << i + 1 << ", " << press.keys << ": Orca said " << orca.heard(marks[i]);
+        if (press.echoed) {
+            EXPECT_TRUE(!said.isEmpty() && OrcaScreenReader::isKeyEcho(said.first()))
+                << "key " << i + 1 << ", " << press.keys << " was not echoed first: Orca said "
+                << orca.heard(marks[i]);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ScreenReader, ChooserWalkTest,
     ::testing::Values(
+        ChooserWalk{"Goal",
+                    false,
+                    "Goal, optional",
+                    "Goals",
+                    "None",
+                    {"Outline chapter", "Read paper", "Outline chapter"}},
         ChooserWalk{
-            "Goal", false, "Goal, optional", "None", {"Outline chapter", "Read paper", "Outline chapter"}},
-        ChooserWalk{"Project", false, "Project, optional", "None", {"Archive", "Thesis", "Archive"}},
+            "Project", false, "Project, optional", "Projects", "None", {"Archive", "Thesis", "Archive"}},
         ChooserWalk{"PanelGoal",
                     true,
                     "Goal, optional",
+                    "Goals",
                     "None",
                     {"Outline chapter", "Read paper", "Outline chapter"}},
-        ChooserWalk{"PanelProject", true, "Project, optional", "None", {"Archive", "Thesis", "Archive"}}),
+        ChooserWalk{
+            "PanelProject", true, "Project, optional", "Projects", "None", {"Archive", "Thesis", "Archive"}}),
     [](const ::testing::TestParamInfo<ChooserWalk>& info) { return std::string(info.param.name); });
 
 // An error shown under a field is heard when it shows: 0 in "Long break after" on the Timer page.
@@ -584,9 +666,9 @@ TEST_F(SessionsReadingTest, TheAchievementSheetOpensSayingTheAchievement) {
         << "Orca said " << orca.heard(opened);
     for (const char* text : {"First move", "Complete your first focus session."}) {
         ASSERT_TRUE(move("Tab", mark)) << text;
-        EXPECT_TRUE(orca.waitToHear(
-            QRegularExpression(QStringLiteral("^%1").arg(QRegularExpression::escape(QString::fromUtf8(text)))),
-            mark))
+        EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("^%1").arg(
+                                        QRegularExpression::escape(QString::fromUtf8(text)))),
+                                    mark))
             << text << ": Orca said " << orca.heard(mark);
     }
 }
@@ -667,7 +749,7 @@ TEST_F(PanelStopTest, ThePanelsGoalFieldIsNotDescribedByItsPlaceholder) {
     const QString field = QStringLiteral("Goal, optional");
     ASSERT_TRUE(tabTo(field, mark));
     ASSERT_TRUE(move("Return", mark));
-    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Choices"), mark)) << "Orca said " << orca.heard(mark);
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Goals"), mark)) << "Orca said " << orca.heard(mark);
     xdotool({QStringLiteral("type"), QStringLiteral("Re")});
     // Out to the next stop and back: the field is read whole, as it now is.
     ASSERT_TRUE(move("Tab", mark));
@@ -776,7 +858,7 @@ TEST_F(ScreenReaderTest, AProjectMadeFromTheProjectRowIsHeard) {
     std::size_t mark = 0;
     ASSERT_TRUE(tabTo(QStringLiteral("Project, optional"), mark));
     ASSERT_TRUE(move("Return", mark));
-    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Choices"), mark)) << "Orca said " << orca.heard(mark);
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Projects"), mark)) << "Orca said " << orca.heard(mark);
     xdotool({QStringLiteral("type"), QStringLiteral("Garden")});
     ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Create \u201cGarden\u201d")); }, 60000))
         << "the list never offered to create Garden; Orca said " << orca.heard(mark);

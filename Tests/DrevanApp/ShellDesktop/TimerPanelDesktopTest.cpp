@@ -329,8 +329,8 @@ INSTANTIATE_TEST_SUITE_P(
     Editors, EscapedEditorTest,
     ::testing::Values(EscapedEditor{"RefusedMinutes", "Edit focus duration, 25:00", "Default focus minutes",
                                     "1441", "Return", "Error: Enter 1\u20131,440 minutes."},
-                      EscapedEditor{"GoalChooser", "Goal, optional", "Choices", "Draft", nullptr, nullptr},
-                      EscapedEditor{"ProjectChooser", "Project, optional", "Choices", "Reading", nullptr,
+                      EscapedEditor{"GoalChooser", "Goal, optional", "Goals", "Draft", nullptr, nullptr},
+                      EscapedEditor{"ProjectChooser", "Project, optional", "Projects", "Reading", nullptr,
                                     nullptr}),
     [](const ::testing::TestParamInfo<EscapedEditor>& info) { return std::string(info.param.name); });
 
@@ -360,13 +360,13 @@ TEST_P(GoalChooserExitTest, OnlyReturnCreatesTheTypedGoal) {
     const std::optional<QRect> panel = openPanel();
     ASSERT_TRUE(panel.has_value());
     click(control(QStringLiteral("Goal, optional")));
-    control(QStringLiteral("Choices"));
+    control(QStringLiteral("Goals"));
     xdotool({QStringLiteral("type"), QStringLiteral("Draft intro")});
     if (exit.pressReturn)
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     else
         click(panel->topLeft() + exit.clickAt);
-    ASSERT_TRUE(runUntil([&] { return !controls.find(QStringLiteral("Choices")).has_value(); }))
+    ASSERT_TRUE(runUntil([&] { return !controls.find(QStringLiteral("Goals")).has_value(); }))
         << "the chooser stayed open";
     EXPECT_EQ(panelWindow().has_value(), exit.panelStays);
     EXPECT_EQ(storedGoalTitles(), exit.goals);

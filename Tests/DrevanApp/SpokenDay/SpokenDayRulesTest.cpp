@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
             "21.000 key Return\n"
             "21.001 menu \"Goal, optional\" checked \"None\" among \"None\", \"Outline chapter\", \"Read "
             "paper\"\n"
-            "21.300 said Choices.\n"
+            "21.300 said Goals.\n"
             "21.300 said List with 3 items.\n"
             "21.300 said None.\n",
             {}},

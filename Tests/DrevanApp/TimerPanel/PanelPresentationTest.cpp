@@ -185,6 +185,13 @@ TEST(PanelPresentationTest, RowsFollowTheOpenEditor) {
     EXPECT_EQ(project.pencilAccessibleName, QStringLiteral("Edit project name and color"));
     EXPECT_EQ(project.clearAccessibleName, QStringLiteral("Cancel project editing"));
     EXPECT_EQ(project.placeholder, QStringLiteral("Add a project…"));
+    // Each chooser's list says what it lists, whatever is open.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rowPresentation(InputRow::goal, c.state).chooserAccessibleName, QStringLiteral("Goals"));
+        EXPECT_EQ(rowPresentation(InputRow::project, c.state).chooserAccessibleName,
+                  QStringLiteral("Projects"));
+    }
     EXPECT_EQ(rowValueAccessibleName(InputRow::goal, QStringLiteral("Read paper")),
               QStringLiteral("Goal, Read paper"));
     EXPECT_EQ(rowValueAccessibleName(InputRow::project, std::nullopt), QStringLiteral("Project, optional"));

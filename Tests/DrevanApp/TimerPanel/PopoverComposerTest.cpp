@@ -121,6 +121,32 @@ TEST_F(PopoverComposerTest, GoalChooserFiltersOpenGoalsCaseInsensitively) {
     EXPECT_EQ(composer->project()->id, research);
 }
 
+// A row's words, as it shows and as a screen reader reads it: the create row quotes the query trimmed.
+TEST_F(PopoverComposerTest, EachRowReadsAsItShows) {
+    using Option = PopoverComposer::Option;
+    Option goalRow{Kind::goal, *goal(QStringLiteral("Write report")), {}};
+    Option projectRow{Kind::project, {}, {}};
+    projectRow.project.name = "Research";
+    struct Case {
+        const char* name;
+        Option option;
+        const char* query;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a goal, whatever is typed", goalRow, "Wr", "Write report"},
+        {"a project", projectRow, "", "Research"},
+        {"none", Option::none(), "", "None"},
+        {"create", Option::create(), "Wri", "Create \u201cWri\u201d"},
+        {"create, trimmed", Option::create(), " \tWri \n", "Create \u201cWri\u201d"},
+        {"create, spaces inside kept", Option::create(), "Draft  intro", "Create \u201cDraft  intro\u201d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.option.text(QString::fromUtf8(c.query)), QString::fromUtf8(c.text));
+    }
+}
+
 TEST_F(PopoverComposerTest, LoneCreateRowStepsTheEstimateAndCreatesTheGoal) {
     composer->begin(Editor::goal);
     type(QStringLiteral("Draft intro"));

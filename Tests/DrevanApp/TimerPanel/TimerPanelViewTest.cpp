@@ -414,7 +414,7 @@ TEST_F(TimerPanelViewTest, TheChoosersRowsAreListItemsTheHighlightedOneChosen) {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(ready()->chooser()->list());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->role(), QAccessible::List);
-    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Choices"));
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Goals"));
     EXPECT_NE(QAccessible::queryAccessibleInterface(ready()->chooser())->role(), QAccessible::Border);
     const auto& options = composer().options();
     ASSERT_EQ(list->childCount(), int(options.size()));
@@ -443,6 +443,69 @@ TEST_F(TimerPanelViewTest, TheChoosersRowsAreListItemsTheHighlightedOneChosen) {
         EXPECT_EQ(ready()->chooser()->list()->currentIndex().row(), row);
         EXPECT_EQ(QApplication::focusWidget(), field) << "the keyboard stays in the field";
     }
+}
+
+// A screen reader knows each option of the open chooser by an item of its own, named by the row's words,
+// which lives on while letters typed take its row away or bring it back: the item it has as its focus never
+// dies under it. New words are a new item ("Create “Wr”" after "Create “W”"); the chooser opened anew lets go
+// of the items of rows typed past.
+TEST_F(TimerPanelViewTest, TheChoosersItemsOutliveTheRowsTypedPast) {
+    click(named(QStringLiteral("Goal, optional")));
+    settle();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(ready()->chooser()->list());
+    ASSERT_NE(list, nullptr);
+    const auto item = [&](int row) {
+        QAccessibleInterface* child = list->child(row);
+        return child ? QAccessible::uniqueId(child) : QAccessible::Id(0);
+    };
+    const auto names = [&] {
+        QStringList rows;
+        for (int i = 0; i < list->childCount(); ++i)
+            rows << list->child(i)->text(QAccessible::Name);
+        return rows;
+    };
+    const auto alive = [](QAccessible::Id id) {
+        QAccessibleInterface* element = QAccessible::accessibleInterface(id);
+        return element && element->isValid();
+    };
+    const QAccessible::Id none = item(0);
+    const QAccessible::Id report = item(4);
+    ASSERT_EQ(list->child(4)->text(QAccessible::Name), QStringLiteral("Write report"));
+
+    type(QStringLiteral("W"));
+    settle();
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Review PR"), QStringLiteral("Write report"),
+                                    QStringLiteral("Plan week"), QStringLiteral("Create \u201cW\u201d")}));
+    EXPECT_EQ(item(1), report) << "an option keeps its item as its row moves";
+    EXPECT_TRUE(alive(none)) << "the item of a row typed past died";
+    EXPECT_EQ(list->indexOfChild(QAccessible::accessibleInterface(none)), -1);
+    const QAccessible::Id createW = item(3);
+
+    type(QStringLiteral("r"));
+    settle();
+    EXPECT_EQ(names(),
+              (QStringList{QStringLiteral("Write report"), QStringLiteral("Create \u201cWr\u201d")}));
+    EXPECT_EQ(item(0), report);
+    EXPECT_NE(item(1), createW) << "new words are a new item";
+    EXPECT_TRUE(alive(createW));
+    const QAccessible::Id createWr = item(1);
+
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Backspace);
+    settle();
+    EXPECT_EQ(item(0), none) << "the option typed back keeps its item";
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Goals"));
+
+    // Opened anew on the other chooser: the items of the rows typed past go; the list says what it lists.
+    key(Qt::Key_Escape);
+    click(named(QStringLiteral("Project, optional")));
+    settle();
+    ASSERT_EQ(composer().editor(), Editor::project);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Projects"));
+    EXPECT_EQ(names(),
+              (QStringList{QStringLiteral("None"), QStringLiteral("Book"), QStringLiteral("Research")}));
+    EXPECT_FALSE(alive(createW));
+    EXPECT_FALSE(alive(createWr));
 }
 
 TEST_F(TimerPanelViewTest, ANewGoalTakesItsEstimateFromTheArrows) {
@@ -907,9 +970,9 @@ TEST_F(TimerPanelViewTest, SwatchesAreOneTabStopWhoseArrowsChoose) {
         const char* chosen;
     };
     // Mint first: Left to the start and once past it, Right to the end and once past it.
-    const Step steps[] = {{Qt::Key_Left, "Blue"},  {Qt::Key_Left, "Blue"},    {Qt::Key_Right, "Mint"},
+    const Step steps[] = {{Qt::Key_Left, "Blue"},     {Qt::Key_Left, "Blue"},   {Qt::Key_Right, "Mint"},
                           {Qt::Key_Down, "Lavender"}, {Qt::Key_Right, "Amber"}, {Qt::Key_Right, "Rose"},
-                          {Qt::Key_Right, "Slate"}, {Qt::Key_Down, "Slate"},  {Qt::Key_Up, "Rose"}};
+                          {Qt::Key_Right, "Slate"},   {Qt::Key_Down, "Slate"},  {Qt::Key_Up, "Rose"}};
     const char* names[] = {"Blue", "Mint", "Lavender", "Amber", "Rose", "Slate"};
     model->selectGoal(goal("Read paper"));
     settle();
