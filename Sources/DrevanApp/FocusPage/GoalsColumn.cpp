@@ -9,6 +9,7 @@
 #include "DrevanApp/FocusPage/GoalRow.h"
 #include "DrevanApp/FocusPage/GoalRowPresentation.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Model/GoalChangeWords.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/FieldError.h"
