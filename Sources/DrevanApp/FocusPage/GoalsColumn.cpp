@@ -10,6 +10,7 @@
 #include "DrevanApp/FocusPage/GoalRowPresentation.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Model/GoalChangeWords.h"
+#include "DrevanApp/Model/GoalChangeWords.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/FieldError.h"
@@ -448,8 +449,13 @@ void GoalsColumn::dropped(const UUID& goal, QPoint globalPosition) {
 void GoalsColumn::moveNeighbour(const UUID& goal, int offset) {
     const std::optional<GoalMove> move =
         offset < 0 ? moveUp(lists_.current, goal) : moveDown(lists_.current, goal);
-    if (move) {
-        model_.moveGoal(move->id, move->relativeTo, move->after);
+    // The focus stays on the row, which moves with its goal: only the notice says where it went, by the
+    // list as it now stands. A move that failed is told by the error line.
+    if (move && model_.moveGoal(move->id, move->relativeTo, move->after)) {
+        const auto words = goalMovedNotice(lists_.current, goal,
+                                           offset < 0 ? GoalMoveDirection::up : GoalMoveDirection::down);
+        if (words)
+            notice_->tell(*words);
     }
 }
 

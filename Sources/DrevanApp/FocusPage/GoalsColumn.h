@@ -124,7 +124,7 @@ private:
     GoalGroup* done_ = nullptr;
     GoalGroup* earlier_ = nullptr;
     GoalGroup* other_ = nullptr;
-    // Says what a key did where the focus does not show it: a goal added, a goal marked done.
+    // Says what a key did where the focus does not show it: a goal added, marked done or moved.
     SpokenNotice* notice_ = nullptr;
     // A goal's change is being written: the rows wait for it to be told.
     bool holdingRows_ = false;

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "DrevanCore/Model/FocusModels.h"
+#include "DrevanCore/Model/UUID.h"
+
 #include <QString>
+
+#include <optional>
+#include <vector>
 
 namespace drevan {
 
@@ -10,5 +16,12 @@ namespace drevan {
 // "Alpha report added" (the title as the store keeps it, trimmed), "Alpha report done".
 QString goalAddedNotice(const QString& title);
 QString goalDoneNotice(const QString& title);
+
+enum class GoalMoveDirection { up, down };
+
+// "Read paper moved up, 1 of 2": `goal` after a move, by its place among `listed`, the goals of its list as
+// they stand after the move, counted from 1; none when the goal is not among them.
+std::optional<QString> goalMovedNotice(const std::vector<FocusGoal>& listed, const UUID& goal,
+                                       GoalMoveDirection direction);
 
 } // namespace drevan

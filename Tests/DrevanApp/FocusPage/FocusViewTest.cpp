@@ -508,6 +508,63 @@ TEST_F(FocusViewTest, AMiddleRowsMenuMovesItUp) {
     EXPECT_EQ(titles(column().currentRows()), (std::vector<std::string>{"Beta", "Alpha", "Gamma"}));
 }
 
+// Move up and Move down from a row's menu are told with the goal's new place among today's goals, once,
+// while the focus stays on the row, which moved with its goal; a move the store refuses is told nothing of
+// (the error line under the add row tells it). Nothing was told: a screen reader heard only the row again.
+TEST_F(FocusViewTest, AMoveFromTheMenuIsToldWithTheNewPlace) {
+    struct Case final {
+        const char* name;
+        const char* entry;
+        // Archived by another program before the move, which the store then refuses.
+        const char* archivedElsewhere;
+        std::vector<std::string> order;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"up", "Move up", nullptr, {"Beta", "Alpha", "Gamma"}, "Beta moved up, 1 of 3"},
+        {"down", "Move down", nullptr, {"Alpha", "Gamma", "Beta"}, "Beta moved down, 3 of 3"},
+        {"refused", "Move up", "Alpha", {"Alpha", "Beta", "Gamma"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.reset();
+        {
+            // Each case has the day to itself.
+            const auto store = openStore();
+            for (const FocusGoal& g : store->goals(false))
+                store->archiveGoal(g.id, time.current);
+        }
+        makeModel();
+        plan({"Alpha", "Beta", "Gamma"});
+        show();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        GoalRow* beta = row("Beta");
+        ASSERT_NE(beta, nullptr);
+        beta->checkbox()->setFocus(Qt::TabFocusReason);
+        if (c.archivedElsewhere)
+            openStore()->archiveGoal(row(c.archivedElsewhere)->goal().id, time.current);
+        NoticeLog log(column().findChild<SpokenNotice*>(QString(), Qt::FindDirectChildrenOnly));
+        const std::unique_ptr<QMenu> menu = beta->makeContextMenu();
+        for (QAction* action : menu->actions())
+            if (action->text() == QString::fromUtf8(c.entry))
+                action->trigger();
+
+        if (c.told) {
+            ASSERT_EQ(log.told.size(), 1U);
+            EXPECT_EQ(log.told[0].message.toStdString(), c.told);
+            EXPECT_EQ(log.told[0].focus, beta->checkbox());
+            EXPECT_EQ(storedOrder(), c.order);
+        } else {
+            EXPECT_TRUE(log.told.empty()) << "told " << log.told[0].message.toStdString();
+            EXPECT_EQ(model->planningError(),
+                      QStringLiteral("Choose unfinished, available goals to reorder."));
+        }
+        EXPECT_EQ(titles(column().currentRows()), c.order);
+        EXPECT_EQ(QApplication::focusWidget(), beta->checkbox());
+    }
+}
+
 // Shift+F10 opens the focused row's menu, as the Menu key does (which the X11 platform itself turns into a
 // context menu; the desktop test presses both), on its first entry as any menu opened from the keyboard, and
 // its entries work from the keyboard.

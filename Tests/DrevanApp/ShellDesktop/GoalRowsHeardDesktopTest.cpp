@@ -1,5 +1,6 @@
-// What Orca says as the keyboard alone marks a running goal done with "Mark done": the goal done as its row's
-// checkbox tells it, then where the focus went.
+// What Orca says as the keyboard alone marks a running goal done with "Mark done" and moves a goal with its
+// row's menu: the goal done as its row's checkbox tells it, then where the focus went; the move with the
+// goal's new place, once.
 
 #include "ScreenReaderDesktop.h"
 
@@ -21,6 +22,12 @@ using testing::AccessibleControls;
 using testing::key;
 using testing::runUntil;
 using testing::ScreenReaderTest;
+
+// `text` as words of their own in an utterance.
+QRegularExpression words(const QString& text) {
+    return QRegularExpression(QStringLiteral("(^|\\W)") + QRegularExpression::escape(text) +
+                              QStringLiteral("($|\\W)"));
+}
 
 // The first of Orca's utterances from the `from`th on that `pattern` matches, counted from `from`; -1 when
 // none does.
@@ -111,6 +118,48 @@ INSTANTIATE_TEST_SUITE_P(ScreenReader, MarkDoneHeardTest,
                          [](const ::testing::TestParamInfo<MarkDonePlace>& info) {
                              return std::string(info.param.name);
                          });
+
+// "Move up" and then "Move down" from the Menu key on "Read paper", the second of today's two goals: each
+// move is heard with the goal's new place, once, and the keyboard stays on the goal's checkbox. Orca said
+// only "tarnwick" and "Mark Read paper done check box not checked.".
+TEST_F(ScreenReaderTest, AMoveFromARowsMenuIsHeardWithTheNewPlace) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    const QString checkbox = QStringLiteral("Mark Read paper done");
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(checkbox, mark));
+    ASSERT_TRUE(orca.waitToHear(checkbox, mark)) << "Orca said " << orca.heard(mark);
+    struct Move final {
+        const char* entry;
+        const char* heard;
+        const char* order[2];
+    };
+    for (const Move& m :
+         {Move{"Move up", "Read paper moved up, 1 of 2", {"Read paper", "Outline chapter"}},
+          Move{"Move down", "Read paper moved down, 2 of 2", {"Outline chapter", "Read paper"}}}) {
+        ASSERT_TRUE(move("Menu", mark)) << "the Menu key opened no menu on the goal's row";
+        const QString entry = QString::fromUtf8(m.entry);
+        for (int downs = 0; downs < 6 && controls->lastAnnouncedFocus() != entry; ++downs)
+            ASSERT_TRUE(move("Down", mark));
+        ASSERT_EQ(controls->lastAnnouncedFocus(), entry);
+        const std::size_t chosen = orca.utteranceCount();
+        key("Return");
+        const QRegularExpression heard = words(QString::fromUtf8(m.heard));
+        EXPECT_TRUE(orca.waitToHear(heard, chosen)) << m.entry << ": Orca said " << orca.heard(chosen);
+        EXPECT_TRUE(runUntil([&] { return controls->focusedName() == checkbox; }))
+            << m.entry << ": the focus is on " << controls->focusedName().toStdString();
+        std::vector<std::string> stored;
+        for (const FocusGoal& goal : SQLiteStore(SQLiteAccessMode::readWrite).goals(false))
+            stored.push_back(goal.title);
+        EXPECT_EQ(stored, (std::vector<std::string>{m.order[0], m.order[1]})) << m.entry;
+        // Once Orca has read the next stop, all it says for the move is in.
+        ASSERT_TRUE(move("Tab", mark));
+        ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark))
+            << "Orca said " << orca.heard(mark);
+        EXPECT_EQ(timesMatched(orca, heard, chosen), 1) << m.entry << ": Orca said " << orca.heard(chosen);
+        ASSERT_TRUE(move("shift+Tab", mark));
+        ASSERT_EQ(controls->lastAnnouncedFocus(), checkbox);
+    }
+}
 
 } // namespace
 } // namespace drevan
