@@ -10,7 +10,6 @@
 #include "DrevanApp/FocusPage/GoalRowPresentation.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Model/GoalChangeWords.h"
-#include "DrevanApp/Model/GoalChangeWords.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/FieldError.h"
@@ -20,6 +19,8 @@
 #include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanApp/TimerPanel/EventMonitors.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -290,10 +291,18 @@ void GoalsColumn::inputsMayHaveChanged() {
     }
 }
 
+void GoalsColumn::setRunControl(std::function<QWidget*()> control) {
+    runControl_ = std::move(control);
+}
+
 void GoalsColumn::recompute() {
     if (holdingRows_)
         return;
+    const bool wasRunning = inputs_.running;
     inputs_ = readInputs();
+    // Before the rows change: the control holding the focus is still there to hand it on.
+    if (inputs_.running && !wasRunning)
+        handFocusToRun();
     lists_ = goalLists(model_.goals(), inputs_.activeGoalID, model_.now(), model_.timeZone());
 
     const std::optional<QString> progress = goalProgressText(lists_);
@@ -365,6 +374,30 @@ void GoalsColumn::fillRow(GoalRow& row, const FocusGoal& goal, bool carryover,
     }
     row.setGoal(goal, goalRowPresentation(goal, count == counts.end() ? 0 : count->second, context), project);
     row.setDropTarget(dropTarget_ && *dropTarget_ == goal.id && (!dragged_ || *dragged_ != goal.id));
+}
+
+void GoalsColumn::handFocusToRun() {
+    // A run takes away every row's "Start" and turns its title into text. The keyboard on one of them goes to
+    // the run's own control, where the next Space stops what Space started; left to Qt, it went to the
+    // status text that takes the place of "Start", a label that Tab leaves for the end of the window.
+    QWidget* focused = window()->focusWidget();
+    if (!focused || !isAncestorOf(focused))
+        return;
+    GoalRow* row = nullptr;
+    for (QWidget* w = focused->parentWidget(); w && w != this && !row; w = w->parentWidget())
+        row = qobject_cast<GoalRow*>(w);
+    if (!row || (focused != row->startButton() && focused != row->titleButton()))
+        return;
+    QWidget* target = runControl_ ? runControl_() : nullptr;
+    if (!target)
+        target = row->checkbox();
+    // Where another window of the app holds the keyboard (the tray's panel over this one, which stays Qt's
+    // active window), any move of the focus here is told as if the keyboard were here, Qt's own too: the
+    // focus is let go, and Tab here starts from the top. An inactive window takes it quietly.
+    if (QApplication::focusWidget() == focused || !focused->isActiveWindow())
+        target->setFocus(Qt::OtherFocusReason);
+    else
+        focused->clearFocus();
 }
 
 void GoalsColumn::showPlanningError() {

@@ -196,6 +196,14 @@ void FocusTimerControls::showEvent(QShowEvent* event) {
     }
 }
 
+QWidget* FocusTimerControls::runControl() {
+    if (model_.storageError() || !model_.timerStatus().isRunning())
+        return nullptr;
+    refreshTimer();
+    QWidget* button = primaryRunButton(model_.phase() == PresentedTimerPhase::focus);
+    return button->isVisibleTo(window()) && button->isEnabled() ? button : nullptr;
+}
+
 void FocusTimerControls::refresh() {
     if (holding_)
         return;

@@ -48,6 +48,11 @@ public:
     LoadErrorPanel* loadError() const { return loadError_; }
     QLabel* breakNoteLabel() const;
 
+    // The run's main button ("Stop" in focus, "Skip break" in a break), for the keyboard focus of a control
+    // elsewhere on the page that a run's start takes away (a goal row's "Start"); null while no run shows.
+    // The pane first shows the run: the page's other parts may hear of the start before it does.
+    QWidget* runControl();
+
 protected:
     void showEvent(QShowEvent* event) override;
 

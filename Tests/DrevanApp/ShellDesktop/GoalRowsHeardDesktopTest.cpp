@@ -1,6 +1,7 @@
-// What Orca says as the keyboard alone marks a running goal done with "Mark done" and moves a goal with its
-// row's menu: the goal done as its row's checkbox tells it, then where the focus went; the move with the
-// goal's new place, once.
+// What Orca says as the keyboard alone marks a running goal done with "Mark done", moves a goal with its
+// row's menu and starts a run with a row's "Start": the goal done as its row's checkbox tells it, then where
+// the focus went; the move with the goal's new place, once; and after a row's "Start", the focus on a
+// control, from which Tab and Shift+Tab go the way the page reads.
 
 #include "ScreenReaderDesktop.h"
 
@@ -159,6 +160,47 @@ TEST_F(ScreenReaderTest, AMoveFromARowsMenuIsHeardWithTheNewPlace) {
         ASSERT_TRUE(move("shift+Tab", mark));
         ASSERT_EQ(controls->lastAnnouncedFocus(), checkbox);
     }
+}
+
+// Space on "Start focus on Outline chapter" puts the focus on the timer's "Stop", a control, and Orca reads
+// it; Shift+Tab goes back to "Mark done" and the running ring, Tab forward again to "Stop" and on out of the
+// page to the sidebar, as the page reads. Orca said "Focusing label.", the row's status, ringed; Tab from
+// there went to the sidebar and Shift+Tab to "Stop".
+TEST_F(ScreenReaderTest, ARowsStartPutsTheFocusOnAControlThatTabReadsOnFrom) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    const QString start = QStringLiteral("Start focus on Outline chapter");
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(start, mark));
+    ASSERT_TRUE(orca.waitToHear(start, mark)) << "Orca said " << orca.heard(mark);
+
+    const std::size_t pressed = orca.utteranceCount();
+    ASSERT_TRUE(move("space", mark));
+    EXPECT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Stop"));
+    EXPECT_EQ(controls->lastAnnouncedFocusRole(), AccessibleControls::pushButtonRole);
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\bStop push button\\b")), pressed))
+        << "Orca said " << orca.heard(pressed);
+    EXPECT_TRUE(orca.waitToHear(words(QStringLiteral("Focusing")), pressed))
+        << "Orca said " << orca.heard(pressed);
+
+    struct Step final {
+        const char* keys;
+        const char* lands; // null: the sidebar's page tab
+    };
+    for (const Step& step : {Step{"shift+Tab", "Mark done"}, Step{"shift+Tab", "Focus time remaining"},
+                             Step{"Tab", "Mark done"}, Step{"Tab", "Stop"}, Step{"Tab", nullptr}}) {
+        ASSERT_TRUE(move(step.keys, mark));
+        if (step.lands) {
+            EXPECT_EQ(controls->lastAnnouncedFocus(), QString::fromUtf8(step.lands)) << step.keys;
+            EXPECT_TRUE(orca.waitToHear(QString::fromUtf8(step.lands), mark))
+                << step.keys << ": Orca said " << orca.heard(mark);
+        } else {
+            EXPECT_EQ(controls->lastAnnouncedFocusRole(), AccessibleControls::pageTabRole)
+                << step.keys << " went to " << controls->lastAnnouncedFocus().toStdString();
+        }
+    }
+    // No text took the focus on the way.
+    EXPECT_EQ(timesMatched(orca, QRegularExpression(QStringLiteral("\\blabel\\b")), pressed), 0)
+        << "Orca said " << orca.heard(pressed);
 }
 
 } // namespace
