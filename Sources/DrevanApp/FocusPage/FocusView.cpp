@@ -10,6 +10,7 @@
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanApp/TimerPanel/FocusPageTimer.h"
+#include "DrevanApp/TimerPanel/FocusTimerControls.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -137,6 +138,8 @@ FocusView::FocusView(AppModel& model, const QLocale& locale, QWidget* parent)
     column->addStretch(1);
     scroller_->setWidget(content);
 
+    // A run started from a row goes on in the timer pane: the keyboard on the row's "Start" goes there.
+    goals_->setRunControl([this] { return timer_->controls()->runControl(); });
     connect(goals_, &GoalsColumn::editRequested, this, &FocusView::editGoal);
     connect(goals_, &GoalsColumn::secondaryListRequested, this, &FocusView::showSecondaryList);
     connect(&model_, &AppModel::calendarKeyChanged, this, &FocusView::refreshDate);

@@ -98,14 +98,6 @@ FocusAfterLeaving focusAfterLeaving(const std::vector<bool>& stays, std::size_t 
     return {headerShows ? FocusAfterLeaving::Target::header : FocusAfterLeaving::Target::addField, 0};
 }
 
-QString goalAddedNotice(const QString& title) {
-    return QStringLiteral("%1 added").arg(title.trimmed());
-}
-
-QString goalDoneNotice(const QString& title) {
-    return QStringLiteral("%1 done").arg(title);
-}
-
 bool canAddGoal(const AddGoalDraft& draft) {
     return !draft.title.trimmed().isEmpty();
 }

@@ -60,10 +60,6 @@ struct FocusAfterLeaving final {
 // `stays` has one flag for each row before the change, in list order; `leaving` is the focused row's place.
 FocusAfterLeaving focusAfterLeaving(const std::vector<bool>& stays, std::size_t leaving, bool headerShows);
 
-// What a screen reader hears as a goal is added or marked done: "Alpha report added", "Alpha report done".
-QString goalAddedNotice(const QString& title);
-QString goalDoneNotice(const QString& title);
-
 // What the add row holds between attempts.
 struct AddGoalDraft final {
     QString title;

@@ -9,6 +9,7 @@
 #include "DrevanApp/FocusPage/GoalRow.h"
 #include "DrevanApp/FocusPage/GoalRowPresentation.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Model/GoalChangeWords.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/FieldError.h"
@@ -18,6 +19,8 @@
 #include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanApp/TimerPanel/EventMonitors.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -288,10 +291,18 @@ void GoalsColumn::inputsMayHaveChanged() {
     }
 }
 
+void GoalsColumn::setRunControl(std::function<QWidget*()> control) {
+    runControl_ = std::move(control);
+}
+
 void GoalsColumn::recompute() {
     if (holdingRows_)
         return;
+    const bool wasRunning = inputs_.running;
     inputs_ = readInputs();
+    // Before the rows change: the control holding the focus is still there to hand it on.
+    if (inputs_.running && !wasRunning)
+        handFocusToRun();
     lists_ = goalLists(model_.goals(), inputs_.activeGoalID, model_.now(), model_.timeZone());
 
     const std::optional<QString> progress = goalProgressText(lists_);
@@ -363,6 +374,30 @@ void GoalsColumn::fillRow(GoalRow& row, const FocusGoal& goal, bool carryover,
     }
     row.setGoal(goal, goalRowPresentation(goal, count == counts.end() ? 0 : count->second, context), project);
     row.setDropTarget(dropTarget_ && *dropTarget_ == goal.id && (!dragged_ || *dragged_ != goal.id));
+}
+
+void GoalsColumn::handFocusToRun() {
+    // A run takes away every row's "Start" and turns its title into text. The keyboard on one of them goes to
+    // the run's own control, where the next Space stops what Space started; left to Qt, it went to the
+    // status text that takes the place of "Start", a label that Tab leaves for the end of the window.
+    QWidget* focused = window()->focusWidget();
+    if (!focused || !isAncestorOf(focused))
+        return;
+    GoalRow* row = nullptr;
+    for (QWidget* w = focused->parentWidget(); w && w != this && !row; w = w->parentWidget())
+        row = qobject_cast<GoalRow*>(w);
+    if (!row || (focused != row->startButton() && focused != row->titleButton()))
+        return;
+    QWidget* target = runControl_ ? runControl_() : nullptr;
+    if (!target)
+        target = row->checkbox();
+    // Where another window of the app holds the keyboard (the tray's panel over this one, which stays Qt's
+    // active window), any move of the focus here is told as if the keyboard were here, Qt's own too: the
+    // focus is let go, and Tab here starts from the top. An inactive window takes it quietly.
+    if (QApplication::focusWidget() == focused || !focused->isActiveWindow())
+        target->setFocus(Qt::OtherFocusReason);
+    else
+        focused->clearFocus();
 }
 
 void GoalsColumn::showPlanningError() {
@@ -447,8 +482,13 @@ void GoalsColumn::dropped(const UUID& goal, QPoint globalPosition) {
 void GoalsColumn::moveNeighbour(const UUID& goal, int offset) {
     const std::optional<GoalMove> move =
         offset < 0 ? moveUp(lists_.current, goal) : moveDown(lists_.current, goal);
-    if (move) {
-        model_.moveGoal(move->id, move->relativeTo, move->after);
+    // The focus stays on the row, which moves with its goal: only the notice says where it went, by the
+    // list as it now stands. A move that failed is told by the error line.
+    if (move && model_.moveGoal(move->id, move->relativeTo, move->after)) {
+        const auto words = goalMovedNotice(lists_.current, goal,
+                                           offset < 0 ? GoalMoveDirection::up : GoalMoveDirection::down);
+        if (words)
+            notice_->tell(*words);
     }
 }
 

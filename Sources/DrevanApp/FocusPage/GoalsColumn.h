@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -64,6 +65,11 @@ public:
     const std::optional<UUID>& draggedGoal() const noexcept { return dragged_; }
     const std::optional<UUID>& dropTarget() const noexcept { return dropTarget_; }
 
+    // Where the keyboard focus goes from a row's control that a run's start takes away (its "Start", its
+    // title): `control` answers the run's own control on the page, null while none shows; without one, the
+    // row's checkbox.
+    void setRunControl(std::function<QWidget*()> control);
+
     // The add row's action: Return in either field and the add button.
     void addGoal();
     // Derives the lists again and updates the rows in place.
@@ -92,6 +98,7 @@ private:
     GoalRow* makeRow(GoalRowKind kind, QWidget* parent);
     void fillRow(GoalRow& row, const FocusGoal& goal, bool carryover, const std::vector<FocusGoal>* current);
     void showPlanningError();
+    void handFocusToRun();
     void setGoalDone(const FocusGoal& goal, bool done);
     void syncDraft();
 
@@ -124,7 +131,8 @@ private:
     GoalGroup* done_ = nullptr;
     GoalGroup* earlier_ = nullptr;
     GoalGroup* other_ = nullptr;
-    // Says what a key did where the focus does not show it: a goal added, a goal marked done.
+    std::function<QWidget*()> runControl_;
+    // Says what a key did where the focus does not show it: a goal added, marked done or moved.
     SpokenNotice* notice_ = nullptr;
     // A goal's change is being written: the rows wait for it to be told.
     bool holdingRows_ = false;

@@ -1,7 +1,9 @@
 #include "DrevanApp/TimerPanel/FocusTimerControls.h"
 
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Model/GoalChangeWords.h"
 #include "DrevanApp/Theme/AccessibleAnnouncements.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/LoadErrorPanel.h"
 #include "DrevanApp/Theme/PhaseRing.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
@@ -75,7 +77,8 @@ FocusTimerControls::FocusTimerControls(AppModel& model, PopoverComposer& compose
       breakStop_(new SecondaryButton(QStringLiteral("Stop"), 12, running_)),
       skipBreak_(new PrimaryButton(QStringLiteral("Skip break"), running_)),
       note_(
-          new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption, QFont::Normal, running_)) {
+          new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption, QFont::Normal, running_)),
+      notice_(new SpokenNotice(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
@@ -137,11 +140,20 @@ FocusTimerControls::FocusTimerControls(AppModel& model, PopoverComposer& compose
 
     connect(loadError_, &LoadErrorPanel::retryRequested, &model_, &AppModel::retryStorage);
     connect(markDone_, &QAbstractButton::clicked, this, [this] {
-        if (shownGoal_) {
-            pressed_ = markDone_;
-            model_.setGoalDone(*shownGoal_, true);
-            pressed_ = nullptr;
-        }
+        if (!shownGoal_)
+            return;
+        // The pane stays as it is until the goal is told done, as its row's checkbox tells it, with the focus
+        // still on the button; then the button goes and hands the focus on. Only a goal stored done is told:
+        // a change that failed leaves the button, and its message as the model's planning error.
+        const FocusGoal goal = *shownGoal_;
+        pressed_ = markDone_;
+        holding_ = true;
+        const bool stored = model_.setGoalDone(goal, true);
+        holding_ = false;
+        if (stored)
+            notice_->tell(goalDoneNotice(QString::fromStdString(goal.title)));
+        refresh();
+        pressed_ = nullptr;
     });
     // The model changes the timer within the call: the change is the press of the button that goes.
     const auto pressing = [this](QAbstractButton* button, void (AppModel::*action)()) {
@@ -184,7 +196,17 @@ void FocusTimerControls::showEvent(QShowEvent* event) {
     }
 }
 
+QWidget* FocusTimerControls::runControl() {
+    if (model_.storageError() || !model_.timerStatus().isRunning())
+        return nullptr;
+    refreshTimer();
+    QWidget* button = primaryRunButton(model_.phase() == PresentedTimerPhase::focus);
+    return button->isVisibleTo(window()) && button->isEnabled() ? button : nullptr;
+}
+
 void FocusTimerControls::refresh() {
+    if (holding_)
+        return;
     const auto& storageError = model_.storageError();
     loadError_->setVisible(storageError.has_value());
     if (storageError) {
@@ -205,7 +227,7 @@ void FocusTimerControls::refresh() {
 }
 
 void FocusTimerControls::refreshTimer() {
-    if (model_.storageError()) {
+    if (model_.storageError() || holding_) {
         return;
     }
     const bool running = model_.timerStatus().isRunning();

@@ -20,6 +20,7 @@ class PopoverReadyView;
 class PrimaryButton;
 class ProjectLabelView;
 class SecondaryButton;
+class SpokenNotice;
 class ThemedLabel;
 
 // The timer pane of the tray panel and the Focus page: the load-error panel while the data store is not
@@ -30,7 +31,8 @@ class ThemedLabel;
 // break), else to the main button of what shows instead when the control's own press made the change, else to
 // the timer itself (the running ring, or the idle duration), so a key meant for the control acts on nothing
 // else. The change itself is not told here: the app tells screen readers of every change of the timer once
-// (AppModel::timerChangeAnnounced).
+// (AppModel::timerChangeAnnounced). A goal marked done by "Mark done" is told here, in the words its row's
+// checkbox tells it with, before the focus moves on.
 class FocusTimerControls final : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +47,11 @@ public:
     DailyMomentumHeader* momentumHeader() const { return header_; }
     LoadErrorPanel* loadError() const { return loadError_; }
     QLabel* breakNoteLabel() const;
+
+    // The run's main button ("Stop" in focus, "Skip break" in a break), for the keyboard focus of a control
+    // elsewhere on the page that a run's start takes away (a goal row's "Start"); null while no run shows.
+    // The pane first shows the run: the page's other parts may hear of the start before it does.
+    QWidget* runControl();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -91,8 +98,12 @@ private:
     SecondaryButton* breakStop_;
     PrimaryButton* skipBreak_;
     ThemedLabel* note_;
+    // Says what "Mark done" did, which the focus leaving the button does not show.
+    SpokenNotice* notice_;
     // The run's button being pressed, while the model carries out its press.
     QWidget* pressed_ = nullptr;
+    // A goal's change is being written: the pane waits for it to be told.
+    bool holding_ = false;
     std::optional<RunningLook> shownLook_;
     std::optional<FocusGoal> shownGoal_; // the active goal as last drawn, for "Mark done"
     bool stale_ = false;

@@ -508,6 +508,63 @@ TEST_F(FocusViewTest, AMiddleRowsMenuMovesItUp) {
     EXPECT_EQ(titles(column().currentRows()), (std::vector<std::string>{"Beta", "Alpha", "Gamma"}));
 }
 
+// Move up and Move down from a row's menu are told with the goal's new place among today's goals, once,
+// while the focus stays on the row, which moved with its goal; a move the store refuses is told nothing of
+// (the error line under the add row tells it). Nothing was told: a screen reader heard only the row again.
+TEST_F(FocusViewTest, AMoveFromTheMenuIsToldWithTheNewPlace) {
+    struct Case final {
+        const char* name;
+        const char* entry;
+        // Archived by another program before the move, which the store then refuses.
+        const char* archivedElsewhere;
+        std::vector<std::string> order;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"up", "Move up", nullptr, {"Beta", "Alpha", "Gamma"}, "Beta moved up, 1 of 3"},
+        {"down", "Move down", nullptr, {"Alpha", "Gamma", "Beta"}, "Beta moved down, 3 of 3"},
+        {"refused", "Move up", "Alpha", {"Alpha", "Beta", "Gamma"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.reset();
+        {
+            // Each case has the day to itself.
+            const auto store = openStore();
+            for (const FocusGoal& g : store->goals(false))
+                store->archiveGoal(g.id, time.current);
+        }
+        makeModel();
+        plan({"Alpha", "Beta", "Gamma"});
+        show();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        GoalRow* beta = row("Beta");
+        ASSERT_NE(beta, nullptr);
+        beta->checkbox()->setFocus(Qt::TabFocusReason);
+        if (c.archivedElsewhere)
+            openStore()->archiveGoal(row(c.archivedElsewhere)->goal().id, time.current);
+        NoticeLog log(column().findChild<SpokenNotice*>(QString(), Qt::FindDirectChildrenOnly));
+        const std::unique_ptr<QMenu> menu = beta->makeContextMenu();
+        for (QAction* action : menu->actions())
+            if (action->text() == QString::fromUtf8(c.entry))
+                action->trigger();
+
+        if (c.told) {
+            ASSERT_EQ(log.told.size(), 1U);
+            EXPECT_EQ(log.told[0].message.toStdString(), c.told);
+            EXPECT_EQ(log.told[0].focus, beta->checkbox());
+            EXPECT_EQ(storedOrder(), c.order);
+        } else {
+            EXPECT_TRUE(log.told.empty()) << "told " << log.told[0].message.toStdString();
+            EXPECT_EQ(model->planningError(),
+                      QStringLiteral("Choose unfinished, available goals to reorder."));
+        }
+        EXPECT_EQ(titles(column().currentRows()), c.order);
+        EXPECT_EQ(QApplication::focusWidget(), beta->checkbox());
+    }
+}
+
 // Shift+F10 opens the focused row's menu, as the Menu key does (which the X11 platform itself turns into a
 // context menu; the desktop test presses both), on its first entry as any menu opened from the keyboard, and
 // its entries work from the keyboard.
@@ -995,6 +1052,130 @@ TEST_F(FocusViewTest, ATitleSelectsItsGoalAndStartStartsIt) {
     EXPECT_EQ(model->activeGoal()->title, "Alpha");
     EXPECT_TRUE(alpha->presentation().selected);
     EXPECT_FALSE(beta->presentation().selected);
+}
+
+// A row's "Start" pressed from the keyboard, or "Start" from its menu with the focus on its title, hands the
+// focus to the timer pane's "Stop", where Space stops what Space started, and never to a text on the way; Tab
+// and Shift+Tab go on from there as the page reads: back to "Mark done", the running ring and, beside the
+// timer, the goals; on out of the pane past the page, or into the goals where the timer stands above them.
+// The focus was left on the row's "Focusing", from which Tab skipped the timer's buttons.
+TEST_F(FocusViewTest, ARowsStartPutsTheFocusOnStopFromWhichTabReadsOn) {
+    struct Case final {
+        const char* name;
+        int width;
+        const char* goal;
+        bool fromMenu; // else Space on the row's "Start"
+    };
+    const Case cases[] = {
+        {"Start, wide", 1000, "Beta", false},
+        {"menu Start from the title, wide", 1000, "Beta", true},
+        {"Start of an earlier goal, wide", 1000, "Yesterday's goal", false},
+        {"Start, narrow", 600, "Beta", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (model->timerStatus().isRunning())
+            model->stop();
+        {
+            const auto store = openStore();
+            for (const FocusGoal& g : store->goals(false))
+                store->archiveGoal(g.id, time.current);
+        }
+        makeModel();
+        plan({"Yesterday's goal"}, -1);
+        plan({"Alpha", "Beta"});
+        // A control before the page and one after it, as the window's sidebar and others are.
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* previous = new QPushButton(QStringLiteral("Before"));
+        layout->addWidget(previous);
+        view = std::make_unique<FocusView>(*model, QLocale(QLocale::English, QLocale::UnitedStates));
+        layout->addWidget(view.get(), 1);
+        auto* next = new QPushButton(QStringLiteral("After"));
+        layout->addWidget(next);
+        // The window deletes the page.
+        const auto owned = qScopeGuard([this] { static_cast<void>(view.release()); });
+        window.resize(c.width, 900);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_EQ(view->layoutInUse().wide, c.width >= 780);
+        GoalRow* started = row(c.goal);
+        ASSERT_NE(started, nullptr);
+        QWidget* from = c.fromMenu ? started->titleButton() : started->startButton();
+        from->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), from);
+
+        std::vector<QWidget*> focused;
+        const auto watch = QObject::connect(qApp, &QApplication::focusChanged,
+                                            [&focused](QWidget*, QWidget* now) { focused.push_back(now); });
+        if (c.fromMenu) {
+            const std::unique_ptr<QMenu> menu = started->makeContextMenu();
+            menu->actions().front()->trigger();
+        } else {
+            QTest::keyClick(from, Qt::Key_Space);
+        }
+        QApplication::processEvents();
+        QObject::disconnect(watch);
+        ASSERT_TRUE(model->timerStatus().isRunning());
+        ASSERT_EQ(model->activeGoal()->title, c.goal);
+
+        QWidget* timer = view->timerPane();
+        const auto name = [](QWidget* w) {
+            return w ? w->accessibleName().toStdString() : std::string("nothing");
+        };
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_TRUE(timer->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_EQ(name(QApplication::focusWidget()), "Stop");
+        for (QWidget* w : focused)
+            EXPECT_FALSE(qobject_cast<QLabel*>(w)) << "the text " << name(w) << " took the focus";
+        QWidget* stop = QApplication::focusWidget();
+
+        QTest::keyClick(stop, Qt::Key_Backtab);
+        EXPECT_EQ(name(QApplication::focusWidget()), "Mark done");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(name(QApplication::focusWidget()), "Focus time remaining");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QWidget* before = QApplication::focusWidget();
+        if (view->layoutInUse().wide)
+            EXPECT_TRUE(before && column().isAncestorOf(before)) << name(before);
+        else
+            EXPECT_EQ(before, previous) << name(before);
+
+        stop->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(stop, Qt::Key_Tab);
+        QWidget* after = QApplication::focusWidget();
+        if (view->layoutInUse().wide)
+            EXPECT_EQ(after, next) << name(after);
+        else
+            EXPECT_TRUE(after && column().isAncestorOf(after)) << name(after);
+    }
+}
+
+// With the keyboard in another window of the app (the tray's panel, a popup over the main window, which stays
+// Qt's active window), a run started there leaves the keyboard where it is: the page's focus on a row's
+// "Start" is let go, not moved where a screen reader would hear it. The empty place of the row's "Start"
+// took the keyboard from the panel.
+TEST_F(FocusViewTest, ARunStartedWhileAnotherWindowHoldsTheKeyboardLeavesItThere) {
+    plan({"Alpha"});
+    show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    row("Alpha")->startButton()->setFocus(Qt::TabFocusReason);
+    QWidget panel(nullptr, Qt::Popup);
+    auto* button = new QPushButton(QStringLiteral("Start focus"), &panel);
+    panel.show();
+    button->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), button);
+
+    model->startFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(model->timerStatus().isRunning());
+    EXPECT_EQ(QApplication::focusWidget(), button) << "the page took the keyboard's focus";
+    EXPECT_TRUE(!view->focusWidget() || view->focusWidget()->isVisible())
+        << "the page's focus stays on a control gone";
+    panel.close();
 }
 
 // While an update is being installed only the title blocks refuse: Start stays, and the lock refuses the run.

@@ -195,8 +195,3 @@ TEST(FocusAfterLeavingTest, NextRowThenPreviousThenHeaderThenAddField) {
         EXPECT_EQ(focusAfterLeaving(c.stays, c.leaving, c.headerShows), c.expected) << c.name;
     }
 }
-
-TEST(GoalNoticeTest, SaysTheTitleAddedOrDone) {
-    EXPECT_EQ(goalAddedNotice(QStringLiteral("  Plan sprint ")), QStringLiteral("Plan sprint added"));
-    EXPECT_EQ(goalDoneNotice(QStringLiteral("Alpha report")), QStringLiteral("Alpha report done"));
-}

@@ -1298,6 +1298,108 @@ TEST(PhaseFocusElsewhereTest, AWindowWithoutTheKeyboardTakesNoFocus) {
     panel.close();
 }
 
+// "Mark done" in the panel and in the Focus page's timer pane tells the goal done in the words its row's
+// checkbox tells it with, while the focus is still on the button, which then goes and hands the focus to
+// "Stop"; told once. A goal another program removed is told nothing of: the button and the focus stay, the
+// message being the model's planning error. "Stop" alone was heard, as if Space had done nothing but move on.
+struct MarkDoneCase final {
+    const char* name;
+    bool removedElsewhere;
+    const char* told; // null: nothing
+    const char* lands;
+};
+
+void PrintTo(const MarkDoneCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MarkDoneToldTest : public ::testing::TestWithParam<std::tuple<Host, MarkDoneCase>> {
+protected:
+    void SetUp() override {
+        model = &env.makeModel();
+        model->createGoal(QStringLiteral("Read paper"), std::nullopt, std::nullopt, true);
+        if (std::get<0>(GetParam()) == Host::panel)
+            host = std::make_unique<TimerPopoverView>(*model, env.windows);
+        else
+            host = std::make_unique<FocusPageTimer>(*model);
+        host->show();
+        host->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+        QApplication::setActiveWindow(host.get());
+        model->startFocus();
+        QApplication::processEvents();
+    }
+    void TearDown() override { host.reset(); }
+
+    QWidget* named(const QString& name) const {
+        for (QWidget* widget : host->findChildren<QWidget*>())
+            if (widget->accessibleName() == name && widget->isVisible())
+                return widget;
+        return nullptr;
+    }
+
+    drevan::testing::AppTestEnvironment env;
+    AppModel* model = nullptr;
+    std::unique_ptr<QWidget> host;
+};
+
+// What the pane's notice tells, with where the keyboard focus was as it told it.
+class PaneNoticeLog final : public QObject {
+public:
+    explicit PaneNoticeLog(QWidget* pane) {
+        for (SpokenNotice* notice : pane->findChildren<SpokenNotice*>())
+            notice->installEventFilter(this);
+    }
+    std::vector<std::pair<std::string, QWidget*>> told;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            told.emplace_back(static_cast<QWidget*>(watched)->accessibleName().toStdString(),
+                              QApplication::focusWidget());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_P(MarkDoneToldTest, TheGoalIsToldDoneBeforeTheFocusMovesOn) {
+    const MarkDoneCase& c = std::get<1>(GetParam());
+    QWidget* markDone = named(QStringLiteral("Mark done"));
+    ASSERT_TRUE(markDone);
+    markDone->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), markDone);
+    if (c.removedElsewhere) {
+        const auto store = env.openStore();
+        store->execute("UPDATE app_preferences SET selected_goal_id=NULL");
+        store->execute("DELETE FROM goals WHERE title='Read paper'");
+    }
+    PaneNoticeLog log(host.get());
+
+    QTest::keyClick(markDone, Qt::Key_Space);
+    QApplication::processEvents();
+    if (c.told) {
+        ASSERT_EQ(log.told.size(), 1U);
+        EXPECT_EQ(log.told[0].first, c.told);
+        EXPECT_EQ(log.told[0].second, markDone) << "told after the focus had moved on";
+    } else {
+        EXPECT_TRUE(log.told.empty()) << "told " << log.told[0].first;
+        EXPECT_TRUE(model->planningError().has_value());
+    }
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->accessibleName().toStdString(), c.lands);
+    EXPECT_EQ(!model->goals().empty() && model->goals().front().isDone(), c.told != nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MarkDone, MarkDoneToldTest,
+    ::testing::Combine(::testing::Values(Host::panel, Host::focusPage),
+                       ::testing::Values(MarkDoneCase{"Stored", false, "Read paper done", "Stop"},
+                                         MarkDoneCase{"RemovedElsewhere", true, nullptr, "Mark done"})),
+    [](const ::testing::TestParamInfo<std::tuple<Host, MarkDoneCase>>& info) {
+        return std::string(std::get<0>(info.param) == Host::panel ? "Panel" : "FocusPage") +
+               std::get<1>(info.param).name;
+    });
+
 INSTANTIATE_TEST_SUITE_P(
     Changes, PhaseFocusTest,
     ::testing::Combine(
