@@ -389,7 +389,8 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 int main(int argc, char** argv) {
     standardHandler = qInstallMessageHandler(quietHandler);
     // One screen of 1366 by 768, the laptop screen a menu must fit on.
-    const QString screens = QDir(QDir::tempPath()).filePath(QStringLiteral("tarnwick-sessions-benchmark-screen.json"));
+    const QString screens =
+        QDir(QDir::tempPath()).filePath(QStringLiteral("tarnwick-sessions-benchmark-screen.json"));
     if (QFile file(screens); file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768}]})");
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.toLocal8Bit());

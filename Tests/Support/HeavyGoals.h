@@ -13,17 +13,18 @@
 namespace drevan::testing {
 
 // The goals of a heavy user, a few a day over some years: `count` goals, one every eight hours up to `newest`
-// (created in that order, so the last is the newest), every fifth still open and the rest done an hour after
-// they were made, every third in one of five projects ("Writing", "Research", "Book", "Client work",
-// "Admin", made through the store). Titles such as "Draft chapter 12" (a verb, a thing and the goal's number
-// from 1), none starting with "Q". The goals are written as plain rows in one transaction; returned in the
-// order made.
-inline std::vector<FocusGoal> storeHeavyGoals(SQLiteStore& store, int count, Instant newest) {
+// (created in that order, so the last is the newest), every `openEvery`th still open (the first among them;
+// none for 0) and the rest done an hour after they were made, every third in one of five projects ("Writing",
+// "Research", "Book", "Client work", "Admin", made through the store). Titles such as "Draft chapter 12" (a
+// verb, a thing and the goal's number from 1), none starting with "Q". The goals are written as plain rows in
+// one transaction; returned in the order made.
+inline std::vector<FocusGoal> storeHeavyGoals(SQLiteStore& store, int count, Instant newest,
+                                              int openEvery = 5) {
     using V = SQLiteStore::DatabaseValue;
     static constexpr std::array<const char*, 8> verbs{"Draft", "Review", "Outline", "Plan",
                                                       "Read",  "Write",  "Fix",     "Refactor"};
-    static constexpr std::array<const char*, 8> things{"chapter", "notes", "parser", "week",
-                                                       "paper",   "report", "tests", "invoices"};
+    static constexpr std::array<const char*, 8> things{"chapter", "notes",  "parser", "week",
+                                                       "paper",   "report", "tests",  "invoices"};
     static constexpr std::array<const char*, 5> projectNames{"Writing", "Research", "Book", "Client work",
                                                              "Admin"};
     std::vector<FocusGoal> goals;
@@ -42,14 +43,14 @@ inline std::vector<FocusGoal> storeHeavyGoals(SQLiteStore& store, int count, Ins
             goal.plannedLocalDate = dayKey(goal.createdAt, TimeZone::utc());
             if (i % 3 == 0)
                 goal.projectID = projects[std::size_t(i / 3) % projects.size()];
-            if (i % 5 != 0)
+            if (openEvery == 0 || i % openEvery != 0)
                 goal.doneAt = goal.createdAt + 3600;
-            store.runSQL("INSERT INTO goals(id,title,estimated_sessions,project_id,planned_local_date,done_at,"
-                         "archived_at,created_at,updated_at) VALUES(?,?,NULL,?,?,?,NULL,?,?)",
-                         {V::uuid(goal.id), V::text(goal.title), V::optionalUUID(goal.projectID),
-                          V::text(goal.plannedLocalDate),
-                          goal.doneAt ? V::real(*goal.doneAt) : V::null(), V::real(goal.createdAt),
-                          V::real(goal.updatedAt)});
+            store.runSQL(
+                "INSERT INTO goals(id,title,estimated_sessions,project_id,planned_local_date,done_at,"
+                "archived_at,created_at,updated_at) VALUES(?,?,NULL,?,?,?,NULL,?,?)",
+                {V::uuid(goal.id), V::text(goal.title), V::optionalUUID(goal.projectID),
+                 V::text(goal.plannedLocalDate), goal.doneAt ? V::real(*goal.doneAt) : V::null(),
+                 V::real(goal.createdAt), V::real(goal.updatedAt)});
             goals.push_back(std::move(goal));
         }
     });
