@@ -354,9 +354,12 @@ bool SessionGoalMenu::focusNextPrevChild(bool next) {
 }
 
 void SessionGoalMenu::mouseMoveEvent(QMouseEvent* event) {
-    // A pointer the menu opened under picks nothing until it moves, as with any menu.
+    // A menu that opens under the pointer (one as tall as the screen) picks nothing until the pointer has gone
+    // further than a drag would start, as a QMenu does: a hand resting on the mouse would otherwise move the
+    // highlight off the session's goal as the menu opened.
     if (!pointerMoved_) {
-        if (event->globalPosition().toPoint() == pointerAtOpening_)
+        if ((event->globalPosition().toPoint() - pointerAtOpening_).manhattanLength() <=
+            QApplication::startDragDistance())
             return;
         pointerMoved_ = true;
     }

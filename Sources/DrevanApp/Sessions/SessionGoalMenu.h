@@ -94,7 +94,7 @@ private:
     int itemExtra_ = 0; // what the style adds to an item's text: its check column and edges
     int separatorHeight_ = 0;
     bool checkable_ = false;
-    // Where the pointer was when the menu opened: a pointer that has not moved since picks no item.
+    // Where the pointer was when the menu opened: until it has moved away from there, it picks no item.
     QPoint pointerAtOpening_;
     bool pointerMoved_ = false;
 };

@@ -196,6 +196,36 @@ TEST_F(SessionGoalMenuTest, EscapeClosesWithoutAChange) {
     EXPECT_TRUE(keyboardBackOnTheRow());
 }
 
+// A click on the row's goal opens the menu, which, as tall as the screen, lies under the pointer: the item
+// there is highlighted only once the pointer has gone further than a drag would start, so a hand resting on
+// the mouse leaves the menu on the session's goal.
+TEST_F(SessionGoalMenuTest, TheGoalsClickOpensItAndThePointerPicksOnlyOnceItMoves) {
+    QWidget* rows = view->table()->viewport();
+    const QPoint label = view->table()->goalLabelRect(0).center();
+    QTest::mouseMove(rows, label);
+    QTest::mouseClick(rows, Qt::LeftButton, Qt::NoModifier, label);
+    SessionGoalMenu* menu = view->goalMenu();
+    ASSERT_TRUE(menu && menu->isVisible());
+    EXPECT_EQ(current(*menu), "Write chapter 6");
+    const QPoint under = menu->mapFromGlobal(rows->mapToGlobal(label));
+    ASSERT_GE(menu->itemAt(under), 0) << "the menu does not lie under the pointer";
+    ASSERT_NE(menu->itemAt(under), menu->current());
+
+    QTest::mouseMove(menu, under + QPoint(2, 0));
+    EXPECT_EQ(current(*menu), "Write chapter 6");
+    const QPoint moved = under + QPoint(0, 3 * menu->itemRect(menu->current()).height());
+    QTest::mouseMove(menu, moved);
+    const int pointed = menu->itemAt(moved);
+    ASSERT_GE(pointed, 0);
+    EXPECT_EQ(menu->current(), pointed);
+    // The item's title, before its project's name.
+    const std::string chosen =
+        menu->choices()[pointed].text.section(QStringLiteral(" \u00B7 "), 0, 0).toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, moved);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(storedGoal(), chosen);
+}
+
 // An item is chosen as any menu's is: by a click on it, or by a screen reader's Press on it.
 struct ChoiceCase final {
     const char* name;
