@@ -8,7 +8,8 @@
 // history is read on a thread of its own, so the cold show's figures are the main thread's: its wall-clock
 // phases, its processor time (`processor_ms`), and the processor time the main thread then spends taking
 // the whole history in and showing the week again from it (`arrival_ms`, after the show). `history_read:1`
-// shows the page once the whole history is in memory.
+// shows the page once the whole history is in memory. And a session's goal menu opened over a heavy user's
+// 3,000 goals, on a 1366 by 768 screen, under one frame (16 ms).
 
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Sessions/SessionTableModel.h"
