@@ -245,14 +245,15 @@ void registerSessionsViews(GalleryRegistry& gallery) {
                  window});
 
     // A heavy user's goals, the session's an older one still open: the menu scrolls inside the window, opened
-    // on that goal in its middle; the newest goal's title is too long for the column and ends in "…".
+    // on that goal in its middle; the newest goal's title, with an ampersand shown as one, is too long for the
+    // column and ends in "…".
     gallery.add({QStringLiteral("sessions-goal-menu-long"),
                  [](GalleryFixture&) {
                      auto host = std::make_unique<SessionsGalleryHost>(
                          true, std::function<void(AppModel&)>(), false, [](SQLiteStore& store) {
                              const std::vector<FocusGoal> goals =
                                  testing::storeHeavyGoals(store, 60, kMonday - 86400);
-                             store.createGoal("Write the quarterly accessibility review for the Northwind "
+                             store.createGoal("Write the Q&A accessibility review for the Northwind "
                                               "customer portal redesign, with the findings of the screen "
                                               "reader sessions",
                                               std::nullopt, goals.front().projectID, kMonday, false);

@@ -98,7 +98,7 @@ protected:
     }
 
     static constexpr const char* kLongTitle =
-        "Write the quarterly accessibility review for the Northwind customer portal redesign, with the "
+        "Write the Q&A accessibility review for the Northwind customer portal redesign, with the "
         "findings of the screen reader sessions and the keyboard walk, before the design review on Friday";
     std::vector<FocusGoal> goals;
     std::unique_ptr<SessionsView> view;
@@ -142,6 +142,9 @@ TEST_F(SessionGoalMenuTest, OneColumnInsideTheScreenOpensOnTheSessionsGoal) {
     EXPECT_TRUE(focused->state().checked);
     EXPECT_EQ(element->indexOfChild(focused), menu->current());
     EXPECT_EQ(element->child(1)->role(), QAccessible::Separator);
+    // A title is read whole and as written: a QMenu took its "&" for a mnemonic, read "Q&A" as "QA" and drew
+    // it with an underlined A.
+    EXPECT_EQ(element->child(2)->text(QAccessible::Name), QString::fromUtf8(kLongTitle));
     EXPECT_FALSE(element->child(item(*menu, QStringLiteral("Quarterly tax return")))->state().checked);
 }
 
