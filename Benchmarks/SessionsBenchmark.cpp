@@ -8,7 +8,8 @@
 // history is read on a thread of its own, so the cold show's figures are the main thread's: its wall-clock
 // phases, its processor time (`processor_ms`), and the processor time the main thread then spends taking
 // the whole history in and showing the week again from it (`arrival_ms`, after the show). `history_read:1`
-// shows the page once the whole history is in memory.
+// shows the page once the whole history is in memory. And a session's goal menu opened over a heavy user's
+// 3,000 goals, on a 1366 by 768 screen, under one frame (16 ms).
 
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Sessions/SessionTableModel.h"
@@ -18,9 +19,12 @@
 #include "DrevanApp/Theme/Theme.h"
 #include "HeavyHistory.h"
 #include "Support/AppTestEnvironment.h"
+#include "Support/HeavyGoals.h"
 #include "Support/SessionRecordRow.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -323,6 +327,56 @@ void BM_SessionsFirstVisitAfterLaunch(benchmark::State& state) {
 }
 BENCHMARK(BM_SessionsFirstVisitAfterLaunch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A heavy user's goals, 3,000 made over some years (Support/HeavyGoals.h), and this week's one focus session
+// on the oldest goal still open, six hundred items down its menu; the page shown as the app shows it.
+struct GoalMenuPage final {
+    testing::AppTestEnvironment env;
+    std::unique_ptr<SessionsView> view;
+
+    GoalMenuPage() {
+        env.time.current = kNow;
+        {
+            auto store = env.openStore();
+            const std::vector<FocusGoal> goals = testing::storeHeavyGoals(*store, 3000, kNow - 86400);
+            SessionRecord session = history().front();
+            session.phase = TimerPhase::focus;
+            session.startedAt = kNow - 3600;
+            session.endedAt = session.startedAt + 1500;
+            session.createdAt = session.endedAt;
+            session.goalID = goals.front().id;
+            session.goalTitle = goals.front().title;
+            testing::insertSessionRecord(*store, session);
+        }
+        env.makeModel();
+        view = std::make_unique<SessionsView>(*env.model, env.time, usEnglish());
+        view->resize(1040, 720);
+        view->show();
+        QCoreApplication::processEvents();
+    }
+};
+
+// Opening a session's goal menu by its row, as the Menu key or the goal chevron does, until the menu is on
+// the screen and drawn: under one frame (16 ms) at 3,000 goals.
+void BM_SessionGoalMenuOpen(benchmark::State& state) {
+    GoalMenuPage page;
+    SessionListView* list = page.view->table();
+    for (auto _ : state) {
+        list->openGoalMenu(0);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        QWidget* menu = page.view->goalMenu();
+        if (!menu || !menu->isVisible()) {
+            state.SkipWithError("the goal menu did not open");
+            return;
+        }
+        menu->close();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["goals"] = static_cast<double>(page.env.model->goals().size());
+}
+BENCHMARK(BM_SessionGoalMenuOpen)->Name("BM_SessionGoalMenuOpen/goals:3000")->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 // The offscreen platform says it cannot pass size hints on for every window it shows; nothing to act on.
@@ -335,7 +389,12 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 
 int main(int argc, char** argv) {
     standardHandler = qInstallMessageHandler(quietHandler);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // One screen of 1366 by 768, the laptop screen a menu must fit on.
+    const QString screens =
+        QDir(QDir::tempPath()).filePath(QStringLiteral("tarnwick-sessions-benchmark-screen.json"));
+    if (QFile file(screens); file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768}]})");
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.toLocal8Bit());
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
     QFont font(QStringLiteral("DejaVu Sans"));

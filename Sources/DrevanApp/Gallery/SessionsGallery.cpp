@@ -11,13 +11,13 @@
 #include "DrevanApp/Sessions/SessionsView.h"
 #include "DrevanApp/Theme/FocusFlow.h"
 #include "Support/AppTestEnvironment.h"
+#include "Support/HeavyGoals.h"
 #include "Support/NumberedUUID.h"
 #include "Support/SessionRecordRow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -63,12 +63,16 @@ void seed250(testing::AppTestEnvironment& env) {
 class SessionsGalleryHost final : public QWidget {
 public:
     // `holdHistoryRead`: the whole history's read never hands over, as while a long history is still read.
+    // `seed` writes to the store before the model reads it.
     explicit SessionsGalleryHost(bool with250, const std::function<void(AppModel&)>& prepare = {},
-                                 bool holdHistoryRead = false) {
+                                 bool holdHistoryRead = false,
+                                 const std::function<void(SQLiteStore&)>& seed = {}) {
         if (holdHistoryRead)
             env.historyReader = [this](HistoryRead read) { heldReads.push_back(std::move(read)); };
         if (with250)
             seed250(env);
+        if (seed)
+            seed(*env.openStore());
         model = &env.makeModel();
         if (prepare)
             prepare(*model);
@@ -79,7 +83,8 @@ public:
     }
     ~SessionsGalleryHost() override { delete view; }
 
-    // Shows the goal menu of the first row open under its label, as a child so that the picture holds it.
+    // Shows the goal menu of the first row open under its label, as a child so that the picture holds it,
+    // kept inside the window as it is inside the screen.
     void openGoalMenu() {
         menu_ = view->makeGoalMenu(0, this);
         menu_->setWindowFlags(Qt::Widget);
@@ -99,15 +104,14 @@ protected:
         QTimer::singleShot(0, this, [this] {
             view->table()->doItemsLayout();
             const QRect label = view->table()->goalLabelRect(0);
-            menu_->adjustSize();
-            menu_->move(view->table()->viewport()->mapTo(this, label.bottomLeft()) + QPoint(0, 2));
+            menu_->place(view->table()->viewport()->mapTo(this, label.bottomLeft()) + QPoint(0, 2), rect());
             menu_->show();
             menu_->raise();
         });
     }
 
 private:
-    QMenu* menu_ = nullptr;
+    SessionGoalMenu* menu_ = nullptr;
 };
 
 // Runs the held read while the database is away, as a read that cannot open it: it hands over its failure.
@@ -235,6 +239,30 @@ void registerSessionsViews(GalleryRegistry& gallery) {
                              if (goal.title == "Outline part two")
                                  model.setGoalDone(goal, true);
                      });
+                     host->openGoalMenu();
+                     return host;
+                 },
+                 window});
+
+    // A heavy user's goals, the session's an older one still open: the menu scrolls inside the window, opened
+    // on that goal in its middle; the newest goal's title, with an ampersand shown as one, is too long for the
+    // column and ends in "…".
+    gallery.add({QStringLiteral("sessions-goal-menu-long"),
+                 [](GalleryFixture&) {
+                     auto host = std::make_unique<SessionsGalleryHost>(
+                         true, std::function<void(AppModel&)>(), false, [](SQLiteStore& store) {
+                             const std::vector<FocusGoal> goals =
+                                 testing::storeHeavyGoals(store, 60, kMonday - 86400);
+                             store.createGoal("Write the Q&A accessibility review for the Northwind "
+                                              "customer portal redesign, with the findings of the screen "
+                                              "reader sessions",
+                                              std::nullopt, goals.front().projectID, kMonday, false);
+                             const FocusGoal& goal = goals[20];
+                             using V = SQLiteStore::DatabaseValue;
+                             store.runSQL("UPDATE sessions SET goal_id=?, goal_title=? WHERE id=?",
+                                          {V::uuid(goal.id), V::text(goal.title),
+                                           V::uuid(testing::numberedUUID(0x5e, 249))});
+                         });
                      host->openGoalMenu();
                      return host;
                  },

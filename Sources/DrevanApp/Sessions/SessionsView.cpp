@@ -7,6 +7,7 @@
 #include "DrevanApp/Sessions/HistoryFilter.h"
 #include "DrevanApp/Sessions/HistoryReadStatus.h"
 #include "DrevanApp/Sessions/SessionDetailsSheet.h"
+#include "DrevanApp/Sessions/SessionGoalMenu.h"
 #include "DrevanApp/Sessions/SessionTableView.h"
 #include "DrevanApp/Sessions/SessionsPresentation.h"
 #include "DrevanApp/Theme/ContentScroller.h"
@@ -648,38 +649,25 @@ void SessionsView::showDetails(const SessionRecord& session) {
     openSheet(sheet);
 }
 
-QMenu* SessionsView::makeGoalMenu(int row, QWidget* parent) {
+SessionGoalMenu* SessionsView::makeGoalMenu(int row, QWidget* parent) {
     const SessionRecord* shown = tableModel_->session(row);
     if (!shown || shown->phase != TimerPhase::focus)
         return nullptr;
-    const SessionRecord session = *shown;
-    auto* menu = new QMenu(parent);
-    for (const auto& entry : sessionGoalChoices(session, model_.goals(), model_.projects())) {
-        if (entry.kind == SessionGoalChoice::Kind::separator) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* action = menu->addAction(entry.text);
-        // Checked as the project picker's choice is: the style draws the mark, and a screen reader hears it.
-        if (entry.checked) {
-            action->setCheckable(true);
-            action->setChecked(true);
-        }
-        connect(action, &QAction::triggered, this,
-                [this, session, goalID = entry.goalID] { assignGoal(goalID, session); });
-    }
+    auto* menu =
+        new SessionGoalMenu(sessionGoalChoices(*shown, model_.goals(), model_.projects()), locale_, parent);
+    connect(menu, &SessionGoalMenu::chosen, this, [this, session = *shown](const SessionGoalChoice& choice) {
+        assignGoal(choice.goalID, session);
+    });
     return menu;
 }
 
-QMenu* SessionsView::openGoalMenu(int row, const QRect& anchor) {
+SessionGoalMenu* SessionsView::openGoalMenu(int row, const QRect& anchor) {
     if (goalMenu_)
         goalMenu_->close();
-    QMenu* menu = makeGoalMenu(row, this);
+    SessionGoalMenu* menu = makeGoalMenu(row, this);
     if (!menu)
         return nullptr;
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // An item chosen by an assistive technology's action leaves an open menu open; chosen, it closes.
-    connect(menu, &QMenu::triggered, menu, &QWidget::close);
     goalMenu_ = menu;
     menu->popup(anchor.bottomLeft());
     return menu;

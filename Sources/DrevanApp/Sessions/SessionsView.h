@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrevanApp/Sessions/SessionDetailsSheet.h"
+#include "DrevanApp/Sessions/SessionGoalMenu.h"
 #include "DrevanApp/Sessions/SessionTableModel.h"
 #include "DrevanApp/Sessions/SessionsPageModel.h"
 #include "DrevanApp/Theme/FocusFlow.h"
@@ -60,11 +61,11 @@ public:
     const std::optional<QString>& assignmentError() const noexcept { return assignmentError_; }
     QMessageBox* assignmentAlert() const { return alert_; }
 
-    // Opens the goal menu of a focus row at `anchor` (global); the menu acts on the row as it was now.
-    QMenu* openGoalMenu(int row, const QRect& anchor);
-    QMenu* goalMenu() const { return goalMenu_; }
+    // Opens the goal menu of a focus row under `anchor` (global); the menu acts on the row as it was now.
+    SessionGoalMenu* openGoalMenu(int row, const QRect& anchor);
+    SessionGoalMenu* goalMenu() const { return goalMenu_; }
     // The goal menu of a focus row, not yet shown; null for other rows.
-    QMenu* makeGoalMenu(int row, QWidget* parent);
+    SessionGoalMenu* makeGoalMenu(int row, QWidget* parent);
     // Stores the goal for the session as it was read; on refusal shows the alert.
     void assignGoal(std::optional<UUID> goalID, const SessionRecord& session);
 
@@ -110,7 +111,7 @@ private:
     std::optional<QString> assignmentError_;
     QPointer<SessionDetailsSheet> detailsSheet_;
     QPointer<QMessageBox> alert_;
-    QPointer<QMenu> goalMenu_;
+    QPointer<SessionGoalMenu> goalMenu_;
 
     QScrollArea* scroller_ = nullptr;
     QWidget* pageContent_ = nullptr;

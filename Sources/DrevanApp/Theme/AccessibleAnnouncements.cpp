@@ -42,7 +42,7 @@ QAction* firstChoice(const QMenu& menu) {
     return nullptr;
 }
 
-// The item that holds the menu's current choice (a filter's chosen option, a session's goal), if it has one.
+// The item that holds the menu's current choice (a filter's chosen option, a picked project), if it has one.
 QAction* checkedChoice(const QMenu& menu) {
     for (QAction* action : menu.actions())
         if (isChoice(action) && action->isChecked())

@@ -24,11 +24,12 @@ namespace drevan {
 //   accessibility bus only once the session bus has answered, which on a busy machine can be after the first
 //   window is shown and focused) is announced, with its focus, as soon as the bridge is up: the window's
 //   activation and focus went nowhere, and nothing else would tell a screen reader until the focus moved.
-// - A menu that holds a current choice (a filter's chosen option, a session's goal, checked) opens with that
-//   item active, however it was opened, as a combo box's list opens on its current item: it is spoken at
-//   once, Return keeps it and the arrows move from it. Any other menu opened from the keyboard (the menu
-//   key, Shift+F10, Space on a menu button) opens with its first item active, so that item is spoken at once
-//   rather than after the first arrow key; opened by the mouse, it opens with none, as before.
+// - A menu that holds a current choice (a filter's chosen option, a project picker's project, checked) opens
+//   with that item active, however it was opened, as a combo box's list opens on its current item: it is
+//   spoken at once, Return keeps it and the arrows move from it (a session's goal menu, too long for a QMenu,
+//   does the same itself: SessionGoalMenu). Any other menu opened from the keyboard (the menu key, Shift+F10,
+//   Space on a menu button) opens with its first item active, so that item is spoken at once rather than
+//   after the first arrow key; opened by the mouse, it opens with none, as before.
 // - A window that loses the keyboard to a popup of the app is not told of: Qt tells it as that window
 //   activated again, and a screen reader read the window's name over the popup's first item.
 // - A text field is never described by its placeholder (installFieldAccessibility).

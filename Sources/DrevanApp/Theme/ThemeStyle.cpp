@@ -29,6 +29,12 @@ namespace drevan {
 
 namespace {
 
+constexpr char kDrawnAsMenu[] = "drevanDrawnAsMenu";
+
+bool isMenu(const QWidget* widget) {
+    return qobject_cast<const QMenu*>(widget) || (widget && widget->property(kDrawnAsMenu).toBool());
+}
+
 ColorScheme schemeOf(const QPalette& palette) {
     return palette.color(QPalette::Window).lightness() < 128 ? ColorScheme::dark : ColorScheme::light;
 }
@@ -199,6 +205,10 @@ template <typename Draw> bool withoutFocusHighlight(const QStyleOption* option, 
 
 } // namespace
 
+void drawAsMenu(QWidget* menu) {
+    menu->setProperty(kDrawnAsMenu, true);
+}
+
 ThemeStyle::ThemeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
     watchKeyboardUse();
     keepFocusInView();
@@ -236,7 +246,7 @@ void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
         return;
     }
     if (button && element == PE_IndicatorCheckBox) {
-        if (qobject_cast<const QMenu*>(widget))
+        if (isMenu(widget))
             drawMenuCheck(option, painter);
         else
             drawCheckBox(button, painter);

@@ -27,4 +27,8 @@ public:
                            const QWidget* widget = nullptr) const override;
 };
 
+// Marks `menu`, a popup that draws a menu's items itself through the style rather than being a QMenu (one
+// too long for a QMenu's actions), as a menu: its checked item shows the plain checkmark too.
+void drawAsMenu(QWidget* menu);
+
 } // namespace drevan

@@ -3,6 +3,7 @@
 #include "DrevanApp/Insights/RankDetailSheet.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Sessions/HistoryFilter.h"
+#include "DrevanApp/Sessions/SessionGoalMenu.h"
 #include "DrevanApp/Sessions/SessionTableView.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -43,6 +44,14 @@ namespace {
 
 using testing::localInstant;
 using testing::makeSession;
+
+// The index of the goal menu's item with that text; -1 when it has none.
+int itemNamed(const SessionGoalMenu& menu, const QString& text) {
+    for (int i = 0; i < menu.choices().size(); ++i)
+        if (menu.choices()[i].text == text)
+            return i;
+    return -1;
+}
 
 // The page over a real store in a temporary HOME, the clock at Wednesday 2026-09-02 10:00 UTC.
 class SessionsViewTest : public ::testing::Test, public testing::AppTestEnvironment {
@@ -285,15 +294,12 @@ TEST_F(SessionsViewTest, AGoalArchivedMeanwhileIsRefusedInTheAlert) {
     ASSERT_TRUE(model->createGoal("Outline", std::nullopt, std::nullopt, false));
     show();
     const FocusGoal goal = model->goals().front();
-    QMenu* menu = view->openGoalMenu(0, QRect(100, 100, 10, 10));
+    SessionGoalMenu* menu = view->openGoalMenu(0, QRect(100, 100, 10, 10));
     ASSERT_TRUE(menu);
-    QAction* item = nullptr;
-    for (auto* action : menu->actions())
-        if (action->text() == "Outline")
-            item = action;
-    ASSERT_TRUE(item);
+    const int item = itemNamed(*menu, "Outline");
+    ASSERT_GE(item, 0);
     model->archiveGoal(goal); // archived while the menu was open
-    item->trigger();
+    menu->choose(item);
     ASSERT_TRUE(view->assignmentAlert());
     EXPECT_EQ(view->assignmentAlert()->text(), "Couldn\u2019t update session");
     EXPECT_EQ(view->assignmentAlert()->informativeText(), "Choose an available goal.");
@@ -561,11 +567,11 @@ TEST_F(SessionsViewTest, TheGoalMenuOpensOnTheSessionsGoalAndReturnKeepsIt) {
     }
     completeFocus(at(9, 1, 9), read);
     show();
-    QMenu* menu = view->openGoalMenu(0, QRect(100, 100, 10, 10));
+    SessionGoalMenu* menu = view->openGoalMenu(0, QRect(100, 100, 10, 10));
     ASSERT_TRUE(menu);
-    ASSERT_TRUE(menu->activeAction());
-    EXPECT_EQ(menu->activeAction()->text(), "Read paper");
-    EXPECT_TRUE(menu->activeAction()->isChecked());
+    ASSERT_GE(menu->current(), 0);
+    EXPECT_EQ(menu->choices()[menu->current()].text, "Read paper");
+    EXPECT_TRUE(menu->choices()[menu->current()].checked);
     QTest::keyClick(menu, Qt::Key_Return);
     EXPECT_FALSE(view->assignmentError());
     const auto stored = openStore()->session(view->table()->tableModel()->session(0)->id);
@@ -580,7 +586,7 @@ TEST_F(SessionsViewTest, TheGoalMenuMarksItsChoiceAsTheProjectPickerDoes) {
     const auto writing = model->createProject("Writing", ProjectColor::mint);
     ASSERT_TRUE(writing);
     show();
-    QMenu* goals = view->openGoalMenu(0, QRect(100, 100, 10, 10)); // "No goal" is the choice
+    SessionGoalMenu* goals = view->openGoalMenu(0, QRect(100, 100, 10, 10)); // "No goal" is the choice
     ASSERT_TRUE(goals);
     ProjectPickerControl picker(*model, QStringLiteral("Project"));
     picker.setSelection(*writing);
@@ -589,19 +595,23 @@ TEST_F(SessionsViewTest, TheGoalMenuMarksItsChoiceAsTheProjectPickerDoes) {
     QCoreApplication::processEvents();
 
     // The mark: what is drawn in the item before its label, cut out of the item's fill.
-    const auto mark = [](QMenu* menu, const QString& text) {
-        for (QAction* action : menu->actions())
-            if (action->text() == text) {
-                const QRect item = menu->actionGeometry(action);
-                const QImage image = menu->grab().toImage();
-                const QRect before(item.left() + 2, item.top() + 2, 24, item.height() - 4);
-                return testing::inkCrop(image, before, testing::dominantColor(image, item));
-            }
-        ADD_FAILURE() << "no item " << text.toStdString();
-        return QImage();
+    const auto mark = [](QWidget* menu, const QRect& item) {
+        if (item.isEmpty()) {
+            ADD_FAILURE() << "no such item";
+            return QImage();
+        }
+        const QImage image = menu->grab().toImage();
+        const QRect before(item.left() + 2, item.top() + 2, 24, item.height() - 4);
+        return testing::inkCrop(image, before, testing::dominantColor(image, item));
     };
-    const QImage goalMark = mark(goals, QStringLiteral("No goal"));
-    const QImage projectMark = mark(projects, QStringLiteral("Writing"));
+    const auto projectItem = [&] {
+        for (QAction* action : projects->actions())
+            if (action->text() == QStringLiteral("Writing"))
+                return projects->actionGeometry(action);
+        return QRect();
+    };
+    const QImage goalMark = mark(goals, goals->itemRect(itemNamed(*goals, "No goal")));
+    const QImage projectMark = mark(projects, projectItem());
     ASSERT_FALSE(goalMark.isNull());
     ASSERT_FALSE(projectMark.isNull());
     EXPECT_EQ(testing::differingPixels(goalMark, projectMark), 0)

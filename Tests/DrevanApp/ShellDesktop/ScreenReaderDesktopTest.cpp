@@ -2,6 +2,8 @@
 
 #include "ScreenReaderDesktop.h"
 
+#include "Support/HeavyGoals.h"
+
 #include <QRegularExpression>
 #include <QSettings>
 
@@ -532,6 +534,70 @@ TEST_F(SessionsReadingTest, ARowsMenuSaysItsGoalAsItOpens) {
     ASSERT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral(".")), mark))
         << "Orca said nothing for Down";
     EXPECT_EQ(timesHeard(QStringLiteral("frame"), opened), 0) << "Orca said " << orca.heard(opened);
+}
+
+// A heavy user's Sessions page: 3,000 goals made and done over some years, the newest session's goal an old
+// one ("Write chapter 6 · Done", near the end of its menu), and "Quarterly tax return", made today, the only
+// goal that starts with "Q". (Open goals of earlier days would each be a row of the Focus page the window
+// opens on.)
+class HeavyGoalMenuTest : public SessionsReadingTest {
+protected:
+    HeavyGoalMenuTest() {
+        seed = [](SQLiteStore& store) {
+            const std::vector<FocusGoal> goals =
+                testing::storeHeavyGoals(store, 3000, systemNow() - 86400, 0);
+            store.createGoal("Quarterly tax return", std::nullopt, std::nullopt, systemNow(), false);
+            const FocusGoal& old = goals[5];
+            using V = SQLiteStore::DatabaseValue;
+            store.runSQL("UPDATE sessions SET goal_id=?, goal_title=?, project_id=NULL, project_label=NULL "
+                         "WHERE id=?",
+                         {V::uuid(old.id), V::text(old.title), V::uuid(testing::numberedUUID(0x5e, 1))});
+        };
+    }
+
+    // The goal title stored with the newest session.
+    static std::string newestSessionGoal() {
+        SQLiteStore store(SQLiteAccessMode::readWrite);
+        const std::optional<SessionRecord> session = store.session(testing::numberedUUID(0x5e, 1));
+        return session ? session->goalTitle.value_or("") : "(no session)";
+    }
+};
+
+// The Menu key on the row opens its goal menu, one list of 3,000 goals, on the session's goal: the first
+// thing Orca says is that goal, checked. Typing "qua" moves to "Quarterly tax return", all that is heard of
+// the typing, before Return stores it as the session's goal and gives the keyboard back to the row, heard
+// with that goal. The menu was three screen-high columns of 3,000 actions, and typing moved nowhere.
+TEST_F(HeavyGoalMenuTest, TheMenuOpensOnTheGoalAndTypingFindsAnother) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabIntoSessionsList(mark));
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Menu key changes the goal"), mark))
+        << "Orca said " << orca.heard(mark);
+    const std::size_t opened = orca.utteranceCount();
+    key("Menu");
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("^Write chapter 6 \u00b7 Done checked\\.")),
+                                opened))
+        << "Orca said " << orca.heard(opened);
+
+    const std::size_t typed = orca.utteranceCount();
+    xdotool({QStringLiteral("type"), QStringLiteral("qua")});
+    ASSERT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\bQuarterly tax return\\.")), typed))
+        << "Orca said " << orca.heard(typed);
+    const std::size_t chosen = orca.utteranceCount();
+    key("Return");
+    EXPECT_TRUE(runUntil([] { return newestSessionGoal() == "Quarterly tax return"; }))
+        << "the session's goal is " << newestSessionGoal();
+    // The keyboard is back on the row, heard with its new goal.
+    EXPECT_TRUE(orca.waitToHear(
+        QRegularExpression(QStringLiteral("\\bQuarterly tax return, None, 25m, Completed\\b")), chosen))
+        << "Orca said " << orca.heard(chosen);
+    // All Orca said for the typing, up to the echo of Return, is the goal found, once: the menu went
+    // through no other item on the way.
+    QStringList forTyping = orca.utterances(typed);
+    forTyping = forTyping.mid(0, forTyping.indexOf(QStringLiteral("return ")));
+    forTyping.removeIf(OrcaScreenReader::isKeyEcho);
+    EXPECT_EQ(forTyping, QStringList{QStringLiteral("Quarterly tax return.")})
+        << "Orca said " << orca.heard(typed);
 }
 
 // Return on a row opens its details, and Orca says what they show as they open: the goal, status, start,
