@@ -337,22 +337,16 @@ TEST_F(FocusViewTest, TheCheckboxMovesAGoalToDoneAndUpdatesTheHeader) {
 // What a screen reader is told as the column's notice speaks, and where the keyboard focus was then.
 class NoticeLog final : public QObject {
 public:
-    explicit NoticeLog(SpokenNotice* notice) : notice_(notice) { notice->installEventFilter(this); }
+    explicit NoticeLog(SpokenNotice* notice) {
+        QObject::connect(notice, &SpokenNotice::told, this, [this](const QString& message) {
+            told.push_back({message, QApplication::focusWidget()});
+        });
+    }
     struct Told final {
         QString message;
         QWidget* focus;
     };
     std::vector<Told> told;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == notice_ && event->type() == QEvent::Show)
-            told.push_back({notice_->accessibleName(), QApplication::focusWidget()});
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    SpokenNotice* notice_;
 };
 
 // A row that leaves its list hands the keyboard focus on to the next row, else the previous one, else the

@@ -457,18 +457,11 @@ TEST_F(SessionsViewTest, WhileTheHistoryIsReadTheWeekListsAndAnotherRangeWaitsFo
 // What the page's notice tells screen readers, in order.
 class NoticeLog final : public QObject {
 public:
-    explicit NoticeLog(SpokenNotice* notice) : notice_(notice) { notice->installEventFilter(this); }
-    QStringList told;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == notice_ && event->type() == QEvent::Show)
-            told << notice_->accessibleName();
-        return QObject::eventFilter(watched, event);
+    explicit NoticeLog(SpokenNotice* notice) {
+        QObject::connect(notice, &SpokenNotice::told, this,
+                         [this](const QString& message) { told << message; });
     }
-
-private:
-    SpokenNotice* notice_;
+    QStringList told;
 };
 
 // A range that waits for the rest of the history says so to screen readers, and again when it is in. A read
