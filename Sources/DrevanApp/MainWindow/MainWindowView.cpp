@@ -5,6 +5,7 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/Bundle.h"
 #include "DrevanApp/Platform/Desktop.h"
+#include "DrevanApp/Theme/AccessibleAnnouncements.h"
 #include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
@@ -23,6 +24,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -405,21 +407,37 @@ void MainWindowView::showDestination() {
         if (row->isChecked())
             selected = row;
     }
-    if (page_) {
-        detail_->removeWidget(page_);
-        page_->deleteLater();
+    QWidget* const leaving = page_;
+    QPointer<QWidget>& page = pages_[static_cast<std::size_t>(destination)];
+    if (!page) {
+        page = makePage_(destination);
+        detail_->addWidget(page);
+    } else if (auto* revisited = dynamic_cast<RevisitedPage*>(page.data()); revisited && page != leaving) {
+        revisited->startAfresh();
     }
-    page_ = makePage_(destination);
-    detail_->addWidget(page_);
-    showStorageError();
+    if (leaving != page) {
+        if (leaving) {
+            // Sheets go with the page that opened them, as they would with a page built anew at every visit.
+            for (QDialog* sheet : leaving->findChildren<QDialog*>())
+                if (sheet->isVisible())
+                    sheet->reject();
+            // The focus leaves the page before it hides: hidden with the focus in it, the page would hand the
+            // focus on to whatever comes next in the window, and a screen reader would read that first.
+            if (QWidget* focus = QApplication::focusWidget();
+                focus && leaving->isAncestorOf(focus) && selected)
+                selected->setFocus(Qt::OtherFocusReason);
+        }
+        page_ = page;
+        showStorageError();
+    }
     // The focus goes with the selection, whatever changed the page (a shortcut, the tray, a link, the list of
-    // pages): left on the row of the page before, or dropped with that page, it would make the old page look
-    // current and a screen reader would name it. A page chosen elsewhere than in the list may take it itself.
-    // In a window not active it waits there.
+    // pages): left on the row of the page before, it would make the old page look current and a screen reader
+    // would name it. A page chosen elsewhere than in the list may take it itself. In a window not active it
+    // waits there.
     QWidget* arrival = nullptr;
-    if (const auto* page = dynamic_cast<const ArrivalFocus*>(page_.data());
-        page && currentPage() && !choosingInList_)
-        arrival = page->arrivalFocus();
+    if (const auto* arriving = dynamic_cast<const ArrivalFocus*>(page_.data());
+        arriving && currentPage() && !choosingInList_)
+        arrival = arriving->arrivalFocus();
     if (arrival)
         arrival->setFocus(Qt::OtherFocusReason);
     else if (selected)
@@ -427,6 +445,7 @@ void MainWindowView::showDestination() {
 }
 
 void MainWindowView::showStorageError() {
+    const PageSwap swap(detail_->parentWidget());
     const auto& message = model_.storageError();
     if (message) {
         errorPanel_->setMessage(*message);

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -30,7 +31,8 @@ class UpdateControls;
 class MainWindowView final : public QWidget {
     Q_OBJECT
 public:
-    // Builds the page of a destination; a new page each time its destination is chosen.
+    // Builds the page of a destination, the first time its destination is chosen; the window keeps it from
+    // then on, and shows it again each time (RevisitedPage).
     using PageFactory = std::function<QWidget*(MainDestination)>;
     struct Links final {
         std::optional<QUrl> feedback;          // the build's feedback page; no link without one
@@ -74,6 +76,8 @@ private:
     UpdateControls* updates_ = nullptr;
     QStackedLayout* detail_ = nullptr;
     LoadErrorPanel* errorPanel_ = nullptr;
+    // Every page built so far, by destination; the one shown is `page_`.
+    std::array<QPointer<QWidget>, kAllMainDestinations.size()> pages_;
     QPointer<QWidget> page_;
     QPointer<QMessageBox> alert_;
     RewardBanner* banner_ = nullptr;

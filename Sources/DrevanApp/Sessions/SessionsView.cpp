@@ -625,6 +625,14 @@ void SessionsView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Theme::color(IceSilver::canvas, this));
 }
 
+void SessionsView::startAfresh() {
+    if (goalMenu_)
+        goalMenu_->close();
+    setAssignmentError(std::nullopt);
+    page_->startAfresh({model_.contributionDay(), model_.contributionProjectID()});
+    scroller_->verticalScrollBar()->setValue(0);
+}
+
 QWidget* SessionsView::arrivalFocus() const {
     return page_->drillDown().day ? clearDayFilter_ : nullptr;
 }

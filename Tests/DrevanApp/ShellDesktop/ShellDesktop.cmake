@@ -110,6 +110,7 @@ drevan_app_desktop_tests(DrevanAppScreenReaderTests
     FakeStatusNotifierWatcher.h
     HistoryReadHeardDesktopTest.cpp
     OrcaScreenReader.h
+    PageSwitchHeardDesktopTest.cpp
     PanelOpeningHeardDesktopTest.cpp
     ScreenReaderDesktop.h
     ScreenReaderDesktopTest.cpp

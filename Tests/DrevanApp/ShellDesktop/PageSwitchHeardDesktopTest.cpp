@@ -1,0 +1,104 @@
+// Pages and settings tabs chosen by keyboard, heard through Debian's Orca (ScreenReaderDesktop.h): the tab
+// chosen is the first thing said and is said once, whatever the page holds; a notice or an error said once
+// is not said again as its page shows again; choosing pages quickly ends on the last one. Orca used to take in a hundred to three hundred events of the page before it said the tab, as
+// every widget of a page built anew for each visit was made, named and shown.
+
+#include "ScreenReaderDesktop.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace drevan {
+namespace {
+
+using testing::AccessibleControls;
+using testing::key;
+using testing::OrcaScreenReader;
+using testing::runUntil;
+using testing::ScreenReaderTest;
+
+// What Orca said from `mark` on, key echo left out.
+QStringList spoken(OrcaScreenReader& orca, std::size_t mark) {
+    QStringList said = orca.utterances(mark);
+    said.removeIf(OrcaScreenReader::isKeyEcho);
+    return said;
+}
+
+class PageSwitchHeardTest : public ScreenReaderTest {
+protected:
+    PageSwitchHeardTest() { withSessions = true; }
+
+    // Presses `keys`, which choose the tab `tab`, and checks what Orca says for it, up to its "selected": the
+    // tab's name and role come first, and once.
+    void chooses(const char* keys, const QString& tab) {
+        const std::size_t mark = orca.utteranceCount();
+        key(keys);
+        const QRegularExpression whole(
+            QStringLiteral("\\b%1 page tab\\b.*\\bselected\\b").arg(QRegularExpression::escape(tab)));
+        ASSERT_TRUE(orca.waitToHear(whole, mark)) << keys << ": Orca said " << orca.heard(mark);
+        const QStringList said = spoken(orca, mark);
+        ASSERT_FALSE(said.isEmpty());
+        EXPECT_TRUE(said.front().startsWith(tab + QStringLiteral(" page tab")))
+            << keys << " to " << tab.toStdString() << ": the first thing said was \""
+            << said.front().toStdString() << "\"; Orca said " << orca.heard(mark);
+        EXPECT_EQ(timesHeard(tab + QStringLiteral(" page tab"), mark), 1) << "Orca said " << orca.heard(mark);
+    }
+};
+
+TEST_F(PageSwitchHeardTest, EachPageAndSettingsTabChosenIsTheFirstThingSaidAndOnce) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    for (const char* page : {"Sessions", "Insights", "Settings"})
+        ASSERT_NO_FATAL_FAILURE(chooses("Down", QString::fromUtf8(page)));
+    for (const char* page : {"Insights", "Sessions", "Focus"})
+        ASSERT_NO_FATAL_FAILURE(chooses("Up", QString::fromUtf8(page)));
+    std::size_t mark = 0;
+    ASSERT_TRUE(move("ctrl+comma", mark));
+    ASSERT_TRUE(tabTo(QStringLiteral("Timer settings"), mark));
+    for (const char* tab : {"Alerts settings", "General settings", "Data & MCP settings"})
+        ASSERT_NO_FATAL_FAILURE(chooses("Right", QString::fromUtf8(tab)));
+    for (const char* tab : {"General settings", "Alerts settings", "Timer settings"})
+        ASSERT_NO_FATAL_FAILURE(chooses("Left", QString::fromUtf8(tab)));
+}
+
+// Three Downs in a row from the Focus page's row end on Settings, and nothing is said of a page after it.
+TEST_F(PageSwitchHeardTest, PagesChosenQuicklyEndOnTheLastOne) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    const std::size_t mark = orca.utteranceCount();
+    key("Down");
+    key("Down");
+    key("Down");
+    ASSERT_TRUE(runUntil([&] { return controls->focusedName() == QStringLiteral("Settings"); }))
+        << "the focus is on " << controls->focusedName().toStdString();
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Settings page tab"), mark))
+        << "Orca said " << orca.heard(mark);
+    waitUntilReadWhole(mark);
+    // Whatever Orca still says is of the page now shown.
+    const std::size_t settled = orca.utteranceCount();
+    std::size_t ignoredMark = 0;
+    ASSERT_TRUE(move("Tab", ignoredMark));
+    for (const QString& said : spoken(orca, settled))
+        for (const char* other : {"Focus page tab", "Sessions page tab", "Insights page tab"})
+            EXPECT_FALSE(said.contains(QString::fromUtf8(other)))
+                << "after Settings Orca said \"" << said.toStdString() << "\"";
+}
+
+// An error said as it showed under the add row is not said again when the Focus page shows again.
+TEST_F(PageSwitchHeardTest, AnErrorSaidOnceIsNotSaidAgainAsItsPageShowsAgain) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(QStringLiteral("Add a goal\u2026"), mark));
+    mark = orca.utteranceCount();
+    key("Return");
+    const QString error = QStringLiteral("Enter 1\u2013200 characters without control characters.");
+    ASSERT_TRUE(orca.waitToHear(error, mark)) << "Orca said " << orca.heard(mark);
+    ASSERT_TRUE(tabTo(QStringLiteral("Focus"), mark));
+    ASSERT_NO_FATAL_FAILURE(chooses("Down", QStringLiteral("Sessions")));
+    const std::size_t back = orca.utteranceCount();
+    ASSERT_NO_FATAL_FAILURE(chooses("Up", QStringLiteral("Focus")));
+    ASSERT_TRUE(move("Tab", mark));
+    EXPECT_EQ(timesHeard(error, back), 0) << "Orca said " << orca.heard(back);
+}
+
+} // namespace
+} // namespace drevan
