@@ -520,7 +520,7 @@ void SessionsView::showShown() {
             bannerText_->setText(QStringLiteral("Contributing to "));
         }
         // Heard with the button, which takes the focus as the page opens on the day.
-        clearDayFilter_->setAccessibleDescription(bannerText_->text());
+        clearDayFilter_->setAccessibleDescription(drillDownFocusDescription(bannerText_->text()));
     }
 
     // A list waiting for the rest of the history is no empty list: the body stays blank, with no stop for

@@ -1,6 +1,7 @@
 // Pages and settings tabs chosen by keyboard, heard through Debian's Orca (ScreenReaderDesktop.h): the tab
 // chosen is the first thing said and is said once, whatever the page holds; a notice or an error said once
-// is not said again as its page shows again; choosing pages quickly ends on the last one. Orca used to take in a hundred to three hundred events of the page before it said the tab, as
+// is not said again as its page shows again; choosing pages quickly ends on the last one; a heatmap day's
+// Return says the page and the filter it opened. Orca used to take in a hundred to three hundred events of the page before it said the tab, as
 // every widget of a page built anew for each visit was made, named and shown.
 
 #include "ScreenReaderDesktop.h"
@@ -98,6 +99,23 @@ TEST_F(PageSwitchHeardTest, AnErrorSaidOnceIsNotSaidAgainAsItsPageShowsAgain) {
     ASSERT_NO_FATAL_FAILURE(chooses("Up", QStringLiteral("Focus")));
     ASSERT_TRUE(move("Tab", mark));
     EXPECT_EQ(timesHeard(error, back), 0) << "Orca said " << orca.heard(back);
+}
+
+// Return on a heatmap day opens Sessions on that day: Orca says the page and the filter as the focus lands on
+// "Clear day filter".
+TEST_F(PageSwitchHeardTest, AHeatmapDaysReturnSaysThePageAndTheFilter) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    ASSERT_NO_FATAL_FAILURE(chooses("Down", QStringLiteral("Sessions")));
+    ASSERT_NO_FATAL_FAILURE(chooses("Down", QStringLiteral("Insights")));
+    ASSERT_TRUE(runUntil([&] { return controls->find(QStringLiteral("Focus activity")).has_value(); }));
+    std::size_t mark = orca.utteranceCount();
+    ASSERT_TRUE(controls->act(QStringLiteral("Focus activity"), QStringLiteral("SetFocus")));
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("completed focus"), mark)) << "Orca said " << orca.heard(mark);
+    mark = orca.utteranceCount();
+    key("Return");
+    const QRegularExpression heard(
+        QStringLiteral("Clear day filter push button\\b.*\\bSessions page\\. Contributing to "));
+    EXPECT_TRUE(orca.waitToHear(heard, mark)) << "Orca said " << orca.heard(mark);
 }
 
 } // namespace
