@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -223,6 +224,10 @@ public:
         row->addWidget(view_);
         row->addWidget(close_);
         setMaximumWidth(kMaximumWidth);
+        // Return presses them, as it does the app's other buttons: a keyboard user reaching "View" presses it
+        // so.
+        view_->installEventFilter(this);
+        close_->installEventFilter(this);
     }
 
     QToolButton* viewButton() const { return view_; }
@@ -247,6 +252,12 @@ protected:
         QPainter painter(this);
         fillRoundedRect(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12,
                         Theme::color(IceSilver::elevated, this), Theme::color(IceSilver::outline, this));
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && (watched == view_ || watched == close_) &&
+            clickOnReturn(static_cast<QAbstractButton*>(watched), static_cast<QKeyEvent*>(event)))
+            return true;
+        return QWidget::eventFilter(watched, event);
     }
 
 private:
@@ -279,7 +290,7 @@ QWidget* makeSidebar(QWidget* parent) {
 } // namespace
 
 MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links links, QWidget* parent)
-    : QWidget(parent), model_(model), makePage_(std::move(makePage)) {
+    : QWidget(parent), model_(model), makePage_(std::move(makePage)), say_(std::move(links.say)) {
     auto* background = new GraphiteBackground(IceSilver::canvas, false, this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -361,6 +372,8 @@ MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links link
     banner_ = new RewardBanner(this);
     banner_->setVisible(false);
     connect(banner_->viewButton(), &QToolButton::clicked, this, [this] { model_.openRewardInsights(); });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { model_.holdRewardBanner(now && banner_->isAncestorOf(now)); });
     connect(banner_->closeButton(), &QToolButton::clicked, this, [this] { model_.dismissReward(); });
 
     connect(&model_, &AppModel::destinationChanged, this, [this] {
@@ -412,6 +425,8 @@ void MainWindowView::showDestination() {
     if (!page) {
         page = makePage_(destination);
         detail_->addWidget(page);
+        if (!banner_->isHidden())
+            chainBannerLast();
     } else if (auto* revisited = dynamic_cast<RevisitedPage*>(page.data()); revisited && page != leaving) {
         revisited->startAfresh();
     }
@@ -506,12 +521,37 @@ void MainWindowView::showLastError() {
 void MainWindowView::showReward() {
     const auto& message = model_.rewardMessage();
     if (!message) {
+        // The keyboard on the banner as it goes stays in the window, on the row of the page shown.
+        if (QWidget* focus = QApplication::focusWidget(); focus && banner_->isAncestorOf(focus))
+            for (PageRow* row : rows_)
+                if (row->isChecked())
+                    row->setFocus(Qt::OtherFocusReason);
         banner_->setVisible(false);
+        rewardSaid_.reset();
         return;
     }
     banner_->show(*message, model_.rewardRankIndex());
     banner_->raise();
     placeBanner();
+    chainBannerLast();
+    // Said once as it shows, in its own words; a sighted user reads it wherever the keyboard is.
+    if (say_ && isVisible() && rewardSaid_ != *message) {
+        rewardSaid_ = *message;
+        say_(*message);
+    }
+}
+
+void MainWindowView::chainBannerLast() {
+    // The banner's buttons come last in the window's Tab order, as the banner comes last in reading order:
+    // Shift+Tab from the list of pages, where the keyboard mostly is, reaches them while it shows. A page
+    // built meanwhile joins the order at its end, after them.
+    QWidget* last = window()->previousInFocusChain();
+    if (last == banner_->closeButton())
+        return;
+    while (last == banner_->viewButton() || last == banner_->closeButton())
+        last = last->previousInFocusChain();
+    QWidget::setTabOrder(last, banner_->viewButton());
+    QWidget::setTabOrder(banner_->viewButton(), banner_->closeButton());
 }
 
 void MainWindowView::placeBanner() {

@@ -34,9 +34,12 @@ public:
     // Builds the page of a destination, the first time its destination is chosen; the window keeps it from
     // then on, and shows it again each time (RevisitedPage).
     using PageFactory = std::function<QWidget*(MainDestination)>;
+    // What the window reaches outside itself.
     struct Links final {
         std::optional<QUrl> feedback;          // the build's feedback page; no link without one
         std::function<void(const QUrl&)> open; // opens a web page in the default browser
+        // Says a message to screen readers wherever the keyboard is (the app's speaker); nothing without it.
+        std::function<void(const QString&)> say;
 
         // The feedback page the bundle names, opened through the desktop.
         static Links from(const Bundle& bundle, Desktop& desktop);
@@ -68,9 +71,13 @@ private:
     void showReward();
     void showRunningCard();
     void placeBanner();
+    void chainBannerLast();
 
     AppModel& model_;
     PageFactory makePage_;
+    std::function<void(const QString&)> say_;
+    // The reward last said, while its banner shows.
+    std::optional<QString> rewardSaid_;
     std::vector<PageRow*> rows_;
     RunningCard* card_ = nullptr;
     UpdateControls* updates_ = nullptr;

@@ -452,6 +452,46 @@ TEST_F(MainWindowViewTest, BannerFollowsTheRewardAndItsButtonsAskTheModel) {
     EXPECT_EQ(byText(*view, QStringLiteral("View")), nullptr);
 }
 
+// A discovery is said once as its banner shows, in the banner's own words, and again only for a new one;
+// while it shows, Shift+Tab from the list of pages reaches its "View" and then its close button, last in the
+// window's order as the banner is last on it, also after a page built meanwhile; when it goes, the keyboard
+// on it goes back to the row of the page shown.
+TEST_F(MainWindowViewTest, ADiscoveryIsSaidOnceAndItsBannerIsReachedByShiftTab) {
+    QStringList said;
+    MainWindowView view(
+        *model, [](MainDestination destination) { return new PageWithControl(destination); },
+        MainWindowView::Links{std::nullopt, {}, [&said](const QString& message) { said << message; }});
+    view.resize(1040, 720);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QWidget* focusRow = byText(view, QStringLiteral("Focus"));
+    ASSERT_EQ(QApplication::focusWidget(), focusRow);
+
+    AppModelAccess::setReward(*model, QStringLiteral("First move \u00b7 discovered"), std::nullopt);
+    AppModelAccess::setReward(*model, QStringLiteral("First move \u00b7 discovered"), 0);
+    EXPECT_EQ(said, QStringList{QStringLiteral("First move \u00b7 discovered")});
+    model->setDestination(MainDestination::sessions);
+    model->setDestination(MainDestination::focus);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget()->accessibleName(), QStringLiteral("Dismiss discovery"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget()->accessibleName(), QStringLiteral("View discovery in Insights"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(model->destination(), MainDestination::insights) << "Return on View opened nothing";
+    EXPECT_FALSE(model->rewardMessage().has_value());
+    model->setDestination(MainDestination::focus);
+
+    AppModelAccess::setReward(*model, QStringLiteral("Builder \u00b7 reached"), 3);
+    EXPECT_EQ(said.size(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget()->accessibleName(), QStringLiteral("Dismiss discovery"));
+    AppModelAccess::setReward(*model, std::nullopt, std::nullopt);
+    EXPECT_EQ(QApplication::focusWidget(), focusRow) << "the keyboard went with the banner";
+    AppModelAccess::setReward(*model, QStringLiteral("Builder \u00b7 reached"), 3);
+    EXPECT_EQ(said.size(), 3) << "a banner shown again is a discovery said again";
+}
+
 TEST_F(MainWindowViewTest, FeedbackOpensTheBuildsAddress) {
     auto view = makeView();
     QAbstractButton* feedback = byText(*view, QStringLiteral("Feedback"));

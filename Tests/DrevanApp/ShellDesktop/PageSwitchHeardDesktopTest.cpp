@@ -1,10 +1,13 @@
 // Pages and settings tabs chosen by keyboard, heard through Debian's Orca (ScreenReaderDesktop.h): the tab
 // chosen is the first thing said and is said once, whatever the page holds; a notice or an error said once
 // is not said again as its page shows again; choosing pages quickly ends on the last one; a heatmap day's
-// Return says the page and the filter it opened. Orca used to take in a hundred to three hundred events of the page before it said the tab, as
+// Return says the page and the filter it opened; a discovery is said as it shows and its banner is reached by
+// the keyboard. Orca used to take in a hundred to three hundred events of the page before it said the tab, as
 // every widget of a page built anew for each visit was made, named and shown.
 
 #include "ScreenReaderDesktop.h"
+
+#include "DrevanCore/Timer/TimerService.h"
 
 #include <QRegularExpression>
 
@@ -116,6 +119,52 @@ TEST_F(PageSwitchHeardTest, AHeatmapDaysReturnSaysThePageAndTheFilter) {
     const QRegularExpression heard(
         QStringLiteral("Clear day filter push button\\b.*\\bSessions page\\. Contributing to "));
     EXPECT_TRUE(orca.waitToHear(heard, mark)) << "Orca said " << orca.heard(mark);
+}
+
+// A first completed run earns the first discovery: its banner's words are said once, after the run's end, and
+// Shift+Tab from the list of pages reaches its "View", whose Return opens Insights.
+class DiscoveryHeardTest : public ScreenReaderTest {
+protected:
+    DiscoveryHeardTest() {
+        // A run that ends well after the window is up, however slow the start.
+        seed = [](SQLiteStore& store) {
+            Instant start = systemNow() - 1500 + kEndsIn;
+            TimerService timer(store, [&start] { return start; });
+            timer.startFocus();
+        };
+    }
+    static constexpr double kEndsIn = 40;
+};
+
+TEST_F(DiscoveryHeardTest, ADiscoveryIsSaidOnceAndItsViewReachedByKeyboard) {
+    const Instant launched = systemNow();
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    ASSERT_LT(systemNow(), launched + kEndsIn) << "the window was read only after the run had ended";
+    const std::size_t mark = orca.utteranceCount();
+    const QString discovery = QStringLiteral("First move \u00b7 discovered");
+    ASSERT_TRUE(orca.waitToHear(discovery, mark, 90000)) << "Orca said " << orca.heard(mark);
+    const QStringList said = spoken(orca, mark);
+    qsizetype ended = -1, discovered = -1;
+    for (qsizetype i = 0; i < said.size(); ++i) {
+        if (ended < 0 && said[i].contains(QStringLiteral("Session complete")))
+            ended = i;
+        if (discovered < 0 && said[i].contains(discovery))
+            discovered = i;
+    }
+    EXPECT_GE(ended, 0) << "Orca said " << orca.heard(mark);
+    EXPECT_GE(discovered, ended) << "the discovery came before the run's end: " << orca.heard(mark);
+    EXPECT_EQ(timesHeard(discovery, mark), 1) << "Orca said " << orca.heard(mark);
+
+    std::size_t at = 0;
+    ASSERT_TRUE(move("shift+Tab", at));
+    if (controls->lastAnnouncedFocus() != QStringLiteral("View discovery in Insights"))
+        ASSERT_TRUE(move("shift+Tab", at));
+    ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("View discovery in Insights"))
+        << "Shift+Tab from the pages reached " << controls->lastAnnouncedFocus().toStdString();
+    key("Return");
+    EXPECT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Discovered")); }))
+        << "View opened no achievements";
+    EXPECT_EQ(timesHeard(discovery, mark), 1) << "Orca said " << orca.heard(mark);
 }
 
 } // namespace
