@@ -104,7 +104,8 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        debugLog = folder.filePath(QStringLiteral("orca-debug.log"));
+        // Kept where TARNWICK_ORCA_DEBUG names a file, else in a folder of the run's own.
+        debugLog = qEnvironmentVariable("TARNWICK_ORCA_DEBUG", folder.filePath(QStringLiteral("orca-debug.log")));
         qputenv("TARNWICK_ORCA_DEBUG", debugLog.toLocal8Bit());
         ScreenReaderTest::SetUp();
     }

@@ -77,6 +77,17 @@ bool isLossToAPopup(const QAccessibleEvent& event) {
     return window && window->isWindow() && popup && popup != window;
 }
 
+// Whether `event` tells of a widget of a window that was never shown: a page being built, a sheet or menu
+// not yet opened. No screen reader has met such a widget, so nothing it is told of it changes what it knows;
+// a page built as it was chosen named and set up every widget in it while Orca waited to say the tab. Its
+// end is still told, for the element it was.
+bool isOfAWindowNeverShown(const QAccessibleEvent& event) {
+    if (event.type() == QAccessible::ObjectDestroyed)
+        return false;
+    const auto* widget = qobject_cast<const QWidget*>(event.object());
+    return widget && !widget->window()->testAttribute(Qt::WA_WState_Created);
+}
+
 AccessibleAnnouncements* current = nullptr;
 
 // The hosts of the page swaps now under way, innermost last.
@@ -128,7 +139,8 @@ void AccessibleAnnouncements::announceWhereTheKeyboardIs() {
 }
 
 void AccessibleAnnouncements::handleUpdate(QAccessibleEvent* event) {
-    if (!current || holdsBackShowing(*event) || isLossToAPopup(*event) || PageSwap::foldsIntoItsPage(*event))
+    if (!current || holdsBackShowing(*event) || isLossToAPopup(*event) || isOfAWindowNeverShown(*event) ||
+        PageSwap::foldsIntoItsPage(*event))
         return;
     if (event->type() == QAccessible::Focus && event->object()) {
         const bool whole = event->child() < 0;

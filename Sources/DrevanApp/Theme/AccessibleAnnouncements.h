@@ -38,6 +38,8 @@ namespace drevan {
 // - A change of whether a widget is enabled is told only once the widget is on screen, and not at all for
 //   the parts of a control that follow it (AccessibleEnabledInView): a run's start or end enables or disables
 //   every goal row's title, and with many goals Orca took those changes for a flood.
+// - Nothing is told of the widgets of a window never shown yet (a page being built, a sheet not yet open):
+//   no screen reader has met them, and a page built as it was chosen flooded Orca before it said the tab.
 // - A page shown in place of another (a page of the main window, a settings tab's page) is told as that page
 //   showing and the other hiding (PageSwap), not as every widget inside each appearing or disappearing:
 //   Qt tells each of them, and Orca took in hundreds of such changes before it said the tab the user chose.
