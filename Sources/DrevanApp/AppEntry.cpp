@@ -202,11 +202,13 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
     QObject::connect(&model, &AppModel::timerChangeAnnounced, &speaker, &AppSpeaker::say);
     AppDelegate delegate(model, windows, activation, scheduler, launcherEntry);
     quitRule = &delegate;
-    const auto makeMainWindow = [&time, &bundle, &desktop](AppModel& model) -> QWidget* {
+    const auto makeMainWindow = [&time, &bundle, &desktop, &speaker](AppModel& model) -> QWidget* {
+        MainWindowView::Links links = MainWindowView::Links::from(bundle, desktop);
+        links.say = [&speaker](const QString& message) { speaker.say(message); };
         return new MainWindowView(
             model,
             [&model, &time](MainDestination destination) { return makeMainPage(model, time, destination); },
-            MainWindowView::Links::from(bundle, desktop));
+            std::move(links));
     };
     windows.attach(model, makeMainWindow,
                    [](AppModel& flowModel) -> QWidget* { return new FirstRunFlowView(flowModel); });

@@ -224,6 +224,11 @@ void FocusView::arrange(bool wide) {
     scroller_->widget()->layout()->invalidate();
 }
 
+void FocusView::startAfresh() {
+    goals_->startAfresh();
+    scroller_->verticalScrollBar()->setValue(0);
+}
+
 void FocusView::editGoal(const FocusGoal& goal) {
     if (editor_) {
         return;

@@ -2,6 +2,7 @@
 
 #include "DrevanApp/FocusPage/FocusLayout.h"
 #include "DrevanApp/FocusPage/GoalLists.h"
+#include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanCore/Model/FocusModels.h"
 
 #include <QLocale>
@@ -28,7 +29,7 @@ class TimerCard;
 // card from 780 px on, or the timer above the goals below that, and a footnote; all in a scrolling column at
 // most 1120 px wide. The page owns one timer pane for its whole life: a resize across 780 moves that pane
 // between the two arrangements without hiding it, so an open chooser or a half-typed edit survives.
-class FocusView final : public QWidget {
+class FocusView final : public QWidget, public RevisitedPage {
     Q_OBJECT
 public:
     explicit FocusView(AppModel& model, const QLocale& locale = QLocale(), QWidget* parent = nullptr);
@@ -45,6 +46,9 @@ public:
 
     void editGoal(const FocusGoal& goal);
     void showSecondaryList(SecondaryGoalList list);
+
+    // The add row's draft, the groups' expansion and the scroll as a new page has them.
+    void startAfresh() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -446,6 +446,23 @@ void GoalsColumn::addGoal() {
     showFieldError(inputError_, draft_.inputError, estimateField_);
 }
 
+void GoalsColumn::startAfresh() {
+    const AddGoalDraft fresh;
+    // Set only where they differ: a field set to what it holds is still told to a screen reader as changed.
+    if (titleField_->text() != fresh.title)
+        titleField_->setText(fresh.title);
+    if (estimateField_->text() != fresh.estimate)
+        estimateField_->setText(fresh.estimate);
+    picker_->setSelection(fresh.projectID);
+    syncDraft();
+    draft_.inputError.reset();
+    // Nothing to tell: the error goes with the visit it belonged to.
+    showToldFieldError(inputError_, std::nullopt, estimateField_);
+    done_->setExpanded(false);
+    earlier_->setExpanded(true);
+    other_->setExpanded(false);
+}
+
 GoalRowFrames GoalsColumn::rowFrames() const {
     GoalRowFrames frames;
     for (GoalRow* row : current_->rows()) {

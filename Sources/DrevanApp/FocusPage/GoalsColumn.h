@@ -74,6 +74,8 @@ public:
     void addGoal();
     // Derives the lists again and updates the rows in place.
     void recompute();
+    // The add row's draft and the groups' expansion as a page made now has them; the lists stay.
+    void startAfresh();
 
 signals:
     void editRequested(const FocusGoal& goal);
@@ -137,6 +139,5 @@ private:
     // A goal's change is being written: the rows wait for it to be told.
     bool holdingRows_ = false;
 };
-
 
 } // namespace drevan

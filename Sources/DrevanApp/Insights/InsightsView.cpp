@@ -11,6 +11,7 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/PlatformTexts.h"
 #include "DrevanApp/Sessions/HistoryReadStatus.h"
+#include "DrevanApp/Theme/AccessibleAnnouncements.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusFlow.h"
@@ -447,8 +448,11 @@ void InsightsView::progressChanged() {
 
 void InsightsView::tabChanged() {
     const bool overview = model_.insightsTab() == kOverview;
-    overview_->setVisible(overview);
-    achievements_->setVisible(!overview);
+    {
+        const PageSwap swap(overview_->parentWidget());
+        overview_->setVisible(overview);
+        achievements_->setVisible(!overview);
+    }
     static_cast<QAbstractButton*>(tabButtons_[overview ? 0 : 1])->setChecked(true);
     // Back on the Overview: what changed while it was hidden, before it is drawn.
     catchUp();
@@ -594,6 +598,25 @@ void InsightsView::showEvent(QShowEvent* event) {
     catchUp();
     if (model_.dailyGoalInsightsRequest() >= 1)
         scheduleScroll();
+}
+
+void InsightsView::startAfresh() {
+    const Instant now = model_.now();
+    const TimeZone zone = model_.timeZone();
+    setRange(ReportRange::week);
+    setCustomDates(now, now);
+    for (QDateEdit* picker : {fromPicker_, toPicker_}) {
+        const QSignalBlocker blocker(picker);
+        if (picker->date() != toDate(now, zone))
+            picker->setDate(toDate(now, zone));
+    }
+    setProjectID(std::nullopt);
+    try {
+        activity_->setYear(localDate(now, zone).year);
+    } catch (const DrevanError&) {
+    }
+    achievements_->setDiscoveredOnly(false);
+    scroller_->verticalScrollBar()->setValue(0);
 }
 
 void InsightsView::openRankSheet() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrevanApp/Insights/InsightsOverview.h"
+#include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanCore/Progress/ProgressModels.h"
 
 #include <QLocale>
@@ -31,7 +32,7 @@ class ThemedLabel;
 // inputs change: the model's history, projects, progress, daily goal and calendar day, and the page's own
 // filters; never on the timer's tick, and never while the Overview is hidden (the Achievements tab chosen,
 // the storage error in the page's place): changes then wait, and are derived once, as it shows again.
-class InsightsView final : public QWidget {
+class InsightsView final : public QWidget, public RevisitedPage {
     Q_OBJECT
 public:
     InsightsView(AppModel& model, const QLocale& locale = QLocale(), QWidget* parent = nullptr);
@@ -65,6 +66,10 @@ public:
     // Opens the sheet of an earned achievement, as a card's click does.
     void openAchievement(const AchievementProgress& achievement);
     void openRankSheet();
+
+    // The range, dates, project, year and achievements filter and the scroll as a page made now has them; the
+    // tab lives in the model and stays.
+    void startAfresh() override;
 
 protected:
     bool event(QEvent* event) override;

@@ -5,6 +5,7 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/Bundle.h"
 #include "DrevanApp/Platform/Desktop.h"
+#include "DrevanApp/Theme/AccessibleAnnouncements.h"
 #include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
@@ -23,7 +24,9 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -221,6 +224,10 @@ public:
         row->addWidget(view_);
         row->addWidget(close_);
         setMaximumWidth(kMaximumWidth);
+        // Return presses them, as it does the app's other buttons: a keyboard user reaching "View" presses it
+        // so.
+        view_->installEventFilter(this);
+        close_->installEventFilter(this);
     }
 
     QToolButton* viewButton() const { return view_; }
@@ -245,6 +252,12 @@ protected:
         QPainter painter(this);
         fillRoundedRect(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12,
                         Theme::color(IceSilver::elevated, this), Theme::color(IceSilver::outline, this));
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && (watched == view_ || watched == close_) &&
+            clickOnReturn(static_cast<QAbstractButton*>(watched), static_cast<QKeyEvent*>(event)))
+            return true;
+        return QWidget::eventFilter(watched, event);
     }
 
 private:
@@ -277,7 +290,7 @@ QWidget* makeSidebar(QWidget* parent) {
 } // namespace
 
 MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links links, QWidget* parent)
-    : QWidget(parent), model_(model), makePage_(std::move(makePage)) {
+    : QWidget(parent), model_(model), makePage_(std::move(makePage)), say_(std::move(links.say)) {
     auto* background = new GraphiteBackground(IceSilver::canvas, false, this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -359,6 +372,8 @@ MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links link
     banner_ = new RewardBanner(this);
     banner_->setVisible(false);
     connect(banner_->viewButton(), &QToolButton::clicked, this, [this] { model_.openRewardInsights(); });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { model_.holdRewardBanner(now && banner_->isAncestorOf(now)); });
     connect(banner_->closeButton(), &QToolButton::clicked, this, [this] { model_.dismissReward(); });
 
     connect(&model_, &AppModel::destinationChanged, this, [this] {
@@ -405,21 +420,39 @@ void MainWindowView::showDestination() {
         if (row->isChecked())
             selected = row;
     }
-    if (page_) {
-        detail_->removeWidget(page_);
-        page_->deleteLater();
+    QWidget* const leaving = page_;
+    QPointer<QWidget>& page = pages_[static_cast<std::size_t>(destination)];
+    if (!page) {
+        page = makePage_(destination);
+        detail_->addWidget(page);
+        if (!banner_->isHidden())
+            chainBannerLast();
+    } else if (auto* revisited = dynamic_cast<RevisitedPage*>(page.data()); revisited && page != leaving) {
+        revisited->startAfresh();
     }
-    page_ = makePage_(destination);
-    detail_->addWidget(page_);
-    showStorageError();
+    if (leaving != page) {
+        if (leaving) {
+            // Sheets go with the page that opened them, as they would with a page built anew at every visit.
+            for (QDialog* sheet : leaving->findChildren<QDialog*>())
+                if (sheet->isVisible())
+                    sheet->reject();
+            // The focus leaves the page before it hides: hidden with the focus in it, the page would hand the
+            // focus on to whatever comes next in the window, and a screen reader would read that first.
+            if (QWidget* focus = QApplication::focusWidget();
+                focus && leaving->isAncestorOf(focus) && selected)
+                selected->setFocus(Qt::OtherFocusReason);
+        }
+        page_ = page;
+        showStorageError();
+    }
     // The focus goes with the selection, whatever changed the page (a shortcut, the tray, a link, the list of
-    // pages): left on the row of the page before, or dropped with that page, it would make the old page look
-    // current and a screen reader would name it. A page chosen elsewhere than in the list may take it itself.
-    // In a window not active it waits there.
+    // pages): left on the row of the page before, it would make the old page look current and a screen reader
+    // would name it. A page chosen elsewhere than in the list may take it itself. In a window not active it
+    // waits there.
     QWidget* arrival = nullptr;
-    if (const auto* page = dynamic_cast<const ArrivalFocus*>(page_.data());
-        page && currentPage() && !choosingInList_)
-        arrival = page->arrivalFocus();
+    if (const auto* arriving = dynamic_cast<const ArrivalFocus*>(page_.data());
+        arriving && currentPage() && !choosingInList_)
+        arrival = arriving->arrivalFocus();
     if (arrival)
         arrival->setFocus(Qt::OtherFocusReason);
     else if (selected)
@@ -427,6 +460,7 @@ void MainWindowView::showDestination() {
 }
 
 void MainWindowView::showStorageError() {
+    const PageSwap swap(detail_->parentWidget());
     const auto& message = model_.storageError();
     if (message) {
         errorPanel_->setMessage(*message);
@@ -487,12 +521,37 @@ void MainWindowView::showLastError() {
 void MainWindowView::showReward() {
     const auto& message = model_.rewardMessage();
     if (!message) {
+        // The keyboard on the banner as it goes stays in the window, on the row of the page shown.
+        if (QWidget* focus = QApplication::focusWidget(); focus && banner_->isAncestorOf(focus))
+            for (PageRow* row : rows_)
+                if (row->isChecked())
+                    row->setFocus(Qt::OtherFocusReason);
         banner_->setVisible(false);
+        rewardSaid_.reset();
         return;
     }
     banner_->show(*message, model_.rewardRankIndex());
     banner_->raise();
     placeBanner();
+    chainBannerLast();
+    // Said once as it shows, in its own words; a sighted user reads it wherever the keyboard is.
+    if (say_ && isVisible() && rewardSaid_ != *message) {
+        rewardSaid_ = *message;
+        say_(*message);
+    }
+}
+
+void MainWindowView::chainBannerLast() {
+    // The banner's buttons come last in the window's Tab order, as the banner comes last in reading order:
+    // Shift+Tab from the list of pages, where the keyboard mostly is, reaches them while it shows. A page
+    // built meanwhile joins the order at its end, after them.
+    QWidget* last = window()->previousInFocusChain();
+    if (last == banner_->closeButton())
+        return;
+    while (last == banner_->viewButton() || last == banner_->closeButton())
+        last = last->previousInFocusChain();
+    QWidget::setTabOrder(last, banner_->viewButton());
+    QWidget::setTabOrder(banner_->viewButton(), banner_->closeButton());
 }
 
 void MainWindowView::placeBanner() {

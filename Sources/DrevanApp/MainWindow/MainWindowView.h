@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -30,11 +31,15 @@ class UpdateControls;
 class MainWindowView final : public QWidget {
     Q_OBJECT
 public:
-    // Builds the page of a destination; a new page each time its destination is chosen.
+    // Builds the page of a destination, the first time its destination is chosen; the window keeps it from
+    // then on, and shows it again each time (RevisitedPage).
     using PageFactory = std::function<QWidget*(MainDestination)>;
+    // What the window reaches outside itself.
     struct Links final {
         std::optional<QUrl> feedback;          // the build's feedback page; no link without one
         std::function<void(const QUrl&)> open; // opens a web page in the default browser
+        // Says a message to screen readers wherever the keyboard is (the app's speaker); nothing without it.
+        std::function<void(const QString&)> say;
 
         // The feedback page the bundle names, opened through the desktop.
         static Links from(const Bundle& bundle, Desktop& desktop);
@@ -66,14 +71,20 @@ private:
     void showReward();
     void showRunningCard();
     void placeBanner();
+    void chainBannerLast();
 
     AppModel& model_;
     PageFactory makePage_;
+    std::function<void(const QString&)> say_;
+    // The reward last said, while its banner shows.
+    std::optional<QString> rewardSaid_;
     std::vector<PageRow*> rows_;
     RunningCard* card_ = nullptr;
     UpdateControls* updates_ = nullptr;
     QStackedLayout* detail_ = nullptr;
     LoadErrorPanel* errorPanel_ = nullptr;
+    // Every page built so far, by destination; the one shown is `page_`.
+    std::array<QPointer<QWidget>, kAllMainDestinations.size()> pages_;
     QPointer<QWidget> page_;
     QPointer<QMessageBox> alert_;
     RewardBanner* banner_ = nullptr;

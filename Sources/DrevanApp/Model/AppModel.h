@@ -215,6 +215,10 @@ public:
     void openRewardInsights();
     void openContributingSessions(Instant day, std::optional<UUID> projectID);
     void dismissReward();
+    // Holds the reward banner while the keyboard is on it: its 8 seconds wait, and start again once the
+    // keyboard leaves it (`held` false). A banner that went while a screen-reader user was reaching its
+    // "View" took the keyboard away with it.
+    void holdRewardBanner(bool held);
     // Gives back what the store keeps cached from launch's reads of the whole history; later reads are
     // small and fill it again only as far as they need.
     void releaseStoreCache();
@@ -313,6 +317,7 @@ private:
     void setPlanningError(std::optional<QString> message);
     void setRewardBanner(std::optional<QString> message, std::optional<std::int64_t> rankIndex);
     void cancelRewardDismissal();
+    void scheduleRewardDismissal();
     void applyAppearance();
     void installRuntimeHooks();
     void workOutOnboardingStep();

@@ -40,6 +40,8 @@ struct AppModel::Private final {
     std::string lastCalendarKey;
     bool rewardHasAchievements = false;
     Scheduler::DelayID rewardDismissal = 0;
+    // The keyboard is on the reward banner: it is not dismissed by itself meanwhile.
+    bool rewardHeld = false;
     Scheduler::TickerID ticker = 0;
     // How many changes of the timer were announced, so that a refresh tells one it found only when nothing
     // on its way (a completion) told it already.

@@ -357,13 +357,8 @@ void AppModel::refreshDomain(bool allowRewardFeedback, bool baselineRewards) {
         d->rewardHasAchievements = !feedback->achievementTitles.empty();
         setRewardBanner(rewardSummary(*feedback), feedback->rankIndex);
         cancelRewardDismissal();
-        QPointer<AppModel> weak(this);
-        d->rewardDismissal = d->services.scheduler.schedule(rewardBannerDuration, [weak] {
-            if (!weak)
-                return;
-            weak->d->rewardDismissal = 0;
-            weak->setRewardBanner(std::nullopt, std::nullopt);
-        });
+        if (!d->rewardHeld)
+            scheduleRewardDismissal();
     }
     // The reward sound plays whatever the session-sound setting says; a missing sound is skipped silently.
     if (feedback && preferences.rewardSound)
@@ -387,6 +382,25 @@ void AppModel::cancelRewardDismissal() {
         d->services.scheduler.cancel(d->rewardDismissal);
         d->rewardDismissal = 0;
     }
+}
+
+void AppModel::scheduleRewardDismissal() {
+    QPointer<AppModel> weak(this);
+    d->rewardDismissal = d->services.scheduler.schedule(rewardBannerDuration, [weak] {
+        if (!weak)
+            return;
+        weak->d->rewardDismissal = 0;
+        weak->setRewardBanner(std::nullopt, std::nullopt);
+    });
+}
+
+void AppModel::holdRewardBanner(bool held) {
+    if (d->rewardHeld == held)
+        return;
+    d->rewardHeld = held;
+    cancelRewardDismissal();
+    if (!held && rewardMessage_)
+        scheduleRewardDismissal();
 }
 
 void AppModel::dismissReward() {

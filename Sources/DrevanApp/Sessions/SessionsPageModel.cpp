@@ -65,6 +65,18 @@ void SessionsPageModel::clearFilters() {
         emit drillDownEnded();
 }
 
+void SessionsPageModel::startAfresh(const SessionsDrillDown& drillDown) {
+    const SessionsPageState fresh = SessionsPageState::initial(now_());
+    const bool sameList = fresh.listsAsIn(state_) && drillDown == drillDown_;
+    const bool sameFilters = fresh == state_;
+    state_ = fresh;
+    drillDown_ = drillDown;
+    if (!sameFilters)
+        emit filtersChanged();
+    if (!sameList)
+        derive();
+}
+
 void SessionsPageModel::historyChanged() {
     searchIndex_.invalidate();
     derive();

@@ -69,6 +69,10 @@ public:
     // `drillDownEnded` when one was set, so that the application model forgets it too.
     void clearFilters();
 
+    // The state of a page made now over `drillDown`, as a page shown again starts; the list is derived again
+    // only where it differs from the one shown.
+    void startAfresh(const SessionsDrillDown& drillDown);
+
     // The application model's inputs.
     void historyChanged();
     void historyChanged(const HistoryExtent& extent);

@@ -18,6 +18,12 @@ void SessionsPageState::clearFilters() {
     visibleCount = kPageSize;
 }
 
+bool SessionsPageState::listsAsIn(const SessionsPageState& other) const {
+    const bool sameDates = range != ReportRange::custom || (from == other.from && to == other.to);
+    return range == other.range && sameDates && project == other.project && status == other.status &&
+           phase == other.phase && search == other.search && visibleCount == other.visibleCount;
+}
+
 void SessionsPageState::showDrillDownDay() {
     project = QStringLiteral("all");
     status = QStringLiteral("all");

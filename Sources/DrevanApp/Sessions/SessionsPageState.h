@@ -33,6 +33,9 @@ struct SessionsPageState final {
     // no search. Range, dates and paging stay.
     void showDrillDownDay();
     void loadMore() { visibleCount += kPageSize; }
+    // Whether the list shown under `other` is the one shown under this state: every filter, the custom dates
+    // only where the range is the custom one.
+    bool listsAsIn(const SessionsPageState& other) const;
 
     friend bool operator==(const SessionsPageState&, const SessionsPageState&) = default;
 };

@@ -164,6 +164,10 @@ QString drillDownBannerText(Instant day, const HistoryDateText& dates, const Tim
     return QStringLiteral("Contributing to ") + abbreviatedDate(qDate(day, zone), dates.locale());
 }
 
+QString drillDownFocusDescription(const QString& bannerText) {
+    return QStringLiteral("Sessions page. ") + bannerText;
+}
+
 EmptyHistory emptyHistory(bool hasHistory) {
     if (hasHistory)
         return {QStringLiteral("magnifyingglass"), QStringLiteral("No sessions match these filters."),

@@ -106,6 +106,9 @@ SessionsFooter sessionsFooter(bool hasHistory, const ShownSessions& shown, const
 QString exportHeader(std::int64_t shownCount);
 // "Contributing to " and the drill-down day as an abbreviated date.
 QString drillDownBannerText(Instant day, const HistoryDateText& dates, const TimeZone& zone);
+// What "Clear day filter" is described by: the page, then the banner's text. The page opens on a day with
+// the focus on that button, and a screen reader reads the page it came to and the filter with it.
+QString drillDownFocusDescription(const QString& bannerText);
 
 // What stands in for the table when nothing is shown; chosen by the whole history, not the filtered list.
 struct EmptyHistory final {

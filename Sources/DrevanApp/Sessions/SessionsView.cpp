@@ -521,7 +521,7 @@ void SessionsView::showShown() {
             bannerText_->setText(QStringLiteral("Contributing to "));
         }
         // Heard with the button, which takes the focus as the page opens on the day.
-        clearDayFilter_->setAccessibleDescription(bannerText_->text());
+        clearDayFilter_->setAccessibleDescription(drillDownFocusDescription(bannerText_->text()));
     }
 
     // A list waiting for the rest of the history is no empty list: the body stays blank, with no stop for
@@ -624,6 +624,14 @@ void SessionsView::changeEvent(QEvent* event) {
 void SessionsView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Theme::color(IceSilver::canvas, this));
+}
+
+void SessionsView::startAfresh() {
+    if (goalMenu_)
+        goalMenu_->close();
+    setAssignmentError(std::nullopt);
+    page_->startAfresh({model_.contributionDay(), model_.contributionProjectID()});
+    scroller_->verticalScrollBar()->setValue(0);
 }
 
 QWidget* SessionsView::arrivalFocus() const {

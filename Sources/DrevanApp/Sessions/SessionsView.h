@@ -36,11 +36,11 @@ class TimeSource;
 class ThemedLabel;
 
 // The Sessions page: heading, filters, search and export, the drill-down banner, the session table or its
-// empty state, and the footer; with the goal-change alert and the details sheet. Made afresh for every visit.
+// empty state, and the footer; with the goal-change alert and the details sheet. Each visit starts afresh.
 // The list is derived only when the model's history, projects or drill-down, a filter, or the calendar day
 // change; the one-second refresh leaves it alone. Opened on a day of the Insights page, it takes the focus on
 // "Clear day filter", which tells the day.
-class SessionsView final : public QWidget, public ArrivalFocus {
+class SessionsView final : public QWidget, public ArrivalFocus, public RevisitedPage {
     Q_OBJECT
 public:
     SessionsView(AppModel& model, TimeSource& time, QLocale locale = QLocale(), QWidget* parent = nullptr);
@@ -74,6 +74,9 @@ public:
 
     // "Clear day filter" while a day filter is applied; else null.
     QWidget* arrivalFocus() const override;
+    // The filters, the search, the paging and the scroll as a page made now has them, over the model's
+    // drill-down; the goal menu and the alert closed.
+    void startAfresh() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -14,6 +14,7 @@
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -284,6 +285,14 @@ void SettingsStepperRow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous())
         refresh();
+}
+
+void SettingsStepperRow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Its page left (another tab, another page), the row lets go of its error as it does of what was typed:
+    // shown again, it starts from the stored value as a page built for the visit would.
+    if (!event->spontaneous())
+        draft_.error.reset();
 }
 
 } // namespace drevan

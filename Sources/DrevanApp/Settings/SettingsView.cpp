@@ -1,6 +1,7 @@
 #include "DrevanApp/Settings/SettingsView.h"
 
 #include "DrevanApp/Settings/SettingsRows.h"
+#include "DrevanApp/Theme/AccessibleAnnouncements.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/TabList.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -10,6 +11,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace drevan {
 
@@ -112,6 +115,15 @@ SettingsView::SettingsView(SettingsContext context, QWidget* parent) : QWidget(p
     }
     column_->addWidget(strip);
     column_->addWidget(new SettingsDivider);
+    stack_ = new ContentStack;
+    column_->addWidget(stack_, 1);
+    showPage();
+}
+
+void SettingsView::startAfresh() {
+    if (selection_ == SettingsTab::timer)
+        return;
+    selection_ = SettingsTab::timer;
     showPage();
 }
 
@@ -141,15 +153,17 @@ void SettingsView::paintEvent(QPaintEvent*) {
 void SettingsView::showPage() {
     for (SettingsTabButton* button : buttons_)
         button->setSelected(button->tab() == selection_);
-    // The old page goes with its drafts and error lines; the new one starts from the stored values.
-    if (page_) {
-        column_->removeWidget(page_);
-        delete page_;
+    // Hidden, a page lets go of its drafts and error lines; shown again, its rows start from the stored
+    // values.
+    QWidget*& page = pages_[static_cast<std::size_t>(
+        std::find(kAllSettingsTabs.begin(), kAllSettingsTabs.end(), selection_) - kAllSettingsTabs.begin())];
+    if (!page) {
+        page = makeSettingsPage(selection_, context_);
+        stack_->addWidget(page);
     }
-    page_ = makeSettingsPage(selection_, context_);
-    column_->addWidget(page_, 1);
-    // Shown now rather than on the layout's next turn, so the page is on screen when the press returns.
-    page_->show();
+    page_ = page;
+    const PageSwap swap(stack_);
+    stack_->setCurrentWidget(page_);
 }
 
 } // namespace drevan

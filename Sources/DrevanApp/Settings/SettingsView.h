@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Settings/SettingsPages.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
+#include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/FocusRing.h"
 
 #include <QAbstractButton>
@@ -37,8 +38,9 @@ private:
 
 // The Settings destination: the fixed "Settings" header, the strip of four equal tabs (a TabList: one Tab
 // stop, the arrows choosing) and, under a hairline, the page of the selected tab, which scrolls on its own.
-// The Timer tab is selected each time a view is made; a tab press builds its page afresh.
-class SettingsView final : public QWidget {
+// The Timer tab is selected each time the destination is entered. A tab's page is built the first time it is
+// chosen and kept; shown again, its rows start from the stored values, as a page built anew would.
+class SettingsView final : public QWidget, public RevisitedPage {
     Q_OBJECT
 public:
     explicit SettingsView(SettingsContext context, QWidget* parent = nullptr);
@@ -50,6 +52,9 @@ public:
     SettingsTabButton* tabButton(SettingsTab tab) const;
     QWidget* page() const noexcept { return page_; }
 
+    // Back on the Timer tab, which the destination always opens on.
+    void startAfresh() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -60,6 +65,9 @@ private:
     SettingsTab selection_ = SettingsTab::timer;
     std::array<SettingsTabButton*, 4> buttons_{};
     QVBoxLayout* column_;
+    ContentStack* stack_ = nullptr;
+    // Each tab's page once it is built, in the tabs' order; the one shown is `page_`.
+    std::array<QWidget*, 4> pages_{};
     QWidget* page_ = nullptr;
 };
 

@@ -13,6 +13,9 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include <algorithm>
+#include <vector>
+
 namespace drevan {
 
 namespace {
@@ -74,7 +77,24 @@ bool isLossToAPopup(const QAccessibleEvent& event) {
     return window && window->isWindow() && popup && popup != window;
 }
 
+// Whether `event` tells of a widget of a window that was never shown: a page being built, a sheet or menu
+// not yet opened. No screen reader has met such a widget, so nothing it is told of it changes what it knows;
+// a page built as it was chosen named and set up every widget in it while Orca waited to say the tab. Its
+// end is still told, for the element it was.
+bool isOfAWindowNeverShown(const QAccessibleEvent& event) {
+    if (event.type() == QAccessible::ObjectDestroyed)
+        return false;
+    const auto* widget = qobject_cast<const QWidget*>(event.object());
+    return widget && !widget->window()->testAttribute(Qt::WA_WState_Created);
+}
+
 AccessibleAnnouncements* current = nullptr;
+
+// The hosts of the page swaps now under way, innermost last.
+std::vector<QPointer<QWidget>>& swapHosts() {
+    static std::vector<QPointer<QWidget>> hosts;
+    return hosts;
+}
 
 } // namespace
 
@@ -119,7 +139,8 @@ void AccessibleAnnouncements::announceWhereTheKeyboardIs() {
 }
 
 void AccessibleAnnouncements::handleUpdate(QAccessibleEvent* event) {
-    if (!current || holdsBackShowing(*event) || isLossToAPopup(*event))
+    if (!current || holdsBackShowing(*event) || isLossToAPopup(*event) || isOfAWindowNeverShown(*event) ||
+        PageSwap::foldsIntoItsPage(*event))
         return;
     if (event->type() == QAccessible::Focus && event->object()) {
         const bool whole = event->child() < 0;
@@ -231,6 +252,28 @@ bool AccessibleAnnouncements::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+PageSwap::PageSwap(QWidget* host) : host_(host) {
+    swapHosts().push_back(host_);
+}
+
+PageSwap::~PageSwap() {
+    auto& hosts = swapHosts();
+    hosts.erase(std::find(hosts.begin(), hosts.end(), host_));
+}
+
+bool PageSwap::foldsIntoItsPage(const QAccessibleEvent& event) {
+    if (event.type() != QAccessible::ObjectShow && event.type() != QAccessible::ObjectHide)
+        return false;
+    const auto* widget = qobject_cast<const QWidget*>(event.object());
+    if (!widget || widget->isWindow())
+        return false;
+    for (const QPointer<QWidget>& host : swapHosts())
+        // The page itself, a child of the host, is told; what is inside it goes with it.
+        if (host && widget->parentWidget() != host && host->isAncestorOf(widget))
+            return true;
+    return false;
 }
 
 } // namespace drevan

@@ -39,6 +39,11 @@ namespace drevan {
 // - A change of whether a widget is enabled is told only once the widget is on screen, and not at all for
 //   the parts of a control that follow it (AccessibleEnabledInView): a run's start or end enables or disables
 //   every goal row's title, and with many goals Orca took those changes for a flood.
+// - Nothing is told of the widgets of a window never shown yet (a page being built, a sheet not yet open):
+//   no screen reader has met them, and a page built as it was chosen flooded Orca before it said the tab.
+// - A page shown in place of another (a page of the main window, a settings tab's page) is told as that page
+//   showing and the other hiding (PageSwap), not as every widget inside each appearing or disappearing:
+//   Qt tells each of them, and Orca took in hundreds of such changes before it said the tab the user chose.
 // Installed once on the application, before the first window.
 class AccessibleAnnouncements final : public QObject, private QAccessible::ActivationObserver {
 public:
@@ -76,6 +81,24 @@ private:
     AccessibleTextsTold told_;
     AccessibleEnabledInView enabledInView_;
     bool lookingForWidgetsInView_ = false;
+};
+
+// While it lives, pages shown and hidden in `host` (its children, a stack's pages) are told to screen readers
+// as pages shown and hidden, the widgets inside them following with their page as a screen reader expects of
+// a page: each reads its own state as showing or not whenever asked. Made around the swap of one page for
+// another.
+class PageSwap final {
+public:
+    explicit PageSwap(QWidget* host);
+    ~PageSwap();
+    PageSwap(const PageSwap&) = delete;
+    PageSwap& operator=(const PageSwap&) = delete;
+
+    // Whether `event` is one widget's showing or hiding inside a page a swap now shows or hides.
+    static bool foldsIntoItsPage(const QAccessibleEvent& event);
+
+private:
+    QPointer<QWidget> host_;
 };
 
 } // namespace drevan

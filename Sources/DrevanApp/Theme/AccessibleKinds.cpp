@@ -278,9 +278,13 @@ SpokenNotice::SpokenNotice(QWidget* parent) : QWidget(parent) {
 
 void SpokenNotice::tell(const QString& message) {
     setAccessibleName(message);
-    // Appearing is what is spoken: shown again, it is spoken again.
-    hide();
-    show();
+    // Appearing is what a screen reader speaks; the notice is only told it appears and stays hidden. Shown,
+    // it would be spoken again each time its view shows again, long after what it told.
+    QAccessibleEvent hidden(this, QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&hidden);
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+    emit told(message);
 }
 
 void SpokenNotice::tellOnceSettled(const QString& message) {

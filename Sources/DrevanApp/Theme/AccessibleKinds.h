@@ -75,7 +75,8 @@ void setAccessibleStateRelay(AccessibleStateRelay relay);
 
 // A message only screen readers hear, spoken as it is told wherever the keyboard focus is: a notification
 // that appears (Orca speaks "notification" and the message). It takes no room and draws nothing; a view tells
-// it what changed where a sighted user sees the change but the focus does not move to it.
+// it what changed where a sighted user sees the change but the focus does not move to it. It is said once,
+// when it is told: its view showing again (a page chosen again, the panel opened again) says nothing.
 class SpokenNotice final : public QWidget {
     Q_OBJECT
 public:
@@ -86,6 +87,10 @@ public:
     // moved with it (a list made again, the focus handed on): Orca, flooded by those events, drops a notice
     // that came before them as it catches up with the focus.
     void tellOnceSettled(const QString& message);
+
+signals:
+    // `message` went to screen readers.
+    void told(const QString& message);
 };
 
 // A stack that only swaps which of its pages shows: no container a screen reader names on the way to a

@@ -5,6 +5,9 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QCoreApplication>
+#include <QTimer>
+
+#include <utility>
 
 namespace drevan {
 
@@ -43,7 +46,22 @@ AppSpeaker::AppSpeaker(QObject* parent) : QObject(parent) {
 AppSpeaker::~AppSpeaker() = default;
 
 void AppSpeaker::say(const QString& message) {
-    message_ = message;
+    if (message.isEmpty())
+        return;
+    if (pending_.isEmpty()) {
+        pending_ = message;
+        QTimer::singleShot(0, this, &AppSpeaker::speak);
+        return;
+    }
+    const QChar last = pending_.back();
+    pending_ += (last == QLatin1Char('.') || last == QLatin1Char('!') || last == QLatin1Char('?'))
+                    ? QStringLiteral(" ")
+                    : QStringLiteral(". ");
+    pending_ += message;
+}
+
+void AppSpeaker::speak() {
+    message_ = std::exchange(pending_, QString());
     if (!QAccessible::isActive())
         return;
     // Appearing is what a screen reader speaks: it hides first, so that each message appears anew.

@@ -17,13 +17,18 @@ public:
     explicit AppSpeaker(QObject* parent = nullptr);
     ~AppSpeaker() override;
 
-    // Says `message` once; said again, it is spoken again.
+    // Says `message` once, when the turn of the event loop that asked is over; said again, it is spoken
+    // again. Messages asked for in one turn (a run ending, and what the ending earned) are said as one, in
+    // the order asked: a screen reader that took them one after another read the last one's words for each.
     void say(const QString& message);
     // The message last said.
     const QString& message() const noexcept { return message_; }
 
 private:
+    void speak();
+
     QString message_;
+    QString pending_;
 };
 
 } // namespace drevan

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -440,6 +441,7 @@ TEST_F(ProjectManagerSheetTest, AProjectAddedIsToldAndTheNameFieldKeepsTheFocus)
         ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
         auto* notice = sheet->findChild<SpokenNotice*>();
         ASSERT_NE(notice, nullptr);
+        QSignalSpy told(notice, &SpokenNotice::told);
         type(sheet->nameField(), QString::fromUtf8(c.name));
         if (c.byButton) {
             QAbstractButton* add = button(sheet.get(), QStringLiteral("Add project"));
@@ -450,10 +452,10 @@ TEST_F(ProjectManagerSheetTest, AProjectAddedIsToldAndTheNameFieldKeepsTheFocus)
             QTest::keyClick(sheet->nameField(), Qt::Key_Return);
         }
         // The notice is told once the turn that added the project is over.
-        EXPECT_FALSE(notice->isVisible());
+        EXPECT_EQ(told.count(), 0);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(notice->isVisible());
-        EXPECT_EQ(notice->accessibleName().toStdString(), std::string(c.name) + " added");
+        ASSERT_EQ(told.count(), 1);
+        EXPECT_EQ(told.front().front().toString().toStdString(), std::string(c.name) + " added");
         EXPECT_EQ(QApplication::focusWidget(), sheet->nameField())
             << "the focus is on "
             << (QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName().toStdString()

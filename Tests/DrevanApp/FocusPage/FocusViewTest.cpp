@@ -127,6 +127,33 @@ protected:
     std::unique_ptr<FocusView> view;
 };
 
+// Shown again, the page starts afresh as a page made for the visit: an empty title, the estimate "1", no
+// project, no estimate error, Done collapsed and From earlier open, scrolled to the top; the goals stay.
+TEST_F(FocusViewTest, ShownAgainTheAddRowAndTheGroupsStartAfresh) {
+    plan({"Outline chapter", "Read paper"});
+    plan({"Old errand"}, -1);
+    model->setGoalDone(goal("Read paper"), true);
+    show(QSize(1000, 400));
+    GoalsColumn& goals = column();
+    goals.titleField()->setText(QStringLiteral("Half typed"));
+    goals.estimateField()->setText(QStringLiteral("0"));
+    goals.addGoal(); // refused: the estimate's error shows
+    ASSERT_TRUE(goals.inputErrorLabel()->isVisibleTo(view.get()));
+    goals.doneGroup()->setExpanded(true);
+    goals.earlierGroup()->setExpanded(false);
+    view->scrollArea()->verticalScrollBar()->setValue(view->scrollArea()->verticalScrollBar()->maximum());
+
+    view->startAfresh();
+    EXPECT_EQ(goals.titleField()->text(), QString());
+    EXPECT_EQ(goals.estimateField()->text(), QStringLiteral("1"));
+    EXPECT_FALSE(goals.projectPicker()->selection().has_value());
+    EXPECT_FALSE(goals.inputErrorLabel()->isVisibleTo(view.get()));
+    EXPECT_FALSE(goals.doneGroup()->isExpanded());
+    EXPECT_TRUE(goals.earlierGroup()->isExpanded());
+    EXPECT_EQ(view->scrollArea()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(titles(goals.currentRows()), (std::vector<std::string>{"Outline chapter"}));
+}
+
 TEST_F(FocusViewTest, ReturnAddsTheGoalLastForTodayAndKeepsTheEstimate) {
     plan({"Write tests"});
     const UUID project = model->createProject(QStringLiteral("Work"), ProjectColor::mint).value_or(UUID{});
@@ -337,22 +364,16 @@ TEST_F(FocusViewTest, TheCheckboxMovesAGoalToDoneAndUpdatesTheHeader) {
 // What a screen reader is told as the column's notice speaks, and where the keyboard focus was then.
 class NoticeLog final : public QObject {
 public:
-    explicit NoticeLog(SpokenNotice* notice) : notice_(notice) { notice->installEventFilter(this); }
+    explicit NoticeLog(SpokenNotice* notice) {
+        QObject::connect(notice, &SpokenNotice::told, this, [this](const QString& message) {
+            told.push_back({message, QApplication::focusWidget()});
+        });
+    }
     struct Told final {
         QString message;
         QWidget* focus;
     };
     std::vector<Told> told;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == notice_ && event->type() == QEvent::Show)
-            told.push_back({notice_->accessibleName(), QApplication::focusWidget()});
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    SpokenNotice* notice_;
 };
 
 // A row that leaves its list hands the keyboard focus on to the next row, else the previous one, else the

@@ -465,6 +465,37 @@ TEST_F(InsightsViewTest, EarnedCardsOpenTheSheetEscapeClosesItUnearnedCardsIgnor
     EXPECT_FALSE(view->selectedAchievement());
 }
 
+// Shown again, the page starts afresh as a page made for the visit: this week, every project, the custom
+// dates at now, this year's heatmap, every achievement, scrolled to the top; the tab, the model's, stays.
+// Shown again as it was, it derives nothing.
+TEST_F(InsightsViewTest, ShownAgainTheFiltersStartAfreshAndTheTabStays) {
+    completeFocus(25);
+    auto view = page();
+    const int derived = view->recomputations();
+    view->startAfresh();
+    QApplication::processEvents();
+    EXPECT_EQ(view->recomputations(), derived) << "an unchanged page derived its values again";
+
+    view->setRange(ReportRange::custom);
+    view->setCustomDates(model->now() - 40 * 86400.0, model->now() - 30 * 86400.0);
+    view->setProjectID(model->projects().empty() ? std::nullopt
+                                                 : std::optional(model->projects().front().id));
+    view->activityCard()->setYear(2024);
+    view->achievements()->setDiscoveredOnly(true);
+    view->scrollArea()->verticalScrollBar()->setValue(view->scrollArea()->verticalScrollBar()->maximum());
+    model->setInsightsTab(QStringLiteral("Achievements"));
+    view->startAfresh();
+    QApplication::processEvents();
+    EXPECT_EQ(view->filter().range, ReportRange::week);
+    EXPECT_EQ(view->filter().from, model->now());
+    EXPECT_EQ(view->filter().to, model->now());
+    EXPECT_FALSE(view->filter().projectID.has_value());
+    EXPECT_EQ(view->year(), 2026);
+    EXPECT_FALSE(view->discoveredOnly());
+    EXPECT_EQ(view->scrollArea()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(view->shownTab(), 1) << "the Achievements tab chosen stays chosen";
+}
+
 TEST_F(InsightsViewTest, TicksDuringARunRecomputeNothingAFinishedSessionOnce) {
     auto view = page();
     model->setFocusMinutes(25);

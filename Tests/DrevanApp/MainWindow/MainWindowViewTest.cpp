@@ -9,21 +9,28 @@
 #include "Support/AppModelAccess.h"
 #include "Support/AppTestEnvironment.h"
 #include "Support/Pixels.h"
+#include "Support/SentAccessibleEvents.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace drevan {
 namespace {
@@ -57,7 +64,8 @@ TEST(MainWindowPresentationTest, PageTitlesAndCardPlacement) {
     EXPECT_FALSE(MainWindowPresentation::showsRunningCard(false, MainDestination::sessions));
 }
 
-// The window over a real store in a temporary HOME; each page is a labelled stand-in, made anew per visit.
+// The window over a real store in a temporary HOME; each page is a labelled stand-in, made on its first
+// visit.
 class MainWindowViewTest : public ::testing::Test, public testing::AppTestEnvironment {
 protected:
     std::unique_ptr<MainWindowView> makeView() {
@@ -107,10 +115,117 @@ TEST_F(MainWindowViewTest, RowsChooseThePageAndExactlyOneIsSelected) {
     }
     EXPECT_EQ(selected, 1);
 
-    // Back to a page builds it anew.
-    const int before = pagesMade;
+    // Back to a page shows the page built before.
+    QWidget* focusPage = nullptr;
     model->setDestination(MainDestination::focus);
-    EXPECT_EQ(pagesMade, before + 1);
+    focusPage = view->currentPage();
+    const int before = pagesMade;
+    model->setDestination(MainDestination::insights);
+    model->setDestination(MainDestination::focus);
+    EXPECT_EQ(pagesMade, before);
+    EXPECT_EQ(view->currentPage(), focusPage);
+}
+
+// A page that keeps view state of its own, with a control to type in, a sheet it can open and a crowd of
+// texts, as the app's pages have.
+class RevisitedStandIn final : public QWidget, public RevisitedPage {
+public:
+    explicit RevisitedStandIn(MainDestination destination) {
+        auto* column = new QVBoxLayout(this);
+        field = new QLineEdit;
+        field->setAccessibleName(rawValue(destination));
+        column->addWidget(field);
+        for (int i = 0; i < 30; ++i) {
+            auto* row = new QWidget;
+            auto* line = new QHBoxLayout(row);
+            line->addWidget(new QLabel(QStringLiteral("Line %1").arg(i)));
+            line->addWidget(new QPushButton(QStringLiteral("Button %1").arg(i)));
+            column->addWidget(row);
+        }
+    }
+    void startAfresh() override {
+        ++starts;
+        field->clear();
+    }
+    QLineEdit* field;
+    int starts = 0;
+};
+
+// What Qt would tell a screen reader as the widgets under `root` show and hide, told through the app's
+// announcements as Qt tells them, right after each widget's own show or hide: offscreen, Qt tells nothing.
+// What went on past the announcements is in testing::sentAccessibleEvents().
+class ShowsTold final : public QObject {
+public:
+    explicit ShowsTold(QWidget* root) {
+        for (QWidget* widget : root->findChildren<QWidget*>())
+            widget->installEventFilter(this);
+        testing::sentAccessibleEvents().clear();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+            QAccessibleEvent told(watched, event->type() == QEvent::Show ? QAccessible::ObjectShow
+                                                                         : QAccessible::ObjectHide);
+            testing::tellThroughTheApp(told);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(MainWindowViewTest, APageChosenAgainIsShownAgainAndToldAsOnePage) {
+    std::map<MainDestination, RevisitedStandIn*> built;
+    MainWindowView view(
+        *model,
+        [&](MainDestination destination) {
+            auto* page = new RevisitedStandIn(destination);
+            built[destination] = page;
+            return page;
+        },
+        MainWindowView::Links{});
+    view.resize(1040, 720);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    model->setDestination(MainDestination::insights);
+    RevisitedStandIn* insights = built.at(MainDestination::insights);
+    insights->field->setText(QStringLiteral("typed"));
+    auto* sheet = new QDialog(insights);
+    sheet->show();
+    model->setDestination(MainDestination::focus);
+    EXPECT_FALSE(sheet->isVisible()) << "the sheet stayed over the page left";
+    EXPECT_EQ(built.size(), 2u);
+
+    model->setDestination(MainDestination::insights);
+    EXPECT_EQ(built.size(), 2u) << "a page was built again";
+    EXPECT_EQ(view.currentPage(), insights);
+    EXPECT_EQ(insights->starts, 1);
+    EXPECT_EQ(insights->field->text(), QString()) << "the page kept what was typed on the last visit";
+
+    insights->field->setFocus(Qt::TabFocusReason);
+    QWidget* focusRow = byText(view, QStringLiteral("Focus"));
+    std::vector<QWidget*> focusTaken;
+    const QMetaObject::Connection watch = QObject::connect(
+        qApp, &QApplication::focusChanged, &view, [&](QWidget*, QWidget* now) { focusTaken.push_back(now); });
+    const ShowsTold told(&view);
+    model->setDestination(MainDestination::focus);
+    QObject::disconnect(watch);
+    std::vector<const QObject*> shown, hidden;
+    for (const testing::SentAccessibleEvent& event : testing::sentAccessibleEvents()) {
+        if (event.type == QAccessible::ObjectShow)
+            shown.push_back(event.object);
+        if (event.type == QAccessible::ObjectHide)
+            hidden.push_back(event.object);
+    }
+    EXPECT_EQ(shown, std::vector<const QObject*>{built.at(MainDestination::focus)});
+    EXPECT_EQ(hidden, std::vector<const QObject*>{insights});
+    // Outside a change of page, a widget's own showing is told as ever.
+    testing::sentAccessibleEvents().clear();
+    QWidget* line = built.at(MainDestination::focus)->findChild<QLabel*>();
+    line->hide();
+    line->show();
+    EXPECT_EQ(testing::sentAccessibleEvents().size(), 2u);
+    EXPECT_EQ(focusTaken, std::vector<QWidget*>{focusRow}) << "the focus passed through another control";
 }
 
 // Return on a focused page's row chooses the page as Space does, and the row is heard as selected; Return on
@@ -335,6 +450,46 @@ TEST_F(MainWindowViewTest, BannerFollowsTheRewardAndItsButtonsAskTheModel) {
     EXPECT_FALSE(model->rewardMessage().has_value());
     EXPECT_FALSE(model->rewardRankIndex().has_value());
     EXPECT_EQ(byText(*view, QStringLiteral("View")), nullptr);
+}
+
+// A discovery is said once as its banner shows, in the banner's own words, and again only for a new one;
+// while it shows, Shift+Tab from the list of pages reaches its "View" and then its close button, last in the
+// window's order as the banner is last on it, also after a page built meanwhile; when it goes, the keyboard
+// on it goes back to the row of the page shown.
+TEST_F(MainWindowViewTest, ADiscoveryIsSaidOnceAndItsBannerIsReachedByShiftTab) {
+    QStringList said;
+    MainWindowView view(
+        *model, [](MainDestination destination) { return new PageWithControl(destination); },
+        MainWindowView::Links{std::nullopt, {}, [&said](const QString& message) { said << message; }});
+    view.resize(1040, 720);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QWidget* focusRow = byText(view, QStringLiteral("Focus"));
+    ASSERT_EQ(QApplication::focusWidget(), focusRow);
+
+    AppModelAccess::setReward(*model, QStringLiteral("First move \u00b7 discovered"), std::nullopt);
+    AppModelAccess::setReward(*model, QStringLiteral("First move \u00b7 discovered"), 0);
+    EXPECT_EQ(said, QStringList{QStringLiteral("First move \u00b7 discovered")});
+    model->setDestination(MainDestination::sessions);
+    model->setDestination(MainDestination::focus);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget()->accessibleName(), QStringLiteral("Dismiss discovery"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget()->accessibleName(), QStringLiteral("View discovery in Insights"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(model->destination(), MainDestination::insights) << "Return on View opened nothing";
+    EXPECT_FALSE(model->rewardMessage().has_value());
+    model->setDestination(MainDestination::focus);
+
+    AppModelAccess::setReward(*model, QStringLiteral("Builder \u00b7 reached"), 3);
+    EXPECT_EQ(said.size(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget()->accessibleName(), QStringLiteral("Dismiss discovery"));
+    AppModelAccess::setReward(*model, std::nullopt, std::nullopt);
+    EXPECT_EQ(QApplication::focusWidget(), focusRow) << "the keyboard went with the banner";
+    AppModelAccess::setReward(*model, QStringLiteral("Builder \u00b7 reached"), 3);
+    EXPECT_EQ(said.size(), 3) << "a banner shown again is a discovery said again";
 }
 
 TEST_F(MainWindowViewTest, FeedbackOpensTheBuildsAddress) {

@@ -378,6 +378,37 @@ TEST_F(AppModelRefreshTest, RewardBannerShowsForEightSecondsAndASecondRewardRest
     EXPECT_EQ(model.rewardRankIndex(), std::nullopt);
 }
 
+// While the keyboard is on the banner it stays, a reward arriving meanwhile included; once the keyboard
+// leaves, it goes 8 seconds later.
+TEST_F(AppModelRefreshTest, TheBannerStaysWhileTheKeyboardIsOnItAndGoesEightSecondsAfter) {
+    AppModel& model = makeModel();
+    model.refresh();
+    model.startFocus();
+    advance(1500);
+    scheduler.tick();
+    ASSERT_TRUE(model.rewardMessage());
+    advance(5);
+    model.holdRewardBanner(true);
+    advance(60);
+    ASSERT_TRUE(model.rewardMessage()) << "the banner went from under the keyboard";
+    insertSession(1, time.now(), SessionStatus::completed, 3600);
+    bumpTimerVersion();
+    model.refresh();
+    const std::optional<QString> second = model.rewardMessage();
+    ASSERT_TRUE(second);
+    advance(60);
+    EXPECT_EQ(model.rewardMessage(), second);
+    model.holdRewardBanner(false);
+    advance(7.5);
+    EXPECT_EQ(model.rewardMessage(), second);
+    advance(1);
+    EXPECT_EQ(model.rewardMessage(), std::nullopt);
+    // Held with no banner, nothing is shown or scheduled.
+    model.holdRewardBanner(true);
+    model.holdRewardBanner(false);
+    EXPECT_TRUE(scheduler.delays.empty());
+}
+
 TEST_F(AppModelRefreshTest, WithMomentsOffNoBannerShowsButTheRewardSoundPlays) {
     AppModel& model = makeModel();
     model.refresh();

@@ -175,6 +175,8 @@ TEST(SessionsPresentationTest, DatesFollowTheLocale) {
     EXPECT_EQ(us.shortTime(instant, utc), "2:07\u202FPM");
     EXPECT_EQ(us.monthDay(instant, utc), "Jan 5");
     EXPECT_EQ(drillDownBannerText(instant, us, utc), "Contributing to Jan 5, 2025");
+    EXPECT_EQ(drillDownFocusDescription(drillDownBannerText(instant, us, utc)),
+              "Sessions page. Contributing to Jan 5, 2025");
     const HistoryDateText german(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(german.shortTime(instant, utc), "14:07");
     EXPECT_EQ(german.dateTime(instant, utc), "5.1.2025, 14:07");

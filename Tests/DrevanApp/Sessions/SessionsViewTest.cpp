@@ -17,6 +17,7 @@
 #include "Support/Pixels.h"
 #include "Support/SessionRecordRow.h"
 
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFile>
@@ -30,7 +31,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QAccessible>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -158,6 +158,44 @@ TEST_F(SessionsViewTest, ADrillDownDayListsItsContributionsAndClearDayFilterKeep
     EXPECT_EQ(view->page().state().status, "completed");
     EXPECT_EQ(view->page().state().search, "x");
     EXPECT_TRUE(named<HistoryFilter>("Date")->isEnabled());
+}
+
+// The page shown again starts afresh, as a page made for the visit would: this week's focus sessions, no
+// search, the first hundred rows, the list and the page scrolled to the top, the alert gone, over the day
+// the model opened it on. Shown again as it was, it derives nothing and tells nothing.
+TEST_F(SessionsViewTest, ShownAgainThePageStartsAfreshAndDerivesOnlyWhatChanged) {
+    insertFocusSessions(250, at(8, 31, 0));
+    show(1040, 420);
+    SessionsPageModel& page = view->page();
+    const SessionsPageState fresh = page.state();
+    QSignalSpy filters(&page, &SessionsPageModel::filtersChanged);
+    std::int64_t derived = page.derivationCount();
+    view->startAfresh();
+    EXPECT_EQ(page.derivationCount(), derived) << "an unchanged page derived its list again";
+
+    page.setRange(ReportRange::all);
+    page.setPhase("all");
+    named<QLineEdit>("Search goals or projects")->setText(QStringLiteral("x"));
+    page.loadMore();
+    view->pageScroller()->verticalScrollBar()->setValue(view->pageScroller()->verticalScrollBar()->maximum());
+    derived = page.derivationCount();
+    view->startAfresh();
+    EXPECT_TRUE(page.state().listsAsIn(fresh));
+    EXPECT_EQ(page.state().range, ReportRange::week);
+    EXPECT_EQ(page.state().visibleCount, SessionsPageState::kPageSize);
+    EXPECT_EQ(named<HistoryFilter>("Date")->text(), "This week");
+    EXPECT_EQ(page.state().search, QString());
+    EXPECT_EQ(named<QLineEdit>("Search goals or projects")->text(), QString());
+    EXPECT_EQ(page.derivationCount(), derived + 1);
+    EXPECT_EQ(view->pageScroller()->verticalScrollBar()->value(), 0);
+
+    // Opened on a day, it starts with the initial filters over that day.
+    model->openContributingSessions(at(9, 1, 12), std::nullopt);
+    page.setStatus("completed");
+    view->startAfresh();
+    EXPECT_EQ(page.state().status, "all");
+    EXPECT_TRUE(page.drillDown().day.has_value());
+    EXPECT_EQ(view->arrivalFocus(), named<QPushButton>("Clear day filter"));
 }
 
 TEST_F(SessionsViewTest, TwoHundredFiftySessionsListAPageAtATimeAndCountAllOfThem) {
@@ -463,18 +501,11 @@ TEST_F(SessionsViewTest, WhileTheHistoryIsReadTheWeekListsAndAnotherRangeWaitsFo
 // What the page's notice tells screen readers, in order.
 class NoticeLog final : public QObject {
 public:
-    explicit NoticeLog(SpokenNotice* notice) : notice_(notice) { notice->installEventFilter(this); }
-    QStringList told;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == notice_ && event->type() == QEvent::Show)
-            told << notice_->accessibleName();
-        return QObject::eventFilter(watched, event);
+    explicit NoticeLog(SpokenNotice* notice) {
+        QObject::connect(notice, &SpokenNotice::told, this,
+                         [this](const QString& message) { told << message; });
     }
-
-private:
-    SpokenNotice* notice_;
+    QStringList told;
 };
 
 // A range that waits for the rest of the history says so to screen readers, and again when it is in. A read

@@ -16,6 +16,7 @@
 #include <QFocusEvent>
 #include <QKeySequenceEdit>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -201,6 +202,9 @@ TEST_F(GeneralSettingsPageTest, TheRecorderKeepsTheFocusAfterRecording) {
     };
     editor->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(isRecorder(focused()));
+    const auto* notice = page->recorder()->findChild<SpokenNotice*>();
+    ASSERT_NE(notice, nullptr);
+    QSignalSpy told(notice, &SpokenNotice::told);
     for (const Step& step : steps) {
         step.keys();
         EXPECT_TRUE(step.focusOn(focused()))
@@ -210,10 +214,8 @@ TEST_F(GeneralSettingsPageTest, TheRecorderKeepsTheFocusAfterRecording) {
         EXPECT_EQ(field->text().toStdString(), step.stored) << step.name;
     }
     // The last recording is told to screen readers, the focus not moving to tell it.
-    const auto* notice = page->recorder()->findChild<SpokenNotice*>();
-    ASSERT_NE(notice, nullptr);
-    EXPECT_TRUE(notice->isVisible());
-    EXPECT_EQ(notice->accessibleName(), QStringLiteral("Ctrl+Shift+H"));
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.back().front().toString(), QStringLiteral("Ctrl+Shift+H"));
 }
 
 // The key names the app installs at start-up, for the length of one test.
@@ -297,13 +299,14 @@ TEST_F(GeneralSettingsPageTest, TheRecorderTakesOnlyAChordWithCtrlAltOrSuper) {
         auto* editor = page->recorder()->findChild<QKeySequenceEdit*>();
         auto* notice = page->recorder()->findChild<SpokenNotice*>();
         ASSERT_NE(notice, nullptr);
+        QSignalSpy told(notice, &SpokenNotice::told);
         editor->setFocus(Qt::TabFocusReason);
         QTest::keyClick(editor, press.key, press.modifiers);
         EXPECT_EQ(shortcut.combination.toStdString(), press.stored) << press.name;
         EXPECT_EQ(editor->findChild<QLineEdit*>()->text().toStdString(), press.shown) << press.name;
         EXPECT_EQ(page->recorder()->message().toStdString(), press.line) << press.name;
-        EXPECT_TRUE(notice->isVisible()) << press.name;
-        EXPECT_EQ(notice->accessibleName().toStdString(), press.told) << press.name;
+        ASSERT_FALSE(told.isEmpty()) << press.name;
+        EXPECT_EQ(told.back().front().toString().toStdString(), press.told) << press.name;
         EXPECT_TRUE(editor->hasFocus()) << press.name;
         page.reset();
     }

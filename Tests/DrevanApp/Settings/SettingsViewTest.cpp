@@ -37,7 +37,7 @@ TEST_F(SettingsViewTest, FourEqualTabsAnnouncedAsSettingsWithTimerSelected) {
     EXPECT_NE(dynamic_cast<TimerSettingsPage*>(view->page()), nullptr);
 }
 
-TEST_F(SettingsViewTest, ATabPressBuildsItsPageAfreshAndOnlyItIsSelected) {
+TEST_F(SettingsViewTest, ATabPressShowsItsPageAndOnlyItIsSelected) {
     auto view = makeSettings();
     QTest::mouseClick(view->tabButton(SettingsTab::alerts), Qt::LeftButton);
     EXPECT_EQ(view->selection(), SettingsTab::alerts);
@@ -124,15 +124,24 @@ TEST_F(SettingsViewTest, ReturnOnTheChosenTabChangesNothing) {
     EXPECT_TRUE(saidSelected(timer));
 }
 
+// Settings entered again starts on its Timer tab, showing the Timer page built on the first visit; a tab's
+// page is built once and shown again each time its tab is chosen.
 TEST_F(SettingsViewTest, EnteringSettingsAgainStartsOnTimer) {
     makeModel();
-    std::unique_ptr<QWidget> first(makeMainPage(*model, time, MainDestination::settings));
-    auto* settings = dynamic_cast<SettingsView*>(first.get());
+    std::unique_ptr<QWidget> page(makeMainPage(*model, time, MainDestination::settings));
+    auto* settings = dynamic_cast<SettingsView*>(page.get());
     ASSERT_NE(settings, nullptr);
+    QWidget* timer = settings->page();
     settings->select(SettingsTab::data);
-    first.reset();
-    std::unique_ptr<QWidget> again(makeMainPage(*model, time, MainDestination::settings));
-    EXPECT_EQ(static_cast<SettingsView*>(again.get())->selection(), SettingsTab::timer);
+    QWidget* data = settings->page();
+    settings->select(SettingsTab::alerts);
+    settings->select(SettingsTab::data);
+    EXPECT_EQ(settings->page(), data);
+    settings->startAfresh();
+    EXPECT_EQ(settings->selection(), SettingsTab::timer);
+    EXPECT_EQ(settings->page(), timer);
+    EXPECT_TRUE(settings->tabButton(SettingsTab::timer)->isChecked());
+    EXPECT_FALSE(settings->tabButton(SettingsTab::data)->isChecked());
 }
 
 TEST_F(SettingsViewTest, ATallPageScrollsUnderTheFixedHeaderAndTabs) {

@@ -48,14 +48,14 @@ public:
     }
 
     // The screen rectangle of a showing element called `name`, if there is one; with `controlsOnly`, a text
-    // label of that name is passed over.
+    // label of that name is passed over. Looked up among the elements that told they appeared, then in the
+    // tree: what appears with the page it is on (a page chosen again) tells nothing of its own.
     std::optional<QRect> find(const QString& name, bool controlsOnly = false) {
         std::vector<std::pair<QString, QString>> candidates(shown_.begin(), shown_.end());
-        if (controlsOnly) {
+        if (controlsOnly)
             candidates.clear();
-            if (const auto object = showingObject(name))
-                candidates.push_back(*object);
-        }
+        if (const auto object = controlsOnly ? showingObject(name) : address(name, false))
+            candidates.push_back(*object);
         for (const auto& [service, path] : candidates) {
             if (!showing(service, path) || this->name(service, path) != name)
                 continue;

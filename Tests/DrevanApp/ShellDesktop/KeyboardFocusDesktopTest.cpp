@@ -174,7 +174,7 @@ TEST_F(KeyboardFocusTest, AHeatmapDaysReturnPutsTheFocusOnTheDayFilter) {
     ASSERT_TRUE(runUntil([&] { return selected("Sessions"); })) << "the Sessions page never showed";
     const QString clear = QStringLiteral("Clear day filter");
     EXPECT_TRUE(focusGoesTo(clear));
-    EXPECT_TRUE(controls.descriptionOf(clear).startsWith(QStringLiteral("Contributing to ")))
+    EXPECT_TRUE(controls.descriptionOf(clear).startsWith(QStringLiteral("Sessions page. Contributing to ")))
         << controls.descriptionOf(clear).toStdString();
 }
 

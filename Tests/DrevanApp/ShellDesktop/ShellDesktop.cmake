@@ -111,6 +111,7 @@ drevan_app_desktop_tests(DrevanAppScreenReaderTests
     GoalRowsHeardDesktopTest.cpp
     HistoryReadHeardDesktopTest.cpp
     OrcaScreenReader.h
+    PageSwitchHeardDesktopTest.cpp
     PanelOpeningHeardDesktopTest.cpp
     ScreenReaderDesktop.h
     ScreenReaderDesktopTest.cpp

@@ -53,7 +53,7 @@ struct Window final {
 
 struct Change final {
     const char* what;
-    bool shown;         // the window is shown as the change is made
+    bool shown;         // the window is shown as the change is made, else hidden after it was
     bool explicitLabel; // the label is disabled by itself, not by its button
     int buttonTold;     // changes of the button that went out, once the window is shown
     int labelTold;      // changes of the label that went out, once the window is shown
@@ -63,17 +63,18 @@ TEST(AccessibleEnabledInViewTest, ChangesGoOutOnScreenAndLabelsFollowTheirButton
     AccessibleAnnouncements::install();
     const Change changes[] = {
         {"a button and its label disabled on screen", true, false, 1, 0},
-        {"a button and its label disabled in a window not shown", false, false, 1, 0},
+        {"a button and its label disabled in a window hidden", false, false, 1, 0},
         {"a label disabled by itself on screen", true, true, 0, 1},
-        {"a label disabled by itself in a window not shown", false, true, 0, 1},
+        {"a label disabled by itself in a window hidden", false, true, 0, 1},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
         Window shown;
-        if (change.shown) {
-            shown.window.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
-        }
+        // A window shown before, which screen readers have met.
+        shown.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
+        if (!change.shown)
+            shown.window.hide();
         testing::sentAccessibleEvents().clear();
         // Qt tells a widget's change after those of the widgets inside it.
         if (change.explicitLabel) {

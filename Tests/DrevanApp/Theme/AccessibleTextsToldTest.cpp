@@ -1,5 +1,6 @@
 // A name or a description set again as it was is not told to screen readers again; a changed one is told
-// each time, and so is a list's item, which has no object of its own to hold what was told. Offscreen,
+// each time, and so is a list's item, which has no object of its own to hold what was told. Nothing is told
+// of a window never shown. Offscreen,
 // through the app's announcements as the tests' main installs them, onto what it hands on.
 
 #include "DrevanApp/Theme/AccessibleAnnouncements.h"
@@ -7,8 +8,10 @@
 #include "Support/SentAccessibleEvents.h"
 
 #include <QAccessible>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,8 @@ struct Set final {
 TEST(AccessibleTextsToldTest, OnlyAChangedNameOrDescriptionIsToldAgain) {
     AccessibleAnnouncements::install();
     QPushButton button;
+    button.setAttribute(Qt::WA_DontShowOnScreen);
+    button.show();
     const Set steps[] = {
         {"the first name", true, "Start focus", true},
         {"the same name again", true, "Start focus", false},
@@ -70,6 +75,8 @@ TEST(AccessibleTextsToldTest, AnObjectMadeAfterAnotherIsGoneHasToldNothing) {
     testing::sentAccessibleEvents().clear();
     for (int made = 0; made < 2; ++made) {
         auto button = std::make_unique<QPushButton>();
+        button->setAttribute(Qt::WA_DontShowOnScreen);
+        button->show();
         button->setAccessibleName(QStringLiteral("Start focus"));
         QAccessibleEvent event(button.get(), QAccessible::NameChanged);
         testing::tellThroughTheApp(event);
@@ -81,6 +88,8 @@ TEST(AccessibleTextsToldTest, AnObjectMadeAfterAnotherIsGoneHasToldNothing) {
 TEST(AccessibleTextsToldTest, AListsItemIsToldEachTime) {
     AccessibleAnnouncements::install();
     QListWidget list;
+    list.setAttribute(Qt::WA_DontShowOnScreen);
+    list.show();
     list.addItems({QStringLiteral("Outline chapter"), QStringLiteral("Read paper")});
     testing::sentAccessibleEvents().clear();
     for (int times = 1; times <= 2; ++times) {
@@ -89,6 +98,34 @@ TEST(AccessibleTextsToldTest, AListsItemIsToldEachTime) {
         testing::tellThroughTheApp(event);
         EXPECT_EQ(sentEvents(QAccessible::NameChanged, &list, 1), times);
     }
+}
+
+// Nothing is told of a widget of a window never shown, which no screen reader has met (a page being built,
+// a sheet not yet open); once its window has shown, its changes are told, and its end is told whenever it
+// comes.
+TEST(AccessibleTextsToldTest, AWindowNeverShownTellsNothingButItsWidgetsEnds) {
+    AccessibleAnnouncements::install();
+    auto page = std::make_unique<QWidget>();
+    auto* label = new QLabel(page.get());
+    testing::sentAccessibleEvents().clear();
+    for (const QAccessible::Event type : {QAccessible::NameChanged, QAccessible::DescriptionChanged,
+                                          QAccessible::ObjectShow, QAccessible::ObjectCreated}) {
+        QAccessibleEvent event(label, type);
+        testing::tellThroughTheApp(event);
+    }
+    EXPECT_TRUE(testing::sentAccessibleEvents().empty());
+    {
+        QAccessibleEvent gone(label, QAccessible::ObjectDestroyed);
+        testing::tellThroughTheApp(gone);
+        EXPECT_EQ(sentEvents(QAccessible::ObjectDestroyed, label), 1);
+    }
+    page->setAttribute(Qt::WA_DontShowOnScreen);
+    page->show();
+    page->hide();
+    label->setText(QStringLiteral("Focus time"));
+    QAccessibleEvent renamed(label, QAccessible::NameChanged);
+    testing::tellThroughTheApp(renamed);
+    EXPECT_EQ(sentEvents(QAccessible::NameChanged, label), 1) << "a window shown before tells its changes";
 }
 
 } // namespace

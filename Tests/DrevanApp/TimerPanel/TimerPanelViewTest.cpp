@@ -1235,6 +1235,10 @@ TEST_P(PhaseFocusTest, TheFocusGoesToTheReplacementAndTheChangeIsTold) {
     settle();
     ASSERT_EQ(QApplication::focusWidget(), start);
     QSignalSpy spy(model, &AppModel::timerChangeAnnounced);
+    std::vector<QString> toldByThePane;
+    for (const SpokenNotice* notice : host->findChildren<SpokenNotice*>())
+        QObject::connect(notice, &SpokenNotice::told, host.get(),
+                         [&toldByThePane](const QString& message) { toldByThePane.push_back(message); });
 
     if (c.pressed) {
         QTest::keyClick(start, Qt::Key_Space);
@@ -1250,8 +1254,7 @@ TEST_P(PhaseFocusTest, TheFocusGoesToTheReplacementAndTheChangeIsTold) {
         EXPECT_EQ(focusedName().toStdString(), c.lands);
     EXPECT_EQ(told(spy), std::vector<std::string>{c.told});
     // The pane tells nothing of its own, which would say the change twice.
-    for (const SpokenNotice* notice : host->findChildren<SpokenNotice*>())
-        EXPECT_FALSE(notice->isVisible()) << "the pane told " << notice->accessibleName().toStdString();
+    EXPECT_TRUE(toldByThePane.empty()) << "the pane told " << toldByThePane.front().toStdString();
     // "Stop" in its place in the new phase is the control a screen reader is already on: not told again.
     const bool inPlace = std::string(c.focused) == "Stop" && std::string(c.lands) == "Stop";
     drevan::testing::sentAccessibleEvents().clear();

@@ -1,0 +1,171 @@
+// Pages and settings tabs chosen by keyboard, heard through Debian's Orca (ScreenReaderDesktop.h): the tab
+// chosen is the first thing said and is said once, whatever the page holds; a notice or an error said once
+// is not said again as its page shows again; choosing pages quickly ends on the last one; a heatmap day's
+// Return says the page and the filter it opened; a discovery is said as it shows and its banner is reached by
+// the keyboard. Orca used to take in a hundred to three hundred events of the page before it said the tab, as
+// every widget of a page built anew for each visit was made, named and shown.
+
+#include "ScreenReaderDesktop.h"
+
+#include "DrevanCore/Timer/TimerService.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace drevan {
+namespace {
+
+using testing::AccessibleControls;
+using testing::key;
+using testing::OrcaScreenReader;
+using testing::runUntil;
+using testing::ScreenReaderTest;
+
+// What Orca said from `mark` on, key echo left out.
+QStringList spoken(OrcaScreenReader& orca, std::size_t mark) {
+    QStringList said = orca.utterances(mark);
+    said.removeIf(OrcaScreenReader::isKeyEcho);
+    return said;
+}
+
+class PageSwitchHeardTest : public ScreenReaderTest {
+protected:
+    PageSwitchHeardTest() { withSessions = true; }
+
+    // Presses `keys`, which choose the tab `tab`, and checks what Orca says for it, up to its "selected": the
+    // tab's name and role come first, and once.
+    void chooses(const char* keys, const QString& tab) {
+        const std::size_t mark = orca.utteranceCount();
+        key(keys);
+        const QRegularExpression whole(
+            QStringLiteral("\\b%1 page tab\\b.*\\bselected\\b").arg(QRegularExpression::escape(tab)));
+        ASSERT_TRUE(orca.waitToHear(whole, mark)) << keys << ": Orca said " << orca.heard(mark);
+        const QStringList said = spoken(orca, mark);
+        ASSERT_FALSE(said.isEmpty());
+        EXPECT_TRUE(said.front().startsWith(tab + QStringLiteral(" page tab")))
+            << keys << " to " << tab.toStdString() << ": the first thing said was \""
+            << said.front().toStdString() << "\"; Orca said " << orca.heard(mark);
+        EXPECT_EQ(timesHeard(tab + QStringLiteral(" page tab"), mark), 1) << "Orca said " << orca.heard(mark);
+    }
+};
+
+TEST_F(PageSwitchHeardTest, EachPageAndSettingsTabChosenIsTheFirstThingSaidAndOnce) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    for (const char* page : {"Sessions", "Insights", "Settings"})
+        ASSERT_NO_FATAL_FAILURE(chooses("Down", QString::fromUtf8(page)));
+    for (const char* page : {"Insights", "Sessions", "Focus"})
+        ASSERT_NO_FATAL_FAILURE(chooses("Up", QString::fromUtf8(page)));
+    std::size_t mark = 0;
+    ASSERT_TRUE(move("ctrl+comma", mark));
+    ASSERT_TRUE(tabTo(QStringLiteral("Timer settings"), mark));
+    for (const char* tab : {"Alerts settings", "General settings", "Data & MCP settings"})
+        ASSERT_NO_FATAL_FAILURE(chooses("Right", QString::fromUtf8(tab)));
+    for (const char* tab : {"General settings", "Alerts settings", "Timer settings"})
+        ASSERT_NO_FATAL_FAILURE(chooses("Left", QString::fromUtf8(tab)));
+}
+
+// Three Downs in a row from the Focus page's row end on Settings, and nothing is said of a page after it.
+TEST_F(PageSwitchHeardTest, PagesChosenQuicklyEndOnTheLastOne) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    const std::size_t mark = orca.utteranceCount();
+    key("Down");
+    key("Down");
+    key("Down");
+    ASSERT_TRUE(runUntil([&] { return controls->focusedName() == QStringLiteral("Settings"); }))
+        << "the focus is on " << controls->focusedName().toStdString();
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Settings page tab"), mark))
+        << "Orca said " << orca.heard(mark);
+    waitUntilReadWhole(mark);
+    // Whatever Orca still says is of the page now shown.
+    const std::size_t settled = orca.utteranceCount();
+    std::size_t ignoredMark = 0;
+    ASSERT_TRUE(move("Tab", ignoredMark));
+    for (const QString& said : spoken(orca, settled))
+        for (const char* other : {"Focus page tab", "Sessions page tab", "Insights page tab"})
+            EXPECT_FALSE(said.contains(QString::fromUtf8(other)))
+                << "after Settings Orca said \"" << said.toStdString() << "\"";
+}
+
+// An error said as it showed under the add row is not said again when the Focus page shows again.
+TEST_F(PageSwitchHeardTest, AnErrorSaidOnceIsNotSaidAgainAsItsPageShowsAgain) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(QStringLiteral("Add a goal\u2026"), mark));
+    mark = orca.utteranceCount();
+    key("Return");
+    const QString error = QStringLiteral("Enter 1\u2013200 characters without control characters.");
+    ASSERT_TRUE(orca.waitToHear(error, mark)) << "Orca said " << orca.heard(mark);
+    ASSERT_TRUE(tabTo(QStringLiteral("Focus"), mark));
+    ASSERT_NO_FATAL_FAILURE(chooses("Down", QStringLiteral("Sessions")));
+    const std::size_t back = orca.utteranceCount();
+    ASSERT_NO_FATAL_FAILURE(chooses("Up", QStringLiteral("Focus")));
+    ASSERT_TRUE(move("Tab", mark));
+    EXPECT_EQ(timesHeard(error, back), 0) << "Orca said " << orca.heard(back);
+}
+
+// Return on a heatmap day opens Sessions on that day: Orca says the page and the filter as the focus lands on
+// "Clear day filter".
+TEST_F(PageSwitchHeardTest, AHeatmapDaysReturnSaysThePageAndTheFilter) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    ASSERT_NO_FATAL_FAILURE(chooses("Down", QStringLiteral("Sessions")));
+    ASSERT_NO_FATAL_FAILURE(chooses("Down", QStringLiteral("Insights")));
+    ASSERT_TRUE(runUntil([&] { return controls->find(QStringLiteral("Focus activity")).has_value(); }));
+    std::size_t mark = orca.utteranceCount();
+    ASSERT_TRUE(controls->act(QStringLiteral("Focus activity"), QStringLiteral("SetFocus")));
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("completed focus"), mark)) << "Orca said " << orca.heard(mark);
+    mark = orca.utteranceCount();
+    key("Return");
+    const QRegularExpression heard(
+        QStringLiteral("Clear day filter push button\\b.*\\bSessions page\\. Contributing to "));
+    EXPECT_TRUE(orca.waitToHear(heard, mark)) << "Orca said " << orca.heard(mark);
+}
+
+// A first completed run earns the first discovery: its banner's words are said once, after the run's end, and
+// Shift+Tab from the list of pages reaches its "View", whose Return opens Insights.
+class DiscoveryHeardTest : public ScreenReaderTest {
+protected:
+    DiscoveryHeardTest() {
+        // A run that ends well after the window is up, however slow the start.
+        seed = [](SQLiteStore& store) {
+            Instant start = systemNow() - 1500 + kEndsIn;
+            TimerService timer(store, [&start] { return start; });
+            timer.startFocus();
+        };
+    }
+    static constexpr double kEndsIn = 40;
+};
+
+TEST_F(DiscoveryHeardTest, ADiscoveryIsSaidOnceAndItsViewReachedByKeyboard) {
+    const Instant launched = systemNow();
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    ASSERT_LT(systemNow(), launched + kEndsIn) << "the window was read only after the run had ended";
+    const std::size_t mark = orca.utteranceCount();
+    const QString discovery = QStringLiteral("First move \u00b7 discovered");
+    ASSERT_TRUE(orca.waitToHear(discovery, mark, 90000)) << "Orca said " << orca.heard(mark);
+    const QStringList said = spoken(orca, mark);
+    qsizetype ended = -1, discovered = -1;
+    for (qsizetype i = 0; i < said.size(); ++i) {
+        if (ended < 0 && said[i].contains(QStringLiteral("Session complete")))
+            ended = i;
+        if (discovered < 0 && said[i].contains(discovery))
+            discovered = i;
+    }
+    EXPECT_GE(ended, 0) << "Orca said " << orca.heard(mark);
+    EXPECT_GE(discovered, ended) << "the discovery came before the run's end: " << orca.heard(mark);
+    EXPECT_EQ(timesHeard(discovery, mark), 1) << "Orca said " << orca.heard(mark);
+
+    std::size_t at = 0;
+    ASSERT_TRUE(move("shift+Tab", at));
+    if (controls->lastAnnouncedFocus() != QStringLiteral("View discovery in Insights"))
+        ASSERT_TRUE(move("shift+Tab", at));
+    ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("View discovery in Insights"))
+        << "Shift+Tab from the pages reached " << controls->lastAnnouncedFocus().toStdString();
+    key("Return");
+    EXPECT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Discovered")); }))
+        << "View opened no achievements";
+    EXPECT_EQ(timesHeard(discovery, mark), 1) << "Orca said " << orca.heard(mark);
+}
+
+} // namespace
+} // namespace drevan
