@@ -1351,17 +1351,11 @@ class PaneNoticeLog final : public QObject {
 public:
     explicit PaneNoticeLog(QWidget* pane) {
         for (SpokenNotice* notice : pane->findChildren<SpokenNotice*>())
-            notice->installEventFilter(this);
+            QObject::connect(notice, &SpokenNotice::told, this, [this](const QString& message) {
+                told.emplace_back(message.toStdString(), QApplication::focusWidget());
+            });
     }
     std::vector<std::pair<std::string, QWidget*>> told;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            told.emplace_back(static_cast<QWidget*>(watched)->accessibleName().toStdString(),
-                              QApplication::focusWidget());
-        return QObject::eventFilter(watched, event);
-    }
 };
 
 TEST_P(MarkDoneToldTest, TheGoalIsToldDoneBeforeTheFocusMovesOn) {
