@@ -99,6 +99,9 @@ public:
     struct Stoppable final {
         const std::atomic<bool>& stop;
         std::chrono::milliseconds lockWait;
+        // Told, on the connection's thread, each time it finds the database locked, before it waits (or
+        // gives up); may be empty. Whoever stops the read can so tell that it waits.
+        std::function<void()> waiting{};
     };
     // A read-only connection as above that `stoppable.stop` stops. Throws as above, and DrevanError::database
     // once stopped.
@@ -678,6 +681,7 @@ private:
     SQLiteConnection connection_;
     const std::atomic<bool>* stop_ = nullptr;
     std::chrono::milliseconds lockWait_{0};
+    std::function<void()> lockWaiting_;
     // Asked every second by the app: prepared once, finalised before the connection closes.
     std::optional<SQLiteStatement> dataVersionStatement_;
     std::recursive_mutex lock_;
