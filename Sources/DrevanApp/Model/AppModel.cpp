@@ -65,7 +65,8 @@ AppModel::AppModel(AppServices services, QObject* parent) : QObject(parent) {
 }
 
 AppModel::~AppModel() {
-    // The read's hand-over is queued on this model, which goes now: the read stops before it.
+    // The read's hand-over is queued on this model, which goes now: the read stops before it, and is not
+    // waited for.
     if (d)
         d->stopHistoryRead();
     if (d && d->rewardDismissal)

@@ -37,6 +37,7 @@
 namespace drevan {
 
 class TimerService;
+struct HistoryReadState;
 
 // The whole history read away from the main thread: reads on a connection of its own and gives back the
 // hand-over, which then runs on the main thread while the model lives (empty when the read was cancelled).
@@ -347,6 +348,10 @@ private:
     void finishHistoryRead(std::uint64_t generation, std::shared_ptr<SQLiteStore::HistoryRead> read,
                            const QString& error);
     void failHistoryRead(const QString& error);
+    // Runs `read` through `runner`, or on a thread of its own that nothing waits for: a quit or a newer read
+    // stops it through `state`, and a stopped read hands nothing over.
+    void readElsewhere(const std::shared_ptr<HistoryReadState>& state, HistoryRead read,
+                       const std::function<void(HistoryRead)>& runner);
     // Puts a session this model has just changed in the store in its place in the history in memory, so
     // that it shows at once, before the history is read again.
     void showOwnEdit(const SessionRecord& session);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace drevan {
@@ -190,24 +192,31 @@ void AppModel::beginHistoryRead() {
             return {};
         return [this, generation, result, error] { finishHistoryRead(generation, result, error); };
     };
-    if (d->services.historyReader) {
-        d->services.historyReader(std::move(read));
+    readElsewhere(state, std::move(read), d->services.historyReader);
+}
+
+void AppModel::readElsewhere(const std::shared_ptr<HistoryReadState>& state, HistoryRead read,
+                             const std::function<void(HistoryRead)>& runner) {
+    if (runner) {
+        runner(std::move(read));
         return;
     }
-    d->historyThread = std::thread([this, read = std::move(read)] {
-        if (HistoryHandOver handOver = read())
+    // Nothing waits for the thread: a read held where its stop cannot reach it (a file slow to open, the
+    // sorting of a long history) keeps neither a quit nor a newer read waiting. Once stopped, the model may
+    // be gone: the thread then hands nothing over, and touches nothing of it.
+    std::thread([this, state, read = std::move(read)] {
+        HistoryHandOver handOver = read();
+        const std::lock_guard<std::mutex> guard(state->handingOver);
+        if (handOver && !state->stopped.load(std::memory_order_relaxed))
             QMetaObject::invokeMethod(this, std::move(handOver), Qt::QueuedConnection);
-    });
+    }).detach();
 }
 
 void AppModel::finishHistoryRead(std::uint64_t generation, std::shared_ptr<SQLiteStore::HistoryRead> read,
                                  const QString& error) {
     if (generation != d->historyReadGeneration || !d->historyReading || !d->store)
         return;
-    // The thread has handed over: it ends at once.
     d->historyRead.reset();
-    if (d->historyThread.joinable())
-        d->historyThread.join();
     d->historyReading = false;
     if (!read) {
         failHistoryRead(error);

@@ -1,5 +1,6 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "Support/AppTestEnvironment.h"
+#include "Support/ReadGate.h"
 #include "Support/SessionRecordRow.h"
 
 #include <QCoreApplication>
@@ -415,13 +416,28 @@ TEST_F(AppModelHistoryThreadTest, TheWholeHistoryArrivesFromItsThread) {
     EXPECT_FALSE(model.historyReadFrom());
 }
 
+// The read is held before its connection opens, where its stop cannot reach it, as a slow disk or a long
+// history holds it: the model goes while it is still held, and the read, let go, ends without handing over.
 TEST_F(AppModelHistoryThreadTest, QuittingWhileTheHistoryIsReadNeitherCrashesNorWaitsForTheRead) {
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ReadGate gate;
         makeModel().sessionRecords();
+        ASSERT_TRUE(gate.awaitHeld(1)) << "the read never reached its connection";
         model.reset();
+        EXPECT_EQ(gate.held(), 1) << "the quit waited for the read";
+        EXPECT_FALSE(gate.gaveWay()) << "the quit waited for the read";
+        gate.open();
+        EXPECT_TRUE(gate.awaitClosed()) << "the read, let go, still runs";
         // A hand-over queued before the model went is dropped with it.
         QCoreApplication::processEvents();
     }
+    // A model made afterwards reads its history as ever.
+    AppModel& next = makeModel();
+    QSignalSpy changes(&next, &AppModel::sessionRecordsChanged);
+    EXPECT_EQ(next.sessionRecords().size(), 1u);
+    ASSERT_TRUE(changes.wait(60'000));
+    EXPECT_EQ(next.sessionRecords().size(), 20001u);
 }
 
 } // namespace
