@@ -94,12 +94,24 @@ struct AppModel::Private final {
     // Set while `sessionRecords()` fills the history for its caller, who reads it without a signal.
     bool askingForHistory = false;
 
+    // The check elsewhere of the sessions the progress holds, while one runs, and what it checks.
+    std::shared_ptr<HistoryReadState> progressCheck;
+    std::optional<SQLiteStore::CreditedCheck> progressChecked;
+    // The check wanted now; a hand-over of any other is stale.
+    std::uint64_t progressCheckGeneration = 0;
+
     // Stops a read still running: it hands nothing over.
     void stopHistoryRead() noexcept {
         if (historyRead)
             historyRead->stop();
         historyRead.reset();
         historyReading = false;
+    }
+    void stopProgressCheck() noexcept {
+        if (progressCheck)
+            progressCheck->stop();
+        progressCheck.reset();
+        progressChecked.reset();
     }
 
     void noteWrite(bool mayChangeSessions) {
