@@ -1,15 +1,17 @@
 // Edits of a heavy user's history while a history page holds it: ten years, 50,000 sessions, a real store in
-// a temporary HOME, the history read on the model's own thread as in the app. For each edit the figure is the
-// main thread's longest stall, from the edit's call to the moment the history in memory is the store's again:
-// the call itself, then each event the main thread handles meanwhile (a read's hand-over among them), in the
-// main thread's processor time, which a shared machine's load stretches less than the wall clock; `call_ms`
-// is the call's own wall-clock time, `longest_call_ms` and `longest_event_ms` the two parts of the stall.
-// Target: every stall ≤ 16 ms, one frame. The edits: a session's goal changed, a goal renamed, a project
-// renamed, and a session that another process finished, seen by the reload 15 s later.
+// a temporary HOME, the history read and the progress's rows checked on the model's own threads as in the
+// app. For each edit the figure is the main thread's longest stall, from the edit's call to the moment the
+// history in memory is the store's again and the progress's check is in: the call itself, then each event
+// the main thread handles meanwhile (a read's or a check's hand-over among them), in wall-clock time, so that
+// the waits for a lock or for the disk inside them count as the user feels them (`longest_ms`). The same in
+// the main thread's processor time beside it (`longest_cpu_ms`), which a shared machine's load stretches
+// less; `call_ms` is the call's mean wall-clock time, `longest_call_ms` and `longest_event_ms` the two parts
+// of the longest stall. Target: every stall ≤ 16 ms, one frame. The edits: a session's goal changed, a goal
+// renamed, a project renamed, and a session that another process finished, seen by the reload 15 s later.
 //
 // A quit in the first milliseconds of the history's read: the model goes 0 to 5 ms after the first ask
-// started the read, and the figure is the wall-clock time its destruction takes, waiting for the read's
-// thread. Target: ≤ 100 ms, every time (`longest_ms`).
+// started the read, and the figure is the wall-clock time its destruction takes; nothing waits for the
+// read's thread. Target: ≤ 100 ms, every time (`longest_ms`).
 
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanCore/Store/SQLiteStore.h"
@@ -45,6 +47,47 @@ double threadMilliseconds() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+double wallMilliseconds() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// How long the main thread took over an event or a call, on the wall clock and in its processor time.
+struct Stall final {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// Times each event the main thread handles, from its delivery to its return: a wait inside it (for a lock,
+// for the disk) counts, the event loop's idle wait for the next event does not.
+class TimedApplication final : public QCoreApplication {
+public:
+    using QCoreApplication::QCoreApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (depth_ > 0)
+            return QCoreApplication::notify(receiver, event);
+        ++depth_;
+        const double wall = wallMilliseconds();
+        const double cpu = threadMilliseconds();
+        const bool handled = QCoreApplication::notify(receiver, event);
+        longest.wall = std::max(longest.wall, wallMilliseconds() - wall);
+        longest.cpu = std::max(longest.cpu, threadMilliseconds() - cpu);
+        --depth_;
+        return handled;
+    }
+
+    // The longest event since the last look, on each clock.
+    Stall longest;
+
+private:
+    int depth_ = 0;
+};
+
+TimedApplication& application() {
+    return *static_cast<TimedApplication*>(QCoreApplication::instance());
+}
+
 // One store of 50,000 sessions with two goals and a project, made once; each model opens it anew.
 struct Fixture final {
     AppTestEnvironment environment;
@@ -57,6 +100,7 @@ struct Fixture final {
         ::setenv("TZ", "UTC", 1);
         environment.time.current = kNow;
         environment.historyReader = {};
+        environment.progressChecker = {};
         other = environment.openStore();
         other->writeTransaction([&] {
             for (const SessionRecord& s : benchmarks::heavyHistory(kHistoryStart))
@@ -73,16 +117,13 @@ struct Fixture final {
 
     AppModel& model() { return *environment.model; }
 
-    // Runs the main thread's events until the history in memory is whole and up to date; the longest
-    // event's processor time.
-    double awaitHistory() {
-        double longest = 0;
-        while (model().historyBeingRead()) {
-            const double start = threadMilliseconds();
+    // Runs the main thread's events until the history in memory is whole and up to date and the progress's
+    // check, if one was made, is in; the longest event.
+    Stall awaitHistory() {
+        application().longest = {};
+        while (model().historyBeingRead() || model().progressBeingChecked())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            longest = std::max(longest, threadMilliseconds() - start);
-        }
-        return longest;
+        return application().longest;
     }
 };
 
@@ -94,31 +135,35 @@ Fixture& fixture() {
 // Times `edit` and what the main thread does after it until the history is in again.
 template <class Edit> void measureEdit(benchmark::State& state, Edit&& edit) {
     Fixture& f = fixture();
-    double longest = 0;
-    double longestCall = 0;
-    double longestArrival = 0;
+    Stall longest;
+    Stall longestCall;
+    Stall longestArrival;
     double calls = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double processorStart = threadMilliseconds();
+        const double wall = wallMilliseconds();
+        const double cpu = threadMilliseconds();
         if (!edit(f)) {
             state.SkipWithError("the edit failed");
             return;
         }
-        const double call = threadMilliseconds() - processorStart;
-        calls += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        const double arrival = f.awaitHistory();
-        const double stall = std::max(call, arrival);
-        longest = std::max(longest, stall);
-        longestCall = std::max(longestCall, call);
-        longestArrival = std::max(longestArrival, arrival);
-        state.SetIterationTime(stall / 1000.0);
+        const Stall call{wallMilliseconds() - wall, threadMilliseconds() - cpu};
+        calls += call.wall;
+        const Stall arrival = f.awaitHistory();
+        const Stall stall{std::max(call.wall, arrival.wall), std::max(call.cpu, arrival.cpu)};
+        longest = {std::max(longest.wall, stall.wall), std::max(longest.cpu, stall.cpu)};
+        longestCall = {std::max(longestCall.wall, call.wall), std::max(longestCall.cpu, call.cpu)};
+        longestArrival = {std::max(longestArrival.wall, arrival.wall),
+                          std::max(longestArrival.cpu, arrival.cpu)};
+        state.SetIterationTime(stall.wall / 1000.0);
     }
     state.counters["call_ms"] = calls / static_cast<double>(state.iterations());
-    state.counters["longest_ms"] = longest;
-    // The longest of the call's processor times and of the events after it (a read's hand-over among them).
-    state.counters["longest_call_ms"] = longestCall;
-    state.counters["longest_event_ms"] = longestArrival;
+    state.counters["longest_ms"] = longest.wall;
+    state.counters["longest_cpu_ms"] = longest.cpu;
+    // The longest of the calls and of the events after them (a read's or a check's hand-over among them).
+    state.counters["longest_call_ms"] = longestCall.wall;
+    state.counters["longest_event_ms"] = longestArrival.wall;
+    state.counters["longest_call_cpu_ms"] = longestCall.cpu;
+    state.counters["longest_event_cpu_ms"] = longestArrival.cpu;
 }
 
 // A focus session of this year, its goal switched between the two goals.
@@ -189,9 +234,10 @@ BENCHMARK(BM_HistoryEditFinishedElsewhere)
     ->UseManualTime()
     ->Iterations(20);
 
-// Another program, not one of tarnwick's, shortens the oldest focus session as it records one: the read
-// elsewhere finds the change, and the progress is worked out again from the whole table on the main thread.
-// Not one of the edits a user makes in tarnwick; timed to show what that rare case costs.
+// Another program, not one of tarnwick's, shortens the oldest focus session as it records one: the check of
+// the progress's rows elsewhere (or the history's read, whichever comes first) finds the change, and the
+// progress is worked out again from the whole table on the main thread. Not one of the edits a user makes in
+// tarnwick; timed to show what that rare case costs.
 void BM_HistoryEditChangedElsewhere(benchmark::State& state) {
     measureEdit(state, [](Fixture& f) {
         f.other->runSQL("UPDATE sessions SET planned_duration_seconds=? WHERE rowid=(SELECT MIN(rowid) FROM "
@@ -244,7 +290,7 @@ BENCHMARK(BM_QuitWhileTheHistoryIsRead)
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,6 +3,12 @@
 // target on record for every week and never met. Targets: `progress` with nothing new under 50 ms;
 // `progress` after 365 days away under 500 ms; the all-time report under 20 ms; `consumeRewardFeedback`
 // with nothing new under 50 ms.
+//
+// A session another connection recorded is taken into the progress as an addition alone, on the thread that
+// evaluates (`BM_ProgressSessionAddedElsewhere`, the evaluation and the ask for a check of the rows held
+// together); the check itself reads every credited row on a connection of its own, away from that thread
+// (`BM_ProgressCheckOfTheRowsHeld`). The first ask after the rows were read whole sums the sessions held
+// once (`BM_ProgressFirstAskForACheck`).
 
 #include "DrevanCore/Progress/ProgressModels.h"
 #include "DrevanCore/Progress/ReportingService.h"
@@ -38,12 +44,16 @@ TimeZone berlin() {
 struct History final {
     TemporaryFolder folder;
     std::unique_ptr<SQLiteStore> store;
+    // Another process's connection.
+    std::unique_ptr<SQLiteStore> other;
+    Instant recorded = kNow;
     std::vector<SessionRecord> sessions;
     std::string evaluatedPayload;
     std::string celebratedRank;
 
     History() {
         store = std::make_unique<SQLiteStore>(folder.file("tarnwick.sqlite3"), SQLiteAccessMode::readWrite);
+        other = std::make_unique<SQLiteStore>(folder.file("tarnwick.sqlite3"), SQLiteAccessMode::readWrite);
         std::vector<UUID> projects;
         for (int i = 0; i < 20; ++i)
             projects.push_back(UUID::random());
@@ -141,6 +151,71 @@ void BM_ConsumeRewardFeedbackNothingNew(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConsumeRewardFeedbackNothingNew)->Unit(benchmark::kMillisecond);
+
+// A focus session another connection records, 25 minutes after the last one.
+void recordElsewhere(History& h) {
+    SessionRecord s;
+    s.id = UUID::random();
+    s.timerId = UUID::random();
+    s.startedAt = h.recorded += 1500;
+    s.endedAt = s.createdAt = s.startedAt + 1500;
+    s.plannedDurationSeconds = s.actualDurationSeconds = 1500;
+    insertSessionRecord(*h.other, s);
+}
+
+void BM_ProgressSessionAddedElsewhere(benchmark::State& state) {
+    History& h = history();
+    const TimeZone zone = berlin();
+    for (auto _ : state) {
+        state.PauseTiming();
+        recordElsewhere(h);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(h.store->progress(zone, h.recorded + 3000));
+        if (!h.store->creditedRowsToCheck()) {
+            state.SkipWithError("the session added elsewhere should be checked");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ProgressSessionAddedElsewhere)->Unit(benchmark::kMillisecond);
+
+void BM_ProgressCheckOfTheRowsHeld(benchmark::State& state) {
+    History& h = history();
+    recordElsewhere(h);
+    h.store->progress(berlin(), h.recorded + 3000);
+    const auto check = h.store->creditedRowsToCheck();
+    if (!check) {
+        state.SkipWithError("the session added elsewhere should be checked");
+        return;
+    }
+    SQLiteStore reader(h.store->path(), SQLiteAccessMode::readOnly);
+    for (auto _ : state) {
+        if (reader.creditedRows(check->held.maxRowID) != check->held) {
+            state.SkipWithError("the rows held should be found as they are");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ProgressCheckOfTheRowsHeld)->Unit(benchmark::kMillisecond);
+
+void BM_ProgressFirstAskForACheck(benchmark::State& state) {
+    History& h = history();
+    const TimeZone zone = berlin();
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A change of a row the store cannot take over has the credited rows read whole.
+        h.store->runSQL("UPDATE sessions SET goal_title=NULL WHERE rowid=1", {});
+        h.store->progress(zone, h.recorded + 3000);
+        recordElsewhere(h);
+        h.store->progress(zone, h.recorded + 3000);
+        state.ResumeTiming();
+        if (!h.store->creditedRowsToCheck()) {
+            state.SkipWithError("the session added elsewhere should be checked");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ProgressFirstAskForACheck)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

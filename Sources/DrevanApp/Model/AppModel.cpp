@@ -65,9 +65,12 @@ AppModel::AppModel(AppServices services, QObject* parent) : QObject(parent) {
 }
 
 AppModel::~AppModel() {
-    // The read's hand-over is queued on this model, which goes now: the read stops before it.
-    if (d)
+    // The reads' hand-overs are queued on this model, which goes now: the reads stop before it, and are not
+    // waited for.
+    if (d) {
         d->stopHistoryRead();
+        d->stopProgressCheck();
+    }
     if (d && d->rewardDismissal)
         d->services.scheduler.cancel(d->rewardDismissal);
 }
@@ -190,6 +193,9 @@ void AppModel::retryStorage() {
     // A read of the replaced store's history is of no use; the reload below starts another.
     d->stopHistoryRead();
     ++d->historyReadGeneration;
+    // So is a check of what the replaced store's progress held.
+    d->stopProgressCheck();
+    ++d->progressCheckGeneration;
     d->historyReadFrom.reset();
     d->historyReadMark.reset();
     publish(historyReadError_, std::optional<QString>(), &AppModel::historyReadErrorChanged);

@@ -37,9 +37,11 @@
 namespace drevan {
 
 class TimerService;
+struct HistoryReadState;
 
-// The whole history read away from the main thread: reads on a connection of its own and gives back the
-// hand-over, which then runs on the main thread while the model lives (empty when the read was cancelled).
+// A read away from the main thread (the whole history, or a check of the sessions the progress holds): reads
+// on a connection of its own and gives back the hand-over, which then runs on the main thread while the model
+// lives (empty when the read was cancelled).
 using HistoryHandOver = std::function<void()>;
 using HistoryRead = std::function<HistoryHandOver()>;
 
@@ -66,6 +68,8 @@ struct AppServices final {
     // Runs a read of the whole history. Empty: on a thread of the model's own, handing over by a queued
     // call; tests run the read and the hand-over when they choose.
     std::function<void(HistoryRead)> historyReader{};
+    // Runs a check of the sessions the progress holds against the table, as `historyReader` runs a read.
+    std::function<void(HistoryRead)> progressChecker{};
 };
 
 // The one state object of the app: owns the database and the timer over it, mirrors the stored data into
@@ -111,6 +115,9 @@ public:
     const std::optional<Instant>& historyReadFrom() const noexcept;
     // Whether the history is being read away from the main thread (the first read or a later one).
     bool historyBeingRead() const noexcept;
+    // Whether the sessions the progress holds are being checked against the table away from the main
+    // thread, after another process added rows.
+    bool progressBeingChecked() const noexcept;
     // Whether the store holds any session, known before the whole history is in.
     bool hasStoredSessions() const noexcept;
     // Why the history could not be read away from the main thread, until a read gets through: the history
@@ -352,6 +359,18 @@ private:
     void finishHistoryRead(std::uint64_t generation, std::shared_ptr<SQLiteStore::HistoryRead> read,
                            const QString& error);
     void failHistoryRead(const QString& error);
+    // Starts a check elsewhere of the sessions the progress holds, when it took in rows another process added
+    // without one and no check of the same is under way; while the history is read elsewhere, its hand-over
+    // starts it.
+    void beginProgressCheck();
+    // The hand-over of the check `generation` on the main thread: what the table holds (nullopt when it
+    // could not be read).
+    void finishProgressCheck(std::uint64_t generation, const SQLiteStore::CreditedCheck& check,
+                             const std::optional<SQLiteStore::CreditedRows>& found);
+    // Runs `read` through `runner`, or on a thread of its own that nothing waits for: a quit or a newer read
+    // stops it through `state`, and a stopped read hands nothing over.
+    void readElsewhere(const std::shared_ptr<HistoryReadState>& state, HistoryRead read,
+                       const std::function<void(HistoryRead)>& runner);
     // Puts a session this model has just changed in the store in its place in the history in memory, so
     // that it shows at once, before the history is read again.
     void showOwnEdit(const SessionRecord& session);

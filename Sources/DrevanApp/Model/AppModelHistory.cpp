@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace drevan {
@@ -36,6 +38,10 @@ const std::optional<Instant>& AppModel::historyReadFrom() const noexcept {
 
 bool AppModel::historyBeingRead() const noexcept {
     return d->historyReading;
+}
+
+bool AppModel::progressBeingChecked() const noexcept {
+    return d->progressCheck != nullptr;
 }
 
 bool AppModel::hasStoredSessions() const noexcept {
@@ -190,27 +196,35 @@ void AppModel::beginHistoryRead() {
             return {};
         return [this, generation, result, error] { finishHistoryRead(generation, result, error); };
     };
-    if (d->services.historyReader) {
-        d->services.historyReader(std::move(read));
+    readElsewhere(state, std::move(read), d->services.historyReader);
+}
+
+void AppModel::readElsewhere(const std::shared_ptr<HistoryReadState>& state, HistoryRead read,
+                             const std::function<void(HistoryRead)>& runner) {
+    if (runner) {
+        runner(std::move(read));
         return;
     }
-    d->historyThread = std::thread([this, read = std::move(read)] {
-        if (HistoryHandOver handOver = read())
+    // Nothing waits for the thread: a read held where its stop cannot reach it (a file slow to open, the
+    // sorting of a long history) keeps neither a quit nor a newer read waiting. Once stopped, the model may
+    // be gone: the thread then hands nothing over, and touches nothing of it.
+    std::thread([this, state, read = std::move(read)] {
+        HistoryHandOver handOver = read();
+        const std::lock_guard<std::mutex> guard(state->handingOver);
+        if (handOver && !state->stopped.load(std::memory_order_relaxed))
             QMetaObject::invokeMethod(this, std::move(handOver), Qt::QueuedConnection);
-    });
+    }).detach();
 }
 
 void AppModel::finishHistoryRead(std::uint64_t generation, std::shared_ptr<SQLiteStore::HistoryRead> read,
                                  const QString& error) {
     if (generation != d->historyReadGeneration || !d->historyReading || !d->store)
         return;
-    // The thread has handed over: it ends at once.
     d->historyRead.reset();
-    if (d->historyThread.joinable())
-        d->historyThread.join();
     d->historyReading = false;
     if (!read) {
         failHistoryRead(error);
+        beginProgressCheck();
         return;
     }
     SQLiteStore& store = *d->store;
@@ -227,8 +241,9 @@ void AppModel::finishHistoryRead(std::uint64_t generation, std::shared_ptr<SQLit
         beginHistoryRead();
         return;
     }
-    // Sessions held here changed while another process committed: the progress, which takes that process's
-    // rows as additions alone, is worked out again from the whole table.
+    // Sessions held here changed while another process committed: the progress, should it have taken that
+    // process's rows as additions alone and no check have found them right yet, is worked out again from the
+    // whole table.
     const bool othersChangedRows = read->heldRowsChanged && d->historyMark &&
                                    d->historyMark->dataVersion != d->historyReadMark->dataVersion;
     const bool wasWaiting = d->historyReadFrom.has_value();
@@ -238,9 +253,7 @@ void AppModel::finishHistoryRead(std::uint64_t generation, std::shared_ptr<SQLit
     changed = takeHistory(std::move(*added)) || changed;
     if ((changed || wasWaiting) && !d->askingForHistory)
         emit sessionRecordsChanged();
-    if (othersChangedRows)
-        store.rereadCreditedSessions();
-    if (othersChangedRows && focusProgress_) {
+    if (othersChangedRows && store.rereadCreditedSessions() && focusProgress_) {
         try {
             publish(focusProgress_, std::optional<FocusProgress>(store.progress(d->zone(), d->now())),
                     &AppModel::focusProgressChanged);
@@ -256,6 +269,64 @@ void AppModel::finishHistoryRead(std::uint64_t generation, std::shared_ptr<SQLit
     } catch (const std::exception&) {
         // The next reload reads the data version again and reports its failure.
     }
+    // What the progress took in unchecked and this read did not settle is checked now, after it.
+    beginProgressCheck();
+}
+
+void AppModel::beginProgressCheck() {
+    // No other connection can open a database in memory, nor write to it. While the history is read
+    // elsewhere, the check waits for its hand-over: the read may find the same change and have the progress
+    // worked out again, and two reads of every row at once would only slow each other and the main thread.
+    if (!d->store || storageError_ || d->store->path() == SQLiteStore::inMemoryPath || d->historyReading)
+        return;
+    const std::optional<SQLiteStore::CreditedCheck> check = d->store->creditedRowsToCheck();
+    if (!check || check == d->progressChecked)
+        return;
+    // A check still running is of what the progress held before.
+    d->stopProgressCheck();
+    auto state = std::make_shared<HistoryReadState>();
+    d->progressCheck = state;
+    d->progressChecked = check;
+    const std::uint64_t generation = ++d->progressCheckGeneration;
+    HistoryRead read = [this, path = d->store->path(), state, generation,
+                        check = *check]() -> HistoryHandOver {
+        std::optional<SQLiteStore::CreditedRows> found;
+        try {
+            SQLiteStore reader(path, SQLiteStore::Stoppable{state->stopped, historyLockWait});
+            found = reader.creditedRows(check.held.maxRowID);
+        } catch (const std::exception&) {
+            // Looked into again with the next reload.
+        }
+        if (state->stopped.load(std::memory_order_relaxed))
+            return {};
+        return [this, generation, check, found] { finishProgressCheck(generation, check, found); };
+    };
+    readElsewhere(state, std::move(read), d->services.progressChecker);
+}
+
+void AppModel::finishProgressCheck(std::uint64_t generation, const SQLiteStore::CreditedCheck& check,
+                                   const std::optional<SQLiteStore::CreditedRows>& found) {
+    if (generation != d->progressCheckGeneration || !d->progressCheck || !d->store)
+        return;
+    d->progressCheck.reset();
+    d->progressChecked.reset();
+    // The table could not be read: the next reload reads everything again, and checks again.
+    if (!found) {
+        d->reloadDataVersion.reset();
+        return;
+    }
+    SQLiteStore& store = *d->store;
+    if (store.takeCreditedCheck(check, *found) && focusProgress_) {
+        try {
+            publish(focusProgress_, std::optional<FocusProgress>(store.progress(d->zone(), d->now())),
+                    &AppModel::focusProgressChanged);
+        } catch (const std::exception& failure) {
+            setStorageError(describe(failure));
+            return;
+        }
+    }
+    // Rows another process added since, or rows this app changed while the check read, are checked in turn.
+    beginProgressCheck();
 }
 
 } // namespace drevan

@@ -9,17 +9,25 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace drevan {
 
-// What the main thread shares with a read of the history running elsewhere: whether it is still wanted. Its
-// connection looks at it inside every statement and while it waits for a lock, so that a stop is never lost
-// and ends the read at once, whatever it was doing.
+// What the main thread shares with a read running elsewhere: whether it is still wanted. Its connection looks
+// at it inside every statement and while it waits for a lock, so that a stop is never lost and ends the read
+// at once, whatever it was doing. The read's thread hands over under `handingOver`, and only while the read
+// is wanted: once `stop()` returns, nothing is handed over, and the model may go without waiting for the
+// thread, wherever the read is held.
 struct HistoryReadState final {
     std::atomic<bool> stopped{false};
+    std::mutex handingOver;
+
+    void stop() {
+        const std::lock_guard<std::mutex> guard(handingOver);
+        stopped.store(true, std::memory_order_relaxed);
+    }
 };
 
 // The model's state that no view reads.
@@ -85,18 +93,27 @@ struct AppModel::Private final {
     // Set from a read's start to its hand-over (or its stop).
     bool historyReading = false;
     std::shared_ptr<HistoryReadState> historyRead;
-    std::thread historyThread;
     // Set while `sessionRecords()` fills the history for its caller, who reads it without a signal.
     bool askingForHistory = false;
 
-    // Stops a read still running and waits for its thread, which a stopped read leaves at once.
+    // The check elsewhere of the sessions the progress holds, while one runs, and what it checks.
+    std::shared_ptr<HistoryReadState> progressCheck;
+    std::optional<SQLiteStore::CreditedCheck> progressChecked;
+    // The check wanted now; a hand-over of any other is stale.
+    std::uint64_t progressCheckGeneration = 0;
+
+    // Stops a read still running: it hands nothing over.
     void stopHistoryRead() noexcept {
         if (historyRead)
-            historyRead->stopped.store(true, std::memory_order_relaxed);
+            historyRead->stop();
         historyRead.reset();
         historyReading = false;
-        if (historyThread.joinable())
-            historyThread.join();
+    }
+    void stopProgressCheck() noexcept {
+        if (progressCheck)
+            progressCheck->stop();
+        progressCheck.reset();
+        progressChecked.reset();
     }
 
     void noteWrite(bool mayChangeSessions) {

@@ -365,6 +365,9 @@ void AppModel::refreshDomain(bool allowRewardFeedback, bool baselineRewards) {
         d->services.sounds.play(QStringLiteral("Glass"), static_cast<float>(settings_.volume));
     if (startHistoryRead)
         beginHistoryRead();
+    // Rows another process added went into the progress as additions alone: the rows it held before are
+    // compared with the table elsewhere.
+    beginProgressCheck();
 }
 
 void AppModel::releaseStoreCache() {

@@ -25,6 +25,15 @@ struct SQLiteStore::ProgressCache final {
     std::int64_t total = 0;
     // Moves whenever `sessions` changes.
     std::uint64_t generation = 0;
+    // Which whole read of the credited rows `sessions` was built on (`SQLiteStore::progressBuilds_`).
+    std::uint64_t build = 0;
+    // The sum of `creditedChecksum` over `sessions`, worked out when a check first asks for it and kept up
+    // to date from then on.
+    std::optional<std::uint64_t> checksum;
+    // How many times rows another connection added were taken in as additions alone, and how many of those
+    // takings a check elsewhere found right (`SQLiteStore::creditedRowsToCheck`).
+    std::uint64_t takings = 0;
+    std::uint64_t checkedTakings = 0;
 
     // The all-time report over the first `tallied` sessions; valid while every session added since came
     // after them in snapshot order.

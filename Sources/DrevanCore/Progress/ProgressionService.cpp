@@ -141,7 +141,11 @@ bool SQLiteStore::takeLoggedRewrites(ProgressCache& cache, const HistoryMark& no
         if (position < cache.tallied && !(cache.allTime && cache.allTime->moveProject(*at, is.projectID)))
             cache.allTime.reset();
         const std::optional<UUID> left = at->projectID;
+        if (cache.checksum)
+            *cache.checksum -= creditedChecksum(*at);
         at->projectID = is.projectID;
+        if (cache.checksum)
+            *cache.checksum += creditedChecksum(*at);
         if (position < cache.achievementWalk.walked) {
             std::vector<UUID> moved;
             for (const std::optional<UUID>& project : {left, is.projectID})
@@ -162,11 +166,65 @@ bool SQLiteStore::takeLoggedRewrites(ProgressCache& cache, const HistoryMark& no
     return true;
 }
 
-void SQLiteStore::rereadCreditedSessions() noexcept {
+bool SQLiteStore::rereadCreditedSessions() noexcept {
+    const std::lock_guard<std::recursive_mutex> guard(lock_);
+    // Sessions read whole since another connection changed rows, or found right by a check, are the table's.
+    if (!progressCache_ || progressCache_->takings == progressCache_->checkedTakings)
+        return false;
     // A mark that cannot be built on: the next evaluation reads the credited sessions whole, keeping the
     // replayed ids, which are checked against their own table.
-    if (progressCache_)
-        progressCache_->mark.usable = false;
+    progressCache_->mark.usable = false;
+    return true;
+}
+
+std::optional<SQLiteStore::CreditedCheck> SQLiteStore::creditedRowsToCheck() noexcept {
+    const std::lock_guard<std::recursive_mutex> guard(lock_);
+    ProgressCache* cache = progressCache_.get();
+    if (!cache || cache->takings == cache->checkedTakings || !cache->mark.usable)
+        return std::nullopt;
+    // A change this connection made since the last evaluation is not in the sessions held yet, but would be
+    // in the table's rows.
+    if (cache->mark.rewrites != sessionRewrites_ || cache->mark.unseenChanges != unseenChanges())
+        return std::nullopt;
+    if (!cache->checksum) {
+        std::uint64_t sum = 0;
+        for (const SessionRecord& session : cache->sessions)
+            sum += creditedChecksum(session);
+        cache->checksum = sum;
+    }
+    return CreditedCheck{
+        {cache->mark.maxRowID, static_cast<std::int64_t>(cache->sessions.size()), *cache->checksum},
+        cache->build,
+        cache->takings,
+        sessionRewrites_,
+        unseenChanges()};
+}
+
+SQLiteStore::CreditedRows SQLiteStore::creditedRows(std::int64_t maxRowID) {
+    return readTransaction([&] {
+        CreditedRows rows{maxRowID, 0, 0};
+        forEachRow(std::string(kCreditedRows) + " AND rowid<=?", {Value::int64(maxRowID)},
+                   [&](const RowReader& row) {
+                       ++rows.count;
+                       rows.checksum += creditedChecksum(creditedSession(row));
+                   });
+        return rows;
+    });
+}
+
+bool SQLiteStore::takeCreditedCheck(const CreditedCheck& check, const CreditedRows& found) noexcept {
+    const std::lock_guard<std::recursive_mutex> guard(lock_);
+    ProgressCache* cache = progressCache_.get();
+    // Read whole since, or this connection changed rows while the check read them: it tells nothing.
+    if (!cache || cache->build != check.build || sessionRewrites_ != check.rewrites ||
+        unseenChanges() != check.unseenChanges)
+        return false;
+    if (found != check.held) {
+        cache->mark.usable = false;
+        return true;
+    }
+    cache->checkedTakings = std::max(cache->checkedTakings, check.takings);
+    return false;
 }
 
 SQLiteStore::ProgressCache& SQLiteStore::creditedHistory() {
@@ -176,8 +234,9 @@ SQLiteStore::ProgressCache& SQLiteStore::creditedHistory() {
         return *cache;
     // Rows another connection added are taken as additions alone: tarnwick's other programs only add
     // sessions. Checking here that none of the rows held changed with them would read every credited row on
-    // the thread that draws, 40-70 ms at 50,000 sessions, for every run another program finishes; the
-    // history's read elsewhere checks them and has them read again when they did (`rereadCreditedSessions`).
+    // the thread that draws, 40-70 ms at 50,000 sessions, for every run another program finishes; a check
+    // elsewhere compares them with the table and has them read again when they changed
+    // (`creditedRowsToCheck`).
     if (cache && onlyAddedSince(cache->mark, now)) {
         if (now.maxRowID == cache->mark.maxRowID) {
             cache->mark = now;
@@ -195,6 +254,8 @@ SQLiteStore::ProgressCache& SQLiteStore::creditedHistory() {
             const bool unreplayedCurrent =
                 cache->unreplayed && cache->unreplayed->generation == cache->generation;
             for (SessionRecord& session : added) {
+                if (cache->checksum)
+                    *cache->checksum += creditedChecksum(session);
                 if (__builtin_add_overflow(cache->total, session.creditedSeconds(), &cache->total))
                     cache->total = std::numeric_limits<std::int64_t>::max();
                 const auto at = std::upper_bound(cache->sessions.begin(), cache->sessions.end(), session,
@@ -220,11 +281,14 @@ SQLiteStore::ProgressCache& SQLiteStore::creditedHistory() {
                 if (unreplayedCurrent)
                     cache->unreplayed->generation = cache->generation;
             }
+            if (now.dataVersion != cache->mark.dataVersion)
+                ++cache->takings;
             cache->mark = now;
             return *cache;
         }
     }
     auto fresh = std::make_unique<ProgressCache>();
+    fresh->build = ++progressBuilds_;
     fresh->mark = now;
     fresh->sessions = creditedSessionSnapshot();
     for (const SessionRecord& session : fresh->sessions) {

@@ -125,6 +125,7 @@ SQLiteStore::~SQLiteStore() = default;
 void SQLiteStore::makeStoppable(const Stoppable& stoppable) noexcept {
     stop_ = &stoppable.stop;
     lockWait_ = stoppable.lockWait;
+    lockWaiting_ = stoppable.waiting;
     // The engine asks between every few of its steps, inside a statement as between rows, so a stop is
     // never lost between two statements, as an interruption of the running one would be.
     sqlite3_progress_handler(connection_.get(), kStopCheckSteps, &SQLiteStore::checkStop, this);
@@ -138,6 +139,8 @@ int SQLiteStore::checkStop(void* store) {
 
 int SQLiteStore::waitForLock(void* store, int attempts) {
     auto* self = static_cast<SQLiteStore*>(store);
+    if (self->lockWaiting_)
+        self->lockWaiting_();
     if (self->stop_->load(std::memory_order_relaxed) ||
         std::chrono::milliseconds(std::int64_t{attempts} * kLockWaitStepMilliseconds) >= self->lockWait_)
         return 0;

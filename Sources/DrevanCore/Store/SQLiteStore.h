@@ -99,6 +99,9 @@ public:
     struct Stoppable final {
         const std::atomic<bool>& stop;
         std::chrono::milliseconds lockWait;
+        // Told, on the connection's thread, each time it finds the database locked, before it waits (or
+        // gives up); may be empty. Whoever stops the read can so tell that it waits.
+        std::function<void()> waiting{};
     };
     // A read-only connection as above that `stoppable.stop` stops. Throws as above, and DrevanError::database
     // once stopped.
@@ -244,10 +247,43 @@ public:
     // DrevanError::database.
     HistoryRead sessionsAfter(const HistoryMark& held);
     // Has the progress built from the credited sessions held here built again from the table at the next
-    // evaluation. Rows another connection added are taken as additions alone, as tarnwick's other programs
-    // only add sessions; a whole read elsewhere that finds rows changed (`HistoryRead::heldRowsChanged`) is
-    // what tells otherwise, without reading every row on this connection's thread.
-    void rereadCreditedSessions() noexcept;
+    // evaluation when they hold rows another connection added that no check has found right
+    // (`creditedRowsToCheck`): a whole read elsewhere that finds rows changed
+    // (`HistoryRead::heldRowsChanged`) may have found what such a check would. True when they are read again.
+    bool rereadCreditedSessions() noexcept;
+    // The credited sessions up to a row: how many there are and what they add up to (`creditedChecksum`).
+    struct CreditedRows final {
+        std::int64_t maxRowID = 0;
+        std::int64_t count = 0;
+        std::uint64_t checksum = 0;
+        friend bool operator==(const CreditedRows&, const CreditedRows&) = default;
+    };
+    // What the progress on this connection holds, to be compared with the table elsewhere.
+    struct CreditedCheck final {
+        CreditedRows held;
+        // The whole read of the credited rows the progress was built on, the takings of other connections'
+        // rows it covers, and this connection's own changes of rows then.
+        std::uint64_t build = 0;
+        std::uint64_t takings = 0;
+        std::uint64_t rewrites = 0;
+        std::int64_t unseenChanges = 0;
+        friend bool operator==(const CreditedCheck&, const CreditedCheck&) = default;
+    };
+    // Rows another connection added are taken into the progress as additions alone: checking that none of
+    // the rows held changed with them would read every credited row on the thread that draws, 40-70 ms at
+    // 50,000 sessions. After such a taking, what the progress holds: `creditedRows` read on a connection of
+    // its own, away from that thread, and handed to `takeCreditedCheck`, finds whether the rows held are
+    // still the table's. Nullopt when every taking was found right, or the progress is not held yet or has
+    // yet to take in this connection's own changes (the next evaluation does). Under the lock. Never throws.
+    std::optional<CreditedCheck> creditedRowsToCheck() noexcept;
+    // The credited sessions of the rows up to `maxRowID` as they are stored now, counted and summed as the
+    // progress sums those it holds: one read of every credited row. Throws DrevanError::database.
+    CreditedRows creditedRows(std::int64_t maxRowID);
+    // Takes what `creditedRows` found for `check`: true when the sessions held differ from the table's, and
+    // the next evaluation reads them whole. False when they were found as held, or when the check tells
+    // nothing of them any more (they were read whole since, or this connection changed rows meanwhile:
+    // `creditedRowsToCheck` then asks for another). Under the lock. Never throws.
+    bool takeCreditedCheck(const CreditedCheck& check, const CreditedRows& found) noexcept;
     // Only the sessions added since `since` (read on this store, or adopted), oldest first, to be merged into
     // that earlier read in start order; nullopt when this connection changed the table in any other way,
     // which only a whole read shows. Commits of other connections are not looked into here, which would take
@@ -489,6 +525,8 @@ private:
     // What the last evaluations read, kept for the next one (ProgressCache.h).
     struct ProgressCache;
     std::unique_ptr<ProgressCache> progressCache_;
+    // How many times the progress read the credited rows whole.
+    std::uint64_t progressBuilds_ = 0;
     // The credited sessions, brought up to date from the cache. Inside a transaction.
     ProgressCache& creditedHistory();
     // The replayed session ids, sorted, brought up to date from the cache. Inside a transaction.
@@ -678,6 +716,7 @@ private:
     SQLiteConnection connection_;
     const std::atomic<bool>* stop_ = nullptr;
     std::chrono::milliseconds lockWait_{0};
+    std::function<void()> lockWaiting_;
     // Asked every second by the app: prepared once, finalised before the connection closes.
     std::optional<SQLiteStatement> dataVersionStatement_;
     std::recursive_mutex lock_;

@@ -101,6 +101,28 @@ std::uint64_t sessionRowChecksum(const RowReader& row) noexcept {
     return checksum;
 }
 
+std::uint64_t creditedChecksum(const SessionRecord& session) noexcept {
+    const auto word = [](const UUID& id, std::size_t from) {
+        std::uint64_t value = 0;
+        std::memcpy(&value, id.bytes().data() + from, sizeof value);
+        return value;
+    };
+    std::uint64_t checksum = kRowSeed;
+    checksum = withValue(checksum, SQLITE_TEXT, word(session.id, 0));
+    checksum = withValue(checksum, SQLITE_TEXT, word(session.id, 8));
+    checksum = withValue(checksum, SQLITE_FLOAT, realValue(session.startedAt));
+    checksum = withValue(checksum, SQLITE_FLOAT, realValue(session.endedAt));
+    checksum =
+        withValue(checksum, SQLITE_INTEGER, static_cast<std::uint64_t>(session.plannedDurationSeconds));
+    if (session.projectID) {
+        checksum = withValue(checksum, SQLITE_TEXT, word(*session.projectID, 0));
+        checksum = withValue(checksum, SQLITE_TEXT, word(*session.projectID, 8));
+    } else {
+        checksum = withValue(checksum, SQLITE_NULL, 0);
+    }
+    return checksum;
+}
+
 // ---- Settings ----
 
 TimerSettings SQLiteStore::loadSettings() {

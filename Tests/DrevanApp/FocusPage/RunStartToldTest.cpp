@@ -1,11 +1,11 @@
 // What a run's start tells screen readers of the Focus page's goals: the change of each goal title's enabled
 // state goes out for the rows on screen only, so that forty goals tell no more than twenty, and the rows
 // scrolled into view afterwards, or on a page shown afterwards, tell theirs then. Offscreen, each widget's
-// change handed to the app's announcements as Qt hands it, onto what they hand on.
+// change handed to the app's announcements as Qt hands it, onto what they hand on. What each step must tell
+// is written out below: the titles the page shows at 1000 × 700, as its picture shows them.
 
 #include "DrevanApp/FocusPage/FocusView.h"
 #include "DrevanApp/FocusPage/GoalRow.h"
-#include "DrevanApp/Theme/AccessibleEnabledInView.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "Support/AppTestEnvironment.h"
 #include "Support/SentAccessibleEvents.h"
@@ -20,8 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace drevan::testing {
 namespace {
@@ -41,6 +43,12 @@ protected:
     }
 };
 
+// The titles on screen at the top of the list: the sixth row shows only its upper part, its title with it.
+const std::vector<std::string> kFirstSix{"Goal 1", "Goal 2", "Goal 3", "Goal 4", "Goal 5", "Goal 6"};
+// The titles on screen with forty goals scrolled to the end; the row above them shows only its lower edge.
+const std::vector<std::string> kLastEight{"Goal 33", "Goal 34", "Goal 35", "Goal 36",
+                                          "Goal 37", "Goal 38", "Goal 39", "Goal 40"};
+
 class RunStartToldTest : public ::testing::Test, public AppTestEnvironment {
 protected:
     void SetUp() override {
@@ -52,10 +60,12 @@ protected:
         qApp->removeEventFilter(&enabledChanges);
     }
 
+    // Adds goals after those planned already, numbered on from them, in the order the list shows them.
     void plan(int goals) {
         const auto store = openStore();
-        Instant at = time.current - 1000;
-        for (int n = 1; n <= goals; ++n)
+        const int planned = int(model->goals().size());
+        Instant at = time.current - 1000 + planned;
+        for (int n = planned + 1; n <= planned + goals; ++n)
             store->createGoal("Goal " + std::to_string(n), 1, std::nullopt, at += 1, false);
         model->refreshDomain(false, false);
     }
@@ -82,12 +92,25 @@ protected:
                     told.insert(event.object);
         return told;
     }
-    int titlesOnScreen() const {
-        int shown = 0;
+    // The titles of the goals whose title buttons are among `told`, sorted; a widget of a row other than
+    // its title button (a label inside it, the row itself) is named by what it is.
+    std::vector<std::string> titles(const std::set<const QObject*>& told) const {
+        std::vector<std::string> named;
         for (GoalRow* row : view->findChildren<GoalRow*>())
-            shown += AccessibleEnabledInView::onScreen(*row->titleButton()) ? 1 : 0;
-        return shown;
+            for (const QObject* object : told)
+                if (object == row->titleButton())
+                    named.push_back(row->goal().title);
+                else if (object == row || row->isAncestorOf(qobject_cast<const QWidget*>(object)))
+                    named.push_back(row->goal().title + " (" + object->metaObject()->className() + ")");
+        std::sort(named.begin(), named.end());
+        return named;
     }
+    static std::vector<std::string> sorted(std::vector<std::string> titles) {
+        std::sort(titles.begin(), titles.end());
+        return titles;
+    }
+    // Whether the list is taller than the page, so that some rows are off screen.
+    bool scrolls() const { return view->scrollArea()->verticalScrollBar()->maximum() > 0; }
 
     EnabledChangesTold enabledChanges;
     std::unique_ptr<FocusView> view;
@@ -96,29 +119,20 @@ protected:
 // The titles a run's start disables: those on screen tell it, and only they, whether the day holds twenty
 // goals or forty; each tells it once, its labels never.
 TEST_F(RunStartToldTest, TheTitlesOnScreenTellTheirChangeWhateverTheNumberOfGoals) {
-    std::size_t toldWithTwenty = 0;
-    for (const int goals : {20, 40}) {
-        SCOPED_TRACE(std::to_string(goals) + " goals");
-        plan(goals - int(model->goals().size()));
+    struct Case {
+        int goals;
+        std::vector<std::string> told;
+    };
+    for (const Case& c : {Case{20, kFirstSix}, Case{40, kFirstSix}}) {
+        SCOPED_TRACE(std::to_string(c.goals) + " goals");
+        plan(c.goals - int(model->goals().size()));
         show();
-        ASSERT_LT(titlesOnScreen(), goals) << "every row fits: the test shows nothing";
+        ASSERT_TRUE(scrolls()) << "every row fits: the test shows nothing";
         sentAccessibleEvents().clear();
         model->startFocus();
         ASSERT_TRUE(model->timerStatus().isRunning());
         settle();
-        const std::set<const QObject*> told = rowWidgetsTold();
-        for (const QObject* object : told) {
-            const auto* widget = qobject_cast<const QWidget*>(object);
-            ASSERT_TRUE(widget);
-            EXPECT_TRUE(AccessibleEnabledInView::onScreen(*widget)) << "a row off screen told its change";
-            EXPECT_NE(widget->focusPolicy(), Qt::NoFocus) << "a label inside a title told its change";
-        }
-        EXPECT_EQ(int(told.size()), titlesOnScreen());
-        EXPECT_GT(told.size(), 0u);
-        if (goals == 20)
-            toldWithTwenty = told.size();
-        else
-            EXPECT_EQ(told.size(), toldWithTwenty);
+        EXPECT_EQ(titles(rowWidgetsTold()), sorted(c.told));
         model->stop();
         view.reset();
     }
@@ -132,28 +146,23 @@ TEST_F(RunStartToldTest, RowsTellTheChangeTheyKeptAsTheyComeIntoView) {
     sentAccessibleEvents().clear();
     model->startFocus();
     settle();
-    const std::set<const QObject*> atStart = rowWidgetsTold();
+    EXPECT_EQ(titles(rowWidgetsTold()), sorted(kFirstSix));
 
     sentAccessibleEvents().clear();
     QScrollBar* bar = view->scrollArea()->verticalScrollBar();
     bar->setValue(bar->maximum());
     settle();
-    const std::set<const QObject*> scrolled = rowWidgetsTold();
-    EXPECT_GT(scrolled.size(), 0u) << "no row that came into view told its change";
-    for (const QObject* object : scrolled) {
-        EXPECT_FALSE(atStart.count(object)) << "a row told its change twice";
-        EXPECT_TRUE(AccessibleEnabledInView::onScreen(*qobject_cast<const QWidget*>(object)));
-    }
+    EXPECT_EQ(titles(rowWidgetsTold()), sorted(kLastEight)) << "the rows that came into view, once each";
 
     view->hide();
     sentAccessibleEvents().clear();
     model->stop();
     settle();
-    EXPECT_TRUE(rowWidgetsTold().empty()) << "the rows of a page not shown told their change";
+    EXPECT_EQ(titles(rowWidgetsTold()), std::vector<std::string>{}) << "the rows of a page not shown";
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     settle();
-    EXPECT_EQ(int(rowWidgetsTold().size()), titlesOnScreen());
+    EXPECT_EQ(titles(rowWidgetsTold()), sorted(kLastEight)) << "the page shown again, still at its end";
     for (GoalRow* row : view->findChildren<GoalRow*>())
         EXPECT_TRUE(row->titleButton()->isEnabled());
 }

@@ -1,5 +1,6 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "Support/AppTestEnvironment.h"
+#include "Support/ReadGate.h"
 #include "Support/SessionRecordRow.h"
 
 #include <QCoreApplication>
@@ -351,8 +352,8 @@ TEST(AppModelHistoryEditTest, ChangesOfAWholeHistoryAreReadElsewhereAndTheUsersO
     }
 }
 
-// Another process's rows are taken into the progress as additions alone, on the main thread; the read
-// elsewhere, which checks every row, is what finds an old session it changed with them.
+// Another process's rows are taken into the progress as additions alone, on the main thread; with a history
+// page open, the read elsewhere, which checks every row, finds an old session it changed with them as well.
 TEST_F(AppModelHistoryReadTest, TheProgressFollowsAnOldSessionAnotherProcessChangedAlongWithOneItAdded) {
     const SessionRecord old = store(1, kMonday - 400 * 86400.0);
     store(2, kMonday - 86400.0);
@@ -376,6 +377,62 @@ TEST_F(AppModelHistoryReadTest, TheProgressFollowsAnOldSessionAnotherProcessChan
     EXPECT_EQ(model.focusProgress()->xp, 100) << "two credited sessions of 25 minutes and one of 50";
     EXPECT_EQ(model.sessionRecords(), stored());
     EXPECT_FALSE(model.storageError());
+}
+
+// With no history page ever opened, the rows the progress held before another process's additions are
+// checked elsewhere against the table: an old session that process changed with them is found there, and
+// the progress is worked out again, as a restarted app works it out.
+TEST_F(AppModelHistoryReadTest, TheProgressFollowsAnOldSessionAnotherProcessChangedWithNoHistoryPageOpen) {
+    std::deque<HistoryRead> checks;
+    progressChecker = [&checks](HistoryRead check) { checks.push_back(std::move(check)); };
+    const SessionRecord old = store(1, kMonday - 400 * 86400.0);
+    store(2, kMonday - 86400.0);
+    store(3, kMonday);
+    AppModel& model = makeModel();
+    ASSERT_TRUE(model.focusProgress());
+    EXPECT_EQ(model.focusProgress()->xp, 75);
+    EXPECT_TRUE(checks.empty()) << "nothing was taken in unchecked";
+
+    other->runSQL("UPDATE sessions SET status='cancelled' WHERE id=?",
+                  {SQLiteStore::DatabaseValue::uuid(old.id)});
+    SessionRecord longer = focusSession(4, kMonday + 2 * 86400.0);
+    longer.endedAt = longer.startedAt + 3000;
+    longer.plannedDurationSeconds = longer.actualDurationSeconds = 3000;
+    insertSessionRecord(*other, longer);
+    for (int i = 0; i < 15; ++i)
+        tick();
+    ASSERT_EQ(checks.size(), 1u) << "the rows held before the addition are checked elsewhere";
+    EXPECT_EQ(model.focusProgress()->xp, 125) << "the addition alone, until the check is in";
+
+    QSignalSpy changes(&model, &AppModel::focusProgressChanged);
+    HistoryHandOver handOver = checks.front()();
+    checks.pop_front();
+    ASSERT_TRUE(handOver);
+    handOver();
+    EXPECT_EQ(model.focusProgress()->xp, 100) << "two credited sessions of 25 minutes and one of 50";
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_TRUE(checks.empty()) << "one check for one taking";
+    EXPECT_TRUE(reads.empty()) << "no history was read";
+    EXPECT_FALSE(model.storageError());
+
+    // Another session that process adds alone is checked as well, and found right: nothing is worked out
+    // again.
+    store(5, kMonday + 2 * 86400.0 + 3600);
+    for (int i = 0; i < 15; ++i)
+        tick();
+    EXPECT_EQ(model.focusProgress()->xp, 125);
+    ASSERT_EQ(checks.size(), 1u);
+    handOver = checks.front()();
+    checks.pop_front();
+    ASSERT_TRUE(handOver);
+    changes.clear();
+    handOver();
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_TRUE(checks.empty());
+
+    AppModel& restarted = makeModel();
+    ASSERT_TRUE(restarted.focusProgress());
+    EXPECT_EQ(restarted.focusProgress()->xp, 125) << "as a restarted app works it out";
 }
 
 // The sessions this app adds are taken in on the main thread, a few rows, without a read elsewhere.
@@ -415,13 +472,28 @@ TEST_F(AppModelHistoryThreadTest, TheWholeHistoryArrivesFromItsThread) {
     EXPECT_FALSE(model.historyReadFrom());
 }
 
+// The read is held before its connection opens, where its stop cannot reach it, as a slow disk or a long
+// history holds it: the model goes while it is still held, and the read, let go, ends without handing over.
 TEST_F(AppModelHistoryThreadTest, QuittingWhileTheHistoryIsReadNeitherCrashesNorWaitsForTheRead) {
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ReadGate gate;
         makeModel().sessionRecords();
+        ASSERT_TRUE(gate.awaitHeld(1)) << "the read never reached its connection";
         model.reset();
+        EXPECT_EQ(gate.held(), 1) << "the quit waited for the read";
+        EXPECT_FALSE(gate.gaveWay()) << "the quit waited for the read";
+        gate.open();
+        EXPECT_TRUE(gate.awaitClosed()) << "the read, let go, still runs";
         // A hand-over queued before the model went is dropped with it.
         QCoreApplication::processEvents();
     }
+    // A model made afterwards reads its history as ever.
+    AppModel& next = makeModel();
+    QSignalSpy changes(&next, &AppModel::sessionRecordsChanged);
+    EXPECT_EQ(next.sessionRecords().size(), 1u);
+    ASSERT_TRUE(changes.wait(60'000));
+    EXPECT_EQ(next.sessionRecords().size(), 20001u);
 }
 
 } // namespace

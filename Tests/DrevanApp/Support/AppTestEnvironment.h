@@ -72,7 +72,8 @@ public:
                            .bundle = bundle,
                            .appearance = appearance,
                            .windows = windows,
-                           .historyReader = historyReader};
+                           .historyReader = historyReader,
+                           .progressChecker = progressChecker};
     }
 
     // The whole history's read and its hand-over run at once, inside the ask, so that a page shows what
@@ -127,6 +128,8 @@ public:
     FakeLauncherEntry launcherEntry;
     // Empty: the model's own thread reads the history, as in the app.
     std::function<void(HistoryRead)> historyReader = readHistoryAtOnce;
+    // The same for the checks of the sessions the progress holds.
+    std::function<void(HistoryRead)> progressChecker = readHistoryAtOnce;
     std::unique_ptr<AppModel> model;
 
 private:

@@ -1,6 +1,9 @@
 // A store that keeps what its last evaluation read must publish and store exactly what a store opened cold
 // on the same database would: after each change below, the warm store's progress and reward feedback, and
-// the rows the evaluation writes, are compared with those of a cold store on a copy of the database.
+// the rows the evaluation writes, are compared with those of a cold store on a copy of the database. Rows
+// another connection added are taken in as additions alone, and the rows held before are then checked on a
+// connection of their own, as the app checks them away from its main thread: the progress compared is the
+// one the app shows once that check is in.
 
 #include "DrevanCore/Progress/ProgressModels.h"
 #include "DrevanCore/Progress/ReportCalendar.h"
@@ -68,23 +71,44 @@ struct History final {
         return session;
     }
 
+    // Checks the rows the warm store holds for progress against the table on a connection of its own, when
+    // it asks for it; whether the check had them read again.
+    bool checkElsewhere() {
+        const std::optional<SQLiteStore::CreditedCheck> check = warm->creditedRowsToCheck();
+        if (!check)
+            return false;
+        const SQLiteStore::CreditedRows found =
+            SQLiteStore(path, SQLiteAccessMode::readOnly).creditedRows(check->held.maxRowID);
+        return warm->takeCreditedCheck(*check, found);
+    }
+
     // The warm store's progress and feedback at `at` in `zone`, checked against a cold store's on a copy
-    // of the database as it stands before either evaluates.
-    void expectSameAsCold(const TimeZone& zone, Instant at, const std::string& step) {
+    // of the database as it stands before either evaluates; whether the check of the rows held had them
+    // read again.
+    bool expectSameAsCold(const TimeZone& zone, Instant at, const std::string& step) {
         const std::string copy = (folder.path() / ("copy" + std::to_string(++copies) + ".sqlite3")).string();
         warm->execute("VACUUM INTO '" + copy + "'");
         SQLiteStore cold(copy, SQLiteAccessMode::readWrite);
 
-        EXPECT_EQ(warm->progress(zone, at), cold.progress(zone, at)) << step;
+        FocusProgress progress = warm->progress(zone, at);
+        const bool reread = checkElsewhere();
+        if (reread)
+            progress = warm->progress(zone, at);
+        EXPECT_EQ(progress, cold.progress(zone, at)) << step;
+        EXPECT_FALSE(warm->creditedRowsToCheck()) << step << ": every row taken in is checked";
         EXPECT_EQ(warm->consumeRewardFeedback(false, zone, at), cold.consumeRewardFeedback(false, zone, at))
             << step;
         EXPECT_EQ(evaluationRows(*warm), evaluationRows(cold)) << step;
+        return reread;
     }
 };
 
 struct Change final {
     const char* name;
     std::function<void(History&, Instant& now, TimeZone& zone)> apply;
+    // Whether the check of the rows held finds them changed: another connection changed what progress reads
+    // of a row it held, along with rows it added.
+    bool heldRowsChange = false;
 };
 
 // Each change runs on a warm store that has evaluated a history of a few weeks (two projects, breaks,
@@ -175,6 +199,44 @@ TEST(ProgressCacheTest, WarmEvaluationsMatchColdOnesAfterEveryKindOfChange) {
              const std::vector<SessionRecord> sessions = h.warm->allSessions();
              h.warm->assignSessionGoal(sessions.front(), goal.id);
          }},
+        {"an old session moved to another project elsewhere, and a session added there",
+         [](History& h, Instant& now, TimeZone&) {
+             h.other->runSQL("UPDATE sessions SET project_id=? WHERE rowid=(SELECT MIN(rowid) FROM sessions "
+                             "WHERE phase='focus' AND status='completed')",
+                             {Value::uuid(kBeta)});
+             h.add(*h.other, focusAt(now - 1500));
+         },
+         true},
+        {"an old session shortened elsewhere, and a session added there",
+         [](History& h, Instant& now, TimeZone&) {
+             h.other->runSQL("UPDATE sessions SET planned_duration_seconds=60 WHERE rowid=(SELECT MIN(rowid) "
+                             "FROM sessions WHERE phase='focus' AND status='completed')",
+                             {});
+             h.add(*h.other, focusAt(now - 1500));
+         },
+         true},
+        {"an old session cancelled elsewhere, and a longer session added there",
+         [](History& h, Instant& now, TimeZone&) {
+             h.other->runSQL("UPDATE sessions SET status='cancelled' WHERE rowid=(SELECT MIN(rowid) FROM "
+                             "sessions WHERE phase='focus' AND status='completed')",
+                             {});
+             h.add(*h.other, focusAt(now - 3000, 3000));
+         },
+         true},
+        {"an old session given another goal title elsewhere, and a session added there",
+         [](History& h, Instant& now, TimeZone&) {
+             h.other->runSQL("UPDATE sessions SET goal_title='Renamed' WHERE rowid=(SELECT MIN(rowid) FROM "
+                             "sessions WHERE phase='focus' AND status='completed')",
+                             {});
+             h.add(*h.other, focusAt(now - 1500));
+         }},
+        {"an old session's id stored in capitals elsewhere, and a session added there",
+         [](History& h, Instant& now, TimeZone&) {
+             h.other->runSQL("UPDATE sessions SET id=upper(id) WHERE rowid=(SELECT MIN(rowid) FROM sessions "
+                             "WHERE phase='focus' AND status='completed')",
+                             {});
+             h.add(*h.other, focusAt(now - 1500));
+         }},
         {"a session deleted by this store",
          [](History& h, Instant&, TimeZone&) {
              h.warm->runSQL("DELETE FROM sessions WHERE rowid=(SELECT MAX(rowid) FROM sessions)", {});
@@ -240,13 +302,48 @@ TEST(ProgressCacheTest, WarmEvaluationsMatchColdOnesAfterEveryKindOfChange) {
         }
         h.warm->progress(zone, now - 86400.0);
         h.warm->consumeRewardFeedback(true, zone, now - 86400.0);
-        h.expectSameAsCold(zone, now, std::string(change.name) + ", before");
+        EXPECT_FALSE(h.expectSameAsCold(zone, now, std::string(change.name) + ", before"));
 
         change.apply(h, now, zone);
-        h.expectSameAsCold(zone, now, change.name);
+        EXPECT_EQ(h.expectSameAsCold(zone, now, change.name), change.heldRowsChange)
+            << change.name << ": the check found the rows held "
+            << (change.heldRowsChange ? "as they were" : "changed");
         h.add(*h.other, focusAt(now + 600, 1500));
-        h.expectSameAsCold(zone, now + 3600, std::string(change.name) + ", an hour on");
+        EXPECT_FALSE(h.expectSameAsCold(zone, now + 3600, std::string(change.name) + ", an hour on"));
     }
+}
+
+// This store changes a session it holds while the check of its rows reads the table: what the check found
+// tells nothing of the rows held, neither changed nor right, and another check is asked for once the
+// progress has taken the change in.
+TEST(ProgressCacheTest, ACheckThatOverlapsAChangeOfThisStoreIsMadeAgain) {
+    History h;
+    const TimeZone utc = TimeZone::utc();
+    const Instant now = 1704067200.0 + 10 * 86400.0;
+    for (int i = 0; i < 6; ++i)
+        h.add(*h.warm, focusAt(now - 86400.0 * (6 - i), 1500).withProject(kAlpha));
+    h.warm->progress(utc, now);
+    h.add(*h.other, focusAt(now - 4000, 1500));
+    h.warm->progress(utc, now);
+    const std::optional<SQLiteStore::CreditedCheck> check = h.warm->creditedRowsToCheck();
+    ASSERT_TRUE(check) << "rows another connection added were taken in unchecked";
+
+    const FocusProject project = h.warm->createProject("Writing", ProjectColor::blue, now);
+    const FocusGoal goal = h.warm->createGoal("Draft", std::nullopt, project.id, now, false);
+    h.warm->assignSessionGoal(h.warm->allSessions().front(), goal.id);
+    const SQLiteStore::CreditedRows found =
+        SQLiteStore(h.path, SQLiteAccessMode::readOnly).creditedRows(check->held.maxRowID);
+    EXPECT_NE(found, check->held) << "the check read the session in its new project";
+    EXPECT_FALSE(h.warm->takeCreditedCheck(*check, found)) << "nothing to read again";
+    EXPECT_FALSE(h.warm->creditedRowsToCheck()) << "the progress has yet to take the change in";
+
+    h.warm->progress(utc, now);
+    const std::optional<SQLiteStore::CreditedCheck> again = h.warm->creditedRowsToCheck();
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(h.warm->takeCreditedCheck(
+        *again, SQLiteStore(h.path, SQLiteAccessMode::readOnly).creditedRows(again->held.maxRowID)));
+    EXPECT_FALSE(h.warm->creditedRowsToCheck()) << "found right";
+    h.expectSameAsCold(utc, now, "after the checks");
 }
 
 // An evaluation that fails after it has read the new sessions rolls back: what it read is not kept as if

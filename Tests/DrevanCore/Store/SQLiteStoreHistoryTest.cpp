@@ -1,5 +1,6 @@
 #include "DrevanCore/Store/SQLiteStore.h"
 
+#include "Support/SQLiteStoreTestAccess.h"
 #include "Support/TemporaryFolder.h"
 
 #include <sqlite3.h>
@@ -268,7 +269,7 @@ TEST_F(StoppableStoreTest, AStopBeforeTheFirstStatementEndsTheOpen) {
 }
 
 // Another connection holds the database exclusively: a read waits for it, gives up after its own short wait,
-// and a stop ends the wait at once, however long it may wait otherwise.
+// and a stop that comes while it waits ends the wait at once, however long it may wait otherwise.
 TEST_F(StoppableStoreTest, AReadWaitingForALockedDatabaseEndsWhenStopped) {
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
@@ -280,24 +281,37 @@ TEST_F(StoppableStoreTest, AReadWaitingForALockedDatabaseEndsWhenStopped) {
     EXPECT_THROW(SQLiteStore(path, stoppable(std::chrono::milliseconds(20))), DrevanError)
         << "the lock is held: the read waits for it, then gives up";
 
-    std::promise<void> opening;
+    std::promise<void> waiting;
+    std::atomic<bool> toldWaiting{false};
+    const SQLiteStore::Stoppable watched{stop, std::chrono::hours(1), [&] {
+                                             if (!toldWaiting.exchange(true))
+                                                 waiting.set_value();
+                                         }};
+    std::promise<void> ended;
     std::optional<std::string> failure;
     std::thread read([&] {
-        opening.set_value();
         try {
-            SQLiteStore reader(path, stoppable());
+            SQLiteStore reader(path, watched);
             reader.sessionsSince(std::nullopt);
         } catch (const DrevanError& error) {
             failure = error.errorDescription();
         }
+        ended.set_value();
     });
-    opening.get_future().wait();
+    // The stop comes only once the read is known to wait for the lock. Without it, the read would wait an
+    // hour: a minute is a cap that only a read the stop did not end reaches.
+    const bool wasWaiting =
+        waiting.get_future().wait_for(std::chrono::minutes(1)) == std::future_status::ready;
     stop = true;
-    // Without the stop, the read would wait an hour for the lock.
-    read.join();
-    EXPECT_TRUE(failure.has_value());
+    const bool endedWhileLocked =
+        ended.get_future().wait_for(std::chrono::minutes(1)) == std::future_status::ready;
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
+    read.join();
+    ASSERT_TRUE(wasWaiting) << "the read never waited for the lock";
+    EXPECT_TRUE(endedWhileLocked)
+        << "the stop did not end the wait: the read went on once the lock was let go";
+    EXPECT_TRUE(failure.has_value()) << "a stopped read reads nothing";
 }
 
 } // namespace
