@@ -11,9 +11,13 @@
 #include "DrevanApp/FocusPage/GoalsColumn.h"
 #include "DrevanApp/FocusPage/SecondaryGoalsSheet.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
+#include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/TimerPanel/FocusPageTimer.h"
+#include "DrevanApp/TimerPanel/FocusTimerControls.h"
+#include "DrevanApp/TimerPanel/PanelPresentation.h"
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
+#include "DrevanApp/TimerPanel/PopoverReadyView.h"
 #include "DrevanApp/Updates/ScriptedUpdateEngine.h"
 #include "DrevanApp/Updates/UpdateService.h"
 #include "DrevanCore/Store/SQLiteStore.h"
@@ -961,6 +965,41 @@ TEST_F(FocusViewTest, AResizeAcrossTheSwitchKeepsTheTimerPaneAndItsOpenChooser) 
     // Leaving the page is what closes the draft.
     view->hide();
     EXPECT_FALSE(pane->composer().editor().has_value());
+}
+
+// The page as the main window opens maximized where the screen is low for it (in units): the timer's ring
+// gives way as in the tray panel, down to its least, so that "Start focus" shows whole before any scrolling;
+// where the page has room, the ring keeps its 180. A run's buttons show whole the same way.
+TEST_F(FocusViewTest, OnALowPageTheRingGivesWaySoThatStartFocusShowsWhole) {
+    plan({"Alpha", "Beta", "Gamma", "Delta"});
+    struct Case {
+        const char* name;
+        QSize page;
+        bool smaller; // the ring below its full size
+    };
+    for (const Case& c :
+         {Case{"1280x800 at 150 %, maximized", QSize(664, 496), true},
+          Case{"1920x1080 at 200 %, maximized", QSize(771, 512), true},
+          Case{"wide but low", QSize(900, 480), true}, Case{"room to spare", QSize(1000, 700), false},
+          Case{"narrow with room", QSize(700, 720), false}}) {
+        SCOPED_TRACE(c.name);
+        show(c.page);
+        // The layouts settle over a few turns of the event loop, a level a turn.
+        for (int turn = 0; turn < 12; ++turn)
+            QApplication::processEvents();
+        FocusTimerControls* controls = view->timerPane()->controls();
+        QWidget* start = controls->readyView()->startButton();
+        QWidget* viewport = view->scrollArea()->viewport();
+        const QRect shown(start->mapTo(viewport, QPoint(0, 0)), start->size());
+        EXPECT_EQ(view->scrollArea()->verticalScrollBar()->value(), 0);
+        EXPECT_TRUE(viewport->rect().contains(shown)) << "\"Start focus\" runs to " << shown.bottom();
+        if (c.smaller) {
+            EXPECT_LT(controls->ringSize(), kFullRingSize);
+            EXPECT_GE(controls->ringSize(), kLeastRingSize);
+        } else {
+            EXPECT_EQ(controls->ringSize(), kFullRingSize);
+        }
+    }
 }
 
 TEST_F(FocusViewTest, TheDateAndTheListsMoveOnAtMidnight) {
