@@ -1,5 +1,6 @@
 #include "DrevanApp/Settings/SettingsRows.h"
 
+#include "DrevanApp/Settings/SettingsPresentation.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/DevaruzCard.h"
 #include "DrevanApp/Theme/FieldError.h"
@@ -195,11 +196,11 @@ SettingsStepperRow::SettingsStepperRow(const QString& title, SettingsRange range
     buttons->addWidget(decrement_);
     row->addWidget(stepper);
 
-    auto* unit = new ThemedLabel(suffix, IceSilver::secondaryInk, TypeScale::body);
-    unit->setTextFormat(Qt::PlainText);
-    unit->setMinimumWidth(suffix == QStringLiteral("min") ? 35 : 100);
-    unit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    row->addWidget(unit);
+    unit_ = new ThemedLabel(suffix, IceSilver::secondaryInk, TypeScale::body);
+    unit_->setTextFormat(Qt::PlainText);
+    unit_->setMinimumWidth(SettingsPresentation::suffixFrameWidth(suffix));
+    unit_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(unit_);
     column->addLayout(row);
 
     error_ = new ThemedLabel(QString(), kErrorRed, TypeScale::caption);
@@ -226,6 +227,18 @@ SettingsStepperRow::SettingsStepperRow(const QString& title, SettingsRange range
     connect(decrement_, &QToolButton::clicked, this, [this] { step(-1); });
 
     takeStoredValue();
+}
+
+QString SettingsStepperRow::suffix() const {
+    return unit_->text();
+}
+
+int SettingsStepperRow::suffixTextWidth() const {
+    return unit_->sizeHint().width();
+}
+
+void SettingsStepperRow::setSuffixWidth(int width) {
+    unit_->setMinimumWidth(width);
 }
 
 void SettingsStepperRow::commit() {

@@ -106,6 +106,11 @@ public:
     QToolButton* incrementButton() const noexcept { return increment_; }
     QToolButton* decrementButton() const noexcept { return decrement_; }
     ThemedLabel* errorLine() const noexcept { return error_; }
+    // The unit and the width of the frame it stands in, at least its own least and its text's width; the
+    // rows of one card share the widest, so that their fields stand in one column.
+    QString suffix() const;
+    int suffixTextWidth() const;
+    void setSuffixWidth(int width);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -123,6 +128,7 @@ private:
     QLineEdit* field_;
     QToolButton* increment_;
     QToolButton* decrement_;
+    ThemedLabel* unit_;
     ThemedLabel* error_;
 };
 

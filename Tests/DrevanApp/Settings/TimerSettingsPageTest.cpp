@@ -8,6 +8,7 @@
 #include "Support/AccessibleAction.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QToolButton>
@@ -50,6 +51,20 @@ TEST_F(TimerSettingsPageTest, DefaultsShowAsWholeMinutes) {
     EXPECT_EQ(timer().focusRow()->field()->accessibleName(), QStringLiteral("Focus value"));
     EXPECT_EQ(timer().stopAfterBreakRow()->toggle()->accessibleName(), QStringLiteral("Stop after break"));
     EXPECT_TRUE(timer().dailyGoalSection()->isVisibleTo(view.get()));
+}
+
+// The card's four number fields stand in one column, their units beside them, "min" as "focus sessions".
+TEST_F(TimerSettingsPageTest, TheNumberFieldsStandInOneColumn) {
+    view->resize(852, 720);
+    view->show();
+    QApplication::processEvents();
+    const auto left = [this](const SettingsStepperRow* row) {
+        return row->field()->mapTo(view.get(), QPoint(0, 0)).x();
+    };
+    const int column = left(timer().focusRow());
+    for (const SettingsStepperRow* row :
+         {timer().shortBreakRow(), timer().longBreakRow(), timer().cadenceRow()})
+        EXPECT_EQ(left(row), column) << row->suffix().toStdString();
 }
 
 TEST_F(TimerSettingsPageTest, PlusOnFocusStoresAMinuteMore) {
