@@ -110,6 +110,8 @@ DailyGoalSettingsSection::DailyGoalSettingsSection(AppModel& model, const QStrin
     numberRow->addStretch();
     field_ = new DailyGoalNumberField(state_->draft(), QStringLiteral("Sessions per day"), details_);
     numberRow->addWidget(field_);
+    numberInset_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    numberRow->addItem(numberInset_);
     detailLayout->addLayout(numberRow);
     invalidLine_ = captionLine(IceSilver::ink);
     markErrorLine(invalidLine_);
@@ -153,6 +155,12 @@ void DailyGoalSettingsSection::hideEvent(QHideEvent* event) {
     // Leaving the section commits what was typed, as leaving the field does.
     state_->commit();
     QWidget::hideEvent(event);
+}
+
+void DailyGoalSettingsSection::setNumberInset(int inset) {
+    numberInset_->changeSize(inset, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    if (QLayout* layout = field_->parentWidget()->layout())
+        layout->invalidate();
 }
 
 void DailyGoalSettingsSection::refresh() {

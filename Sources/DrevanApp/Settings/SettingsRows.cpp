@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace drevan {
 
 namespace {
@@ -158,7 +160,7 @@ SettingsStepperRow::SettingsStepperRow(const QString& title, SettingsRange range
     column->setContentsMargins(0, 9, 0, 9);
     column->setSpacing(5);
 
-    auto* row = new QHBoxLayout;
+    auto* row = row_ = new QHBoxLayout;
     auto* label = new ThemedLabel(title, IceSilver::ink, TypeScale::body);
     label->setTextFormat(Qt::PlainText);
     row->addWidget(label);
@@ -239,6 +241,10 @@ int SettingsStepperRow::suffixTextWidth() const {
 
 void SettingsStepperRow::setSuffixWidth(int width) {
     unit_->setMinimumWidth(width);
+}
+
+int SettingsStepperRow::unitRoom() const {
+    return row_->spacing() + std::max(unit_->minimumWidth(), unit_->sizeHint().width());
 }
 
 void SettingsStepperRow::commit() {

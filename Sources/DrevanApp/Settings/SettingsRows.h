@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 class QCheckBox;
+class QHBoxLayout;
 class QLineEdit;
 class QToolButton;
 class QVBoxLayout;
@@ -111,6 +112,8 @@ public:
     QString suffix() const;
     int suffixTextWidth() const;
     void setSuffixWidth(int width);
+    // The room the unit takes after the step buttons, the space before it included.
+    int unitRoom() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -128,6 +131,7 @@ private:
     QLineEdit* field_;
     QToolButton* increment_;
     QToolButton* decrement_;
+    QHBoxLayout* row_;
     ThemedLabel* unit_;
     ThemedLabel* error_;
 };

@@ -68,6 +68,8 @@ TimerSettingsPage::TimerSettingsPage(AppModel& model, QWidget* parent) : QWidget
 
     auto* goalCard = new DevaruzCard;
     dailyGoal_ = new DailyGoalSettingsSection(model_, QStringLiteral("2"));
+    // The goal's number in the same column, its step buttons under theirs.
+    dailyGoal_->setNumberInset(focus_->unitRoom());
     goalCard->contentLayout()->addWidget(dailyGoal_);
     page->addItem(goalCard);
 

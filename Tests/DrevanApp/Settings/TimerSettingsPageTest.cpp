@@ -1,4 +1,5 @@
 #include "DrevanApp/Settings/TimerSettingsPage.h"
+#include "DrevanApp/Editors/DailyGoalNumberField.h"
 #include "DrevanApp/Editors/DailyGoalSettingsSection.h"
 #include "DrevanApp/Settings/AlertsSettingsPage.h"
 #include "DrevanApp/Settings/SettingsRows.h"
@@ -53,8 +54,10 @@ TEST_F(TimerSettingsPageTest, DefaultsShowAsWholeMinutes) {
     EXPECT_TRUE(timer().dailyGoalSection()->isVisibleTo(view.get()));
 }
 
-// The card's four number fields stand in one column, their units beside them, "min" as "focus sessions".
+// The card's four number fields stand in one column, their units beside them, "min" as "focus sessions"; the
+// daily goal's number below, in the other card, has its step buttons under theirs.
 TEST_F(TimerSettingsPageTest, TheNumberFieldsStandInOneColumn) {
+    model->setDailyGoal(true, 2, std::nullopt);
     view->resize(852, 720);
     view->show();
     QApplication::processEvents();
@@ -65,6 +68,11 @@ TEST_F(TimerSettingsPageTest, TheNumberFieldsStandInOneColumn) {
     for (const SettingsStepperRow* row :
          {timer().shortBreakRow(), timer().longBreakRow(), timer().cadenceRow()})
         EXPECT_EQ(left(row), column) << row->suffix().toStdString();
+    const auto right = [this](const QWidget* stepper) {
+        return stepper->mapTo(view.get(), QPoint(stepper->width(), 0)).x();
+    };
+    EXPECT_EQ(right(timer().dailyGoalSection()->numberField()->stepper()),
+              right(timer().focusRow()->incrementButton()->parentWidget()));
 }
 
 TEST_F(TimerSettingsPageTest, PlusOnFocusStoresAMinuteMore) {
