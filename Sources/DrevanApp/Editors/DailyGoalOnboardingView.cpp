@@ -59,14 +59,12 @@ DailyGoalOnboardingView::DailyGoalOnboardingView(AppModel& model, const QString&
     layout->addWidget(detail_);
     // In the detail's place while the number is not one: the field's error, heard as it shows and read with
     // the field, as every field's error is.
-    invalidLine_ = new ThemedLabel(QString(), IceSilver::ink, TypeScale::callout);
+    invalidLine_ = captionLine(kErrorRed);
     invalidLine_->setAlignment(Qt::AlignCenter);
-    invalidLine_->setWordWrap(true);
-    invalidLine_->hide();
     markErrorLine(invalidLine_);
     layout->addWidget(invalidLine_);
 
-    errorLine_ = captionLine(IceSilver::ink);
+    errorLine_ = captionLine(kErrorRed);
     markErrorLine(errorLine_);
     errorLine_->setAlignment(Qt::AlignCenter);
     layout->addWidget(errorLine_);

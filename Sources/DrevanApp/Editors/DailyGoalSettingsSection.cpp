@@ -113,7 +113,7 @@ DailyGoalSettingsSection::DailyGoalSettingsSection(AppModel& model, const QStrin
     numberInset_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     numberRow->addItem(numberInset_);
     detailLayout->addLayout(numberRow);
-    invalidLine_ = captionLine(IceSilver::ink);
+    invalidLine_ = captionLine(kErrorRed);
     markErrorLine(invalidLine_);
     detailLayout->addWidget(invalidLine_);
     auto* counts = new ThemedLabel(QStringLiteral("Completed focus sessions count toward your goal."),
@@ -124,7 +124,7 @@ DailyGoalSettingsSection::DailyGoalSettingsSection(AppModel& model, const QStrin
     detailLayout->addWidget(startsTomorrowLine_);
     layout->addWidget(details_);
 
-    errorLine_ = captionLine(IceSilver::ink);
+    errorLine_ = captionLine(kErrorRed);
     markErrorLine(errorLine_);
     layout->addWidget(errorLine_);
 

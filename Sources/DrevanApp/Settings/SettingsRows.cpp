@@ -28,9 +28,6 @@ namespace drevan {
 
 namespace {
 
-// Red that keeps its contrast on the card in both schemes.
-constexpr AdaptiveColor kErrorRed = IceSilver::adaptive(0xD70015, 0xFF6961);
-
 constexpr int kFieldWidth = 65;
 
 // The scrolled column: it paints the canvas so the page has it under every item and below the last one.

@@ -22,6 +22,7 @@
 #include "DrevanApp/Updates/UpdateService.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "Support/AppTestEnvironment.h"
+#include "Support/ErrorLines.h"
 #include "Support/Pixels.h"
 
 #include <QAbstractButton>
@@ -267,6 +268,23 @@ TEST_F(FocusViewTest, RefusedEstimatesShowTheMessageAndKeepTheTitle) {
     QTest::keyClick(column().titleField(), Qt::Key_Return);
     EXPECT_EQ(goal("Plan sprint").estimatedSessions, std::nullopt);
     EXPECT_FALSE(column().inputErrorLabel()->isVisibleTo(view.get()));
+}
+
+// The page's refusals look alike: the add row's estimate and the timer pane's minutes, each in the one error
+// look (caption-size text in the error red), where the timer pane's showed in the page's ink.
+TEST_F(FocusViewTest, ItsErrorLinesLookAlike) {
+    show();
+    column().titleField()->setText(QStringLiteral("Plan sprint"));
+    column().estimateField()->setText(QStringLiteral("abc"));
+    QTest::keyClick(column().estimateField(), Qt::Key_Return);
+    PopoverComposer& composer = view->timerPane()->composer();
+    composer.begin(ComposerEditor::duration);
+    composer.setMinutes(QStringLiteral("0"));
+    composer.saveDuration();
+    QApplication::processEvents();
+    const std::vector<ShownErrorLine> lines = shownErrorLines(view.get());
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(otherLooks(lines), "");
 }
 
 TEST_F(FocusViewTest, ReturnWithABlankTitleShowsTheStoresMessage) {

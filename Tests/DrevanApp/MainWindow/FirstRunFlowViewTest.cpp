@@ -7,6 +7,7 @@
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "Support/AppTestEnvironment.h"
+#include "Support/ErrorLines.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -202,6 +203,21 @@ TEST_F(FirstRunFlowViewTest, AStoreThatCannotOpenShowsThePanelUntilARetrySucceed
     EXPECT_EQ(flow.loadErrorPanel(), nullptr);
     EXPECT_TRUE(labelTexts(flow.stepView()).contains(QStringLiteral("Welcome to tarnwick")));
     EXPECT_FALSE(flow.isAnimating());
+}
+
+// The daily goal's refusal of a number shows in the one error look (caption-size text in the error red), as
+// every view's does, where it showed in the step's ink at the size of the text it stands in for.
+TEST_F(FirstRunFlowViewTest, TheDailyGoalsErrorLineIsInTheErrorLook) {
+    makeModel();
+    model->setOnboardingStep(OnboardingStep::dailyGoal);
+    FirstRunFlowView& flow = open();
+    auto* step = qobject_cast<DailyGoalOnboardingView*>(flow.stepView());
+    ASSERT_NE(step, nullptr);
+    step->numberField()->lineEdit()->setText(QStringLiteral("0"));
+    emit step->numberField()->edited(QStringLiteral("0"));
+    const std::vector<ShownErrorLine> lines = shownErrorLines(&flow);
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(otherLooks(lines), "");
 }
 
 // The height of a step's artwork: the welcome's mark on its tile, the daily goal's mark, the notifications'

@@ -7,6 +7,7 @@
 
 #include "Settings/SettingsTestSupport.h"
 #include "Support/AccessibleAction.h"
+#include "Support/ErrorLines.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -73,6 +74,20 @@ TEST_F(TimerSettingsPageTest, TheNumberFieldsStandInOneColumn) {
     };
     EXPECT_EQ(right(timer().dailyGoalSection()->numberField()->stepper()),
               right(timer().focusRow()->incrementButton()->parentWidget()));
+}
+
+// The page's refusals look alike: a row's number out of range and the daily goal's, each in the one error
+// look (caption-size text in the error red), where the goal's showed in the page's ink.
+TEST_F(TimerSettingsPageTest, ItsErrorLinesLookAlike) {
+    model->setDailyGoal(true, 2, std::nullopt);
+    QApplication::processEvents();
+    timer().longBreakRow()->field()->setText(QStringLiteral("14400"));
+    DailyGoalNumberField* goal = timer().dailyGoalSection()->numberField();
+    goal->lineEdit()->setText(QStringLiteral("0"));
+    emit goal->edited(QStringLiteral("0"));
+    const std::vector<testing::ShownErrorLine> lines = testing::shownErrorLines(view.get());
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(testing::otherLooks(lines), "");
 }
 
 TEST_F(TimerSettingsPageTest, PlusOnFocusStoresAMinuteMore) {
