@@ -28,7 +28,7 @@ constexpr int kHeadlinePixelSize = 30;
 
 DailyGoalOnboardingView::DailyGoalOnboardingView(AppModel& model, const QString& draft, QWidget* parent)
     : QWidget(parent), model_(model) {
-    // On a low screen the text scrolls and the buttons stay in view.
+    // On a low screen the mark gives way first; then the text scrolls, and the buttons stay in view.
     const ScrolledColumn column = makeScrolledColumn(this, QMargins(42, 42, 42, 42), 24);
     QBoxLayout* layout = column.body;
     layout->addStretch();
@@ -36,6 +36,7 @@ DailyGoalOnboardingView::DailyGoalOnboardingView(AppModel& model, const QString&
     auto* mark = new FocusBracketMark(3, this);
     mark->setFixedSize(kMarkSize, kMarkSize);
     layout->addWidget(mark, 0, Qt::AlignHCenter);
+    shrinkFirst(column, {kMarkSize, kMarkSize / 2}, [mark](int size) { mark->setFixedSize(size, size); });
 
     auto* headline = new ThemedLabel(QStringLiteral("Set your daily goal"), IceSilver::ink,
                                      kHeadlinePixelSize, QFont::DemiBold);
@@ -58,14 +59,12 @@ DailyGoalOnboardingView::DailyGoalOnboardingView(AppModel& model, const QString&
     layout->addWidget(detail_);
     // In the detail's place while the number is not one: the field's error, heard as it shows and read with
     // the field, as every field's error is.
-    invalidLine_ = new ThemedLabel(QString(), IceSilver::ink, TypeScale::callout);
+    invalidLine_ = captionLine(kErrorRed);
     invalidLine_->setAlignment(Qt::AlignCenter);
-    invalidLine_->setWordWrap(true);
-    invalidLine_->hide();
     markErrorLine(invalidLine_);
     layout->addWidget(invalidLine_);
 
-    errorLine_ = captionLine(IceSilver::ink);
+    errorLine_ = captionLine(kErrorRed);
     markErrorLine(errorLine_);
     errorLine_->setAlignment(Qt::AlignCenter);
     layout->addWidget(errorLine_);

@@ -110,8 +110,10 @@ DailyGoalSettingsSection::DailyGoalSettingsSection(AppModel& model, const QStrin
     numberRow->addStretch();
     field_ = new DailyGoalNumberField(state_->draft(), QStringLiteral("Sessions per day"), details_);
     numberRow->addWidget(field_);
+    numberInset_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    numberRow->addItem(numberInset_);
     detailLayout->addLayout(numberRow);
-    invalidLine_ = captionLine(IceSilver::ink);
+    invalidLine_ = captionLine(kErrorRed);
     markErrorLine(invalidLine_);
     detailLayout->addWidget(invalidLine_);
     auto* counts = new ThemedLabel(QStringLiteral("Completed focus sessions count toward your goal."),
@@ -122,7 +124,7 @@ DailyGoalSettingsSection::DailyGoalSettingsSection(AppModel& model, const QStrin
     detailLayout->addWidget(startsTomorrowLine_);
     layout->addWidget(details_);
 
-    errorLine_ = captionLine(IceSilver::ink);
+    errorLine_ = captionLine(kErrorRed);
     markErrorLine(errorLine_);
     layout->addWidget(errorLine_);
 
@@ -153,6 +155,12 @@ void DailyGoalSettingsSection::hideEvent(QHideEvent* event) {
     // Leaving the section commits what was typed, as leaving the field does.
     state_->commit();
     QWidget::hideEvent(event);
+}
+
+void DailyGoalSettingsSection::setNumberInset(int inset) {
+    numberInset_->changeSize(inset, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    if (QLayout* layout = field_->parentWidget()->layout())
+        layout->invalidate();
 }
 
 void DailyGoalSettingsSection::refresh() {

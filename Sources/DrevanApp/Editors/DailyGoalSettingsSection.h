@@ -3,6 +3,7 @@
 #include "DrevanApp/Theme/FocusRing.h"
 
 #include <QAbstractButton>
+#include <QSpacerItem>
 #include <QWidget>
 
 #include <memory>
@@ -44,6 +45,9 @@ public:
     const DailyGoalSectionState& state() const noexcept { return *state_; }
     LabelledSwitch* goalSwitch() const noexcept { return switch_; }
     DailyGoalNumberField* numberField() const noexcept { return field_; }
+    // Room kept after the number, so that it stands in the column of the numbers of the page's other rows,
+    // whose units follow them.
+    void setNumberInset(int inset);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,6 +62,7 @@ private:
     LabelledSwitch* switch_;
     QWidget* details_;
     DailyGoalNumberField* field_;
+    QSpacerItem* numberInset_;
     ThemedLabel* invalidLine_;
     ThemedLabel* startsTomorrowLine_;
     ThemedLabel* errorLine_;

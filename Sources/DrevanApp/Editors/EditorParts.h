@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Theme/FieldError.h"
 #include "DrevanApp/Theme/IceSilver.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
 
@@ -16,8 +17,8 @@ namespace drevan {
 
 class ThemedLabel;
 
-// The refusal lines of the editors: a clear red in both schemes.
-inline constexpr AdaptiveColor kEditorErrorRed = IceSilver::adaptive(0xC4281C, 0xFF6B61);
+// The refusal lines of the editors: the red of every error line.
+inline constexpr AdaptiveColor kEditorErrorRed = kErrorRed;
 
 // A caption-size line in `color`, word-wrapped, hidden while it has no text.
 ThemedLabel* captionLine(AdaptiveColor color, int pixelSize = TypeScale::caption);

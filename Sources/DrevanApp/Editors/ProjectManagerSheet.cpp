@@ -62,6 +62,25 @@ protected:
     }
 };
 
+// The project list: 220 high where the screen has room, lower down to its least where the sheet would not
+// fit, so that the list is what scrolls there and the sheet around it never has to: a sheet scrolling around
+// a list that scrolls shows two bars, one inside the other, and puts the note under the list out of sight.
+class ProjectListScroller final : public QScrollArea {
+public:
+    explicit ProjectListScroller(QWidget* parent) : QScrollArea(parent) {
+        setMinimumHeight(ProjectManagerSheet::kLeastListHeight);
+        setMaximumHeight(ProjectManagerSheet::kListHeight);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+
+    QSize sizeHint() const override {
+        return {QScrollArea::sizeHint().width(), ProjectManagerSheet::kListHeight};
+    }
+    QSize minimumSizeHint() const override {
+        return {QScrollArea::minimumSizeHint().width(), ProjectManagerSheet::kLeastListHeight};
+    }
+};
+
 } // namespace
 
 ProjectManagerSheet::ProjectManagerSheet(AppModel& model, std::optional<UUID> selection,
@@ -154,8 +173,7 @@ ProjectManagerSheet::ProjectManagerSheet(AppModel& model, std::optional<UUID> se
     });
     layout->addWidget(segmentBox);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFixedHeight(kListHeight);
+    auto* scroll = new ProjectListScroller(this);
     makeContentScroller(scroll);
     listContent_ = new QWidget;
     listContent_->setAutoFillBackground(false);
@@ -288,8 +306,10 @@ void ProjectManagerSheet::rebuildList() {
                                       TypeScale::callout, QFont::Normal, listContent_);
         empty->setAlignment(Qt::AlignCenter);
         empty->setWordWrap(true);
-        empty->setMinimumHeight(180);
-        listLayout_->addWidget(empty);
+        // Centred in all the list shows, 220 where the screen has room: a least height of its own would
+        // scroll an empty list that the sheet made lower.
+        empty->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        listLayout_->addWidget(empty, 1);
     } else {
         std::vector<QWidget*> rows;
         for (const FocusProject& project : shown) {
@@ -298,8 +318,8 @@ void ProjectManagerSheet::rebuildList() {
         }
         // Rows made after the sheet opened come before "New project" in the Tab order too.
         chainInOrder(listContent_, rows);
+        listLayout_->addStretch();
     }
-    listLayout_->addStretch();
     listContent_->setUpdatesEnabled(true);
 }
 

@@ -28,7 +28,10 @@ class ProjectManagerSheet final : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kWidth = 440;
+    // The project list's height where the screen has room, and the least it gives way to on a low screen
+    // before anything else of the sheet scrolls: two rows and a half.
     static constexpr int kListHeight = 220;
+    static constexpr int kLeastListHeight = 96;
 
     ProjectManagerSheet(AppModel& model, std::optional<UUID> selection, bool initiallyArchived,
                         QWidget* parent = nullptr);

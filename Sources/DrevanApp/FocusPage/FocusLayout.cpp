@@ -1,6 +1,9 @@
 #include "DrevanApp/FocusPage/FocusLayout.h"
 
+#include "DrevanApp/TimerPanel/PanelPresentation.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace drevan {
 
@@ -19,6 +22,16 @@ FocusLayout focusLayout(double width, double height) {
     }
     layout.emptyStateHeight = emptyStateHeight(layout.columnHeight);
     return layout;
+}
+
+int focusTimerRoom(double height, double headerHeight) {
+    // Whole units, the pane's controls reaching no further down than the room.
+    return static_cast<int>(
+        std::floor(height - kFocusPagePadding - headerHeight - kFocusPageSpacing - 2 * kFocusCardPadding));
+}
+
+int focusRingSize(double height, double headerHeight, int asked, int ring) {
+    return fittedRingSize(focusTimerRoom(height, headerHeight), asked, ring);
 }
 
 } // namespace drevan

@@ -7,10 +7,13 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/FocusFlow.h"
+#include "DrevanApp/Theme/PhaseRing.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanApp/TimerPanel/FocusPageTimer.h"
 #include "DrevanApp/TimerPanel/FocusTimerControls.h"
+#include "DrevanApp/TimerPanel/PanelWidgets.h"
+#include "DrevanApp/TimerPanel/PopoverReadyView.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -110,12 +113,12 @@ FocusView::FocusView(AppModel& model, const QLocale& locale, QWidget* parent)
                                static_cast<int>(kFocusPagePadding), static_cast<int>(kFocusPagePadding));
     column->setSpacing(static_cast<int>(kFocusPageSpacing));
 
-    auto* header = new QVBoxLayout;
-    header->setSpacing(5);
-    header->addWidget(new ThemedLabel(QStringLiteral("Today"), IceSilver::ink, 30, QFont::DemiBold));
+    header_ = new QVBoxLayout;
+    header_->setSpacing(5);
+    header_->addWidget(new ThemedLabel(QStringLiteral("Today"), IceSilver::ink, 30, QFont::DemiBold));
     date_ = new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::body);
-    header->addWidget(date_);
-    column->addLayout(header);
+    header_->addWidget(date_);
+    column->addLayout(header_);
 
     card_ = new FocusCard(pageColumn);
     goals_ = new GoalsColumn(model_, card_);
@@ -126,6 +129,8 @@ FocusView::FocusView(AppModel& model, const QLocale& locale, QWidget* parent)
     timerPadding->setContentsMargins(padding, padding, padding, padding);
     timer_ = new FocusPageTimer(model_, timerCard_);
     timerPadding->addWidget(timer_);
+    // What the pane asks for changes with what it shows (the daily goal's header, a run, an error line).
+    timer_->installEventFilter(this);
     timerPadding->addStretch(1);
     column->addWidget(card_);
 
@@ -174,6 +179,45 @@ void FocusView::resizeEvent(QResizeEvent* event) {
     const int side = std::max(0, (shown - widest) / 2);
     centring_->setContentsMargins(side, 0, side, 0);
     applyLayout(focusLayout(width(), height()));
+    fitTimerLater();
+}
+
+bool FocusView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == timer_ && event->type() == QEvent::LayoutRequest)
+        fitTimerLater();
+    return QWidget::eventFilter(watched, event);
+}
+
+void FocusView::fitTimerLater() {
+    // Once the layouts in hand are done: a ring resized while they are laid out would leave the layouts above
+    // it with the size it had.
+    if (fitPending_)
+        return;
+    fitPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            fitPending_ = false;
+            fitTimer();
+        },
+        Qt::QueuedConnection);
+}
+
+void FocusView::fitTimer() {
+    // On a low page the ring gives way, as in the tray panel, so that "Start focus" (or a run's buttons)
+    // shows whole as the page opens; the goals below scroll.
+    FocusTimerControls* controls = timer_->controls();
+    const int paneWidth = static_cast<int>(kFocusTimerPaneWidth);
+    const int asked =
+        timer_->hasHeightForWidth() ? timer_->heightForWidth(paneWidth) : timer_->sizeHint().height();
+    const int size = focusRingSize(height(), header_->sizeHint().height(), asked, controls->ringSize());
+    if (size == controls->ringSize())
+        return;
+    controls->setRingSize(size);
+    // The page is laid out again in one go, rather than a level of it a turn with the levels above holding
+    // the pane's old height meanwhile.
+    invalidateLayoutUpwards(controls->readyView());
+    invalidateLayoutUpwards(controls->runningRing());
 }
 
 void FocusView::applyLayout(const FocusLayout& layout) {

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QScrollArea;
 
@@ -28,7 +29,9 @@ class TimerCard;
 // The main window's Focus page: "Today" with the date, then today's goals and the timer side by side in one
 // card from 780 px on, or the timer above the goals below that, and a footnote; all in a scrolling column at
 // most 1120 px wide. The page owns one timer pane for its whole life: a resize across 780 moves that pane
-// between the two arrangements without hiding it, so an open chooser or a half-typed edit survives.
+// between the two arrangements without hiding it, so an open chooser or a half-typed edit survives. On a page
+// too low for the pane, its ring gives way as the tray panel's does, so that "Start focus" shows whole as the
+// page opens.
 class FocusView final : public QWidget, public RevisitedPage {
     Q_OBJECT
 public:
@@ -52,18 +55,24 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyLayout(const FocusLayout& layout);
     void arrange(bool wide);
     void refreshDate();
+    // Sizes the timer's ring for the page's height and what the timer pane shows now.
+    void fitTimer();
+    void fitTimerLater();
 
     AppModel& model_;
     QLocale locale_;
     FocusLayout layout_;
     std::optional<bool> arrangedWide_;
+    bool fitPending_ = false;
     QScrollArea* scroller_;
     QHBoxLayout* centring_;
+    QVBoxLayout* header_;
     QLabel* date_;
     FocusCard* card_;
     GoalsColumn* goals_;

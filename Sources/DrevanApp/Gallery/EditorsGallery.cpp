@@ -113,13 +113,19 @@ std::unique_ptr<QWidget> pickerMenu() {
     return host;
 }
 
-enum class ManagerState { add, edit, archivedEmpty };
+enum class ManagerState { add, edit, archivedEmpty, low };
 
 std::unique_ptr<QWidget> manager(ManagerState state) {
     auto host = std::make_unique<EditorGalleryHost>();
     std::optional<UUID> selection;
     if (state != ManagerState::archivedEmpty)
         selection = host->seedProjects()[0];
+    if (state == ManagerState::low) {
+        // More projects than the list shows, one of the longest name the store takes.
+        for (const char* name : {"Northwind customer portal redesign and migration", "Garden", "Taxes",
+                                 "Language course", "Band rehearsals", "Home office"})
+            host->model->createProject(QString::fromUtf8(name), ProjectColor::slate);
+    }
     auto* sheet =
         host->embed(new ProjectManagerSheet(*host->model, selection, state == ManagerState::archivedEmpty));
     if (state == ManagerState::edit) {
@@ -176,6 +182,11 @@ void registerEditorViews(GalleryRegistry& gallery) {
     gallery.add({QStringLiteral("project-manager-edit"),
                  [](GalleryFixture&) { return manager(ManagerState::edit); },
                  QSize(ProjectManagerSheet::kWidth, 0)});
+    // As fitted below Xfce's panel on 1280x800 at 150 % (in units): the list gives way, and nothing else
+    // scrolls.
+    gallery.add({QStringLiteral("project-manager-at-150"),
+                 [](GalleryFixture&) { return manager(ManagerState::low); },
+                 QSize(ProjectManagerSheet::kWidth, 491)});
     gallery.add({QStringLiteral("project-manager-archived-empty"),
                  [](GalleryFixture&) { return manager(ManagerState::archivedEmpty); },
                  QSize(ProjectManagerSheet::kWidth, 0)});

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <utility>
 
 namespace drevan {
 
@@ -43,6 +44,19 @@ private:
 
 void registerFirstRunViews(GalleryRegistry& gallery) {
     const QSize window(540, 620);
+    // The window below Xfce's panel, framed, where the screen is lower than it (in units): 1280x800 at 150 %
+    // and 1920x1080 at 200 %. Each step keeps its text whole, its artwork smaller.
+    const std::pair<const char*, QSize> lowWindows[] = {{"150", QSize(537, 492)}, {"200", QSize(540, 509)}};
+    for (const auto& [scale, size] : lowWindows) {
+        const QString suffix = QStringLiteral("-at-") + QString::fromLatin1(scale);
+        for (const auto& [name, step] : {std::pair{"welcome", OnboardingStep::welcome},
+                                         std::pair{"daily-goal", OnboardingStep::dailyGoal},
+                                         std::pair{"notifications", OnboardingStep::notifications}})
+            gallery.add(
+                {QStringLiteral("first-run-") + QString::fromLatin1(name) + suffix,
+                 [step = step](GalleryFixture&) { return std::make_unique<FirstRunGalleryHost>(step); },
+                 size});
+    }
     gallery.add(
         {QStringLiteral("first-run-welcome"),
          [](GalleryFixture&) { return std::make_unique<FirstRunGalleryHost>(OnboardingStep::welcome); },

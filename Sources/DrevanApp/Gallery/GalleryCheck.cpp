@@ -405,6 +405,7 @@ void GalleryChecker::check(const QString& view, const QString& scheme, const QWi
         walk.widget(widget);
     walk.fixedColumns(shown);
     walk.tabRows(shown);
+    walk.buttonFaces(shown);
 }
 
 } // namespace drevan

@@ -20,7 +20,7 @@ struct GalleryFinding final {
     QString scheme;
     QString widget;
     QString rule; // blank, clipped, no-ellipsis, padding, text-contrast, control-contrast, columns, overhang,
-                  // covered, wrapped, moved
+                  // covered, wrapped, moved, faces
     QString detail;
 };
 
@@ -78,6 +78,9 @@ std::vector<GalleryException> parseGalleryExceptions(const QString& table, QStri
 // - moved: the text of a tab (an item a screen reader hears as a page tab) starts more than 1 px away from
 //   where it starts in the first checked view with the same row of tabs at the same width: choosing
 //   another tab moves the row.
+// - faces: two buttons stacked in one column (as wide as each other and in line, in different rows) show
+//   faces (the boxes their focus rings go around) whose left or right edges lie more than 1 px apart: one
+//   looks narrower than the other.
 //
 // The lowest contrasts count every measurement except those the exception table excuses.
 class GalleryChecker final {

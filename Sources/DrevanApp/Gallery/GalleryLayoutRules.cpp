@@ -1,7 +1,8 @@
 // The gallery check's rules for the layout: what reaches past its place, texts cut or wrapped where they
-// need not be, tabs that move, columns out of line.
+// need not be, tabs that move, columns out of line, buttons of one column whose faces are not.
 
 #include "DrevanApp/Gallery/GalleryWalk.h"
+#include "DrevanApp/Theme/FocusRing.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -257,6 +258,39 @@ void GalleryWalk::fixedColumns(const std::vector<const QWidget*>& shown) {
                                .arg(offsets.front().offset)
                                .arg(identity(cells[i])));
             }
+}
+
+// Buttons stacked in one column (one under the other, as wide and in line) show faces of one width: a main
+// action drawn inside room kept for its focus ring beside a plain one drawn to its edges looks narrower by
+// that room on each side. The face is the box the focus ring goes around.
+void GalleryWalk::buttonFaces(const std::vector<const QWidget*>& shown) {
+    std::vector<std::pair<const QWidget*, QRect>> faces;
+    for (const QWidget* widget : shown) {
+        const auto* shape = dynamic_cast<const FocusRingShape*>(widget);
+        if (!qobject_cast<const QAbstractButton*>(widget) || !shape || scrolledOutOfSight(widget))
+            continue;
+        const std::optional<FocusRingBox> ring = shape->focusRingBox(widget);
+        if (ring && !ring->box.isEmpty())
+            faces.emplace_back(widget, boxOf(widget, ring->box.toAlignedRect()));
+    }
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        for (std::size_t j = i + 1; j < faces.size(); ++j) {
+            const QRect a = boxOf(faces[i].first, faces[i].first->rect());
+            const QRect b = boxOf(faces[j].first, faces[j].first->rect());
+            const bool otherRow = a.bottom() < b.top() || b.bottom() < a.top();
+            if (!otherRow || a.left() != b.left() || a.right() != b.right())
+                continue;
+            const int left = faces[j].second.left() - faces[i].second.left();
+            const int right = faces[i].second.right() - faces[j].second.right();
+            if (std::abs(left) > 1 || std::abs(right) > 1)
+                report(
+                    faces[j].first, QStringLiteral("faces"),
+                    QStringLiteral("its face %1 px narrower at the left and %2 px at the right than that of "
+                                   "\"%3\" above or below it")
+                        .arg(left)
+                        .arg(right)
+                        .arg(identity(faces[i].first)));
+        }
 }
 
 } // namespace drevan

@@ -90,7 +90,7 @@ struct GalleryWalk final {
     void lineEdit(const QLineEdit* edit);
     void selection(const QWidget* widget);
 
-    // The layout (GalleryLayoutRules.cpp); the last two look at every shown widget of the view at once.
+    // The layout (GalleryLayoutRules.cpp); the last three look at every shown widget of the view at once.
     void wraps(const QLabel* label, const QString& shown, const QRect& room);
     void lineLimit(const QLabel* label, const QString& whole, const std::optional<QStringList>& ownLines,
                    const QRect& room);
@@ -101,6 +101,7 @@ struct GalleryWalk final {
     QRect paintedText(const QAbstractButton* button) const;
     void tabRows(const std::vector<const QWidget*>& shown);
     void fixedColumns(const std::vector<const QWidget*>& shown);
+    void buttonFaces(const std::vector<const QWidget*>& shown);
 };
 
 } // namespace drevan

@@ -61,10 +61,24 @@ void planDay(AppModel& model, testing::AppTestEnvironment& env) {
     add("Plan next week", std::nullopt, std::nullopt);
 }
 
+// The planned day, its longest goal chosen for the next run in a project of a long name.
+void planLongDay(AppModel& model, testing::AppTestEnvironment& env) {
+    planDay(model, env);
+    const auto project =
+        model.createProject(QStringLiteral("Northwind customer portal redesign"), ProjectColor::lavender);
+    model.createGoal(
+        QStringLiteral("Write the quarterly accessibility review for the Northwind customer portal"), 2,
+        project, false);
+    for (const FocusGoal& goal : model.goals())
+        if (goal.projectID == project)
+            model.selectGoal(goal);
+}
+
 // The window as it opens on the desktop: laid out at its size, shown and made the active window, so the
 // keyboard focus lands where it does when the app opens it.
-std::unique_ptr<MainWindowGalleryHost> openedWindow(QSize size) {
-    auto host = std::make_unique<MainWindowGalleryHost>(nullptr, planDay);
+std::unique_ptr<MainWindowGalleryHost>
+openedWindow(QSize size, const std::function<void(AppModel&, testing::AppTestEnvironment&)>& plan = planDay) {
+    auto host = std::make_unique<MainWindowGalleryHost>(nullptr, plan);
     host->setAttribute(Qt::WA_DontShowOnScreen);
     host->resize(size);
     host->show();
@@ -80,6 +94,15 @@ void registerMainWindowViews(GalleryRegistry& gallery) {
     gallery.add({QStringLiteral("main-window-first-seen"),
                  [window](GalleryFixture&) -> std::unique_ptr<QWidget> { return openedWindow(window); },
                  window});
+    // Maximized below Xfce's panel on 1280x800 at 150 % and on 1920x1080 at 200 % (in units): the timer's
+    // ring gives way so that "Start focus" shows whole as the window opens.
+    for (const auto& [name, size] : {std::pair{"main-window-focus-at-150", QSize(853, 496)},
+                                     std::pair{"main-window-focus-at-200", QSize(960, 512)}})
+        gallery.add({QString::fromLatin1(name),
+                     [size = size](GalleryFixture&) -> std::unique_ptr<QWidget> {
+                         return openedWindow(size, planLongDay);
+                     },
+                     size});
     gallery.add({QStringLiteral("main-window-insights-clicked"),
                  [window](GalleryFixture&) -> std::unique_ptr<QWidget> {
                      auto host = openedWindow(window);

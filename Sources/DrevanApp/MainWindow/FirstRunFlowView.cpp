@@ -32,16 +32,23 @@ const QString kWelcomeText =
     QStringLiteral("Plan a goal, start a session, and make room for focused work. ") +
     PlatformText::timerAlwaysInTray;
 
-// The mark on its rounded surface tile.
+// The mark on its rounded surface tile: the mark 114 across with 20 around it, or all of it smaller in
+// proportion (the mark's lines and the tile's corners too) where the window is too low for the step.
 class MarkTile final : public QWidget {
 public:
-    explicit MarkTile(QWidget* parent = nullptr) : QWidget(parent) {
-        setFixedSize(154, 154);
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(20, 20, 20, 20);
-        auto* mark = new FocusBracketMark(11, this);
-        mark->setFixedSize(114, 114);
-        layout->addWidget(mark);
+    static constexpr int kFullSide = 114 + 2 * 20;
+
+    explicit MarkTile(QWidget* parent = nullptr) : QWidget(parent), mark_(new FocusBracketMark(11, this)) {
+        setSide(kFullSide);
+    }
+
+    void setSide(int side) {
+        setFixedSize(side, side);
+        const double scale = double(side) / kFullSide;
+        const int inset = qRound(20 * scale);
+        mark_->setGeometry(inset, inset, side - 2 * inset, side - 2 * inset);
+        mark_->setLineWidth(11 * scale);
+        update();
     }
 
 protected:
@@ -49,9 +56,13 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 26, 26);
+        const double radius = 26.0 * width() / kFullSide;
+        path.addRoundedRect(QRectF(rect()), radius, radius);
         painter.fillPath(path, Theme::color(IceSilver::surface, this));
     }
+
+private:
+    FocusBracketMark* mark_;
 };
 
 ThemedLabel* centredLabel(const QString& text, AdaptiveColor color, int pixelSize,
@@ -65,13 +76,16 @@ ThemedLabel* centredLabel(const QString& text, AdaptiveColor color, int pixelSiz
 class WelcomeView final : public QWidget {
 public:
     explicit WelcomeView(AppModel& model) {
-        // On a low screen the text scrolls and the button stays in view.
+        // On a low screen the mark gives way first; then the text scrolls, and the button stays in view.
         const ScrolledColumn column = makeScrolledColumn(this, QMargins(42, 42, 42, 42), 20);
         QBoxLayout* layout = column.body;
         layout->addWidget(centredLabel(QStringLiteral("Welcome to tarnwick"), IceSilver::secondaryInk,
                                        TypeScale::caption, QFont::Medium));
         layout->addStretch();
-        layout->addWidget(new MarkTile, 0, Qt::AlignHCenter);
+        auto* tile = new MarkTile;
+        layout->addWidget(tile, 0, Qt::AlignHCenter);
+        shrinkFirst(column, {MarkTile::kFullSide, MarkTile::kFullSide / 2},
+                    [tile](int side) { tile->setSide(side); });
         layout->addWidget(centredLabel(QStringLiteral("Make time for the work that matters."), IceSilver::ink,
                                        32, QFont::DemiBold));
         const QString welcome = kWelcomeText;
@@ -94,13 +108,15 @@ public:
 class NotificationsView final : public QWidget {
 public:
     explicit NotificationsView(AppModel& model) {
-        // On a low screen the text scrolls and the buttons stay in view.
+        // On a low screen the bell gives way first; then the text scrolls, and the buttons stay in view.
         const ScrolledColumn column = makeScrolledColumn(this, QMargins(42, 42, 42, 42), 22);
         QBoxLayout* layout = column.body;
         layout->addStretch();
-        auto* bell = new SymbolView("bell.and.waves.left.and.right.fill", 82, IceSilver::action, this);
+        constexpr int bellSize = 82;
+        auto* bell = new SymbolView("bell.and.waves.left.and.right.fill", bellSize, IceSilver::action, this);
         bell->setAccessibleName(QString());
         layout->addWidget(bell, 0, Qt::AlignHCenter);
+        shrinkFirst(column, {bellSize, bellSize / 2}, [bell](int size) { bell->setPixelSize(size); });
         layout->addWidget(centredLabel(QStringLiteral("Know when it's time for a break."), IceSilver::ink, 31,
                                        QFont::DemiBold));
         layout->addWidget(

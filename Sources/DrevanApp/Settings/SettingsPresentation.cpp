@@ -2,6 +2,8 @@
 
 #include "DrevanApp/Platform/PlatformTexts.h"
 
+#include <algorithm>
+
 namespace drevan::SettingsPresentation {
 
 QString tabTitle(SettingsTab tab) {
@@ -33,6 +35,19 @@ std::int64_t shownMinutes(std::int64_t seconds) {
     // Floor, not truncation: a (never stored) negative length must not round up towards zero.
     const std::int64_t minutes = seconds / 60;
     return (seconds % 60 != 0 && seconds < 0) ? minutes - 1 : minutes;
+}
+
+int suffixFrameWidth(const QString& suffix) {
+    return suffix == QStringLiteral("min") ? 35 : 100;
+}
+
+int suffixColumnWidth(const QStringList& suffixes, const std::vector<int>& textWidths) {
+    int widest = 0;
+    for (qsizetype i = 0; i < suffixes.size(); ++i) {
+        const int text = std::size_t(i) < textWidths.size() ? textWidths[std::size_t(i)] : 0;
+        widest = std::max({widest, suffixFrameWidth(suffixes[i]), text});
+    }
+    return widest;
 }
 
 const QStringList& soundNames() {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace drevan {
 
@@ -30,6 +31,12 @@ QString tabAccessibleName(SettingsTab tab);
 
 // A stored duration shown in whole minutes, rounded down (90 s shows as 1, 59 s as 0).
 std::int64_t shownMinutes(std::int64_t seconds);
+
+// The least width of the frame a number row's unit stands in: 35 for "min", 100 for any other unit.
+int suffixFrameWidth(const QString& suffix);
+// The frame every unit of one card stands in, so that the card's fields stand in one column: the widest of
+// their frames, each at least its least and as wide as its text (`textWidths`, in the same order).
+int suffixColumnWidth(const QStringList& suffixes, const std::vector<int>& textWidths);
 
 // The sounds the Alerts page offers, in picker order.
 const QStringList& soundNames();

@@ -1,5 +1,6 @@
 #include "DrevanApp/Settings/SettingsRows.h"
 
+#include "DrevanApp/Settings/SettingsPresentation.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/DevaruzCard.h"
 #include "DrevanApp/Theme/FieldError.h"
@@ -22,12 +23,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace drevan {
 
 namespace {
-
-// Red that keeps its contrast on the card in both schemes.
-constexpr AdaptiveColor kErrorRed = IceSilver::adaptive(0xD70015, 0xFF6961);
 
 constexpr int kFieldWidth = 65;
 
@@ -158,7 +158,7 @@ SettingsStepperRow::SettingsStepperRow(const QString& title, SettingsRange range
     column->setContentsMargins(0, 9, 0, 9);
     column->setSpacing(5);
 
-    auto* row = new QHBoxLayout;
+    auto* row = row_ = new QHBoxLayout;
     auto* label = new ThemedLabel(title, IceSilver::ink, TypeScale::body);
     label->setTextFormat(Qt::PlainText);
     row->addWidget(label);
@@ -196,11 +196,11 @@ SettingsStepperRow::SettingsStepperRow(const QString& title, SettingsRange range
     buttons->addWidget(decrement_);
     row->addWidget(stepper);
 
-    auto* unit = new ThemedLabel(suffix, IceSilver::secondaryInk, TypeScale::body);
-    unit->setTextFormat(Qt::PlainText);
-    unit->setMinimumWidth(suffix == QStringLiteral("min") ? 35 : 100);
-    unit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    row->addWidget(unit);
+    unit_ = new ThemedLabel(suffix, IceSilver::secondaryInk, TypeScale::body);
+    unit_->setTextFormat(Qt::PlainText);
+    unit_->setMinimumWidth(SettingsPresentation::suffixFrameWidth(suffix));
+    unit_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(unit_);
     column->addLayout(row);
 
     error_ = new ThemedLabel(QString(), kErrorRed, TypeScale::caption);
@@ -227,6 +227,22 @@ SettingsStepperRow::SettingsStepperRow(const QString& title, SettingsRange range
     connect(decrement_, &QToolButton::clicked, this, [this] { step(-1); });
 
     takeStoredValue();
+}
+
+QString SettingsStepperRow::suffix() const {
+    return unit_->text();
+}
+
+int SettingsStepperRow::suffixTextWidth() const {
+    return unit_->sizeHint().width();
+}
+
+void SettingsStepperRow::setSuffixWidth(int width) {
+    unit_->setMinimumWidth(width);
+}
+
+int SettingsStepperRow::unitRoom() const {
+    return row_->spacing() + std::max(unit_->minimumWidth(), unit_->sizeHint().width());
 }
 
 void SettingsStepperRow::commit() {

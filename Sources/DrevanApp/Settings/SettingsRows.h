@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 class QCheckBox;
+class QHBoxLayout;
 class QLineEdit;
 class QToolButton;
 class QVBoxLayout;
@@ -106,6 +107,13 @@ public:
     QToolButton* incrementButton() const noexcept { return increment_; }
     QToolButton* decrementButton() const noexcept { return decrement_; }
     ThemedLabel* errorLine() const noexcept { return error_; }
+    // The unit and the width of the frame it stands in, at least its own least and its text's width; the
+    // rows of one card share the widest, so that their fields stand in one column.
+    QString suffix() const;
+    int suffixTextWidth() const;
+    void setSuffixWidth(int width);
+    // The room the unit takes after the step buttons, the space before it included.
+    int unitRoom() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -124,6 +132,8 @@ private:
     QLineEdit* field_;
     QToolButton* increment_;
     QToolButton* decrement_;
+    QHBoxLayout* row_;
+    ThemedLabel* unit_;
     ThemedLabel* error_;
 };
 

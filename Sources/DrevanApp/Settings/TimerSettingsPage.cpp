@@ -46,6 +46,16 @@ TimerSettingsPage::TimerSettingsPage(AppModel& model, QWidget* parent) : QWidget
     stopAfterBreak_ = new SettingsToggleRow(
         QStringLiteral("Stop after break"), [m] { return m->settings().stopAfterBreak; },
         [m](bool on) { m->setStopAfterBreak(on); });
+    // The card's fields in one column: every unit stands in the frame of the widest ("focus sessions").
+    QStringList suffixes;
+    std::vector<int> textWidths;
+    for (const SettingsStepperRow* row : {focus_, shortBreak_, longBreak_, cadence_}) {
+        suffixes << row->suffix();
+        textWidths.push_back(row->suffixTextWidth());
+    }
+    const int suffixWidth = SettingsPresentation::suffixColumnWidth(suffixes, textWidths);
+    for (SettingsStepperRow* row : {focus_, shortBreak_, longBreak_, cadence_})
+        row->setSuffixWidth(suffixWidth);
     page->addItem(makeRowsCard({focus_, shortBreak_, longBreak_, cadence_, stopAfterBreak_}));
 
     auto* note = new ThemedLabel(
@@ -58,6 +68,8 @@ TimerSettingsPage::TimerSettingsPage(AppModel& model, QWidget* parent) : QWidget
 
     auto* goalCard = new DevaruzCard;
     dailyGoal_ = new DailyGoalSettingsSection(model_, QStringLiteral("2"));
+    // The goal's number in the same column, its step buttons under theirs.
+    dailyGoal_->setNumberInset(focus_->unitRoom());
     goalCard->contentLayout()->addWidget(dailyGoal_);
     page->addItem(goalCard);
 

@@ -38,6 +38,19 @@ bool isSheet(QObject* object) {
     return dialog && dialog->isWindow();
 }
 
+// What a sheet asks for as it first shows: the size it was given; or, where Qt sized it itself as it showed,
+// the whole of its size hint. Qt holds a window it sizes itself to two thirds of its screen, which on a low
+// screen is less than the room the sheet has below a panel: a sheet whose list may give way would take that
+// less, its list at its least, a third of the screen left empty under it.
+QSize askedSize(const QDialog& sheet) {
+    if (sheet.testAttribute(Qt::WA_Resized) || qobject_cast<const QMessageBox*>(&sheet))
+        return sheet.size();
+    QSize hint = sheet.sizeHint();
+    if (const QLayout* layout = sheet.layout(); layout && layout->hasHeightForWidth())
+        hint.setHeight(layout->totalHeightForWidth(hint.width()));
+    return hint.expandedTo(sheet.size()).expandedTo(sheet.minimumSize()).boundedTo(sheet.maximumSize());
+}
+
 // Whether a row of the sheet's column holds one of its buttons: such a row at either end of the column stays
 // in place when the rest scrolls, so that the sheet can always be closed or saved.
 bool holdsButton(QLayoutItem* item) {
@@ -238,8 +251,9 @@ void SheetFit::fit(QDialog& sheet, Fitting fitting, FrameReading reading) {
     if (sheet.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
     // A message box asks anew for the size of its text each time it shows.
-    if (!sheet.property(kAskedSize).isValid() || qobject_cast<QMessageBox*>(&sheet)) {
-        sheet.setProperty(kAskedSize, sheet.size());
+    const bool first = !sheet.property(kAskedSize).isValid();
+    if (first || qobject_cast<QMessageBox*>(&sheet)) {
+        sheet.setProperty(kAskedSize, askedSize(sheet));
         sheet.setProperty(kAskedMinimum, sheet.minimumSize());
     }
     const QSize asked = sheet.property(kAskedSize).toSize();
@@ -270,7 +284,8 @@ void SheetFit::fit(QDialog& sheet, Fitting fitting, FrameReading reading) {
     // pixels through a change of scale; before, where Qt has put it over its window.
     QWindow* window = sheet.windowHandle();
     QRect shown = window && window->isExposed() ? window->geometry() : sheet.geometry();
-    shown.setSize(fixed ? asked : shown.size().expandedTo(askedMinimum));
+    // The first time, as it asks; then as it is, as the user may have sized it.
+    shown.setSize(fixed || first ? asked : shown.size().expandedTo(askedMinimum));
     const QRect placed = windowGeometryOnScreen(shown, askedMinimum, available, inUnits, Placing::inside);
     const QSize least = minimumOnScreen(askedMinimum, available, inUnits);
 

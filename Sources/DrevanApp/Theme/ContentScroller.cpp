@@ -1,9 +1,11 @@
 #include "DrevanApp/Theme/ContentScroller.h"
 
+#include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace drevan {
 
@@ -35,7 +37,52 @@ ScrolledColumn makeScrolledColumn(QWidget* view, QMargins margins, int spacing) 
     buttons->setContentsMargins(margins.left(), 0, margins.right(), 0);
     buttons->setSpacing(spacing);
     outer->addLayout(buttons);
-    return {body, buttons};
+    return {body, buttons, area};
+}
+
+namespace {
+
+// Sizes a scrolled column's shrinking part each time the room or the body changes.
+class PartFitter final : public QObject {
+public:
+    PartFitter(QScrollArea* area, ShrinkingPart sizes, std::function<void(int)> resize)
+        : QObject(area), area_(area), sizes_(sizes), resize_(std::move(resize)) {
+        area->installEventFilter(this);
+        area->widget()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((watched == area_ && event->type() == QEvent::Resize) ||
+            (watched == area_->widget() && event->type() == QEvent::LayoutRequest))
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit() {
+        // Measured as if no scroll bar showed: the bar a body too high for the view shows would narrow it and
+        // wrap its text onto more lines, and the part would be fitted to a body it does not have once fitted.
+        const QSize room = area_->maximumViewportSize();
+        const QWidget* body = area_->widget();
+        const int asked =
+            body->hasHeightForWidth() ? body->heightForWidth(room.width()) : body->sizeHint().height();
+        const int size = fittedPartSize(room.height(), asked, current_, sizes_);
+        if (size == current_)
+            return;
+        current_ = size;
+        resize_(size);
+    }
+
+    QScrollArea* area_;
+    ShrinkingPart sizes_;
+    std::function<void(int)> resize_;
+    int current_ = sizes_.full;
+};
+
+} // namespace
+
+void shrinkFirst(const ScrolledColumn& column, ShrinkingPart sizes, std::function<void(int)> resize) {
+    new PartFitter(column.area, sizes, std::move(resize));
 }
 
 namespace {

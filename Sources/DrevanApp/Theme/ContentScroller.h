@@ -1,7 +1,11 @@
 #pragma once
 
+#include "DrevanApp/Theme/ShrinkingPart.h"
+
 #include <QMargins>
 #include <QScrollArea>
+
+#include <functional>
 
 class QBoxLayout;
 class QWidget;
@@ -21,8 +25,16 @@ void makeContentScroller(QScrollArea* area);
 struct ScrolledColumn final {
     QBoxLayout* body;    // the body's column, in the scroll area
     QBoxLayout* buttons; // the column at the foot
+    QScrollArea* area;   // the scroll area around the body
 };
 ScrolledColumn makeScrolledColumn(QWidget* view, QMargins margins, int spacing);
+
+// Has one part of the body of `column` (its artwork) give way before the body scrolls: `resize` gives the
+// part its height, `sizes.full` where the view has room for the body, else as much less as the body is too
+// high, down to `sizes.least`. Followed as the view's height and the body change: a sentence scrolled to the
+// edge would be cut through the middle of a line, where a smaller picture loses nothing. The part starts at
+// its full size.
+void shrinkFirst(const ScrolledColumn& column, ShrinkingPart sizes, std::function<void(int)> resize);
 
 // A content scroller over a column, that asks for the column's whole size, where a plain scroll area asks
 // for no more than a few dozen lines: the window around it is as tall as everything in it where the screen

@@ -79,6 +79,10 @@ void announceLater(QLabel* line) {
 
 } // namespace
 
+bool isErrorLine(const QLabel* line) {
+    return line->property(kErrorLine).toBool();
+}
+
 void markErrorLine(QLabel* line) {
     installAccessibleFactory("error line", errorLineFactory);
     line->setProperty(kErrorLine, true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DrevanApp/Theme/IceSilver.h"
+
 #include <QString>
 
 #include <optional>
@@ -15,8 +17,14 @@ namespace drevan {
 // while it shows the error is also the field's description, read again whenever the field takes the focus.
 // Without it, a screen reader said nothing of an error the page showed.
 
+// Every error line looks alike, whichever view shows it: caption-size text in this red, clear in both
+// schemes. A page that showed one refusal in red and another in its ink read as two kinds of message.
+inline constexpr AdaptiveColor kErrorRed = IceSilver::adaptive(0xC4281C, 0xFF6B61);
+
 // Makes `line` an error line; call it as the line is made, before a screen reader has been told of it.
 void markErrorLine(QLabel* line);
+// Whether `line` was made an error line.
+bool isErrorLine(const QLabel* line);
 
 // Shows `error` in `line`, or hides the line when there is none, and makes it the description of `field`
 // (where there is one) while it shows.

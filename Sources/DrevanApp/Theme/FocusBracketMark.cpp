@@ -11,6 +11,13 @@ namespace drevan {
 FocusBracketMark::FocusBracketMark(double lineWidth, QWidget* parent)
     : QWidget(parent), lineWidth_(lineWidth) {}
 
+void FocusBracketMark::setLineWidth(double lineWidth) {
+    if (lineWidth_ == lineWidth)
+        return;
+    lineWidth_ = lineWidth;
+    update();
+}
+
 void FocusBracketMark::paint(QPainter& painter, const QSizeF& size, double lineWidth, const QColor& color) {
     const BracketPath bracket = bracketPath(size.width(), size.height(), lineWidth);
     QPainterPath path;

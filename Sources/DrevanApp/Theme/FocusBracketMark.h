@@ -14,6 +14,8 @@ public:
     explicit FocusBracketMark(double lineWidth, QWidget* parent = nullptr);
 
     double lineWidth() const noexcept { return lineWidth_; }
+    // A mark drawn smaller keeps its lines in proportion.
+    void setLineWidth(double lineWidth);
 
     static void paint(QPainter& painter, const QSizeF& size, double lineWidth, const QColor& color);
 

@@ -29,11 +29,14 @@ public:
     // A symbol drawn before the label (empty: the label alone).
     void setSymbol(std::string_view name);
 
-    // Room kept around the fill for the focus ring, which follows the fill as it lifts, the lift above it
-    // and the shadow below it (within the ring's room).
+    // Room kept above and below the fill for the focus ring, which follows the fill as it lifts, the lift
+    // above it and the shadow below it (within the ring's room). None at the sides: the fill spans the
+    // button's width, as a secondary button's face does, so that the two stand as wide in one column (with
+    // room at the sides the main action looked narrower by it); the ring there lies in the room a column
+    // keeps at its sides.
     static constexpr int kTopMargin = kFocusRingOutset + 2;
     static constexpr int kBottomMargin = kFocusRingOutset;
-    static constexpr int kSideMargin = kFocusRingOutset;
+    static constexpr int kSideMargin = 0;
 
     // Filled in the action colour, it takes the ring around its fill.
     std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;

@@ -140,6 +140,14 @@ void SymbolView::setSymbol(std::string_view name) {
     update();
 }
 
+void SymbolView::setPixelSize(int pixelSize) {
+    if (pixelSize_ == pixelSize)
+        return;
+    pixelSize_ = pixelSize;
+    setFixedSize(pixelSize, pixelSize);
+    update();
+}
+
 QSize SymbolView::sizeHint() const {
     return QSize(pixelSize_, pixelSize_);
 }

@@ -32,6 +32,9 @@ public:
 
     void setColor(AdaptiveColor color);
     void setSymbol(std::string_view name);
+    // Draws the symbol `pixelSize` across, the view as large.
+    void setPixelSize(int pixelSize);
+    int pixelSize() const noexcept { return pixelSize_; }
     QSize sizeHint() const override;
 
 protected:

@@ -16,6 +16,7 @@ public:
                 QWidget* parent = nullptr);
 
     void setColor(AdaptiveColor color);
+    AdaptiveColor color() const noexcept { return color_; }
 
     // At most `lines` lines, wrapped at words; 0 (the default) sets no limit. A text that needs more ends
     // its last line in "…". The whole text stays the label's text, and so its accessible name, and is its

@@ -1,6 +1,7 @@
 #include "DrevanApp/TimerPanel/PanelPresentation.h"
 
 #include "DrevanApp/Theme/ShownText.h"
+#include "DrevanApp/Theme/ShrinkingPart.h"
 #include "DrevanCore/Model/FocusModels.h"
 #include "DrevanCore/Planning/DailyGoal.h"
 
@@ -18,12 +19,7 @@ QString ringAccessibleName(const QString& time) {
 }
 
 int fittedRingSize(std::optional<int> room, int asked, int ring) {
-    if (!room)
-        return kFullRingSize;
-    // The content asks for the same with any ring, less the ring's own height: what it asks with the full
-    // ring is `asked` grown by what the ring lacks of its full size.
-    const int lacking = asked + (kFullRingSize - ring) - *room;
-    return std::clamp(kFullRingSize - std::max(lacking, 0), kLeastRingSize, kFullRingSize);
+    return fittedPartSize(room, asked, ring, {kFullRingSize, kLeastRingSize});
 }
 
 StreakPresentation streakPresentation(bool dailyGoalEnabled, std::int64_t currentStreak) {

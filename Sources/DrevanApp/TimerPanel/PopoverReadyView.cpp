@@ -182,7 +182,8 @@ PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, Q
       durationRing_(new PhaseRing(kFullRingSize, durationPane_)), minutes_(new MinutesField(durationPane_)),
       goalRow_(new InputRowView(InputRow::goal, this)),
       projectRow_(new InputRowView(InputRow::project, this)), colorsBox_(new QWidget(this)),
-      colors_(new ColorSwatchRow(true, colorsBox_)), error_(new QLabel(this)),
+      colors_(new ColorSwatchRow(true, colorsBox_)),
+      error_(new ThemedLabel(QString(), kErrorRed, TypeScale::caption, QFont::Normal, this)),
       start_(new PrimaryButton(QStringLiteral("Start focus"), this)),
       goalRoom_(new ChooserMeasurementView(goalRow_, this,
                                            [this](ChooserRoom room) { roomMeasured(goalRow_, room); })),
@@ -231,7 +232,6 @@ PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, Q
     layout->addWidget(inputs);
 
     error_->setWordWrap(true);
-    error_->setFont(Theme::font(TypeScale::caption));
     error_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     error_->hide();
     markErrorLine(error_);
@@ -434,11 +434,6 @@ void PopoverReadyView::refresh() {
     if (error)
         error_->setAccessibleName(QStringLiteral("Error: ") + *error);
     showFieldError(error_, error);
-    if (error) {
-        QPalette p = error_->palette();
-        p.setColor(QPalette::WindowText, Theme::color(IceSilver::ink, this));
-        error_->setPalette(p);
-    }
     if (!window()->isVisible()) {
         invalidateLayoutUpwards(this);
     }

@@ -7,10 +7,13 @@
 #include "DrevanApp/Editors/ProjectManagerSheet.h"
 #include "DrevanApp/Editors/ProjectPickerControl.h"
 #include "DrevanApp/FocusPage/GoalsColumn.h"
+#include "DrevanApp/Shell/SheetFit.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/SecondaryButton.h"
 #include "DrevanApp/Theme/Theme.h"
+#include "Fakes/FakePanelStruts.h"
+#include "Fakes/FakeWindowFrames.h"
 #include "Support/AccessibleAction.h"
 #include "Support/EditorTestSupport.h"
 #include "Support/Pixels.h"
@@ -23,6 +26,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -399,6 +404,66 @@ protected:
         return nullptr;
     }
 };
+
+// Fitted on screens of less and less room below a panel (the offscreen screen is 800x800; the panel takes
+// the rest, the window manager's frame 34 px of it), with more projects than the list shows: the list gives
+// way, from its 220 down to its least, so that only the list scrolls, the note under it in view; below the
+// least the sheet's body scrolls as any sheet's does. Where the room holds it, the sheet is as it asks.
+TEST_F(ProjectManagerSheetTest, OnALowScreenTheListGivesWayAndNothingElseScrolls) {
+    for (const char* name : {"Band rehearsals", "Deep work", "Garden", "Home office", "Language course",
+                             "Northwind customer portal redesign and migration", "Reading", "Taxes"})
+        addProject(name);
+    // The least the sheet's layout takes, its list at its least, with the frame around it.
+    const int leastRoom =
+        ProjectManagerSheet(*model, std::nullopt, false).layout()->totalMinimumSize().height() + 34;
+    struct Case {
+        const char* name;
+        int room; // below the panel, the frame included
+        int list; // the list's height; 0 for less than 220 and more than the least
+        bool sheetScrolls;
+    };
+    for (const Case& c :
+         {Case{"room to spare", 760, ProjectManagerSheet::kListHeight, false},
+          Case{"1280x800 at 150 %", 525, 0, false},
+          Case{"the least", leastRoom, ProjectManagerSheet::kLeastListHeight, false},
+          Case{"lower than the least", leastRoom - 40, ProjectManagerSheet::kLeastListHeight, true}}) {
+        SCOPED_TRACE(c.name);
+        FakePanelStruts panels;
+        panels.reading =
+            PanelStruts::Reading{QSize(800, 800), {{PanelStrut::Edge::top, 800 - c.room, 0, 799}}};
+        FakeWindowFrames frames;
+        frames.frame = frames.seen = QMargins(5, 29, 5, 5);
+        SheetFit fit(DesktopGeometry{&panels, &frames});
+        auto sheet = openSheet(std::nullopt);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+        for (int turn = 0; turn < 6; ++turn)
+            QApplication::processEvents();
+        const int asked = sheet->sizeHint().height();
+        QScrollArea* list = nullptr;
+        for (QScrollArea* area : sheet->findChildren<QScrollArea*>())
+            if (area->objectName() != QStringLiteral("drevanSheetScroller"))
+                list = area;
+        ASSERT_NE(list, nullptr);
+        const bool scrolls = sheet->findChild<QScrollArea*>(QStringLiteral("drevanSheetScroller")) != nullptr;
+        EXPECT_EQ(scrolls, c.sheetScrolls);
+        EXPECT_EQ(sheet->height(), std::min(asked, c.room - 34));
+        if (c.list)
+            EXPECT_EQ(list->height(), c.list);
+        else
+            EXPECT_TRUE(list->height() < ProjectManagerSheet::kListHeight &&
+                        list->height() > ProjectManagerSheet::kLeastListHeight)
+                << list->height();
+        EXPECT_TRUE(list->verticalScrollBar()->isVisible()) << "the list shows all of its rows";
+        if (!c.sheetScrolls) {
+            QLabel* note = nullptr;
+            for (QLabel* label : sheet->findChildren<QLabel*>())
+                if (label->text() == QStringLiteral("Archiving keeps your session history."))
+                    note = label;
+            ASSERT_NE(note, nullptr);
+            EXPECT_EQ(note->visibleRegion(), QRegion(note->rect())) << "the note is out of view";
+        }
+    }
+}
 
 // A row's face, which opens the project for editing, reads as the project it shows.
 TEST_F(ProjectManagerSheetTest, ARowsFaceIsNamedByItsProject) {

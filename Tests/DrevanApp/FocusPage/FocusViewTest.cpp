@@ -11,13 +11,18 @@
 #include "DrevanApp/FocusPage/GoalsColumn.h"
 #include "DrevanApp/FocusPage/SecondaryGoalsSheet.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
+#include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/TimerPanel/FocusPageTimer.h"
+#include "DrevanApp/TimerPanel/FocusTimerControls.h"
+#include "DrevanApp/TimerPanel/PanelPresentation.h"
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
+#include "DrevanApp/TimerPanel/PopoverReadyView.h"
 #include "DrevanApp/Updates/ScriptedUpdateEngine.h"
 #include "DrevanApp/Updates/UpdateService.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "Support/AppTestEnvironment.h"
+#include "Support/ErrorLines.h"
 #include "Support/Pixels.h"
 
 #include <QAbstractButton>
@@ -290,6 +295,23 @@ TEST_F(FocusViewTest, RefusedEstimatesShowTheMessageAndKeepTheTitle) {
     QTest::keyClick(column().titleField(), Qt::Key_Return);
     EXPECT_EQ(goal("Plan sprint").estimatedSessions, std::nullopt);
     EXPECT_FALSE(column().inputErrorLabel()->isVisibleTo(view.get()));
+}
+
+// The page's refusals look alike: the add row's estimate and the timer pane's minutes, each in the one error
+// look (caption-size text in the error red), where the timer pane's showed in the page's ink.
+TEST_F(FocusViewTest, ItsErrorLinesLookAlike) {
+    show();
+    column().titleField()->setText(QStringLiteral("Plan sprint"));
+    column().estimateField()->setText(QStringLiteral("abc"));
+    QTest::keyClick(column().estimateField(), Qt::Key_Return);
+    PopoverComposer& composer = view->timerPane()->composer();
+    composer.begin(ComposerEditor::duration);
+    composer.setMinutes(QStringLiteral("0"));
+    composer.saveDuration();
+    QApplication::processEvents();
+    const std::vector<ShownErrorLine> lines = shownErrorLines(view.get());
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(otherLooks(lines), "");
 }
 
 TEST_F(FocusViewTest, ReturnWithABlankTitleShowsTheStoresMessage) {
@@ -1039,6 +1061,41 @@ TEST_F(FocusViewTest, AResizeAcrossTheSwitchKeepsTheTimerPaneAndItsOpenChooser) 
     // Leaving the page is what closes the draft.
     view->hide();
     EXPECT_FALSE(pane->composer().editor().has_value());
+}
+
+// The page as the main window opens maximized where the screen is low for it (in units): the timer's ring
+// gives way as in the tray panel, down to its least, so that "Start focus" shows whole before any scrolling;
+// where the page has room, the ring keeps its 180. A run's buttons show whole the same way.
+TEST_F(FocusViewTest, OnALowPageTheRingGivesWaySoThatStartFocusShowsWhole) {
+    plan({"Alpha", "Beta", "Gamma", "Delta"});
+    struct Case {
+        const char* name;
+        QSize page;
+        bool smaller; // the ring below its full size
+    };
+    for (const Case& c :
+         {Case{"1280x800 at 150 %, maximized", QSize(664, 496), true},
+          Case{"1920x1080 at 200 %, maximized", QSize(771, 512), true},
+          Case{"wide but low", QSize(900, 480), true}, Case{"room to spare", QSize(1000, 700), false},
+          Case{"narrow with room", QSize(700, 720), false}}) {
+        SCOPED_TRACE(c.name);
+        show(c.page);
+        // The layouts settle over a few turns of the event loop, a level a turn.
+        for (int turn = 0; turn < 12; ++turn)
+            QApplication::processEvents();
+        FocusTimerControls* controls = view->timerPane()->controls();
+        QWidget* start = controls->readyView()->startButton();
+        QWidget* viewport = view->scrollArea()->viewport();
+        const QRect shown(start->mapTo(viewport, QPoint(0, 0)), start->size());
+        EXPECT_EQ(view->scrollArea()->verticalScrollBar()->value(), 0);
+        EXPECT_TRUE(viewport->rect().contains(shown)) << "\"Start focus\" runs to " << shown.bottom();
+        if (c.smaller) {
+            EXPECT_LT(controls->ringSize(), kFullRingSize);
+            EXPECT_GE(controls->ringSize(), kLeastRingSize);
+        } else {
+            EXPECT_EQ(controls->ringSize(), kFullRingSize);
+        }
+    }
 }
 
 TEST_F(FocusViewTest, TheDateAndTheListsMoveOnAtMidnight) {

@@ -1,6 +1,9 @@
 #include "DrevanApp/Gallery/GalleryCheck.h"
 #include "DrevanApp/Gallery/GalleryInput.h"
 #include "DrevanApp/Gallery/GalleryMeasure.h"
+#include "DrevanApp/Theme/FocusRing.h"
+#include "DrevanApp/Theme/PrimaryButton.h"
+#include "DrevanApp/Theme/SecondaryButton.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 
@@ -904,6 +907,59 @@ TEST(GalleryTabRowTest, ATabsTextStartsWhereItStartedWhenAnotherTabIsChosen) {
         found << finding.view + QStringLiteral(" ") + finding.widget + QStringLiteral(": ") + finding.rule;
     EXPECT_EQ(found.join(QLatin1Char('\n')).toStdString(),
               "second-chosen Overview: moved\nsecond-chosen Achievements: moved");
+}
+
+// A button whose face (the box its focus ring goes around) lies `inset` px inside each side.
+class FaceButton final : public QAbstractButton, public FocusRingShape {
+public:
+    FaceButton(const QString& text, int inset, QWidget* parent) : QAbstractButton(parent), inset_(inset) {
+        setText(text);
+    }
+    std::optional<FocusRingBox> focusRingBox(const QWidget*) const override {
+        return FocusRingBox{QRectF(rect()).adjusted(inset_, 0, -inset_, 0), 6};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect().adjusted(inset_, 0, -inset_, 0), QColor(0x20, 0x20, 0x20));
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    int inset_;
+};
+
+// Buttons stacked in one column, as wide as each other and in line, show faces of one width: one drawn 4 px
+// inside its sides under one drawn to its edges is found; buttons side by side, or of other widths, are not
+// held to each other. So too the app's main and secondary buttons, one under the other.
+TEST(GalleryButtonFacesTest, ButtonsStackedInOneColumnShowFacesOfOneWidth) {
+    QWidget view;
+    whitePage(view, {420, 240});
+    new FaceButton(QStringLiteral("Edge to edge"), 0, &view);
+    new FaceButton(QStringLiteral("Inset"), 4, &view);
+    new FaceButton(QStringLiteral("Beside"), 4, &view);
+    new FaceButton(QStringLiteral("Narrower"), 4, &view);
+    const auto buttons = view.findChildren<FaceButton*>();
+    buttons[0]->setGeometry(10, 10, 200, 30);
+    buttons[1]->setGeometry(10, 50, 200, 30);
+    buttons[2]->setGeometry(220, 10, 190, 30);
+    buttons[3]->setGeometry(30, 90, 160, 30);
+    auto* primary = new PrimaryButton(QStringLiteral("Allow notifications"), &view);
+    primary->setGeometry(10, 130, 300, primary->sizeHint().height());
+    auto* secondary = new SecondaryButton(QStringLiteral("Not now"), 11, &view);
+    secondary->setGeometry(10, 190, 300, secondary->sizeHint().height());
+    view.show();
+    GalleryChecker checker;
+    checker.check(QStringLiteral("sample"), QStringLiteral("light"), view, view.grab().toImage());
+    QStringList found;
+    for (const GalleryFinding& finding : checker.findings())
+        if (finding.rule == QStringLiteral("faces"))
+            found << finding.widget + QStringLiteral(": ") + finding.detail;
+    EXPECT_EQ(found.join(QLatin1Char('\n')).toStdString(),
+              "Inset: its face 4 px narrower at the left and 4 px at the right than that of \"Edge to edge\" "
+              "above or below it");
 }
 
 // A bar that is all but full leaves its unfilled part less than a pixel: there is no track to measure, as a

@@ -2,15 +2,20 @@
 #include "DrevanApp/MainWindow/FirstRunFlowView.h"
 #include "DrevanApp/Editors/DailyGoalNumberField.h"
 #include "DrevanApp/Editors/DailyGoalOnboardingView.h"
+#include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/LoadErrorPanel.h"
+#include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "Support/AppTestEnvironment.h"
+#include "Support/ErrorLines.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <filesystem>
@@ -198,6 +203,90 @@ TEST_F(FirstRunFlowViewTest, AStoreThatCannotOpenShowsThePanelUntilARetrySucceed
     EXPECT_EQ(flow.loadErrorPanel(), nullptr);
     EXPECT_TRUE(labelTexts(flow.stepView()).contains(QStringLiteral("Welcome to tarnwick")));
     EXPECT_FALSE(flow.isAnimating());
+}
+
+// The daily goal's refusal of a number shows in the one error look (caption-size text in the error red), as
+// every view's does, where it showed in the step's ink at the size of the text it stands in for.
+TEST_F(FirstRunFlowViewTest, TheDailyGoalsErrorLineIsInTheErrorLook) {
+    makeModel();
+    model->setOnboardingStep(OnboardingStep::dailyGoal);
+    FirstRunFlowView& flow = open();
+    auto* step = qobject_cast<DailyGoalOnboardingView*>(flow.stepView());
+    ASSERT_NE(step, nullptr);
+    step->numberField()->lineEdit()->setText(QStringLiteral("0"));
+    emit step->numberField()->edited(QStringLiteral("0"));
+    const std::vector<ShownErrorLine> lines = shownErrorLines(&flow);
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(otherLooks(lines), "");
+}
+
+// The height of a step's artwork: the welcome's mark on its tile, the daily goal's mark, the notifications'
+// bell.
+int artworkHeight(QWidget* step, OnboardingStep shown) {
+    switch (shown) {
+    case OnboardingStep::welcome:
+        return step->findChild<FocusBracketMark*>()->parentWidget()->height();
+    case OnboardingStep::dailyGoal:
+        return step->findChild<FocusBracketMark*>()->height();
+    case OnboardingStep::notifications:
+        return step->findChild<SymbolView*>()->height();
+    case OnboardingStep::complete:
+        break;
+    }
+    return 0;
+}
+
+// On a window lower than the steps ask for (the first-run window below Xfce's panel on 1280x800 at 150 % and
+// on 1920x1080 at 200 %, in units), a step's artwork gives way before anything scrolls: no text of the step
+// is cut by the edge of the part that scrolls, each shows whole. Where the window has room, the artwork keeps
+// its size.
+TEST_F(FirstRunFlowViewTest, OnALowWindowTheArtworkGivesWaySoThatNoTextIsCut) {
+    struct Step {
+        OnboardingStep step;
+        int full;
+    };
+    // What the welcome's mark does: gives way, keeps its size, or either as the text's lines fall.
+    enum class Mark { smaller, full, either };
+    struct Window {
+        const char* name;
+        QSize size;
+        Mark welcome;
+    };
+    makeModel();
+    for (const Window& window : {Window{"1280x800 at 150 %", QSize(537, 492), Mark::smaller},
+                                 Window{"1920x1080 at 200 %", QSize(540, 509), Mark::either},
+                                 Window{"room to spare", QSize(540, 620), Mark::full}})
+        for (const Step& step : {Step{OnboardingStep::welcome, 154}, Step{OnboardingStep::dailyGoal, 62},
+                                 Step{OnboardingStep::notifications, 82}}) {
+            SCOPED_TRACE(std::string(window.name) + ", step " + std::to_string(int(step.step)));
+            model->setOnboardingStep(step.step);
+            FirstRunFlowView& flow = open();
+            flow.resize(window.size);
+            for (int turn = 0; turn < 6; ++turn)
+                QApplication::processEvents();
+            QWidget* shown = flow.stepView();
+            auto* area = shown->findChild<QScrollArea*>();
+            ASSERT_NE(area, nullptr);
+            EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "the step scrolls";
+            const QRect viewport = area->viewport()->rect();
+            for (QLabel* label : shown->findChildren<QLabel*>()) {
+                if (!label->isVisibleTo(shown) || label->text().isEmpty())
+                    continue;
+                if (!area->widget()->isAncestorOf(label))
+                    continue;
+                const QRect box(label->mapTo(area->viewport(), QPoint(0, 0)), label->size());
+                EXPECT_TRUE(viewport.contains(box) || !viewport.intersects(box))
+                    << "\"" << label->text().toStdString() << "\" at " << box.top() << "-" << box.bottom()
+                    << " is cut by the edge at " << viewport.bottom();
+            }
+            const int artwork = artworkHeight(shown, step.step);
+            EXPECT_LE(artwork, step.full);
+            EXPECT_GE(artwork, step.full / 2);
+            if (window.welcome == Mark::full)
+                EXPECT_EQ(artwork, step.full);
+            else if (window.welcome == Mark::smaller && step.step == OnboardingStep::welcome)
+                EXPECT_LT(artwork, step.full);
+        }
 }
 
 } // namespace

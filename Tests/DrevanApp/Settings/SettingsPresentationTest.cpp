@@ -81,5 +81,25 @@ TEST(SettingsPresentationTest, NotificationCardIsKeyedOnTheExactStatusText) {
     }
 }
 
+// "min" stands in a frame of at least 35 and any other unit in one of at least 100, or as wide as its text;
+// the units of one card share the widest frame.
+TEST(SettingsPresentationTest, TheUnitsOfACardShareTheWidestFrame) {
+    EXPECT_EQ(suffixFrameWidth(QStringLiteral("min")), 35);
+    EXPECT_EQ(suffixFrameWidth(QStringLiteral("focus sessions")), 100);
+    struct Case {
+        const char* name;
+        QStringList suffixes;
+        std::vector<int> textWidths;
+        int column;
+    };
+    for (const Case& c : {
+             Case{"minutes alone", {"min", "min"}, {24, 24}, 35},
+             Case{"the Timer card", {"min", "min", "min", "focus sessions"}, {24, 24, 24, 93}, 100},
+             Case{"a unit wider than its frame", {"min", "focus sessions"}, {24, 130}, 130},
+             Case{"no rows", {}, {}, 0},
+         })
+        EXPECT_EQ(suffixColumnWidth(c.suffixes, c.textWidths), c.column) << c.name;
+}
+
 } // namespace
 } // namespace drevan

@@ -1,4 +1,5 @@
 #include "DrevanApp/Settings/TimerSettingsPage.h"
+#include "DrevanApp/Editors/DailyGoalNumberField.h"
 #include "DrevanApp/Editors/DailyGoalSettingsSection.h"
 #include "DrevanApp/Settings/AlertsSettingsPage.h"
 #include "DrevanApp/Settings/SettingsRows.h"
@@ -6,8 +7,10 @@
 
 #include "Settings/SettingsTestSupport.h"
 #include "Support/AccessibleAction.h"
+#include "Support/ErrorLines.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QToolButton>
@@ -50,6 +53,41 @@ TEST_F(TimerSettingsPageTest, DefaultsShowAsWholeMinutes) {
     EXPECT_EQ(timer().focusRow()->field()->accessibleName(), QStringLiteral("Focus value"));
     EXPECT_EQ(timer().stopAfterBreakRow()->toggle()->accessibleName(), QStringLiteral("Stop after break"));
     EXPECT_TRUE(timer().dailyGoalSection()->isVisibleTo(view.get()));
+}
+
+// The card's four number fields stand in one column, their units beside them, "min" as "focus sessions"; the
+// daily goal's number below, in the other card, has its step buttons under theirs.
+TEST_F(TimerSettingsPageTest, TheNumberFieldsStandInOneColumn) {
+    model->setDailyGoal(true, 2, std::nullopt);
+    view->resize(852, 720);
+    view->show();
+    QApplication::processEvents();
+    const auto left = [this](const SettingsStepperRow* row) {
+        return row->field()->mapTo(view.get(), QPoint(0, 0)).x();
+    };
+    const int column = left(timer().focusRow());
+    for (const SettingsStepperRow* row :
+         {timer().shortBreakRow(), timer().longBreakRow(), timer().cadenceRow()})
+        EXPECT_EQ(left(row), column) << row->suffix().toStdString();
+    const auto right = [this](const QWidget* stepper) {
+        return stepper->mapTo(view.get(), QPoint(stepper->width(), 0)).x();
+    };
+    EXPECT_EQ(right(timer().dailyGoalSection()->numberField()->stepper()),
+              right(timer().focusRow()->incrementButton()->parentWidget()));
+}
+
+// The page's refusals look alike: a row's number out of range and the daily goal's, each in the one error
+// look (caption-size text in the error red), where the goal's showed in the page's ink.
+TEST_F(TimerSettingsPageTest, ItsErrorLinesLookAlike) {
+    model->setDailyGoal(true, 2, std::nullopt);
+    QApplication::processEvents();
+    timer().longBreakRow()->field()->setText(QStringLiteral("14400"));
+    DailyGoalNumberField* goal = timer().dailyGoalSection()->numberField();
+    goal->lineEdit()->setText(QStringLiteral("0"));
+    emit goal->edited(QStringLiteral("0"));
+    const std::vector<testing::ShownErrorLine> lines = testing::shownErrorLines(view.get());
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(testing::otherLooks(lines), "");
 }
 
 TEST_F(TimerSettingsPageTest, PlusOnFocusStoresAMinuteMore) {

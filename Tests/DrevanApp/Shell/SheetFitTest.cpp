@@ -111,6 +111,36 @@ INSTANTIATE_TEST_SUITE_P(Sheets, SheetFitTest,
                              return std::string(info.param.name);
                          });
 
+// A body that asks for more than it needs at least (a list that may be lower).
+class GivingBody final : public QWidget {
+public:
+    QSize sizeHint() const override { return {700, 420}; }
+    QSize minimumSizeHint() const override { return {300, 200}; }
+};
+
+// A sheet that Qt sizes itself as it shows, which holds a window to two thirds of its screen (533 px of the
+// offscreen screen's 800), takes the whole size it asks for where the room below the panel holds it (790x466
+// inside the frame), and the room where it does not: the size Qt gives is no size the sheet asked for.
+TEST(SheetFitSizeTest, ASheetQtSizesItselfTakesAllItAsksForThatFits) {
+    FakePanelStruts panels;
+    panels.reading = PanelStruts::Reading{QSize(800, 800), {{PanelStrut::Edge::top, 300, 0, 799}}};
+    FakeWindowFrames frames;
+    frames.frame = frames.seen = QMargins(5, 29, 5, 5);
+    SheetFit fit(DesktopGeometry{&panels, &frames});
+    QWidget owner;
+    owner.setGeometry(100, 320, 600, 400);
+    owner.show();
+    auto* sheet = new QDialog(&owner);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new GivingBody);
+    sheet->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(sheet->size(), QSize(700, 420));
+    EXPECT_EQ(sheet->findChild<QScrollArea*>(QStringLiteral("drevanSheetScroller")), nullptr);
+}
+
 // A message box sizes itself to its text each time it shows: it keeps that size, as it has without the fit,
 // also when it shows again with a longer text (the main window's alert, made once), and lies below the panel.
 TEST(SheetFitMessageTest, AMessageBoxKeepsTheSizeItGivesItself) {

@@ -168,6 +168,40 @@ public:
         return bars;
     }
 
+    // A text label that shows in the window whose screen rectangle is `area` (to a unit): its name, its
+    // rectangle, the part of the screen it may show in (the rectangles of the elements above it, one inside
+    // the other, clip it, as a scroll area's view clips what it scrolls) and the rectangles of its lines, as
+    // the app gives them to a screen reader that reads a line at a time; none where it gives none.
+    struct ShownText final {
+        QString name;
+        QRect extents;
+        QRect shownIn;
+        std::vector<QRect> lines;
+    };
+    std::vector<ShownText> textsIn(const QRect& area) {
+        std::vector<ShownText> texts;
+        walk([&](const QString& service, const QString& path, const QString& name) {
+            if (role(service, path) != kLabelRole || name.isEmpty())
+                return false;
+            const std::optional<QRect> extents = extentsOf(service, path);
+            if (!extents || !area.intersects(*extents))
+                return false;
+            ShownText text{name, *extents, area, linesOf(service, path)};
+            QRect window;
+            for (auto up = parentOf(service, path); up; up = parentOf(up->first, up->second))
+                if (const std::optional<QRect> above = extentsOf(up->first, up->second);
+                    above && !above->isEmpty()) {
+                    text.shownIn &= *above;
+                    window = *above;
+                }
+            const QMargins unit(1, 1, 1, 1);
+            if (area.marginsAdded(unit).contains(window) && window.marginsAdded(unit).contains(area))
+                texts.push_back(text);
+            return false;
+        });
+        return texts;
+    }
+
     // The names and screen rectangles of the showing elements whose names start with `prefix`, in the order
     // a screen reader browses the tree, in one walk of it.
     std::vector<std::pair<QString, QRect>> extentsStartingWith(const QString& prefix) {
@@ -609,6 +643,36 @@ private:
         }
         argument.endArray();
         return paths;
+    }
+
+    // The screen rectangles of an element's lines of text (Text.GetTextAtOffset by line, then
+    // GetRangeExtents), where it has the Text interface.
+    std::vector<QRect> linesOf(const QString& service, const QString& path) {
+        const QString text = QStringLiteral("org.a11y.atspi.Text");
+        const QDBusMessage count = call(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                        QStringLiteral("Get"), {text, QStringLiteral("CharacterCount")});
+        if (count.type() != QDBusMessage::ReplyMessage || count.arguments().isEmpty())
+            return {};
+        const int characters = qvariant_cast<QDBusVariant>(count.arguments().constFirst()).variant().toInt();
+        constexpr uint kLineStart = 5;
+        std::vector<QRect> lines;
+        for (int offset = 0; offset < characters;) {
+            const QDBusMessage line =
+                call(service, path, text, QStringLiteral("GetTextAtOffset"), {offset, kLineStart});
+            if (line.type() != QDBusMessage::ReplyMessage || line.arguments().size() < 3)
+                break;
+            const int start = line.arguments().at(1).toInt();
+            const int end = line.arguments().at(2).toInt();
+            if (end <= offset)
+                break;
+            const QDBusMessage box =
+                call(service, path, text, QStringLiteral("GetRangeExtents"), {start, end, uint(0)});
+            if (box.type() == QDBusMessage::ReplyMessage && box.arguments().size() >= 4)
+                lines.emplace_back(box.arguments().at(0).toInt(), box.arguments().at(1).toInt(),
+                                   box.arguments().at(2).toInt(), box.arguments().at(3).toInt());
+            offset = end;
+        }
+        return lines;
     }
 
     // An element's rectangle on the screen (GetExtents in screen coordinates).

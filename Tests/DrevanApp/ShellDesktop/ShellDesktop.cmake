@@ -133,6 +133,7 @@ drevan_app_desktop_tests(DrevanAppSmallScreenTests
     FakeStatusNotifierWatcher.h
     HistoryPagesScaleDesktopTest.cpp
     MainWindowFrameDesktopTest.cpp
+    OpeningViewsScaleDesktopTest.cpp
     RealPanel.h
     SmallScreenDesktop.h
     SmallScreenDesktopTest.cpp
@@ -156,7 +157,7 @@ drevan_app_desktop_tests(DrevanAppLaptopScreenTests
     ../Linux/XfceSettingsDaemon.h)
 
 # The built app under xfwm4 and the real xfce4-panel on a 1920x1080 screen at 200 % (the desktop's Xft/DPI
-# at 192): the timer panel and the history pages, as on the small screen above.
+# at 192): the timer panel, the history pages, the first run and the Focus page, as on the small screen above.
 drevan_app_desktop_tests(DrevanAppLargeScaleTests
   SCREEN 1920x1080x24
   SOURCES
@@ -164,6 +165,7 @@ drevan_app_desktop_tests(DrevanAppLargeScaleTests
     DesktopApp.h
     FakeStatusNotifierWatcher.h
     HistoryPagesScaleDesktopTest.cpp
+    OpeningViewsScaleDesktopTest.cpp
     RealPanel.h
     SmallScreenDesktop.h
     TimerPanelScrollDesktopTest.cpp

@@ -116,7 +116,8 @@ protected:
         const QString item = QStringLiteral("New project\u2026");
         if (!runUntil([&] { return controls().shows(item); }))
             return std::nullopt;
-        for (int presses = 0; presses < 6 && controls().lastAnnouncedFocus() != item; ++presses) {
+        // Past every project the menu lists.
+        for (int presses = 0; presses < 20 && controls().lastAnnouncedFocus() != item; ++presses) {
             const std::size_t before = controls().announcementCount();
             key("Down");
             runUntil([&] { return controls().announcementCount() > before; }, 3000);
