@@ -5,6 +5,7 @@
 // and what Orca says, read as it says it. No speech server, sound or braille display is needed: Orca logs
 // every utterance it would speak, and the test reads that log.
 
+#include "AccessibleControls.h"
 #include "Linux/AccessibilityBus.h"
 #include "Linux/DesktopSession.h"
 #include "Linux/EventLoopWait.h"
@@ -28,12 +29,18 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace drevan::testing {
 
 class OrcaScreenReader final {
 public:
+    // The bound of every wait for Orca (or for the app it reads), which only a hang reaches: the tests judge
+    // what Orca says and in what order, never how soon. Loaded as the test command loads the machine (every
+    // test side by side), Orca has taken 4 s over a reading.
+    static constexpr int kHangMs = 20000;
+
     OrcaScreenReader() = default;
     ~OrcaScreenReader() { stop(); }
     OrcaScreenReader(const OrcaScreenReader&) = delete;
@@ -175,9 +182,9 @@ public:
     }
 
     // Waits until Orca says, from the `from`th utterance on, something `matches` takes; false when it says
-    // nothing of the kind within a generous bound.
+    // nothing of the kind by a bound only a hang reaches.
     bool waitToHear(const std::function<bool(const QString&)>& matches, std::size_t from,
-                    int timeoutMs = 20000) {
+                    int timeoutMs = kHangMs) {
         return runUntil(
             [&] {
                 for (const QString& utterance : utterances(from))
@@ -187,7 +194,7 @@ public:
             },
             timeoutMs);
     }
-    bool waitToHear(const QString& text, std::size_t from, int timeoutMs = 20000) {
+    bool waitToHear(const QString& text, std::size_t from, int timeoutMs = kHangMs) {
         return waitToHear([&](const QString& utterance) { return utterance.contains(text); }, from,
                           timeoutMs);
     }
@@ -211,8 +218,55 @@ public:
     }
 
     // Waits until what Orca says from the `from`th utterance on matches `pattern`.
-    bool waitToHear(const QRegularExpression& pattern, std::size_t from, int timeoutMs = 20000) {
+    bool waitToHear(const QRegularExpression& pattern, std::size_t from, int timeoutMs = kHangMs) {
         return runUntil([&] { return pattern.match(speech(from)).hasMatch(); }, timeoutMs);
+    }
+
+    // Whether Orca has read something whole from the `from`th utterance on: said its `name` (anything, key
+    // echo left out, where it has none), and after the name each of `then` that is not empty (a value, a
+    // description), as Orca reads them.
+    bool heardWhole(const QString& name, const QStringList& then, std::size_t from) {
+        const QString said = speech(from);
+        const qsizetype at = name.isEmpty() ? (said.isEmpty() ? -1 : 0) : said.indexOf(name);
+        if (at < 0)
+            return false;
+        for (const QString& part : then)
+            if (!part.isEmpty() && said.indexOf(part, at + name.size()) < 0)
+                return false;
+        return true;
+    }
+
+    // Waits until Orca has read, from the `from`th utterance on, the control the app last announced as taking
+    // the focus, whole: its name, then its value and its description (a page tab's "selected", a session
+    // row's "Menu key changes the goal."), following the focus where it moves on meanwhile (a menu closing
+    // hands it back to its button, then a dialog takes it). Orca reads what it is told in the order it is
+    // told, so all it says for what came before is then in: a mark taken now starts what the next key is
+    // heard to say, however loaded the machine. False when Orca has not read it by a bound only a hang
+    // reaches.
+    bool waitToHearFocus(AccessibleControls& controls, std::size_t from, int timeoutMs = kHangMs) {
+        std::size_t seen = 0;
+        std::optional<AccessibleControls::Stop> focus;
+        return runUntil(
+            [&] {
+                if (const std::size_t count = controls.announcementCount(); count != seen) {
+                    seen = count;
+                    focus = controls.lastAnnouncedStop();
+                }
+                if (!focus || !heardWhole(focus->name, {}, from))
+                    return false;
+                // Read again once its name is heard: a tab chosen as the focus reaches it is "selected" by
+                // then.
+                focus = controls.lastAnnouncedStop();
+                return focus && heardWhole(focus->name, {focus->value, spokenDescription(*focus)}, from);
+            },
+            timeoutMs);
+    }
+
+    // The description Orca says after a control's name: none where the name holds it already (a button's
+    // tooltip that repeats its name), which Orca leaves out.
+    static QString spokenDescription(const AccessibleControls::Stop& control) {
+        return control.name.contains(control.description, Qt::CaseInsensitive) ? QString()
+                                                                               : control.description;
     }
 
     // What Orca said from the `from`th utterance on, quoted, for a failure message; and whether it ended.
