@@ -184,7 +184,7 @@ drevan_app_desktop_tests(DrevanAppScaleChangeTests
 
 # A whole day with the built app by keyboard alone, heard through Orca as in the screen-reader tests: the
 # transcript of what was pressed, changed and said is kept in Testing/spoken-day.txt of the build and held to
-# the rules of ../SpokenDay/. It takes about three minutes, the longest test of all.
+# the rules of ../SpokenDay/. It takes about a minute and a half, the longest test of all.
 drevan_app_desktop_tests(DrevanAppSpokenDayTests
   COST 10000
   LIBRARIES DrevanAppModel DrevanSpokenDayRules
