@@ -3,7 +3,8 @@
 // Debian's Orca on the test's own desktop, as a blind user runs it: a real accessibility bus (the session
 // bus's at-spi-bus-launcher, on which the registry daemon starts), Orca with settings of the test's own,
 // and what Orca says, read as it says it. No speech server, sound or braille display is needed: Orca logs
-// every utterance it would speak, and the test reads that log.
+// every utterance it would speak, and the test reads that log. Orca also notes there, in order with what it
+// says, each time it has dealt with every event it was told of: what came before is then all behind it.
 
 #include "AccessibleControls.h"
 #include "Linux/AccessibilityBus.h"
@@ -25,6 +26,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstddef>
 #include <functional>
@@ -37,9 +39,9 @@ namespace drevan::testing {
 class OrcaScreenReader final {
 public:
     // The bound of every wait for Orca (or for the app it reads), which only a hang reaches: the tests judge
-    // what Orca says and in what order, never how soon. Loaded as the test command loads the machine (every
-    // test side by side), Orca has taken 4 s over a reading.
-    static constexpr int kHangMs = 20000;
+    // what Orca says and in what order, never how soon. On a loaded machine (every test side by side, and
+    // more) Orca has taken 18 s over its first reading of the app, and 13 s over a chooser.
+    static constexpr int kHangMs = 60000;
 
     OrcaScreenReader() = default;
     ~OrcaScreenReader() { stop(); }
@@ -222,44 +224,78 @@ public:
         return runUntil([&] { return pattern.match(speech(from)).hasMatch(); }, timeoutMs);
     }
 
-    // Whether Orca has read something whole from the `from`th utterance on: said its `name` (anything, key
-    // echo left out, where it has none), and after the name each of `then` that is not empty (a value, a
-    // description), as Orca reads them.
-    bool heardWhole(const QString& name, const QStringList& then, std::size_t from) {
-        const QString said = speech(from);
-        const qsizetype at = name.isEmpty() ? (said.isEmpty() ? -1 : 0) : said.indexOf(name);
-        if (at < 0)
-            return false;
-        for (const QString& part : then)
-            if (!part.isEmpty() && said.indexOf(part, at + name.size()) < 0)
-                return false;
-        return true;
+    // Where Orca has read something whole from the `from`th utterance on: the utterance that completed it,
+    // having said its `name` (anything but key echo where it has none), and after the name each of `then`
+    // that is not empty (a value, a description); none while it has not.
+    std::optional<std::size_t> heardWhole(const QString& name, const QStringList& then, std::size_t from) {
+        const QStringList said = utterances(from);
+        std::optional<std::size_t> named;
+        qsizetype at = 0;
+        for (qsizetype i = 0; i < said.size() && !named; ++i) {
+            if (isKeyEcho(said[i]))
+                continue;
+            at = name.isEmpty() ? 0 : said[i].indexOf(name);
+            if (at >= 0)
+                named = std::size_t(i);
+        }
+        if (!named)
+            return std::nullopt;
+        std::size_t whole = *named;
+        for (const QString& part : then) {
+            if (part.isEmpty())
+                continue;
+            std::optional<std::size_t> found;
+            for (std::size_t i = *named; i < std::size_t(said.size()) && !found; ++i)
+                if (said[qsizetype(i)].indexOf(part, i == *named ? at + name.size() : 0) >= 0)
+                    found = i;
+            if (!found)
+                return std::nullopt;
+            whole = std::max(whole, *found);
+        }
+        return from + whole;
+    }
+
+    // Waits until Orca has dealt with every event it was told of after its `index`th utterance (its event
+    // queue empty since): all the app told it of a key is then behind it, the events it passes over in
+    // silence included, which it would otherwise take up after the next key (a field the keyboard has
+    // reached by then taken for the focus unsaid). False when it has not by a bound only a hang reaches.
+    bool waitUntilIdleAfter(std::size_t index, int timeoutMs = kHangMs) {
+        return runUntil(
+            [&] {
+                readLog();
+                return !idle_.empty() && idle_.back() > index;
+            },
+            timeoutMs);
     }
 
     // Waits until Orca has read, from the `from`th utterance on, the control the app last announced as taking
     // the focus, whole: its name, then its value and its description (a page tab's "selected", a session
     // row's "Menu key changes the goal."), following the focus where it moves on meanwhile (a menu closing
-    // hands it back to its button, then a dialog takes it). Orca reads what it is told in the order it is
-    // told, so all it says for what came before is then in: a mark taken now starts what the next key is
-    // heard to say, however loaded the machine. False when Orca has not read it by a bound only a hang
-    // reaches.
+    // hands it back to its button, then a dialog takes it), and until Orca has dealt with all it was told
+    // before: a mark taken now starts what the next key is heard to say, however loaded the machine. False
+    // when Orca has not by a bound only a hang reaches.
     bool waitToHearFocus(AccessibleControls& controls, std::size_t from, int timeoutMs = kHangMs) {
         std::size_t seen = 0;
         std::optional<AccessibleControls::Stop> focus;
+        std::optional<std::size_t> whole;
         return runUntil(
-            [&] {
-                if (const std::size_t count = controls.announcementCount(); count != seen) {
-                    seen = count;
-                    focus = controls.lastAnnouncedStop();
-                }
-                if (!focus || !heardWhole(focus->name, {}, from))
-                    return false;
-                // Read again once its name is heard: a tab chosen as the focus reaches it is "selected" by
-                // then.
-                focus = controls.lastAnnouncedStop();
-                return focus && heardWhole(focus->name, {focus->value, spokenDescription(*focus)}, from);
-            },
-            timeoutMs);
+                   [&] {
+                       if (const std::size_t count = controls.announcementCount(); count != seen) {
+                           seen = count;
+                           focus = controls.lastAnnouncedStop();
+                       }
+                       if (!focus || !heardWhole(focus->name, {}, from))
+                           return false;
+                       // Read again once its name is heard: a tab chosen as the focus reaches it is
+                       // "selected" by then.
+                       focus = controls.lastAnnouncedStop();
+                       whole = focus
+                                   ? heardWhole(focus->name, {focus->value, spokenDescription(*focus)}, from)
+                                   : std::nullopt;
+                       return whole.has_value();
+                   },
+                   timeoutMs) &&
+               waitUntilIdleAfter(*whole, timeoutMs);
     }
 
     // The description Orca says after a control's name: none where the name holds it already (a button's
@@ -291,18 +327,30 @@ private:
         QString path = log;
         path.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
             .replace(QLatin1Char('"'), QStringLiteral("\\\""));
-        return QStringLiteral("import logging\n"
-                              "from orca import settings\n"
-                              "settings.speechServerFactory = None\n"
-                              "settings.speechFactoryModules = []\n"
-                              "settings.enableSound = False\n"
-                              "settings.enableBraille = False\n"
-                              "_speech = logging.getLogger(\"speech\")\n"
-                              "if not any(isinstance(h, logging.FileHandler) for h in _speech.handlers):\n"
-                              "    _log = logging.FileHandler(\"%1\", mode=\"w\", encoding=\"utf-8\")\n"
-                              "    _log.setFormatter(logging.Formatter(\"%(created).3f %(message)s\"))\n"
-                              "    _speech.addHandler(_log)\n")
-            .arg(path)
+        return QStringLiteral(
+                   "import logging\n"
+                   "from orca import settings\n"
+                   "settings.speechServerFactory = None\n"
+                   "settings.speechFactoryModules = []\n"
+                   "settings.enableSound = False\n"
+                   "settings.enableBraille = False\n"
+                   "_speech = logging.getLogger(\"speech\")\n"
+                   "if not any(isinstance(h, logging.FileHandler) for h in _speech.handlers):\n"
+                   "    _log = logging.FileHandler(\"%1\", mode=\"w\", encoding=\"utf-8\")\n"
+                   "    _log.setFormatter(logging.Formatter(\"%(created).3f %(message)s\"))\n"
+                   "    _speech.addHandler(_log)\n"
+                   // Each time Orca has dealt with the last event waiting for it, a line in the log.
+                   "from orca import event_manager\n"
+                   "_events = event_manager.getManager()\n"
+                   "if not hasattr(_events, \"_dequeueOne\"):\n"
+                   "    _events._dequeueOne = _events._dequeue\n"
+                   "    def _dequeueAndTellIdle():\n"
+                   "        rerun = _events._dequeueOne()\n"
+                   "        if _events._eventQueue.empty():\n"
+                   "            _speech.info(\"%2\")\n"
+                   "        return rerun\n"
+                   "    _events._dequeue = _dequeueAndTellIdle\n")
+            .arg(path, QLatin1String(kIdle))
             .toUtf8();
     }
 
@@ -318,9 +366,12 @@ private:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
     }
 
+    // What Orca writes in its speech log each time it has dealt with every event it was told of.
+    static constexpr const char* kIdle = "ORCA IDLE";
+
     // Takes the lines Orca has written since the last read. Each utterance starts a line with the time it
     // was said and "SPEECH OUTPUT: '"; key echo and other voices add the voice after the closing quote; a
-    // line without the prefix continues the utterance before it.
+    // line without the prefix continues the utterance before it, but for the line that notes Orca idle.
     void readLog() {
         if (!file_.isOpen()) {
             file_.setFileName(log_);
@@ -334,6 +385,12 @@ private:
             pending_.remove(0, end + 1);
             static const QRegularExpression prefix(QStringLiteral("^(\\d+(?:\\.\\d+)?) SPEECH OUTPUT: '"));
             const QRegularExpressionMatch said = prefix.match(line);
+            static const QRegularExpression idle(
+                QStringLiteral("^\\d+(?:\\.\\d+)? %1$").arg(QLatin1String(kIdle)));
+            if (idle.match(line).hasMatch()) {
+                idle_.push_back(std::size_t(utterances_.size()));
+                continue;
+            }
             if (!said.hasMatch()) {
                 if (!utterances_.isEmpty())
                     utterances_.last() += QLatin1Char('\n') + line;
@@ -360,6 +417,8 @@ private:
     QByteArray pending_;
     QStringList utterances_;
     std::vector<double> times_;
+    // How many utterances Orca had said each time it noted itself idle, in order.
+    std::vector<std::size_t> idle_;
 };
 
 } // namespace drevan::testing

@@ -129,13 +129,7 @@ public:
     // window that keeps its focus as it takes the keyboard back is heard by its name alone); whether it has
     // by the bound.
     bool hear(const QStringList& words) {
-        if (orca_.waitToHear(
-                [&](const QString& said) {
-                    return !OrcaScreenReader::isKeyEcho(said) &&
-                           std::any_of(words.begin(), words.end(),
-                                       [&](const QString& each) { return SpokenDayRules::says(said, each); });
-                },
-                mark_, kHangMs))
+        if (awaitSaying(words, true))
             return true;
         note(QStringLiteral("Orca had said none of \"") + words.join(QStringLiteral("\", \"")) +
              QStringLiteral("\" at the bound"));
@@ -146,13 +140,13 @@ public:
     // until it is told before it goes on.
     void step(const QString& what, const QStringList& told, Instant at) {
         add(SpokenEntry::Kind::step, what, at, told);
-        if (!awaitTelling(told))
+        if (!awaitSaying(told, false))
             note(QStringLiteral("Orca had not told the change at the bound"));
     }
     // A change of state the app made by itself at `at`, after the last key or act, told by any of `told`.
     void change(const QString& what, const QStringList& told, Instant at) {
         add(SpokenEntry::Kind::change, what, at, told);
-        if (!awaitTelling(told))
+        if (!awaitSaying(told, false))
             note(QStringLiteral("Orca had not told the change at the bound"));
     }
     // A dialog the last key opened, showing `values`.
@@ -233,26 +227,35 @@ private:
         return false;
     }
 
-    // Waits until Orca has said, since the last key or act, a line with one of `told` (with anything where
-    // none is given) that is not its word on a text's selection: a number stepped is said selected first,
-    // then as the field's value, which ends what Orca says for the step.
-    bool awaitTelling(const QStringList& told) {
+    // Waits until Orca has said, since the last key or act, a line with one of `words` (anything but key echo
+    // where none is given), and then until it has dealt with all it was told before. A telling of a change
+    // (`selection` false) is no word of Orca's on a text's selection: a number stepped is said selected
+    // first, then as the field's value, which ends what Orca says for the step.
+    bool awaitSaying(const QStringList& words, bool selection) {
+        std::optional<std::size_t> said;
         return runUntil(
-            [&] {
-                QStringList said = orca_.utterances(mark_);
-                said.removeIf(OrcaScreenReader::isKeyEcho);
-                for (qsizetype i = 0; i < said.size(); ++i) {
-                    if (SpokenDayRules::isSelectionWord(said, i))
-                        continue;
-                    if (told.isEmpty())
-                        return true;
-                    for (const QString& words : told)
-                        if (SpokenDayRules::says(said[i], words))
-                            return true;
-                }
-                return false;
-            },
-            kHangMs);
+                   [&] {
+                       const QStringList lines = orca_.utterances(mark_);
+                       QStringList spoken;
+                       std::vector<std::size_t> at;
+                       for (qsizetype i = 0; i < lines.size(); ++i)
+                           if (!OrcaScreenReader::isKeyEcho(lines[i])) {
+                               spoken << lines[i];
+                               at.push_back(mark_ + std::size_t(i));
+                           }
+                       for (qsizetype i = 0; i < spoken.size() && !said; ++i) {
+                           if (!selection && SpokenDayRules::isSelectionWord(spoken, i))
+                               continue;
+                           if (words.isEmpty() ||
+                               std::any_of(words.begin(), words.end(), [&](const QString& each) {
+                                   return SpokenDayRules::says(spoken[i], each);
+                               }))
+                               said = at[std::size_t(i)];
+                       }
+                       return said.has_value();
+                   },
+                   kHangMs) &&
+               orca_.waitUntilIdleAfter(*said, kHangMs);
     }
 
     OrcaScreenReader& orca_;
