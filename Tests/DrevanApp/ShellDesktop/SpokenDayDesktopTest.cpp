@@ -338,7 +338,9 @@ void SpokenDayTest::prepareRun() {
         return stop.name.startsWith(QStringLiteral("Edit focus duration"));
     }));
     ASSERT_TRUE(walk->move(QStringLiteral("space")));
-    walk->press(QStringLiteral("ctrl+a"), {}, {QStringLiteral("selected")});
+    // Orca says "entire document selected" only where the number was not selected whole already: nothing is
+    // waited for.
+    walk->press(QStringLiteral("ctrl+a"));
     walk->type(QStringLiteral("1"));
     ASSERT_TRUE(walk->move(QStringLiteral("Return")));
     walk->step(QStringLiteral("Return: a focus run lasts a minute"), {QStringLiteral("01:00")},

@@ -4,11 +4,11 @@
 // (SpokenTranscript.h): every key pressed, every stop the keyboard lands on as the accessibility bus gives
 // it, every change of state the walk makes or sees the app make, and, at the end, every line Orca said, each
 // at the time Orca said it. The walk presses the next key only once Orca has said what it expects for the one
-// before (where the focus went, read whole; the change told), as a listening user waits, never for a fixed
-// time: Orca says what it is told in the order it is told, so all it said for a key is then in, however
-// loaded the machine, and what it says next belongs to the next key. The rules (SpokenDayRules.h) judge the
-// transcript by that order; its times are figures. Each wait is bounded by a time only a hang reaches, and a
-// wait that ends there is noted in the transcript.
+// before (where the focus went, read whole; the change told) and has dealt with every event it was told of
+// until then, as a listening user waits, never for a fixed time: Orca takes what it is told in the order it
+// is told, so all it says for a key is then in, however loaded the machine, and what it says next belongs to
+// the next key. The rules (SpokenDayRules.h) judge the transcript by that order; its times are figures. Each
+// wait is bounded by a time only a hang reaches, and a wait that ends there is noted in the transcript.
 
 #include "AccessibleControls.h"
 #include "DesktopApp.h"
