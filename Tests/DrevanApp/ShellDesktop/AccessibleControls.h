@@ -313,18 +313,22 @@ public:
 
     // The element the app last announced as taking the focus, as a screen reader reads it: its name, its role
     // by the bus's name for it ("spin button"), its text where it is a field one types in (empty when none is
-    // typed: what it holds, it says), and the element it sits in, which tells a tab's list. None before any.
+    // typed: what it holds, it says), its description, the element it sits in, which tells a tab's list, and
+    // the names of the elements above it, its parent's first, up to its window (a screen reader says those it
+    // enters before the element: "Sessions. List with 4 items."). None before any.
     struct Stop final {
         QString name;
         QString role;
         QString value;
         QString parent;
+        QString description;
+        QStringList within;
     };
     std::optional<Stop> lastAnnouncedStop() {
         if (focusAnnouncements_.empty())
             return std::nullopt;
         const auto& [service, path] = focusAnnouncements_.back();
-        Stop stop{name(service, path), {}, {}, {}};
+        Stop stop{name(service, path), {}, {}, {}, description(service, path), {}};
         const QDBusMessage role =
             call(service, path, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetRoleName"));
         if (role.type() == QDBusMessage::ReplyMessage && !role.arguments().isEmpty())
@@ -341,6 +345,14 @@ public:
         }
         if (const auto parent = parentOf(service, path))
             stop.parent = parent->second;
+        auto above = parentOf(service, path);
+        for (int depth = 0; above && depth < 64; ++depth) {
+            if (above->second == QLatin1String("/org/a11y/atspi/accessible/root"))
+                break;
+            if (const QString aboveName = name(above->first, above->second); !aboveName.isEmpty())
+                stop.within << aboveName;
+            above = parentOf(above->first, above->second);
+        }
         return stop;
     }
 
@@ -545,6 +557,15 @@ private:
         if (parentPath.path().isEmpty() || parentPath.path() == QLatin1String("/org/a11y/atspi/null"))
             return std::nullopt;
         return std::make_pair(parentService, parentPath.path());
+    }
+
+    QString description(const QString& service, const QString& path) {
+        const QDBusMessage reply =
+            call(service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                 {QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("Description")});
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return {};
+        return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toString();
     }
 
     QString name(const QString& service, const QString& path) {

@@ -58,13 +58,8 @@ protected:
 // 25" without the field's name, and nothing at all as the project's field opened.
 TEST_F(PanelEditorsTest, AreHeardByTheirNamesAsTheyOpen) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
-    ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
-    const std::size_t announced = controls->announcementCount();
-    std::size_t mark = orca.utteranceCount();
-    ASSERT_TRUE(openPanel().has_value());
-    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
-        << "the panel took no focus";
-    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark)) << "Orca said " << orca.heard(mark);
+    std::size_t mark = 0;
+    ASSERT_TRUE(openPanelAndHearIt(mark));
 
     const QString ring = QStringLiteral("Edit focus duration, 25:00");
     ASSERT_TRUE(tabTo(ring, mark));

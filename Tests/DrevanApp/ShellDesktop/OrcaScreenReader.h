@@ -3,8 +3,10 @@
 // Debian's Orca on the test's own desktop, as a blind user runs it: a real accessibility bus (the session
 // bus's at-spi-bus-launcher, on which the registry daemon starts), Orca with settings of the test's own,
 // and what Orca says, read as it says it. No speech server, sound or braille display is needed: Orca logs
-// every utterance it would speak, and the test reads that log.
+// every utterance it would speak, and the test reads that log. Orca also notes there, in order with what it
+// says, each time it has dealt with every event it was told of: what came before is then all behind it.
 
+#include "AccessibleControls.h"
 #include "Linux/AccessibilityBus.h"
 #include "Linux/DesktopSession.h"
 #include "Linux/EventLoopWait.h"
@@ -24,16 +26,23 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace drevan::testing {
 
 class OrcaScreenReader final {
 public:
+    // The bound of every wait for Orca (or for the app it reads), which only a hang reaches: the tests judge
+    // what Orca says and in what order, never how soon. On a loaded machine (every test side by side, and
+    // more) Orca has taken 18 s over its first reading of the app, and 13 s over a chooser.
+    static constexpr int kHangMs = 60000;
+
     OrcaScreenReader() = default;
     ~OrcaScreenReader() { stop(); }
     OrcaScreenReader(const OrcaScreenReader&) = delete;
@@ -175,9 +184,9 @@ public:
     }
 
     // Waits until Orca says, from the `from`th utterance on, something `matches` takes; false when it says
-    // nothing of the kind within a generous bound.
+    // nothing of the kind by a bound only a hang reaches.
     bool waitToHear(const std::function<bool(const QString&)>& matches, std::size_t from,
-                    int timeoutMs = 20000) {
+                    int timeoutMs = kHangMs) {
         return runUntil(
             [&] {
                 for (const QString& utterance : utterances(from))
@@ -187,7 +196,7 @@ public:
             },
             timeoutMs);
     }
-    bool waitToHear(const QString& text, std::size_t from, int timeoutMs = 20000) {
+    bool waitToHear(const QString& text, std::size_t from, int timeoutMs = kHangMs) {
         return waitToHear([&](const QString& utterance) { return utterance.contains(text); }, from,
                           timeoutMs);
     }
@@ -211,8 +220,89 @@ public:
     }
 
     // Waits until what Orca says from the `from`th utterance on matches `pattern`.
-    bool waitToHear(const QRegularExpression& pattern, std::size_t from, int timeoutMs = 20000) {
+    bool waitToHear(const QRegularExpression& pattern, std::size_t from, int timeoutMs = kHangMs) {
         return runUntil([&] { return pattern.match(speech(from)).hasMatch(); }, timeoutMs);
+    }
+
+    // Where Orca has read something whole from the `from`th utterance on: the utterance that completed it,
+    // having said its `name` (anything but key echo where it has none), and after the name each of `then`
+    // that is not empty (a value, a description); none while it has not.
+    std::optional<std::size_t> heardWhole(const QString& name, const QStringList& then, std::size_t from) {
+        const QStringList said = utterances(from);
+        std::optional<std::size_t> named;
+        qsizetype at = 0;
+        for (qsizetype i = 0; i < said.size() && !named; ++i) {
+            if (isKeyEcho(said[i]))
+                continue;
+            at = name.isEmpty() ? 0 : said[i].indexOf(name);
+            if (at >= 0)
+                named = std::size_t(i);
+        }
+        if (!named)
+            return std::nullopt;
+        std::size_t whole = *named;
+        for (const QString& part : then) {
+            if (part.isEmpty())
+                continue;
+            std::optional<std::size_t> found;
+            for (std::size_t i = *named; i < std::size_t(said.size()) && !found; ++i)
+                if (said[qsizetype(i)].indexOf(part, i == *named ? at + name.size() : 0) >= 0)
+                    found = i;
+            if (!found)
+                return std::nullopt;
+            whole = std::max(whole, *found);
+        }
+        return from + whole;
+    }
+
+    // Waits until Orca has dealt with every event it was told of after its `index`th utterance (its event
+    // queue empty since): all the app told it of a key is then behind it, the events it passes over in
+    // silence included, which it would otherwise take up after the next key (a field the keyboard has
+    // reached by then taken for the focus unsaid). False when it has not by a bound only a hang reaches.
+    bool waitUntilIdleAfter(std::size_t index, int timeoutMs = kHangMs) {
+        return runUntil(
+            [&] {
+                readLog();
+                return !idle_.empty() && idle_.back() > index;
+            },
+            timeoutMs);
+    }
+
+    // Waits until Orca has read, from the `from`th utterance on, the control the app last announced as taking
+    // the focus, whole: its name, then its value and its description (a page tab's "selected", a session
+    // row's "Menu key changes the goal."), following the focus where it moves on meanwhile (a menu closing
+    // hands it back to its button, then a dialog takes it), and until Orca has dealt with all it was told
+    // before: a mark taken now starts what the next key is heard to say, however loaded the machine. False
+    // when Orca has not by a bound only a hang reaches.
+    bool waitToHearFocus(AccessibleControls& controls, std::size_t from, int timeoutMs = kHangMs) {
+        std::size_t seen = 0;
+        std::optional<AccessibleControls::Stop> focus;
+        std::optional<std::size_t> whole;
+        return runUntil(
+                   [&] {
+                       if (const std::size_t count = controls.announcementCount(); count != seen) {
+                           seen = count;
+                           focus = controls.lastAnnouncedStop();
+                       }
+                       if (!focus || !heardWhole(focus->name, {}, from))
+                           return false;
+                       // Read again once its name is heard: a tab chosen as the focus reaches it is
+                       // "selected" by then.
+                       focus = controls.lastAnnouncedStop();
+                       whole = focus
+                                   ? heardWhole(focus->name, {focus->value, spokenDescription(*focus)}, from)
+                                   : std::nullopt;
+                       return whole.has_value();
+                   },
+                   timeoutMs) &&
+               waitUntilIdleAfter(*whole, timeoutMs);
+    }
+
+    // The description Orca says after a control's name: none where the name holds it already (a button's
+    // tooltip that repeats its name), which Orca leaves out.
+    static QString spokenDescription(const AccessibleControls::Stop& control) {
+        return control.name.contains(control.description, Qt::CaseInsensitive) ? QString()
+                                                                               : control.description;
     }
 
     // What Orca said from the `from`th utterance on, quoted, for a failure message; and whether it ended.
@@ -237,18 +327,30 @@ private:
         QString path = log;
         path.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
             .replace(QLatin1Char('"'), QStringLiteral("\\\""));
-        return QStringLiteral("import logging\n"
-                              "from orca import settings\n"
-                              "settings.speechServerFactory = None\n"
-                              "settings.speechFactoryModules = []\n"
-                              "settings.enableSound = False\n"
-                              "settings.enableBraille = False\n"
-                              "_speech = logging.getLogger(\"speech\")\n"
-                              "if not any(isinstance(h, logging.FileHandler) for h in _speech.handlers):\n"
-                              "    _log = logging.FileHandler(\"%1\", mode=\"w\", encoding=\"utf-8\")\n"
-                              "    _log.setFormatter(logging.Formatter(\"%(created).3f %(message)s\"))\n"
-                              "    _speech.addHandler(_log)\n")
-            .arg(path)
+        return QStringLiteral(
+                   "import logging\n"
+                   "from orca import settings\n"
+                   "settings.speechServerFactory = None\n"
+                   "settings.speechFactoryModules = []\n"
+                   "settings.enableSound = False\n"
+                   "settings.enableBraille = False\n"
+                   "_speech = logging.getLogger(\"speech\")\n"
+                   "if not any(isinstance(h, logging.FileHandler) for h in _speech.handlers):\n"
+                   "    _log = logging.FileHandler(\"%1\", mode=\"w\", encoding=\"utf-8\")\n"
+                   "    _log.setFormatter(logging.Formatter(\"%(created).3f %(message)s\"))\n"
+                   "    _speech.addHandler(_log)\n"
+                   // Each time Orca has dealt with the last event waiting for it, a line in the log.
+                   "from orca import event_manager\n"
+                   "_events = event_manager.getManager()\n"
+                   "if not hasattr(_events, \"_dequeueOne\"):\n"
+                   "    _events._dequeueOne = _events._dequeue\n"
+                   "    def _dequeueAndTellIdle():\n"
+                   "        rerun = _events._dequeueOne()\n"
+                   "        if _events._eventQueue.empty():\n"
+                   "            _speech.info(\"%2\")\n"
+                   "        return rerun\n"
+                   "    _events._dequeue = _dequeueAndTellIdle\n")
+            .arg(path, QLatin1String(kIdle))
             .toUtf8();
     }
 
@@ -264,9 +366,12 @@ private:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
     }
 
+    // What Orca writes in its speech log each time it has dealt with every event it was told of.
+    static constexpr const char* kIdle = "ORCA IDLE";
+
     // Takes the lines Orca has written since the last read. Each utterance starts a line with the time it
     // was said and "SPEECH OUTPUT: '"; key echo and other voices add the voice after the closing quote; a
-    // line without the prefix continues the utterance before it.
+    // line without the prefix continues the utterance before it, but for the line that notes Orca idle.
     void readLog() {
         if (!file_.isOpen()) {
             file_.setFileName(log_);
@@ -280,6 +385,12 @@ private:
             pending_.remove(0, end + 1);
             static const QRegularExpression prefix(QStringLiteral("^(\\d+(?:\\.\\d+)?) SPEECH OUTPUT: '"));
             const QRegularExpressionMatch said = prefix.match(line);
+            static const QRegularExpression idle(
+                QStringLiteral("^\\d+(?:\\.\\d+)? %1$").arg(QLatin1String(kIdle)));
+            if (idle.match(line).hasMatch()) {
+                idle_.push_back(std::size_t(utterances_.size()));
+                continue;
+            }
             if (!said.hasMatch()) {
                 if (!utterances_.isEmpty())
                     utterances_.last() += QLatin1Char('\n') + line;
@@ -306,6 +417,8 @@ private:
     QByteArray pending_;
     QStringList utterances_;
     std::vector<double> times_;
+    // How many utterances Orca had said each time it noted itself idle, in order.
+    std::vector<std::size_t> idle_;
 };
 
 } // namespace drevan::testing

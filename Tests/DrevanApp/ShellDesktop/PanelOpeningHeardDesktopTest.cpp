@@ -61,14 +61,8 @@ protected:
 
 TEST_P(PanelOpeningTest, IsHeardByItsOwnNameThenThePhaseAndTheTimeLeft) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
-    ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
-    const std::size_t announced = controls->announcementCount();
-    const std::size_t opened = orca.utteranceCount();
-    ASSERT_TRUE(openPanel().has_value());
-    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
-        << "the panel took no focus";
-    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), opened))
-        << "Orca said " << orca.heard(opened);
+    std::size_t opened = 0;
+    ASSERT_TRUE(openPanelAndHearIt(opened));
     // The streak is there to be passed over.
     ASSERT_TRUE(controls->shows(QStringLiteral("1") + kStreak) ||
                 controls->shows(QStringLiteral("2") + kStreak))

@@ -98,17 +98,11 @@ protected:
         waitUntilReadWhole(0);
     }
     // Waits until Orca has said, from the `from`th utterance on, all it says for the control that has the
-    // focus. A page tab is read in two utterances, its name and role and then "selected" (its description):
-    // a mark taken between them puts that "selected" at the start of what the next key is heard to say,
-    // once Orca lags behind the keys. Where Orca says no "selected" for the tab, the bound ends the wait.
-    void waitUntilReadWhole(std::size_t from) {
-        if (controls->lastAnnouncedFocusRole() != AccessibleControls::pageTabRole)
-            return;
-        orca.waitToHear(
-            QRegularExpression(QStringLiteral("\\b%1 page tab\\b.*\\bselected\\b")
-                                   .arg(QRegularExpression::escape(controls->lastAnnouncedFocus()))),
-            from, 10000);
-    }
+    // focus: its name, then its value and its description. A page tab is read in two utterances, its name and
+    // role and then "selected" (its description): a mark taken between them would put that "selected" at the
+    // start of what the next key is heard to say, once Orca lags behind the keys. A control whose reading
+    // never comes costs the bound, which only a hang reaches.
+    void waitUntilReadWhole(std::size_t from) { orca.waitToHearFocus(*controls, from); }
     void useMainWindow() { useWindow(1040); }
 
     // Presses `keys` and waits until the app moves the focus and Orca has said what it says for that; marks
@@ -117,11 +111,28 @@ protected:
         const std::size_t announced = controls->announcementCount();
         mark = orca.utteranceCount();
         key(keys);
-        if (!runUntil([&] { return controls->announcementCount() > announced; }))
+        if (!runUntil([&] { return controls->announcementCount() > announced; }, OrcaScreenReader::kHangMs))
             return ::testing::AssertionFailure()
                    << keys << " moved the focus nowhere; Orca said " << orca.heard(mark);
-        // A stop Orca says nothing for costs the bound only.
-        orca.waitToHear(QRegularExpression(QStringLiteral(".")), mark, 10000);
+        waitUntilReadWhole(mark);
+        return ::testing::AssertionSuccess();
+    }
+
+    // Opens the tray's timer panel as a click on the tray item does, and waits until Orca has read the
+    // control the panel gives the focus, whole; marks (in `mark`) where Orca's words for the opening begin.
+    ::testing::AssertionResult openPanelAndHearIt(std::size_t& mark) {
+        if (!waitForTrayItem())
+            return ::testing::AssertionFailure() << "the tray item never registered";
+        const std::size_t announced = controls->announcementCount();
+        mark = orca.utteranceCount();
+        if (!openPanel())
+            return ::testing::AssertionFailure() << "the panel never opened";
+        if (!runUntil([&] { return controls->announcementCount() > announced; }, OrcaScreenReader::kHangMs))
+            return ::testing::AssertionFailure() << "the panel took no focus; Orca said " << orca.heard(mark);
+        const QString focused = controls->lastAnnouncedFocus();
+        if (!orca.waitToHear(focused, mark))
+            return ::testing::AssertionFailure() << "Orca never read " << focused.toStdString()
+                                                 << " as the panel opened; it said " << orca.heard(mark);
         waitUntilReadWhole(mark);
         return ::testing::AssertionSuccess();
     }
@@ -134,15 +145,13 @@ protected:
             const std::size_t announced = controls->announcementCount();
             mark = orca.utteranceCount();
             key("Tab");
-            if (!runUntil([&] { return controls->announcementCount() > announced; }))
+            if (!runUntil([&] { return controls->announcementCount() > announced; },
+                          OrcaScreenReader::kHangMs))
                 return ::testing::AssertionFailure() << "Tab moved the focus nowhere on the way to " << what
                                                      << "; Orca said " << orca.heard(mark);
-            if (wanted()) {
-                waitUntilReadWhole(mark);
-                return ::testing::AssertionSuccess();
-            }
-            orca.waitToHear(QRegularExpression(QStringLiteral(".")), mark, 10000);
             waitUntilReadWhole(mark);
+            if (wanted())
+                return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure()
                << "40 Tabs never reached " << what << "; the stops were "

@@ -160,16 +160,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(useMainWindow());
         std::size_t mark = 0;
         if (walk.inPanel) {
-            ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
-            const std::size_t announced = controls->announcementCount();
-            mark = orca.utteranceCount();
-            ASSERT_TRUE(openPanel().has_value());
-            ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
-                << "the panel took no focus";
-            const QString focused = controls->lastAnnouncedFocus();
-            ASSERT_TRUE(orca.waitToHear(focused, mark))
-                << "Orca never read " << focused.toStdString() << " as the panel opened; it said "
-                << orca.heard(mark);
+            ASSERT_TRUE(openPanelAndHearIt(mark));
         }
         ASSERT_TRUE(tabTo(QString::fromUtf8(walk.opener), mark));
         opened = orca.utteranceCount();
@@ -756,14 +747,7 @@ TEST_F(PanelStopTest, StopInThePanelIsHeardInThePanelOnly) {
     ASSERT_TRUE(move("space", mark));
     ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Stop"));
 
-    ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
-    const std::size_t announced = controls->announcementCount();
-    mark = orca.utteranceCount();
-    ASSERT_TRUE(openPanel().has_value());
-    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
-        << "the panel took no focus";
-    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark))
-        << "Orca never read the panel's focus; it said " << orca.heard(mark);
+    ASSERT_TRUE(openPanelAndHearIt(mark));
     ASSERT_TRUE(tabTo(QStringLiteral("Stop"), mark));
     const std::size_t atReturn = controls->announcementCount();
     ASSERT_TRUE(move("space", mark));
@@ -781,12 +765,8 @@ TEST_F(PanelStopTest, StopInThePanelIsHeardInThePanelOnly) {
 // Orca heard the control, then the main window ("tarnwick frame"), and the panel was in no window of the app.
 TEST_F(PanelStopTest, ThePanelIsHeardAsAWindowThenItsFirstControl) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
-    ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
-    const std::size_t announced = controls->announcementCount();
-    const std::size_t opened = orca.utteranceCount();
-    ASSERT_TRUE(openPanel().has_value());
-    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
-        << "the panel took no focus";
+    std::size_t opened = 0;
+    ASSERT_TRUE(openPanelAndHearIt(opened));
     const QString first = controls->lastAnnouncedFocus();
     EXPECT_TRUE(orca.waitToHear(
         QRegularExpression(QStringLiteral("^tarnwick timer frame\\. ") + QRegularExpression::escape(first)),
@@ -805,13 +785,8 @@ TEST_F(PanelStopTest, ThePanelIsHeardAsAWindowThenItsFirstControl) {
 // is not read after it and what was typed: Orca read "Add a goal…" as the field's description.
 TEST_F(PanelStopTest, ThePanelsGoalFieldIsNotDescribedByItsPlaceholder) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
-    ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
-    const std::size_t announced = controls->announcementCount();
-    std::size_t mark = orca.utteranceCount();
-    ASSERT_TRUE(openPanel().has_value());
-    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
-        << "the panel took no focus";
-    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark)) << "Orca said " << orca.heard(mark);
+    std::size_t mark = 0;
+    ASSERT_TRUE(openPanelAndHearIt(mark));
     const QString field = QStringLiteral("Goal, optional");
     ASSERT_TRUE(tabTo(field, mark));
     ASSERT_TRUE(move("Return", mark));

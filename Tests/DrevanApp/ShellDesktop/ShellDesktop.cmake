@@ -23,9 +23,10 @@ target_link_libraries(FakeAccessibilityRegistry PRIVATE Qt6::DBus)
 # given sources (relative to this folder), on a screen of SCREEN (WxHxD) where one is given, with the fake
 # accessibility registry at hand for the tests that reach controls through it. A COST puts a long test ahead
 # of the others where CTest has no times of an earlier run, as on a fresh clone, so that it does not start
-# last and hold the run up alone.
+# last and hold the run up alone; a TIMEOUT (seconds) gives a test that is long by nature more than the
+# test command's default before CTest takes it for hung.
 function(drevan_app_desktop_tests name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SCREEN;COST" "SOURCES;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SCREEN;COST;TIMEOUT" "SOURCES;LIBRARIES")
   list(TRANSFORM arg_SOURCES PREPEND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/)
   add_executable(${name} ${arg_SOURCES}
     ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../Linux/DesktopSession.cpp
@@ -40,8 +41,15 @@ function(drevan_app_desktop_tests name)
     DREVAN_APP_BINARY="$<TARGET_FILE:DrevanApp>"
     FAKE_ACCESSIBILITY_REGISTRY="$<TARGET_FILE:FakeAccessibilityRegistry>")
   add_dependencies(${name} DrevanApp FakeAccessibilityRegistry)
+  set(properties)
   if(arg_COST)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES COST ${arg_COST})
+    list(APPEND properties COST ${arg_COST})
+  endif()
+  if(arg_TIMEOUT)
+    list(APPEND properties TIMEOUT ${arg_TIMEOUT})
+  endif()
+  if(properties)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()
@@ -188,9 +196,11 @@ drevan_app_desktop_tests(DrevanAppScaleChangeTests
 
 # A whole day with the built app by keyboard alone, heard through Orca as in the screen-reader tests: the
 # transcript of what was pressed, changed and said is kept in Testing/spoken-day.txt of the build and held to
-# the rules of ../SpokenDay/. It takes about three minutes, the longest test of all.
+# the rules of ../SpokenDay/. It takes about a minute and a half, the longest test of all; on a machine
+# loaded with other tests and more, up to six minutes, which the test command's five would cut short.
 drevan_app_desktop_tests(DrevanAppSpokenDayTests
   COST 10000
+  TIMEOUT 1200
   LIBRARIES DrevanAppModel DrevanSpokenDayRules
   SOURCES
     AccessibleControls.h

@@ -3,7 +3,7 @@
 // shortcut, a run started and stopped in the tray's panel, Sessions and a session's details and goal menu,
 // Insights and its "Focus over time" chart, each settings tab and the shortcut recorder. Everything pressed,
 // landed on, changed and said is kept as a transcript (SpokenDayWalk.h) in a file CI keeps, and held to the
-// rules of SpokenDayRules.h.
+// rules of SpokenDayRules.h; how long Orca took over each kind of step is printed as a figure.
 
 #include "AccessibleControls.h"
 #include "DesktopApp.h"
@@ -47,10 +47,11 @@ const QStringList kSettingsTabs{QStringLiteral("Timer settings"), QStringLiteral
 const QStringList kGoals{QStringLiteral("Outline chapter"), QStringLiteral("Read paper")};
 const QString kProject = QStringLiteral("Thesis");
 
-// What tells each change of the timer, in the words the app shows for it.
+// What tells each change of the timer, in the words the app says for it. A stop is told "Stopped": the
+// "Ready" of the ring, which Orca reads first where the focus goes to it, is no telling of it.
 const QStringList kRunStartedWords{QStringLiteral("Focusing"), QStringLiteral("started")};
 const QStringList kBreakWords{QStringLiteral("break")};
-const QStringList kStoppedWords{QStringLiteral("stopped"), QStringLiteral("Ready")};
+const QStringList kStoppedWords{QStringLiteral("stopped")};
 
 bool isPageTab(const Stop& stop, const QStringList& list) {
     return stop.role == QLatin1String("page tab") && list.contains(stop.name);
@@ -135,16 +136,21 @@ protected:
         launch();
     }
 
-    // Keeps the transcript, whether the walk went through or stopped, and holds it to the rules.
+    // Keeps the transcript, whether the walk went through or stopped, and holds it to the rules; prints how
+    // long Orca took over each kind of step, a figure no rule reads.
     void TearDown() override {
         if (walk) {
             const testing::SpokenTranscript transcript = walk->transcript();
             const std::vector<testing::SpokenFinding> findings = testing::checkSpokenDay(transcript);
+            const QString latencies = testing::describe(testing::spokenLatencies(transcript));
             QString text = QStringLiteral("# tarnwick, a day by keyboard heard through Orca, ") +
                            QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + QLatin1Char('\n') +
                            transcript.toText();
             for (const testing::SpokenFinding& finding : findings)
                 text += QStringLiteral("# ") + testing::describe(finding) + QLatin1Char('\n');
+            text += QStringLiteral("# From a key to what tells it:\n");
+            for (const QString& line : latencies.split(QLatin1Char('\n')))
+                text += QStringLiteral("#   ") + line + QLatin1Char('\n');
             const QString path = QStringLiteral(SPOKEN_DAY_TRANSCRIPT);
             QDir().mkpath(QFileInfo(path).absolutePath());
             QFile file(path);
@@ -152,6 +158,8 @@ protected:
                         file.write(text.toUtf8()) == text.toUtf8().size())
                 << "could not keep the transcript at " << path.toStdString();
             std::cout << "The day's transcript: " << path.toStdString() << std::endl;
+            std::cout << "How long Orca took, from a key (or the app's own change) to what tells it:\n"
+                      << latencies.toStdString() << std::endl;
             for (const testing::SpokenFinding& finding : findings)
                 ADD_FAILURE() << testing::describe(finding).toStdString();
         }
@@ -173,18 +181,19 @@ protected:
         return found;
     }
 
-    // Gives the main window the keyboard, and waits until Orca has said what it says for that: the app
-    // announces the control with the focus again, unless the window kept it while the keyboard was away
-    // (behind the tray's panel).
-    void useMainWindow() {
+    // Gives the main window the keyboard, where it has not got it, and waits until Orca has said what it
+    // says for that: the control with the focus, which the app announces again, or, where the window kept
+    // its focus while the keyboard was away (behind the tray's panel), the window alone. Where the window
+    // has the keyboard already, it waits for the control the last key gave the focus.
+    void useMainWindow(bool keptItsFocus = false) {
         const std::optional<quint32> window = windowOfWidth(1040);
         ASSERT_TRUE(window) << "no main window";
-        if (testing::xdotool({QStringLiteral("getwindowfocus")}) == QString::number(*window))
-            return;
-        const std::size_t announced = controls->announcementCount();
-        walk->giveKeyboard(*window, QStringLiteral("the main window"));
-        runUntil([&] { return controls->announcementCount() > announced; }, 3000);
-        walk->listen();
+        if (testing::xdotool({QStringLiteral("getwindowfocus")}) != QString::number(*window))
+            walk->giveKeyboard(*window, QStringLiteral("the main window"));
+        if (keptItsFocus)
+            walk->hear({QStringLiteral("tarnwick frame")});
+        else
+            walk->listen();
     }
 
     // Chooses the tab `target` of the list `tabs` (in their order): Tab to the list, the arrows `next` or
@@ -237,8 +246,8 @@ void SpokenDayTest::firstRun() {
     const std::optional<quint32> window = windowOfWidth(540);
     ASSERT_TRUE(window) << "no first-run window";
     walk->giveKeyboard(*window, QStringLiteral("the first-run window"));
+    ASSERT_TRUE(walk->listen()) << "Orca never read where the focus is; it said " << orca.heard(0);
     ASSERT_TRUE(orca.waitToHear(QStringLiteral("Get started"), 0)) << "Orca said " << orca.heard(0);
-    walk->listen();
 
     ASSERT_TRUE(walk->move(QStringLiteral("Return")));
     walk->step(QStringLiteral("Get started: the daily goal step shows"),
@@ -304,8 +313,7 @@ void SpokenDayTest::addGoalsAndProject() {
     ASSERT_TRUE(added) << "the project was never added";
     walk->step(QStringLiteral("Return: the project ") + kProject + QStringLiteral(" is added"),
                {kProject + QStringLiteral(" added")}, *added);
-    walk->press(
-        QStringLiteral("Escape"), [&] { return !controls->shows(QStringLiteral("Project name")); }, true);
+    walk->press(QStringLiteral("Escape"), [&] { return !controls->shows(QStringLiteral("Project name")); });
     // This desktop has no window manager to give the main window the keyboard back.
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
 }
@@ -323,14 +331,15 @@ void SpokenDayTest::prepareRun() {
     const QString sheetNote = QStringLiteral("Changes apply to future sessions.");
     ASSERT_TRUE(runUntil([&] { return controls->shows(sheetNote); })) << "the goal's editor never opened";
     ASSERT_TRUE(walk->tabTo(QStringLiteral("Estimated sessions"), 3));
-    walk->press(
-        QStringLiteral("Escape"), [&] { return !controls->shows(sheetNote); }, true);
+    walk->press(QStringLiteral("Escape"), [&] { return !controls->shows(sheetNote); });
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
 
     ASSERT_TRUE(walk->moveUntil(QStringLiteral("Tab"), [](const Stop& stop) {
         return stop.name.startsWith(QStringLiteral("Edit focus duration"));
     }));
     ASSERT_TRUE(walk->move(QStringLiteral("space")));
+    // Orca says "entire document selected" only where the number was not selected whole already: nothing is
+    // waited for.
     walk->press(QStringLiteral("ctrl+a"));
     walk->type(QStringLiteral("1"));
     ASSERT_TRUE(walk->move(QStringLiteral("Return")));
@@ -355,7 +364,7 @@ void SpokenDayTest::prepareRun() {
     ASSERT_TRUE(walk->tabTo(QStringLiteral("Edit goal name and estimate"), 2));
     ASSERT_TRUE(walk->move(QStringLiteral("space")));
     ASSERT_TRUE(walk->tabTo(QStringLiteral("Estimated sessions, optional"), 2));
-    walk->press(QStringLiteral("Escape"));
+    ASSERT_TRUE(walk->move(QStringLiteral("Escape"))) << "Escape left the goal's editor for nowhere";
 
     ASSERT_TRUE(walk->tabTo(QStringLiteral("Project, optional")));
     ASSERT_TRUE(walk->move(QStringLiteral("Return")));
@@ -394,7 +403,7 @@ void SpokenDayTest::runToBreakAway() {
 
     ForeignWindow away;
     walk->giveKeyboard(away.id(), QStringLiteral("another program's window"));
-    walk->quiet();
+    walk->act(QStringLiteral("The run's planned end is moved to now"));
     {
         // As another process would: the run's minute is over now.
         SQLiteStore store(SQLiteAccessMode::readWrite);
@@ -404,8 +413,8 @@ void SpokenDayTest::runToBreakAway() {
             "version = version + 1",
             {SQLiteStore::DatabaseValue::real(shift), SQLiteStore::DatabaseValue::real(shift)});
     }
-    walk->note(QStringLiteral("The run's planned end is moved to now"));
-    ASSERT_TRUE(runUntil([] { return timerNow().phase == TimerPhase::shortBreak; }, 15000))
+    ASSERT_TRUE(
+        runUntil([] { return timerNow().phase == TimerPhase::shortBreak; }, OrcaScreenReader::kHangMs))
         << "the app never completed the run";
     walk->change(QStringLiteral("The run completes into a short break"), kBreakWords, *timerNow().startedAt);
 
@@ -421,12 +430,9 @@ void SpokenDayTest::runToBreakAway() {
 // The tray's timer panel, opened from the tray item: a run started there and stopped there.
 void SpokenDayTest::panel() {
     ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
-    const std::size_t announced = controls->announcementCount();
-    walk->note(QStringLiteral("The tray item is clicked: the timer panel opens"));
+    walk->act(QStringLiteral("The tray item is clicked: the timer panel opens"));
     ASSERT_TRUE(openPanel().has_value()) << "the panel never opened";
-    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
-        << "the panel took no focus";
-    walk->listen();
+    ASSERT_TRUE(walk->listen()) << "the panel took no focus Orca read; it said " << orca.heard(0);
     ASSERT_TRUE(walk->tabTo(QStringLiteral("Start focus"), 20));
     ASSERT_TRUE(walk->move(QStringLiteral("space")));
     ASSERT_TRUE(runUntil([] { return timerNow().isRunning(); })) << "the panel's Start focus started no run";
@@ -442,9 +448,8 @@ void SpokenDayTest::panel() {
     const std::optional<SessionRecord> run = newestSession(TimerPhase::focus);
     walk->step(QStringLiteral("Stop in the panel stops the run"), kStoppedWords,
                run ? run->endedAt : *stopped);
-    walk->press(
-        QStringLiteral("Escape"), [] { return !testing::panelWindow().has_value(); }, true);
-    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    walk->press(QStringLiteral("Escape"), [] { return !testing::panelWindow().has_value(); });
+    ASSERT_NO_FATAL_FAILURE(useMainWindow(true));
 }
 
 // The run's session in the Sessions list: its details, then its goal menu.
@@ -480,14 +485,14 @@ void SpokenDayTest::sessions() {
     ASSERT_TRUE(walk->move(QStringLiteral("Return"))) << "the details took no focus";
     walk->dialog(kSessionDetailsTitle, values);
     ASSERT_TRUE(runUntil([&] { return controls->shows(kSessionDetailsTitle); })) << "no details showed";
-    walk->press(
-        QStringLiteral("Escape"), [&] { return !controls->shows(kSessionDetailsTitle); }, true);
+    walk->press(QStringLiteral("Escape"), [&] { return !controls->shows(kSessionDetailsTitle); });
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
 
     ASSERT_TRUE(walk->move(QStringLiteral("Menu"))) << "the Menu key opened nothing";
     walk->menu(QStringLiteral("The session's goal menu"), kGoals[0],
                {QStringLiteral("No goal"), kGoals[0], kGoals[1]});
-    walk->press(QStringLiteral("Escape"));
+    // The menu closes into the window, which Orca names again.
+    walk->press(QStringLiteral("Escape"), {}, {QStringLiteral("tarnwick frame")});
 }
 
 // The rank sheet from the top of Insights, then the "Focus over time" chart by Tab, and its marks by the
@@ -504,8 +509,7 @@ void SpokenDayTest::insights() {
                  {QStringLiteral("Newcomer"), QStringLiteral("Highest reached: Newcomer")});
     const QString rules = QStringLiteral("How ranks work");
     ASSERT_TRUE(runUntil([&] { return controls->shows(rules); })) << "the rank sheet never showed";
-    walk->press(
-        QStringLiteral("Escape"), [&] { return !controls->shows(rules); }, true);
+    walk->press(QStringLiteral("Escape"), [&] { return !controls->shows(rules); });
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
 
     // The chart itself, or one of its marks: the day's minutes of the project and of none.

@@ -3,8 +3,12 @@
 // A walk through the built app by keyboard with Debian's Orca listening, kept as a transcript
 // (SpokenTranscript.h): every key pressed, every stop the keyboard lands on as the accessibility bus gives
 // it, every change of state the walk makes or sees the app make, and, at the end, every line Orca said, each
-// at the time Orca said it. The walk waits for what it expects (the app's focus event, Orca's reading),
-// never for a fixed time; the rules (SpokenDayRules.h) then judge the transcript by its times.
+// at the time Orca said it. The walk presses the next key only once Orca has said what it expects for the one
+// before (where the focus went, read whole; the change told) and has dealt with every event it was told of
+// until then, as a listening user waits, never for a fixed time: Orca takes what it is told in the order it
+// is told, so all it says for a key is then in, however loaded the machine, and what it says next belongs to
+// the next key. The rules (SpokenDayRules.h) judge the transcript by that order; its times are figures. Each
+// wait is bounded by a time only a hang reaches, and a wait that ends there is noted in the transcript.
 
 #include "AccessibleControls.h"
 #include "DesktopApp.h"
@@ -14,8 +18,7 @@
 
 #include "DrevanCore/Model/Time.h"
 
-#include <QElapsedTimer>
-
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -31,86 +34,45 @@ public:
     // Seconds from the start of the walk to an instant of the system clock.
     double since(Instant instant) const { return instant - start_; }
 
-    // Presses `keys` (xdotool's names) and waits until Orca has said what it says for them. With `happened`,
-    // first waits until it holds and returns when it first did: when the walk saw the key's change. With
-    // `silent`, Orca is expected to say nothing for them, and the walk only waits until it is silent.
+    // Presses `keys` (xdotool's names). With `happened`, waits until it holds and returns when it first did:
+    // when the walk saw the key's change. With `heard`, waits until Orca has said one of them for the key.
     std::optional<Instant> press(const QString& keys, const std::function<bool()>& happened = {},
-                                 bool silent = false) {
-        const std::size_t mark = orca_.utteranceCount();
+                                 const QStringList& heard = {}) {
         recordKey(keys);
         xdotool({QStringLiteral("key"), keys});
         std::optional<Instant> seen;
-        if (happened && runUntil(happened, kFocusMs))
+        if (happened && runUntil(happened, kHangMs))
             seen = systemNow();
-        // A change that never came has had the bound already; what Orca said for the key is in by now.
-        if (silent || (happened && !seen))
-            quiet();
-        else
-            settle(mark, kNothingExpectedMs);
+        if (!heard.isEmpty())
+            hear(heard);
         return seen;
     }
 
-    // Waits until Orca has said what it says for what just happened without a key (the app's own change, a
-    // window given the keyboard).
-    void listen() { settle(orca_.utteranceCount(), kNothingExpectedMs); }
-
-    // Waits until Orca has said nothing more for a moment: what it says next belongs to what comes next.
-    void quiet() {
-        std::size_t heard = orca_.utteranceCount();
-        QElapsedTimer still;
-        still.start();
-        runUntil(
-            [&] {
-                if (const std::size_t now = orca_.utteranceCount(); now != heard) {
-                    heard = now;
-                    still.restart();
-                }
-                return still.elapsed() >= kQuietMs;
-            },
-            kReadingMs);
-    }
-
-    // Types `text` into the field that has the keyboard.
+    // Types `text` into the field that has the keyboard, and waits until Orca has echoed its last key.
     void type(const QString& text) {
-        const std::size_t mark = orca_.utteranceCount();
         recordKey(QStringLiteral("type ") + text);
         xdotool({QStringLiteral("type"), text});
-        // Orca echoes each letter and says little else.
-        settle(mark, 0);
+        const QChar last = text.isEmpty() ? QChar() : text.back();
+        const QString echo = last.isLetterOrNumber() ? QString(last) + QLatin1Char(' ') : QString();
+        if (!orca_.waitToHear(
+                [&](const QString& said) {
+                    return OrcaScreenReader::isKeyEcho(said) && (echo.isEmpty() || said == echo);
+                },
+                mark_, kHangMs))
+            note(QStringLiteral("Orca had echoed no key of the text typed at the bound"));
     }
 
-    // Presses `keys` that move the keyboard; once the app has announced where it went and Orca has read it,
-    // records the stop and returns it. None when the focus went nowhere.
+    // Presses `keys` that move the keyboard; once the app has announced where it went and Orca has read it
+    // whole, records the stop and returns it. None when the focus went nowhere.
     std::optional<Stop> move(const QString& keys) {
-        const std::size_t announced = controls_.announcementCount();
-        const std::size_t mark = orca_.utteranceCount();
         recordKey(keys);
         xdotool({QStringLiteral("key"), keys});
-        if (!runUntil([&] { return controls_.announcementCount() > announced; }, kFocusMs)) {
-            settle(mark, kNothingExpectedMs);
+        if (!runUntil([&] { return controls_.announcementCount() > announced_; }, kHangMs)) {
+            note(QStringLiteral("The app had announced no focus at the bound"));
             return std::nullopt;
         }
         landed_ = systemNow();
-        // Until Orca says the name of where the focus is now, which may move on (a menu closing hands it back
-        // to its button, then a dialog takes it); a stop whose name Orca never says costs the bound, no more.
-        std::size_t seen = 0;
-        QString name;
-        const bool read = runUntil(
-            [&] {
-                if (const std::size_t count = controls_.announcementCount(); count != seen) {
-                    seen = count;
-                    name = controls_.lastAnnouncedFocus();
-                }
-                for (const QString& said : orca_.utterances(mark))
-                    if (!name.isEmpty() && said.contains(name))
-                        return true;
-                return false;
-            },
-            kReadingMs);
-        if (read)
-            settle(mark, kReadingMs);
-        else
-            quiet();
+        awaitFocusRead();
         const std::optional<Stop> stop = controls_.lastAnnouncedStop();
         if (stop)
             recordStop(*stop, landed_);
@@ -139,22 +101,53 @@ public:
             QStringLiteral("Tab"), [&](const Stop& stop) { return stop.name == name; }, limit);
     }
 
+    // Something the walk does other than a key (a click, the keyboard given to a window, the store changed as
+    // another program changes it): what Orca says from here on is heard for it, until the next key.
+    void act(const QString& what) {
+        mark_ = orca_.utteranceCount();
+        announced_ = controls_.announcementCount();
+        add(SpokenEntry::Kind::act, what, systemNow(), {});
+    }
+
     // Gives the window the keyboard, as a window manager would on a click (this desktop has none).
     void giveKeyboard(quint32 window, const QString& what) {
-        note(QStringLiteral("The keyboard goes to ") + what);
+        act(QStringLiteral("The keyboard goes to ") + what);
         xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)});
     }
 
-    // A change of state the walk made with its last key, seen at `at`, told by any of `told`. The walk gives
-    // it its time to be told before it goes on.
+    // Waits until the app has announced where the focus is since the last key or act (a window given the
+    // keyboard, a panel opened) and Orca has read it whole; whether it has by the bound.
+    bool listen() {
+        if (!runUntil([&] { return controls_.announcementCount() > announced_; }, kHangMs)) {
+            note(QStringLiteral("The app had announced no focus at the bound"));
+            return false;
+        }
+        return awaitFocusRead();
+    }
+
+    // Waits until Orca has said, since the last key or act, one of `words` (where nothing else is said: a
+    // window that keeps its focus as it takes the keyboard back is heard by its name alone); whether it has
+    // by the bound.
+    bool hear(const QStringList& words) {
+        if (awaitSaying(words, true))
+            return true;
+        note(QStringLiteral("Orca had said none of \"") + words.join(QStringLiteral("\", \"")) +
+             QStringLiteral("\" at the bound"));
+        return false;
+    }
+
+    // A change of state the walk made with its last key, seen at `at`, told by any of `told`. The walk waits
+    // until it is told before it goes on.
     void step(const QString& what, const QStringList& told, Instant at) {
         add(SpokenEntry::Kind::step, what, at, told);
-        awaitTelling(lastKeyAt(), at, told);
+        if (!awaitSaying(told, false))
+            note(QStringLiteral("Orca had not told the change at the bound"));
     }
-    // A change of state the app made by itself at `at`, told by any of `told`.
+    // A change of state the app made by itself at `at`, after the last key or act, told by any of `told`.
     void change(const QString& what, const QStringList& told, Instant at) {
         add(SpokenEntry::Kind::change, what, at, told);
-        awaitTelling(at, at, told);
+        if (!awaitSaying(told, false))
+            note(QStringLiteral("Orca had not told the change at the bound"));
     }
     // A dialog the last key opened, showing `values`.
     void dialog(const QString& title, const QStringList& values) {
@@ -185,13 +178,8 @@ public:
     }
 
 private:
-    // How long the app may take to move the focus, and Orca to read a stop, on a loaded machine; how long
-    // Orca is given to say anything for a key that moves nothing; how long it is silent once it has said all
-    // it says for a key.
-    static constexpr int kFocusMs = 8000;
-    static constexpr int kReadingMs = 5000;
-    static constexpr int kNothingExpectedMs = 2500;
-    static constexpr int kQuietMs = 400;
+    // The bound of every wait of the walk, which only a hang reaches.
+    static constexpr int kHangMs = OrcaScreenReader::kHangMs;
 
     static SpokenEntry entryOf(double time, SpokenEntry::Kind kind, const QString& text) {
         SpokenEntry entry;
@@ -204,7 +192,8 @@ private:
     void recordKey(const QString& keys) {
         const Instant now = systemNow();
         lastKey_ = since(now);
-        lastKeyMark_ = orca_.utteranceCount();
+        mark_ = orca_.utteranceCount();
+        announced_ = controls_.announcementCount();
         add(SpokenEntry::Kind::key, keys, now, {});
     }
 
@@ -212,6 +201,7 @@ private:
         SpokenEntry entry = entryOf(since(at), SpokenEntry::Kind::stop, stop.name);
         entry.role = stop.role;
         entry.value = stop.value;
+        entry.within = stop.within;
         // A tab's list is the element it sits in, named by the last part of its path on the bus.
         if (stop.role == QLatin1String("page tab"))
             entry.list = stop.parent.section(QLatin1Char('/'), -1);
@@ -224,44 +214,57 @@ private:
         transcript_.add(entry);
     }
 
-    // Waits until Orca has said, from `from` on, one of `told` (anything but a key's echo where none is
-    // given), or the time to tell the change at `at` is over; then until it is silent.
-    void awaitTelling(Instant from, Instant at, const QStringList& told) {
-        const Instant until = at + SpokenDayRules::toldWithinSeconds;
-        runUntil(
-            [&] {
-                const QStringList said = orca_.utterances(lastKeyMark_);
-                for (qsizetype i = 0; i < said.size(); ++i) {
-                    if (OrcaScreenReader::isKeyEcho(said[i]) ||
-                        orca_.utteranceTime(lastKeyMark_ + std::size_t(i)) < from)
-                        continue;
-                    if (told.isEmpty())
-                        return true;
-                    for (const QString& words : told)
-                        if (said[i].contains(words, Qt::CaseInsensitive))
-                            return true;
-                }
-                return systemNow() >= until;
-            },
-            kReadingMs);
-        quiet();
+    // Waits until Orca has read, since the last key or act, where the app last announced the focus, whole:
+    // its name, then its value and description; notes it where Orca has not by the bound.
+    bool awaitFocusRead() {
+        if (orca_.waitToHearFocus(controls_, mark_, kHangMs))
+            return true;
+        const std::optional<Stop> focus = controls_.lastAnnouncedStop();
+        note(QStringLiteral("Orca had not read ") + (focus ? focus->name : QString()) +
+             QStringLiteral(" whole (value \"") + (focus ? focus->value : QString()) +
+             QStringLiteral("\", description \"") + (focus ? focus->description : QString()) +
+             QStringLiteral("\") at the bound"));
+        return false;
     }
 
-    // Waits until Orca says something other than a key's echo from the `mark`th utterance on (at most
-    // `expectMs`), then until it has said nothing more for a moment: what it says next belongs to the next
-    // key.
-    void settle(std::size_t mark, int expectMs) {
-        if (expectMs > 0)
-            orca_.waitToHear([](const QString& said) { return !OrcaScreenReader::isKeyEcho(said); }, mark,
-                             expectMs);
-        quiet();
+    // Waits until Orca has said, since the last key or act, a line with one of `words` (anything but key echo
+    // where none is given), and then until it has dealt with all it was told before. A telling of a change
+    // (`selection` false) is no word of Orca's on a text's selection: a number stepped is said selected
+    // first, then as the field's value, which ends what Orca says for the step.
+    bool awaitSaying(const QStringList& words, bool selection) {
+        std::optional<std::size_t> said;
+        return runUntil(
+                   [&] {
+                       const QStringList lines = orca_.utterances(mark_);
+                       QStringList spoken;
+                       std::vector<std::size_t> at;
+                       for (qsizetype i = 0; i < lines.size(); ++i)
+                           if (!OrcaScreenReader::isKeyEcho(lines[i])) {
+                               spoken << lines[i];
+                               at.push_back(mark_ + std::size_t(i));
+                           }
+                       for (qsizetype i = 0; i < spoken.size() && !said; ++i) {
+                           if (!selection && SpokenDayRules::isSelectionWord(spoken, i))
+                               continue;
+                           if (words.isEmpty() ||
+                               std::any_of(words.begin(), words.end(), [&](const QString& each) {
+                                   return SpokenDayRules::says(spoken[i], each);
+                               }))
+                               said = at[std::size_t(i)];
+                       }
+                       return said.has_value();
+                   },
+                   kHangMs) &&
+               orca_.waitUntilIdleAfter(*said, kHangMs);
     }
 
     OrcaScreenReader& orca_;
     AccessibleControls& controls_;
     const Instant start_;
     double lastKey_ = 0;
-    std::size_t lastKeyMark_ = 0;
+    // Where what Orca says for the last key or act begins, and how many focus announcements came before.
+    std::size_t mark_ = 0;
+    std::size_t announced_ = 0;
     Instant landed_ = 0;
     SpokenTranscript transcript_;
 };

@@ -151,14 +151,8 @@ protected:
             ASSERT_TRUE(other.takeKeyboard()) << "the other client never took the keyboard";
             return;
         case Keyboard::panel: {
-            ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
-            const std::size_t announced = controls->announcementCount();
-            const std::size_t mark = orca.utteranceCount();
-            ASSERT_TRUE(openPanel().has_value());
-            ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
-                << "the panel took no focus";
-            ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark))
-                << "Orca said " << orca.heard(mark);
+            std::size_t mark = 0;
+            ASSERT_TRUE(openPanelAndHearIt(mark));
             return;
         }
         }
@@ -306,13 +300,8 @@ TEST_P(PanelStartStopTest, StartFocusAndStopSayTheChangeOnce) {
     } else {
         ASSERT_NO_FATAL_FAILURE(useMainWindow());
     }
-    ASSERT_TRUE(waitForTrayItem()) << "the tray item never registered";
-    const std::size_t announced = controls->announcementCount();
-    std::size_t mark = orca.utteranceCount();
-    ASSERT_TRUE(openPanel().has_value());
-    ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
-        << "the panel took no focus";
-    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark)) << "Orca said " << orca.heard(mark);
+    std::size_t mark = 0;
+    ASSERT_TRUE(openPanelAndHearIt(mark));
     ASSERT_TRUE(tabTo(QStringLiteral("Start focus"), mark));
 
     const std::size_t started = orca.utteranceCount();

@@ -12,6 +12,7 @@ namespace {
 
 using Kind = SpokenEntry::Kind;
 using Entries = std::vector<SpokenEntry>;
+using SpokenDayRules::says;
 
 // A text as it is compared: case folded, runs of white space as one space, typographic apostrophes as
 // plain ones (the app shows "it’s" where a screen reader may say "it's"), and a colon that ends a label
@@ -49,60 +50,106 @@ qsizetype phraseAt(const QString& text, const QString& phrase) {
     return -1;
 }
 
-bool says(const QString& text, const QString& phrase) {
-    return phraseAt(text, phrase) >= 0;
-}
-
 QString quote(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+// Whether `text` begins with `phrase`, as words of their own.
+bool beginsWith(const QString& text, const QString& phrase) {
+    return phraseAt(text, phrase) == 0;
+}
+
+// Whether the entry is something the walk did, a key or another act, which what the screen reader says
+// next answers.
+bool isKey(const SpokenEntry& entry) {
+    return entry.kind == Kind::key || entry.kind == Kind::act;
+}
+
 // The entries from the key at or before `at` up to the next key: what the screen reader said for that key.
+// Before the first key, from the start.
 std::pair<std::size_t, std::size_t> keyWindow(const Entries& entries, std::size_t at) {
     std::size_t begin = at;
-    while (begin > 0 && entries[begin].kind != Kind::key)
+    while (begin > 0 && !isKey(entries[begin]))
         --begin;
     std::size_t end = at + 1;
-    while (end < entries.size() && entries[end].kind != Kind::key)
+    while (end < entries.size() && !isKey(entries[end]))
         ++end;
     return {begin, end};
 }
 
 std::optional<std::size_t> keyBefore(const Entries& entries, std::size_t at) {
     for (std::size_t i = at + 1; i-- > 0;)
-        if (entries[i].kind == Kind::key)
+        if (isKey(entries[i]))
             return i;
     return std::nullopt;
 }
 
-QStringList saidBetween(const Entries& entries, std::size_t begin, std::size_t end) {
+// The first key after the entry at `at`, or the end.
+std::size_t nextKey(const Entries& entries, std::size_t at) {
+    std::size_t next = at + 1;
+    while (next < entries.size() && !isKey(entries[next]))
+        ++next;
+    return next;
+}
+
+// A line the screen reader said, where it is in the transcript, and whether it is its word on a text's
+// selection.
+struct Said final {
+    std::size_t at;
+    QString text;
+    bool selection;
+};
+
+// The lines said from `begin` up to `end`, key echo left out.
+std::vector<Said> saidBetween(const Entries& entries, std::size_t begin, std::size_t end) {
+    std::vector<Said> said;
     QStringList lines;
     for (std::size_t i = begin; i < end; ++i)
-        if (entries[i].kind == Kind::said)
+        if (entries[i].kind == Kind::said) {
+            said.push_back({i, entries[i].text, false});
             lines << entries[i].text;
+        }
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        said[std::size_t(i)].selection = SpokenDayRules::isSelectionWord(lines, i);
+    return said;
+}
+
+QStringList textsOf(const std::vector<Said>& said) {
+    QStringList lines;
+    for (const Said& line : said)
+        lines << line.text;
     return lines;
 }
 
-// What was said from `from` up to `to` or the first key after the entry at `after`, whichever comes first:
-// what follows that key is what the key did.
-QStringList saidWithin(const Entries& entries, double from, double to, std::size_t after) {
-    for (std::size_t i = after + 1; i < entries.size(); ++i)
-        if (entries[i].kind == Kind::key) {
-            to = std::min(to, entries[i].time);
-            break;
-        }
-    QStringList lines;
-    for (const SpokenEntry& entry : entries)
-        if (entry.kind == Kind::said && entry.time >= from && entry.time <= to)
-            lines << entry.text;
-    return lines;
+// The first of the lines that tells a change: one with one of `told`, or any line where none is given
+// (its text selected, "3 selected", tells a number as well as its reading does); none when no line does.
+std::optional<Said> telling(const std::vector<Said>& said, const QStringList& told) {
+    for (const Said& line : said) {
+        if (told.isEmpty())
+            return line;
+        for (const QString& words : told)
+            if (says(line.text, words))
+                return line;
+    }
+    return std::nullopt;
+}
+
+// The lines said for a change: for a step, from the key that made it; for the app's own change, from when
+// it happened; up to the next key after it.
+std::vector<Said> saidForChange(const Entries& entries, std::size_t at) {
+    std::size_t from = at;
+    if (const auto key = keyBefore(entries, at); key && entries[at].kind == Kind::step)
+        from = *key;
+    return saidBetween(entries, from, nextKey(entries, at));
 }
 
 SpokenFinding finding(const QString& rule, const Entries& entries, std::size_t at, const QString& fault,
                       const QStringList& lines) {
     QString step = SpokenTranscript::lineOf(entries[at]).trimmed();
     if (const auto key = keyBefore(entries, at); key && entries[at].kind != Kind::change)
-        step += QStringLiteral(" (after key ") + quote(entries[*key].text) + QLatin1Char(')');
+        step +=
+            (entries[*key].kind == Kind::key ? QStringLiteral(" (after key ") : QStringLiteral(" (after ")) +
+            quote(entries[*key].text) + QLatin1Char(')');
     return {rule, entries[at].text, step, fault, lines};
 }
 
@@ -111,25 +158,18 @@ void checkChangesTold(const Entries& entries, std::vector<SpokenFinding>& findin
         const SpokenEntry& change = entries[i];
         if (change.kind != Kind::step && change.kind != Kind::change)
             continue;
-        double from = change.time;
-        if (const auto key = keyBefore(entries, i); key && change.kind == Kind::step)
-            from = entries[*key].time;
-        const QStringList lines =
-            saidWithin(entries, from, change.time + SpokenDayRules::toldWithinSeconds, i);
-        bool told = change.told.isEmpty() && !lines.isEmpty();
-        for (const QString& line : lines)
-            for (const QString& words : change.told)
-                told = told || says(line, words);
-        if (told)
+        const std::vector<Said> said = saidForChange(entries, i);
+        if (telling(said, change.told))
             continue;
         QStringList alternatives;
         for (const QString& words : change.told)
             alternatives << quote(words);
         findings.push_back(finding(SpokenDayRules::changeTold, entries, i,
-                                   change.told.isEmpty() ? QStringLiteral("nothing said within 2 s")
-                                                         : QStringLiteral("nothing within 2 s says ") +
-                                                               alternatives.join(QStringLiteral(" or ")),
-                                   lines));
+                                   change.told.isEmpty()
+                                       ? QStringLiteral("nothing said before the next key")
+                                       : QStringLiteral("nothing before the next key says ") +
+                                             alternatives.join(QStringLiteral(" or ")),
+                                   textsOf(said)));
     }
 }
 
@@ -138,7 +178,7 @@ void checkDialogValues(const Entries& entries, std::vector<SpokenFinding>& findi
         if (entries[i].kind != Kind::dialog)
             continue;
         const auto [begin, end] = keyWindow(entries, i);
-        const QStringList lines = saidBetween(entries, begin, end);
+        const QStringList lines = textsOf(saidBetween(entries, begin, end));
         const QString speech = lines.join(QLatin1Char(' '));
         QStringList unsaid;
         for (const QString& value : entries[i].values)
@@ -151,19 +191,58 @@ void checkDialogValues(const Entries& entries, std::vector<SpokenFinding>& findi
     }
 }
 
+// What holds a stop, as the screen reader may say it before the stop: the elements above it and the
+// dialogs its key opened.
+QStringList holdersOf(const Entries& entries, std::size_t stop, std::size_t begin, std::size_t end) {
+    QStringList holders = entries[stop].within;
+    for (std::size_t i = begin; i < end; ++i)
+        if (entries[i].kind == Kind::dialog)
+            holders << entries[i].text;
+    holders.removeAll(QString());
+    return holders;
+}
+
 void checkStopReadings(const Entries& entries, std::vector<SpokenFinding>& findings) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const SpokenEntry& stop = entries[i];
         if (stop.kind != Kind::stop)
             continue;
         const auto [begin, end] = keyWindow(entries, i);
-        const QStringList lines = saidBetween(entries, begin, end);
+        const std::vector<Said> said = saidBetween(entries, begin, end);
+        const QStringList lines = textsOf(said);
         const QString reading = lines.join(QLatin1Char(' '));
         QStringList faults;
-        if (stop.text.trimmed().isEmpty())
+        if (stop.text.trimmed().isEmpty()) {
             faults << QStringLiteral("it has no name");
-        else if (!says(reading, stop.text))
+        } else if (!says(reading, stop.text)) {
             faults << QStringLiteral("its name ") + quote(stop.text) + QStringLiteral(" is not said");
+        } else {
+            // Its name first: before the line that begins with it, only what holds the stop (a line that
+            // begins with the name of one, and the one line the screen reader says of it after that: a
+            // description, a list's size) and words on a text's selection.
+            const QStringList holders = holdersOf(entries, i, begin, end);
+            std::optional<QString> before;
+            bool named = false;
+            bool ofHolder = false;
+            for (const Said& line : said) {
+                if (line.selection)
+                    continue;
+                if (beginsWith(line.text, stop.text)) {
+                    named = true;
+                    break;
+                }
+                const bool holder = std::any_of(holders.begin(), holders.end(), [&](const QString& name) {
+                    return beginsWith(line.text, name);
+                });
+                if (!holder && !ofHolder && !before)
+                    before = line.text;
+                ofHolder = holder;
+            }
+            if (before || !named)
+                faults << QStringLiteral("its name ") + quote(stop.text) +
+                              QStringLiteral(" is not the first thing said, but ") +
+                              quote(before.value_or(lines.value(0)));
+        }
         if (!stop.value.isEmpty() && !says(reading, stop.value))
             faults << QStringLiteral("its value ") + quote(stop.value) + QStringLiteral(" is not said");
         // A label said before a name that begins with it ("Focus Focus value") says the name twice over.
@@ -181,6 +260,35 @@ void checkStopReadings(const Entries& entries, std::vector<SpokenFinding>& findi
     }
 }
 
+void checkSaidOnce(const Entries& entries, std::vector<SpokenFinding>& findings) {
+    for (std::size_t begin = 0; begin < entries.size();) {
+        const std::size_t end = nextKey(entries, begin);
+        const std::vector<Said> said = saidBetween(entries, begin, end);
+        for (std::size_t first = 0; first < said.size(); ++first) {
+            if (said[first].selection)
+                continue;
+            const QString line = comparable(said[first].text);
+            const auto isEarlier = [&](const Said& other) {
+                return !other.selection && comparable(other.text) == line;
+            };
+            // Counted from its first saying only.
+            if (std::any_of(said.begin(), said.begin() + std::ptrdiff_t(first), isEarlier))
+                continue;
+            std::optional<std::size_t> again;
+            int times = 1;
+            for (std::size_t later = first + 1; later < said.size(); ++later)
+                if (isEarlier(said[later])) {
+                    ++times;
+                    again = again.value_or(said[later].at);
+                }
+            if (again)
+                findings.push_back(finding(SpokenDayRules::saidOnce, entries, *again,
+                                           QStringLiteral("said %1 times before the next key").arg(times),
+                                           textsOf(said)));
+        }
+        begin = end;
+    }
+}
 bool isTab(const SpokenEntry& key) {
     return key.kind == Kind::key &&
            key.text.split(QLatin1Char('+')).constLast().compare(QLatin1String("Tab"), Qt::CaseInsensitive) ==
@@ -202,7 +310,7 @@ void checkTabLists(const Entries& entries, std::vector<SpokenFinding>& findings)
                                        QStringLiteral("Tab went from the tab ") + quote(left->text) +
                                            QStringLiteral(" to the tab ") + quote(stop.text) +
                                            QStringLiteral(" of the same list"),
-                                       saidBetween(entries, begin, end)));
+                                       textsOf(saidBetween(entries, begin, end))));
         }
         left = &stop;
     }
@@ -214,7 +322,7 @@ void checkMenus(const Entries& entries, std::vector<SpokenFinding>& findings) {
         if (menu.kind != Kind::menu)
             continue;
         const auto [begin, end] = keyWindow(entries, i);
-        const QStringList lines = saidBetween(entries, begin, end);
+        const QStringList lines = textsOf(saidBetween(entries, begin, end));
         std::optional<QString> first;
         for (const QString& line : lines) {
             qsizetype earliest = -1;
@@ -241,7 +349,31 @@ void checkMenus(const Entries& entries, std::vector<SpokenFinding>& findings) {
     }
 }
 
+// The median of `seconds`, sorted.
+double median(const std::vector<double>& sorted) {
+    const std::size_t half = sorted.size() / 2;
+    return sorted.size() % 2 == 1 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2;
+}
+
 } // namespace
+
+bool SpokenDayRules::says(const QString& text, const QString& phrase) {
+    return phraseAt(text, phrase) >= 0;
+}
+
+bool SpokenDayRules::isSelectionWord(const QStringList& lines, qsizetype index) {
+    // Orca's own words as a text's selection changes; the bare "selected" is not the "selected." it reads as
+    // a tab's state.
+    static const QStringList words{QStringLiteral("Text unselected."),
+                                   QStringLiteral("entire document selected"),
+                                   QStringLiteral("Selection deleted.")};
+    static const QStringList bare{QStringLiteral("selected"), QStringLiteral("unselected")};
+    if (index < 0 || index >= lines.size())
+        return false;
+    const QString line = lines[index].trimmed();
+    return words.contains(line) || bare.contains(line) ||
+           (index + 1 < lines.size() && bare.contains(lines[index + 1].trimmed()));
+}
 
 std::vector<SpokenFinding> checkSpokenDay(const SpokenTranscript& transcript) {
     std::vector<SpokenFinding> found;
@@ -249,6 +381,7 @@ std::vector<SpokenFinding> checkSpokenDay(const SpokenTranscript& transcript) {
     checkChangesTold(entries, found);
     checkDialogValues(entries, found);
     checkStopReadings(entries, found);
+    checkSaidOnce(entries, found);
     checkTabLists(entries, found);
     checkMenus(entries, found);
     // The same fault of the same thing met again (a stop read the same way on another round) is counted on
@@ -277,6 +410,70 @@ QString describe(const SpokenFinding& finding) {
                               : QString()) +
            QStringLiteral(". Orca said ") +
            (quoted.isEmpty() ? QStringLiteral("nothing") : quoted.join(QLatin1Char(' '))) + QLatin1Char('.');
+}
+
+std::vector<SpokenLatencies> spokenLatencies(const SpokenTranscript& transcript) {
+    const Entries& entries = transcript.entries();
+    SpokenLatencies stops{QStringLiteral("stop read"), {}};
+    SpokenLatencies changes{QStringLiteral("change told"), {}};
+    SpokenLatencies dialogs{QStringLiteral("dialog"), {}};
+    SpokenLatencies menus{QStringLiteral("menu"), {}};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const SpokenEntry& entry = entries[i];
+        const auto key = keyBefore(entries, i);
+        if (entry.kind == Kind::step || entry.kind == Kind::change) {
+            const double from = key && entry.kind == Kind::step ? entries[*key].time : entry.time;
+            if (const auto told = telling(saidForChange(entries, i), entry.told))
+                changes.seconds.push_back(entries[told->at].time - from);
+            continue;
+        }
+        if (!key)
+            continue;
+        const std::vector<Said> said = saidBetween(entries, *key, nextKey(entries, i));
+        // When the first of `phrases` is said, from the key; none when none is.
+        const auto firstSaying = [&](const QStringList& phrases) -> std::optional<double> {
+            for (const Said& line : said)
+                for (const QString& phrase : phrases)
+                    if (says(line.text, phrase))
+                        return entries[line.at].time - entries[*key].time;
+            return std::nullopt;
+        };
+        if (entry.kind == Kind::stop) {
+            if (const auto seconds = firstSaying({entry.text}))
+                stops.seconds.push_back(*seconds);
+        } else if (entry.kind == Kind::menu) {
+            if (const auto seconds = firstSaying(entry.values))
+                menus.seconds.push_back(*seconds);
+        } else if (entry.kind == Kind::dialog) {
+            // Once the last of its values is said, or its title where it shows none.
+            std::optional<double> whole = entry.values.isEmpty() ? firstSaying({entry.text}) : 0.0;
+            for (const QString& value : entry.values) {
+                const auto seconds = firstSaying({value});
+                whole = seconds && whole ? std::optional(std::max(*whole, *seconds)) : std::nullopt;
+            }
+            if (whole)
+                dialogs.seconds.push_back(*whole);
+        }
+    }
+    return {stops, changes, dialogs, menus};
+}
+
+QString describe(const std::vector<SpokenLatencies>& latencies) {
+    QStringList lines;
+    for (const SpokenLatencies& kind : latencies) {
+        if (kind.seconds.empty()) {
+            lines << kind.kind + QStringLiteral(": none");
+            continue;
+        }
+        std::vector<double> sorted = kind.seconds;
+        std::sort(sorted.begin(), sorted.end());
+        lines << QStringLiteral("%1: %2, median %3 s, longest %4 s")
+                     .arg(kind.kind)
+                     .arg(sorted.size())
+                     .arg(median(sorted), 0, 'f', 3)
+                     .arg(sorted.back(), 0, 'f', 3);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace drevan::testing

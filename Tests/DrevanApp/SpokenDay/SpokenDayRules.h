@@ -10,23 +10,37 @@
 namespace drevan::testing {
 
 // What a blind user must hear while using the app by keyboard, checked on a walk's transcript. What the
-// screen reader said for a key is what it said from that key up to the next one; a change of state must be
-// told within a bound of when it happened, whatever the keys.
+// screen reader said for a key is what it said from that key up to the next one: the walk presses the next
+// key only once what it expects for this one has been said, so a loaded machine slows the day without moving
+// any speech across keys. The rules judge what is said and in what order, never how soon.
 namespace SpokenDayRules {
 
-// A change of state (a step of the walk or one the app made by itself) is told within 2 s: something said
-// from its key (or, made by the app, from when it happened) up to 2 s after it, and before the next key,
-// names it in one of the words the walk gives for it, or, where it gives none, anything at all is said.
+// A change of state is told before the next key: something said after its key, or, made by the app, after
+// it happened, and before the next key, names it in one of the words the walk gives for it, or, where it
+// gives none, anything at all is said.
 inline const QString changeTold = QStringLiteral("change told");
-inline constexpr double toldWithinSeconds = 2.0;
 // A dialog, as it opens, says the values it shows, before the next key.
 inline const QString dialogValues = QStringLiteral("dialog values said");
-// A stop the keyboard lands on is read with its name, said once, and its value where it holds one.
+// A stop the keyboard lands on is read with its name first, once, and its value where it holds one: before
+// its name Orca says at most what holds it, as it says the parts the focus enters ("Sessions. List with 4
+// items."), and its word on a text's selection.
 inline const QString stopReading = QStringLiteral("stop read whole");
+// What is said for a key is said once: no line again before the next key.
+inline const QString saidOnce = QStringLiteral("said once");
 // A tab list is one stop: Tab from a tab never lands on another tab of the same list.
 inline const QString oneStopTabList = QStringLiteral("tab list one stop");
 // A menu or chooser opens on its checked item: the first of its items said is the checked one.
 inline const QString menuOnChoice = QStringLiteral("menu opens on its choice");
+
+// Whether `text` says `phrase` as words of its own, as the rules compare them: case folded, runs of white
+// space as one space, typographic apostrophes as plain ones, a colon that ends a label left out.
+bool says(const QString& text, const QString& phrase);
+
+// Whether the `index`th of `lines`, in the order the screen reader said them, is its word on a text's
+// selection rather than a reading or a telling: "Text unselected.", "entire document selected",
+// "Selection deleted.", or a text and the bare "selected" or "unselected" said after it ("3", "selected"),
+// which it says as a field's selection changes, whatever changed it.
+bool isSelectionWord(const QStringList& lines, qsizetype index);
 
 } // namespace SpokenDayRules
 
@@ -48,5 +62,21 @@ std::vector<SpokenFinding> checkSpokenDay(const SpokenTranscript& transcript);
 
 // A finding as a failure message names it: the rule, the step, the fault and the lines.
 QString describe(const SpokenFinding& finding);
+
+// How long the screen reader took over one kind of step of a walk, in seconds, each from its key (or, made
+// by the app, from when it happened) to what it waited for: a stop's name said, a change told, a dialog's
+// values all said, a menu's first item said. Figures to read, not rules: the walk waits for each, however
+// long it takes.
+struct SpokenLatencies final {
+    QString kind;
+    std::vector<double> seconds;
+};
+
+// The latencies of a transcript, one kind after the other: "stop read", "change told", "dialog", "menu";
+// what was never said is left out (a rule names it).
+std::vector<SpokenLatencies> spokenLatencies(const SpokenTranscript& transcript);
+
+// Latencies as a figure: per kind, how many, the median and the longest, in seconds.
+QString describe(const std::vector<SpokenLatencies>& latencies);
 
 } // namespace drevan::testing

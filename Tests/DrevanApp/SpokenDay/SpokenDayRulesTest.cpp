@@ -42,7 +42,7 @@ TEST_P(SpokenDayRuleTest, FindsExactlyTheFaultsOfTheLines) {
 
 using namespace SpokenDayRules;
 
-// A change of state is told within 2 s, in the words given for it.
+// A change of state is told before the next key, in the words given for it.
 INSTANTIATE_TEST_SUITE_P(
     ChangeTold, SpokenDayRuleTest,
     ::testing::Values(
@@ -77,10 +77,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "10.800 key Tab\n"
                  "11.000 said Focusing.\n",
                  {changeTold}},
-        RuleCase{"BreakToldTooLate",
+        // However long the screen reader takes over it, a telling before the next key is in time.
+        RuleCase{"BreakToldSlowly",
                  "61.000 change The run completes into a short break | told by \"break\"\n"
-                 "63.200 said notification Break.\n",
+                 "64.700 said notification Break.\n"
+                 "65.000 key Tab\n",
+                 {}},
+        // The app's own change is told before the next key after it, not only after that key.
+        RuleCase{"BreakToldOnlyAfterTheNextKey",
+                 "61.000 change The run completes into a short break | told by \"break\"\n"
+                 "61.500 key Tab\n"
+                 "61.600 said Edit focus duration, 01:00 push button.\n"
+                 "62.000 said notification Break.\n",
                  {changeTold}},
+        // A number's text selected as Up steps it tells the number; the number said as its value does too.
+        RuleCase{"StepToldByItsTextSelected",
+                 "5.000 key Up\n"
+                 "5.001 step Up: 3 sessions a day | told by \"3\"\n"
+                 "5.100 said 3\n"
+                 "5.100 said selected\n",
+                 {}},
         // What was said before an app's own change is not its telling.
         RuleCase{"BreakToldBeforeItHappened",
                  "60.500 said notification Break.\n"
@@ -173,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {dialogValues}}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
-// A stop is read with its name, once, and its value where it holds one.
+// A stop is read with its name first, once, and its value where it holds one.
 INSTANTIATE_TEST_SUITE_P(
     StopReading, SpokenDayRuleTest,
     ::testing::Values(RuleCase{"SettingsNumberNameTwice",
@@ -221,7 +237,103 @@ INSTANTIATE_TEST_SUITE_P(
                                "9.110 stop spin button \"Sessions per day\" value \"3\"\n"
                                "10.000 key Tab\n"
                                "10.110 stop push button \"Skip for now\"\n",
-                               {stopReading}}),
+                               {stopReading}},
+                      // The tab before's "selected", said once Tab was pressed, comes first.
+                      RuleCase{"NameAfterTheTabBeforesState",
+                               "3.000 key Tab\n"
+                               "3.100 said Focus page tab.\n"
+                               "3.110 stop page tab \"Focus\" in \"sidebar\"\n"
+                               "4.000 key Tab\n"
+                               "4.050 said selected.\n"
+                               "4.100 said More goal options push button.\n"
+                               "4.110 stop push button \"More goal options\"\n",
+                               {stopReading}},
+                      // The row's description comes before the menu's first item.
+                      RuleCase{"NameAfterTheRowBeforesDescription",
+                               "86.297 key Menu\n"
+                               "86.339 stop menu item \"Outline chapter · Thesis\"\n"
+                               "86.400 said Menu key changes the goal.\n"
+                               "86.495 said Outline chapter · Thesis checked.\n",
+                               {stopReading}},
+                      // What holds the row is said as the focus enters it: the list, and its size.
+                      RuleCase{"NameAfterWhatHoldsIt",
+                               "81.146 key Tab\n"
+                               "81.180 stop list item \"11:00 AM, Outline chapter, Completed\" within "
+                               "\"Sessions\", \"tarnwick\"\n"
+                               "81.469 said Sessions.\n"
+                               "81.469 said List with 4 items.\n"
+                               "81.469 said 11:00 AM, Outline chapter, Completed.\n"
+                               "81.469 said Menu key changes the goal.\n",
+                               {}},
+                      // The field left loses its text's selection, and the field taken selects its text,
+                      // before the sheet holding it is read.
+                      RuleCase{"NameAfterWordsOnASelection",
+                               "28.839 key Return\n"
+                               "28.896 stop text \"Goal\" value \"Outline chapter\" within \"Edit goal\", "
+                               "\"tarnwick\"\n"
+                               "29.100 said Text unselected.\n"
+                               "29.251 said Outline chapter\n"
+                               "29.251 said selected\n"
+                               "29.471 said Edit goal dialog Changes apply to future sessions.\n"
+                               "29.763 said Goal text.\n"
+                               "29.764 said Outline chapter selected.\n",
+                               {}},
+                      // What holds a field may be said in words that begin with its name: the field is read
+                      // once all the same.
+                      RuleCase{"HoldersLineBeginningWithTheName",
+                               "1.000 key Return\n"
+                               "1.100 stop spin box \"Sessions per day\" value \"2\" within \"Set your daily "
+                               "goal\", \"tarnwick\"\n"
+                               "1.400 said Set your daily goal panel.\n"
+                               "1.400 said sessions per day 50 minutes at 25 minutes each\n"
+                               "1.400 said Sessions per day 2 spin button.\n",
+                               {}}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+// What is said for a key is said once.
+INSTANTIATE_TEST_SUITE_P(
+    SaidOnce, SpokenDayRuleTest,
+    ::testing::Values(RuleCase{"ChangeToldTwice",
+                               "51.009 key super+alt+f\n"
+                               "51.062 step The global shortcut starts a focus run | told by \"Focusing\"\n"
+                               "51.594 said Stop push button.\n"
+                               "51.643 said notification Focusing.\n"
+                               "51.900 said notification Focusing.\n",
+                               {saidOnce}},
+                      // A stop read again for the same key.
+                      RuleCase{"StopReadTwice",
+                               "9.000 key Tab\n"
+                               "9.100 said Add a goal… text.\n"
+                               "9.110 stop text \"Add a goal…\"\n"
+                               "9.300 said Add a goal… text.\n",
+                               {saidOnce}},
+                      // What the walk does besides its keys (a window given the keyboard, a click) is heard
+                      // afresh: the panel opening reads the ring the main window read.
+                      RuleCase{"SameWordsAfterAnAct",
+                               "68.344 key super+alt+f\n"
+                               "68.710 said notification Stopped.\n"
+                               "68.809 act The keyboard goes to the main window\n"
+                               "69.259 said Edit focus duration, 01:00 push button.\n"
+                               "69.278 act The tray item is clicked: the timer panel opens\n"
+                               "69.512 said tarnwick timer frame.\n"
+                               "69.730 said Edit focus duration, 01:00 push button.\n",
+                               {}},
+                      // The same words for another key are news again.
+                      RuleCase{"SameWordsForTheNextKey",
+                               "3.000 key Tab\n"
+                               "3.100 said Settings page tab.\n"
+                               "3.101 said selected.\n"
+                               "4.000 key Tab\n"
+                               "4.100 said Timer settings page tab.\n"
+                               "4.101 said selected.\n",
+                               {}},
+                      // A number's text selected, then the number: its selection is no second saying.
+                      RuleCase{"NumberAndItsSelection",
+                               "5.364 key Up\n"
+                               "5.499 said 3\n"
+                               "5.499 said selected\n"
+                               "5.556 said 3\n",
+                               {}}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
 // A tab list is one stop.
@@ -318,7 +430,7 @@ TEST(SpokenDayFindingTest, NamesTheRuleTheStepAndTheLines) {
     EXPECT_EQ(
         describe(findings.front()).toStdString(),
         "[change told] 10.300  step    A focus run starts | told by \"Focusing\" (after key \"space\"): "
-        "nothing within 2 s says \"Focusing\". Orca said \"Stop push button.\".");
+        "nothing before the next key says \"Focusing\". Orca said \"Stop push button.\".");
 }
 
 // The same fault met on every round is one finding, counted.
@@ -377,6 +489,35 @@ TEST(SpokenDayFindingTest, AFaultlessDayPasses) {
                        "2.001 menu \"Goal menu\" checked \"No goal\" among \"No goal\", \"Read paper\"\n"
                        "2.300 said No goal checked.\n"));
     EXPECT_TRUE(checkSpokenDay(transcript).empty());
+}
+
+// How long each kind of step took to be heard, from its key (from when it happened, for the app's own
+// change), as a figure: what was never said is left out, and an even count's median is between its two
+// middle figures.
+TEST(SpokenDayLatencyTest, MeasuresEachKindFromItsKey) {
+    const SpokenTranscript transcript = SpokenTranscript::fromText(
+        QStringLiteral("1.000 key Tab\n"
+                       "1.200 said Focus page tab.\n"
+                       "1.210 stop page tab \"Focus\"\n"
+                       "2.000 key Return\n"
+                       "2.001 dialog \"Session details\" shows \"Completed\", \"1m\"\n"
+                       "2.500 said Session details dialog Status Completed.\n"
+                       "2.900 said Planned 1m.\n"
+                       "3.000 key Menu\n"
+                       "3.001 menu \"Goal menu\" checked \"No goal\" among \"No goal\", \"Read paper\"\n"
+                       "3.300 said No goal checked.\n"
+                       "4.000 key space\n"
+                       "4.100 step A focus run starts | told by \"Focusing\"\n"
+                       "4.700 said notification Focusing.\n"
+                       "5.000 key Tab\n"
+                       "5.050 stop push button \"Start focus\"\n"
+                       "6.000 change The run completes into a short break | told by \"break\"\n"
+                       "6.400 said notification Break.\n"));
+    EXPECT_EQ(describe(spokenLatencies(transcript)).toStdString(),
+              "stop read: 1, median 0.200 s, longest 0.200 s\n"
+              "change told: 2, median 0.550 s, longest 0.700 s\n"
+              "dialog: 1, median 0.900 s, longest 0.900 s\n"
+              "menu: 1, median 0.300 s, longest 0.300 s");
 }
 
 } // namespace

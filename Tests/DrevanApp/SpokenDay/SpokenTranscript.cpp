@@ -13,10 +13,11 @@ namespace {
 
 using Kind = SpokenEntry::Kind;
 
-constexpr std::array kKinds{
-    std::pair{Kind::key, "key"},       std::pair{Kind::said, "said"},     std::pair{Kind::echo, "echo"},
-    std::pair{Kind::step, "step"},     std::pair{Kind::change, "change"}, std::pair{Kind::stop, "stop"},
-    std::pair{Kind::dialog, "dialog"}, std::pair{Kind::menu, "menu"},     std::pair{Kind::note, "note"}};
+constexpr std::array kKinds{std::pair{Kind::key, "key"},   std::pair{Kind::act, "act"},
+                            std::pair{Kind::said, "said"}, std::pair{Kind::echo, "echo"},
+                            std::pair{Kind::step, "step"}, std::pair{Kind::change, "change"},
+                            std::pair{Kind::stop, "stop"}, std::pair{Kind::dialog, "dialog"},
+                            std::pair{Kind::menu, "menu"}, std::pair{Kind::note, "note"}};
 
 const QString kToldBy = QStringLiteral(" | told by ");
 
@@ -97,6 +98,7 @@ QStringList quotedRun(const std::vector<Token>& read, std::size_t& from) {
 bool readPayload(SpokenEntry& entry, const QString& payload) {
     switch (entry.kind) {
     case Kind::key:
+    case Kind::act:
     case Kind::said:
     case Kind::echo:
     case Kind::note:
@@ -126,13 +128,17 @@ bool readPayload(SpokenEntry& entry, const QString& payload) {
         if (!read || read->empty() || !read->front().quoted)
             return false;
         entry.text = read->front().text;
-        for (std::size_t at = 1; at < read->size(); at += 2) {
-            if (at + 1 >= read->size() || read->at(at).quoted || !read->at(at + 1).quoted)
+        for (std::size_t at = 1; at < read->size();) {
+            if (read->at(at).quoted)
                 return false;
-            if (read->at(at).text == QLatin1String("value"))
-                entry.value = read->at(at + 1).text;
-            else if (read->at(at).text == QLatin1String("in"))
-                entry.list = read->at(at + 1).text;
+            const QString word = read->at(at++).text;
+            const QStringList texts = quotedRun(*read, at);
+            if (word == QLatin1String("value") && texts.size() == 1)
+                entry.value = texts.front();
+            else if (word == QLatin1String("in") && texts.size() == 1)
+                entry.list = texts.front();
+            else if (word == QLatin1String("within") && !texts.isEmpty())
+                entry.within = texts;
             else
                 return false;
         }
@@ -166,6 +172,7 @@ bool readPayload(SpokenEntry& entry, const QString& payload) {
 QString payloadOf(const SpokenEntry& entry) {
     switch (entry.kind) {
     case Kind::key:
+    case Kind::act:
     case Kind::said:
     case Kind::echo:
     case Kind::note:
@@ -180,6 +187,8 @@ QString payloadOf(const SpokenEntry& entry) {
             payload += QStringLiteral(" value ") + quoted(entry.value);
         if (!entry.list.isEmpty())
             payload += QStringLiteral(" in ") + quoted(entry.list);
+        if (!entry.within.isEmpty())
+            payload += QStringLiteral(" within ") + quotedList(entry.within, QStringLiteral(", "));
         return payload;
     }
     case Kind::dialog:
@@ -210,6 +219,8 @@ void SpokenTranscript::add(SpokenEntry entry) {
     for (QString& text : entry.told)
         text = oneLine(text);
     for (QString& text : entry.values)
+        text = oneLine(text);
+    for (QString& text : entry.within)
         text = oneLine(text);
     const auto place =
         std::upper_bound(entries_.begin(), entries_.end(), entry.time,

@@ -8,10 +8,13 @@
 namespace drevan::testing {
 
 // One line of what happened while a test walked the app by keyboard with a screen reader listening: a key
-// it pressed, a line the screen reader said, a change of state, or what the keyboard landed on or opened.
+// it pressed or another thing it did, a line the screen reader said, a change of state, or what the keyboard
+// landed on or opened.
 struct SpokenEntry final {
     enum class Kind {
         key,    // keys the test pressed (xdotool's names), or text it typed
+        act,    // something else the test did that the screen reader may speak of: a click, a window given
+                // the keyboard, the store changed as another program changes it
         said,   // a line the screen reader said
         echo,   // the screen reader's echo of a key ("tab "), which tells nothing of what the key did
         step,   // a change of state the test made with the key before it
@@ -29,10 +32,12 @@ struct SpokenEntry final {
     // Of a change: what, said, tells it, any one of them; none when anything said tells it.
     QStringList told;
     // Of a stop: its role as the accessibility bus names it ("spin button"), its value (a field's text, a
-    // spin button's number; empty when it holds none), and the tab list a page tab is in (empty otherwise).
+    // spin button's number; empty when it holds none), the tab list a page tab is in (empty otherwise), and
+    // the names of the elements that hold it, the nearest first ("Sessions", "tarnwick").
     QString role;
     QString value;
     QString list;
+    QStringList within;
     // Of a dialog, the values it shows; of a menu, its items and the one checked.
     QStringList values;
     QString checked;

@@ -22,6 +22,7 @@ SpokenEntry entry(double time, Kind kind, const QString& text) {
 SpokenTranscript everyKind() {
     SpokenTranscript transcript;
     transcript.add(entry(0.5, Kind::note, QStringLiteral("The first-run window opens")));
+    transcript.add(entry(0.75, Kind::act, QStringLiteral("The keyboard goes to the first-run window")));
     transcript.add(entry(1, Kind::key, QStringLiteral("shift+Tab")));
     transcript.add(entry(1.01, Kind::echo, QStringLiteral("left shift")));
     transcript.add(entry(1.2, Kind::said, QStringLiteral("Start / Stop text. Super+Alt+F.")));
@@ -29,6 +30,7 @@ SpokenTranscript everyKind() {
     stop.role = QStringLiteral("spin button");
     stop.value = QStringLiteral("25");
     stop.list = QStringLiteral("in | told by");
+    stop.within = {QStringLiteral("Say \"hi\", or not"), QStringLiteral("tarnwick")};
     transcript.add(stop);
     SpokenEntry step = entry(2, Kind::step, QStringLiteral("Start focus: a run starts"));
     step.told = {QStringLiteral("Focusing"), QStringLiteral("focus \"started\"")};
@@ -65,7 +67,8 @@ TEST(SpokenTranscriptTest, WritesOneEntryALineInTimeOrder) {
 }
 
 TEST(SpokenTranscriptTest, NamesALineItCannotRead) {
-    for (const char* line : {"1.0 shout Hello", "1.0 stop push button", "1.0 menu \"Goal\" checked \"A",
+    for (const char* line : {"1.0 shout Hello", "1.0 stop push button", "1.0 stop push button \"A\" within",
+                             "1.0 stop push button \"A\" value \"1\", \"2\"", "1.0 menu \"Goal\" checked \"A",
                              "1.0 dialog \"Details\" lists \"A\"", "nonsense"}) {
         QString error;
         const SpokenTranscript read =
