@@ -452,11 +452,13 @@ TEST_F(SessionsReadingTest, ARowsMenuSaysItsGoalAsItOpens) {
     EXPECT_EQ(timesHeard(QStringLiteral("frame"), opened), 0) << "Orca said " << orca.heard(opened);
 }
 
-// Return on a row opens its details, and Orca says what they show as they open: the goal, status, start,
-// planned length and time elapsed, each after its label; then Tab goes from "Done" through the ten values in
-// their order, each heard after its label, and back to "Done". Orca said "Session details dialog Change the
-// goal from the Sessions table. Time and status stay fixed. Done push button.", and Tab went nowhere else.
-TEST_F(SessionsReadingTest, DetailsOpenSayingTheirKeyFactsAndTabReachesEachValue) {
+// Return on a row opens its details, and Orca says what they show as they open: all ten values, each after
+// its label, in the sheet's order; then Tab goes from "Done" through the ten values in their order, each
+// heard after its label, and back to "Done". Orca said "Session details dialog Change the goal from the
+// Sessions table. Time and status stay fixed. Done push button.", and Tab went nowhere else; then it said
+// five of the ten (goal, status, started, planned, elapsed), the project, phase, end, time zone and credited
+// focus only by Tab.
+TEST_F(SessionsReadingTest, DetailsOpenSayingAllTheirFactsAndTabReachesEachValue) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
     ASSERT_TRUE(tabIntoSessionsList(mark));
@@ -469,8 +471,10 @@ TEST_F(SessionsReadingTest, DetailsOpenSayingTheirKeyFactsAndTabReachesEachValue
     ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }));
     EXPECT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Done"));
     EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral(
-                                    "Session details.*\\bGoal Outline chapter\\. Status Completed\\. Started "
-                                    "\\S.*\\. Planned 25m\\. Elapsed 25:00\\..*\\bDone\\b")),
+                                    "Session details.*\\bGoal Outline chapter\\. Project Thesis\\. "
+                                    "Phase Focus\\. Status Completed\\. Started \\S.*\\. Ended \\S.*\\. "
+                                    "Time zone \\S+\\. Planned 25m\\. Elapsed 25:00\\. "
+                                    "Credited focus 25m\\..*\\bDone\\b")),
                                 opened))
         << "Orca said " << orca.heard(opened);
     struct Value {
