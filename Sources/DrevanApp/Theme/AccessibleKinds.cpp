@@ -177,6 +177,15 @@ private:
     QPointer<QWidget> labelledBy_;
 };
 
+// Drops the element already made for `widget` where it is not of the kind `Kind` it is now to be read as, so
+// that the next look makes one that is: setting a widget's text or name may already have made one (with
+// accessibility up), and a screen reader would meet that one for as long as the widget lives.
+template <typename Kind> void dropElementOfAnotherKind(QWidget* widget) {
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
+    if (made && !dynamic_cast<Kind*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
 QAccessibleInterface* kindsFactory(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType())
         return nullptr;
@@ -222,11 +231,15 @@ TabChoice::TabChoice() {
 void readAsNote(QLabel* label) {
     installKinds();
     label->setProperty(kNoteProperty, true);
+    dropElementOfAnotherKind<NoteAccessible>(label);
 }
 
 void readAsValue(QLabel* value, QWidget* labelledBy) {
     installKinds();
     value->setProperty(kValueProperty, QVariant::fromValue(static_cast<QObject*>(labelledBy)));
+    // A label made with its text was already a plain text to a screen reader, labelled by nothing: one
+    // opening the sheet read it as a remark of the sheet's own, besides the sheet's description.
+    dropElementOfAnotherKind<ValueAccessible>(value);
 }
 
 void tellExpandedChanged(QWidget* control) {
