@@ -108,6 +108,7 @@ drevan_app_desktop_tests(DrevanAppScreenReaderTests
     DesktopApp.h
     EditorFieldsScreenReaderDesktopTest.cpp
     FakeStatusNotifierWatcher.h
+    GroupsAndUnitsHeardDesktopTest.cpp
     HistoryReadHeardDesktopTest.cpp
     OrcaScreenReader.h
     PanelOpeningHeardDesktopTest.cpp

@@ -1,0 +1,127 @@
+// A choice heard with the group it chooses in, the keyboard alone driving the built app and Debian's Orca
+// reading it (ScreenReaderDesktop.h).
+
+#include "ScreenReaderDesktop.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace drevan {
+namespace {
+
+using testing::AccessibleControls;
+using testing::runUntil;
+using testing::ScreenReaderTest;
+
+class GroupStopTest;
+
+// A set of choices, reached by keyboard alone, and the group Orca must name as the focus lands on its chosen
+// choice.
+struct GroupStop final {
+    const char* name;
+    // From the Focus page's row of the sidebar, where the window opens, to the stop before the choices.
+    std::function<::testing::AssertionResult(GroupStopTest&, std::size_t&)> reach;
+    const char* group;
+    const char* chosen;
+    // An arrow within the group, and the choice it moves to, heard without the group again.
+    const char* arrow;
+    const char* next;
+};
+
+void PrintTo(const GroupStop& stop, std::ostream* out) {
+    *out << stop.name;
+}
+
+class GroupStopTest : public ScreenReaderTest, public ::testing::WithParamInterface<GroupStop> {
+public:
+    using ScreenReaderTest::controls;
+    using ScreenReaderTest::move;
+    using ScreenReaderTest::orca;
+    using ScreenReaderTest::tabTo;
+};
+
+// The chosen choice is heard after its group's name, as Orca names a group box's title before its radio
+// buttons; an arrow within the group is heard as the next choice alone. Orca said "Dark. selected radio
+// button" (Appearance), "Blue. selected radio button" (a project's colour) and "All. selected radio button"
+// (the achievements filter), the group named nowhere.
+TEST_P(GroupStopTest, TheChosenChoiceIsHeardWithItsGroup) {
+    const GroupStop& stop = GetParam();
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    ASSERT_TRUE(stop.reach(*this, mark));
+    ASSERT_TRUE(
+        tabTo([&] { return controls->lastAnnouncedFocusRole() == AccessibleControls::radioButtonRole; },
+              stop.chosen, mark));
+    ASSERT_EQ(controls->lastAnnouncedFocus(), QString::fromUtf8(stop.chosen));
+    const QString group = QRegularExpression::escape(QString::fromUtf8(stop.group));
+    EXPECT_TRUE(orca.waitToHear(
+        QRegularExpression(QStringLiteral("\\b%1 panel\\b.*\\b%2\\b.*\\bradio button\\b")
+                               .arg(group, QRegularExpression::escape(QString::fromUtf8(stop.chosen)))),
+        mark))
+        << "Orca said " << orca.heard(mark);
+
+    ASSERT_TRUE(move(stop.arrow, mark));
+    ASSERT_EQ(controls->lastAnnouncedFocus(), QString::fromUtf8(stop.next));
+    ASSERT_TRUE(orca.waitToHear(QString::fromUtf8(stop.next), mark)) << "Orca said " << orca.heard(mark);
+    EXPECT_EQ(timesHeard(QStringLiteral("panel"), mark), 0) << "Orca said " << orca.heard(mark);
+}
+
+::testing::AssertionResult toGeneralSettings(GroupStopTest& test, std::size_t& mark) {
+    if (auto moved = test.move("ctrl+comma", mark); !moved)
+        return moved;
+    if (auto reached = test.tabTo(QStringLiteral("Timer settings"), mark); !reached)
+        return reached;
+    if (auto moved = test.move("Right", mark); !moved)
+        return moved;
+    return test.move("Right", mark);
+}
+
+// The Projects sheet, opened from the add row's project picker; the focus lands in its name field.
+::testing::AssertionResult toProjectsSheet(GroupStopTest& test, std::size_t& mark) {
+    if (auto reached = test.tabTo(QStringLiteral("Project (optional)"), mark); !reached)
+        return reached;
+    // The menu opens on "None", then the projects "Archive" and "Thesis", then "New project…".
+    if (auto opened = test.move("space", mark); !opened)
+        return opened;
+    for (int down = 0; down < 3; ++down)
+        if (auto moved = test.move("Down", mark); !moved)
+            return moved;
+    if (auto moved = test.move("Return", mark); !moved)
+        return moved;
+    if (test.controls->lastAnnouncedFocus() != QStringLiteral("Project name"))
+        return ::testing::AssertionFailure()
+               << "the sheet opened on " << test.controls->lastAnnouncedFocus().toStdString();
+    // Tabbed on from once Orca has read the sheet as it opened, as a user listening does.
+    if (!test.orca.waitToHear(QStringLiteral("Project name"), mark))
+        return ::testing::AssertionFailure() << "Orca never read the name field";
+    return ::testing::AssertionSuccess();
+}
+
+// The Insights page's Achievements tab.
+::testing::AssertionResult toAchievements(GroupStopTest& test, std::size_t& mark) {
+    // The sidebar's arrows choose the page: Insights is two rows down from Focus, where the window opens.
+    for (int down = 0; down < 2; ++down)
+        if (auto moved = test.move("Down", mark); !moved)
+            return moved;
+    if (!runUntil([&] { return test.controls->shows(QStringLiteral("Overview")); }))
+        return ::testing::AssertionFailure() << "the Insights page never showed";
+    if (auto reached = test.tabTo(QStringLiteral("Overview"), mark); !reached)
+        return reached;
+    return test.move("Right", mark);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreenReader, GroupStopTest,
+    ::testing::Values(GroupStop{"Appearance", toGeneralSettings, "Appearance", "Dark", "Left", "Light"},
+                      GroupStop{"ProjectColor", toProjectsSheet, "Project color", "Blue", "Right", "Mint"},
+                      GroupStop{"AchievementsFilter", toAchievements, "Achievement collection filter", "All",
+                                "Right", "Discovered"}),
+    [](const ::testing::TestParamInfo<GroupStop>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace drevan
