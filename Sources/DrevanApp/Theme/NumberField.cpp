@@ -171,7 +171,7 @@ bool isNumberField(const QLineEdit* field) {
     return field->property(kNumberField).toBool();
 }
 
-void markNumberField(QLineEdit* field, int least, int greatest) {
+void markNumberField(QLineEdit* field, int least, int greatest, const QString& unit) {
     installAccessibleFactory("number field", numberFieldFactory);
     field->setProperty(kNumberField, true);
     field->setProperty(kLeast, least);
@@ -182,6 +182,8 @@ void markNumberField(QLineEdit* field, int least, int greatest) {
     QAccessibleInterface* made = QAccessible::queryAccessibleInterface(field);
     if (made && made->role() != QAccessible::SpinBox)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    if (!unit.isEmpty())
+        field->setAccessibleDescription(unit);
 }
 
 void tellNumberChanged(QLineEdit* field) {

@@ -1,5 +1,6 @@
-// A choice heard with the group it chooses in, the keyboard alone driving the built app and Debian's Orca
-// reading it (ScreenReaderDesktop.h).
+// A control heard with all it takes to understand it, the keyboard alone driving the built app and Debian's
+// Orca reading it (ScreenReaderDesktop.h): a number with the unit its row shows, and a choice with the group
+// it chooses in.
 
 #include "ScreenReaderDesktop.h"
 
@@ -17,6 +18,39 @@ namespace {
 using testing::AccessibleControls;
 using testing::runUntil;
 using testing::ScreenReaderTest;
+
+// A number row of the Timer settings, reached by Tab from the page's tab, and what Orca must say as the focus
+// lands on its field.
+struct UnitRow final {
+    const char* name;
+    const char* field;
+    const char* heard; // a pattern, from the start of what the Tab made Orca say
+};
+
+void PrintTo(const UnitRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class UnitRowTest : public ScreenReaderTest, public ::testing::WithParamInterface<UnitRow> {};
+
+// The field is heard by its name, its number and its role, and then the unit the row shows after it. Orca
+// said "Focus value 25 spin button." and "Long break after value 4 spin button." with no unit.
+TEST_P(UnitRowTest, IsHeardWithItsUnit) {
+    const UnitRow& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    ASSERT_TRUE(move("ctrl+comma", mark));
+    ASSERT_TRUE(tabTo(QString::fromUtf8(row.field), mark));
+    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QString::fromUtf8(row.heard)), mark))
+        << "Orca said " << orca.heard(mark) << " where it must say /" << row.heard << "/";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreenReader, UnitRowTest,
+    ::testing::Values(UnitRow{"Minutes", "Focus value", "^Focus value 25 spin button\\.? min\\b"},
+                      UnitRow{"FocusSessions", "Long break after value",
+                              "^Long break after value 4 spin button\\.? focus sessions\\b"}),
+    [](const ::testing::TestParamInfo<UnitRow>& info) { return std::string(info.param.name); });
 
 class GroupStopTest;
 

@@ -196,17 +196,18 @@ TEST(NumberFieldTest, IsASpinButtonReadWholeThatUpAndDownStep) {
         const char* name;
         QLineEdit* field;
         int value, least, greatest;
+        const char* unit; // shown after the field
     };
-    for (const Case& c : {Case{"Focus value", row.field(), 25, 1, 1440},
-                          Case{"Sessions per day", daily.lineEdit(), 7, 1, 99},
-                          Case{"Estimated sessions, optional", &estimate, 12, 1, 99}}) {
+    for (const Case& c : {Case{"Focus value", row.field(), 25, 1, 1440, "min"},
+                          Case{"Sessions per day", daily.lineEdit(), 7, 1, 99, ""},
+                          Case{"Estimated sessions, optional", &estimate, 12, 1, 99, ""}}) {
         QAccessibleInterface* element = QAccessible::queryAccessibleInterface(c.field);
         ASSERT_NE(element, nullptr) << c.name;
         EXPECT_EQ(element->role(), QAccessible::SpinBox) << c.name;
         EXPECT_EQ(element->text(QAccessible::Name), QString::fromUtf8(c.name));
         EXPECT_EQ(element->text(QAccessible::Value), QString::number(c.value)) << c.name;
-        // No description that repeats the placeholder.
-        EXPECT_TRUE(element->text(QAccessible::Description).isEmpty()) << c.name;
+        // No description that repeats the placeholder: the unit where the row shows one, else none.
+        EXPECT_EQ(element->text(QAccessible::Description), QString::fromUtf8(c.unit)) << c.name;
         ASSERT_NE(element->valueInterface(), nullptr) << c.name;
         EXPECT_EQ(element->valueInterface()->currentValue().toInt(), c.value) << c.name;
         EXPECT_EQ(element->valueInterface()->minimumValue().toInt(), c.least) << c.name;
