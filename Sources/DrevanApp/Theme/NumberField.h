@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QAccessibleEvent;
 class QLineEdit;
 
 namespace drevan {
@@ -9,7 +10,9 @@ namespace drevan {
 // A text field that holds a whole number, as screen readers know one: a spin button whose value is the
 // number, read whole with its name ("Focus value 25 spin button"). Read as text, Qt 6.4's AT-SPI bridge gave
 // Orca the field's selection one character short, so a selected "25" was heard as "2 selected".
-// The field keeps its text interface, so typing into it is echoed as in any field.
+// The field keeps its text interface, so typing into it is echoed as in any field. Coming into it and leaving
+// it say nothing of its selection, as a spin box's do (its text is a part of it that a screen reader does not
+// follow): Orca said "Text unselected." before the control Tab went on to (holdsBackArrivalSelection).
 
 // A field that holds no number (empty, or not a number yet) offers no value: a screen reader reads it as
 // empty, never as "0".
@@ -24,6 +27,12 @@ void markNumberField(QLineEdit* field, int least, int greatest, const QString& u
 
 // Whether `field` was made such a field.
 bool isNumberField(const QLineEdit* field);
+
+// Whether `event` is Qt's word of the number it selects as Tab brings the keyboard into a number field, which
+// is held back: a screen reader reads the spin button whole without it, and one slow to take it in found the
+// number already unselected by the time it did, the keyboard gone on, and said "Text unselected." all the
+// same. (The unselecting as the keyboard leaves is held back for every field: FieldAccessible.h.)
+bool holdsBackArrivalSelection(const QAccessibleEvent& event);
 
 // Tells screen readers that the number of `field` changed by a key or a stepper, where the user did not type
 // it: one with the field in focus speaks the new value, as it does for a spin button. The new number is

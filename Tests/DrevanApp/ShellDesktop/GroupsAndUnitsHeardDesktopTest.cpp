@@ -1,6 +1,6 @@
 // A control heard with all it takes to understand it, the keyboard alone driving the built app and Debian's
-// Orca reading it (ScreenReaderDesktop.h): a number with the unit its row shows, and a choice with the group
-// it chooses in.
+// Orca reading it (ScreenReaderDesktop.h): a number with the unit its row shows, a choice with the group it
+// chooses in, and a number field left for the next control without a word of its own.
 
 #include "ScreenReaderDesktop.h"
 
@@ -156,6 +156,68 @@ INSTANTIATE_TEST_SUITE_P(
                       GroupStop{"AchievementsFilter", toAchievements, "Achievement collection filter", "All",
                                 "Right", "Discovered"}),
     [](const ::testing::TestParamInfo<GroupStop>& info) { return std::string(info.param.name); });
+
+// A number field, reached by the keyboard, and left by Tab for the next control.
+struct NumberLeft final {
+    const char* name;
+    bool firstRun;
+    // From where the window opens to the stop before the field.
+    const char* keys;
+    const char* field;
+    // All Orca says for the field as the keyboard comes to it, as a pattern.
+    const char* heard;
+};
+
+void PrintTo(const NumberLeft& left, std::ostream* out) {
+    *out << left.name;
+}
+
+class NumberLeftTest : public ScreenReaderTest, public ::testing::WithParamInterface<NumberLeft> {
+protected:
+    NumberLeftTest() { firstRun = GetParam().firstRun; }
+};
+
+// Tab out of the field is heard as the next control, first and alone. Orca said "Text unselected." first: the
+// field unselected its number as the next control took the focus.
+TEST_P(NumberLeftTest, TabOutIsHeardAsTheNextControlOnly) {
+    const NumberLeft& left = GetParam();
+    ASSERT_NO_FATAL_FAILURE(useWindow(left.firstRun ? 540 : 1040));
+    std::size_t mark = 0;
+    if (left.keys) {
+        ASSERT_TRUE(move(left.keys, mark));
+    }
+    const QString field = QString::fromUtf8(left.field);
+    // Come to by the keyboard, which selects the number: a step that opens on the field gives it the focus
+    // without, and the field is left and come back to.
+    if (controls->lastAnnouncedFocus() == field) {
+        ASSERT_TRUE(move("Tab", mark));
+        ASSERT_TRUE(move("shift+Tab", mark));
+        ASSERT_EQ(controls->lastAnnouncedFocus(), field);
+    } else {
+        ASSERT_TRUE(tabTo(field, mark));
+    }
+    // Left once Orca has said all it says for the field, its unit too, said after the rest.
+    ASSERT_TRUE(orca.waitToHear(QRegularExpression(QString::fromUtf8(left.heard)), mark))
+        << "Orca said " << orca.heard(mark);
+    ASSERT_TRUE(move("Tab", mark));
+    const QString next = controls->lastAnnouncedFocus();
+    ASSERT_NE(next, field);
+    ASSERT_TRUE(orca.waitToHear(next, mark))
+        << "Orca never read " << next.toStdString() << "; it said " << orca.heard(mark);
+    QStringList said = orca.utterances(mark);
+    said.removeIf(testing::OrcaScreenReader::isKeyEcho);
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.first().contains(next)) << "Orca said " << orca.heard(mark);
+    EXPECT_EQ(timesHeard(QStringLiteral("unselected"), mark), 0) << "Orca said " << orca.heard(mark);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreenReader, NumberLeftTest,
+    ::testing::Values(
+        NumberLeft{"Estimate", false, nullptr, "Estimated sessions, optional", "\\bspin button\\b"},
+        NumberLeft{"SettingsRow", false, "ctrl+comma", "Focus value", "\\bspin button\\b.*\\bmin\\b"},
+        NumberLeft{"SessionsPerDay", true, "space", "Sessions per day", "\\bspin button\\b"}),
+    [](const ::testing::TestParamInfo<NumberLeft>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace drevan

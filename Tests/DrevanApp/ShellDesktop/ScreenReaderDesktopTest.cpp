@@ -325,8 +325,10 @@ TEST_F(ScreenReaderTest, AnEmptyNumberFieldIsReadAsEmpty) {
         << "Orca said " << orca.heard(mark);
     key("ctrl+a");
     key("BackSpace");
-    // Out and back in: the field is read again, as it now is.
+    // Out and back in: the field is read again, as it now is. Back only once Orca has read where Tab went: a
+    // screen reader that never took the focus away has no news in its coming back.
     ASSERT_TRUE(move("Tab", mark));
+    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark)) << "Orca said " << orca.heard(mark);
     ASSERT_TRUE(move("shift+Tab", mark));
     ASSERT_EQ(controls->lastAnnouncedFocus(), field);
     ASSERT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("spin button")), mark))
@@ -342,6 +344,7 @@ TEST_F(ScreenReaderTest, AnEmptyNumberFieldIsReadAsEmpty) {
     key("ctrl+a");
     xdotool({QStringLiteral("type"), QStringLiteral("3")});
     ASSERT_TRUE(move("Tab", mark));
+    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark)) << "Orca said " << orca.heard(mark);
     ASSERT_TRUE(move("shift+Tab", mark));
     EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b3\\b.*spin button")), mark))
         << "Orca said " << orca.heard(mark);
