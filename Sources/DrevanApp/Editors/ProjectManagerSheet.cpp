@@ -117,18 +117,26 @@ ProjectManagerSheet::ProjectManagerSheet(AppModel& model, std::optional<UUID> se
     layout->addWidget(nameField_);
 
     auto* colours = new QHBoxLayout;
+    // The swatches are heard with what they choose, as a group of their own.
+    auto* swatchBox = new QWidget(this);
+    readAsGroup(swatchBox);
+    swatchBox->setAccessibleName(projectColorGroupName());
+    auto* swatchRow = new QHBoxLayout(swatchBox);
+    swatchRow->setContentsMargins(0, 0, 0, 0);
     // The swatches' circles 12 apart: the room each keeps around its circle for the focus ring is part of it.
-    colours->setSpacing(12 - 2 * kFocusRingOutset);
+    swatchRow->setSpacing(12 - 2 * kFocusRingOutset);
+    colours->setSpacing(swatchRow->spacing());
     // One choice, one Tab stop: the arrows move the colour, and the chosen swatch cannot be turned off, so a
     // colour is always chosen.
     colours_ = new QButtonGroup(this);
     colours_->setExclusive(true);
     for (std::size_t i = 0; i < kAllProjectColors.size(); ++i) {
-        auto* swatch = new ColorSwatch(kAllProjectColors[i], this);
+        auto* swatch = new ColorSwatch(kAllProjectColors[i], swatchBox);
         swatches_[i] = swatch;
         colours_->addButton(swatch, int(i));
-        colours->addWidget(swatch);
+        swatchRow->addWidget(swatch);
     }
+    colours->addWidget(swatchBox);
     makeOneTabStop(colours_);
     // However a swatch is chosen: a click, an arrow key, Space, a screen reader's Press.
     connect(colours_, &QButtonGroup::idToggled, this, [this](int index, bool on) {
@@ -154,6 +162,8 @@ ProjectManagerSheet::ProjectManagerSheet(AppModel& model, std::optional<UUID> se
     layout->addWidget(divider);
 
     auto* segmentBox = new QWidget(this);
+    // Its halves are heard with the switch's name, which the row does not show.
+    readAsGroup(segmentBox);
     segmentBox->setAccessibleName(QStringLiteral("Project list"));
     auto* segmentRow = new QHBoxLayout(segmentBox);
     segmentRow->setContentsMargins(0, 0, 0, 0);

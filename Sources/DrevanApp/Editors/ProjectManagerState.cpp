@@ -25,6 +25,10 @@ QString projectColorName(ProjectColor color) {
     return name;
 }
 
+QString projectColorGroupName() {
+    return QStringLiteral("Project color");
+}
+
 QString projectListSegmentTitle(bool archived, std::int64_t count) {
     return (archived ? QStringLiteral("Archived (") : QStringLiteral("Active (")) + QString::number(count) +
            QLatin1Char(')');

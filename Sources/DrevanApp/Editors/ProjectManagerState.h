@@ -16,6 +16,10 @@ class AppModel;
 // The swatch's accessible name: the colour's raw value with its first letter capitalised ("Blue").
 QString projectColorName(ProjectColor color);
 
+// What the six swatches are heard as together, wherever they are shown, the row itself showing no title:
+// "Project color", as the pencil that edits a project's "name and color" words it.
+QString projectColorGroupName();
+
 // "Active (3)" / "Archived (1)".
 QString projectListSegmentTitle(bool archived, std::int64_t count);
 

@@ -5,6 +5,7 @@
 #include "DrevanApp/Insights/AchievementListing.h"
 #include "DrevanApp/Insights/ProgressionPresentation.h"
 #include "DrevanApp/Insights/UnknownBadgeView.h"
+#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/SegmentButton.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
@@ -85,6 +86,8 @@ AchievementsSection::AchievementsSection(QWidget* parent) : QWidget(parent) {
     headerRow->addStretch(1);
     auto* filter = new QWidget;
     filter->setFixedWidth(190);
+    // Its halves are heard with the filter's name, which the row does not show.
+    readAsGroup(filter);
     filter->setAccessibleName(QStringLiteral("Achievement collection filter"));
     auto* segments = new QHBoxLayout(filter);
     segments->setContentsMargins(0, 0, 0, 0);

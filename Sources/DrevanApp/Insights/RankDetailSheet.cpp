@@ -208,9 +208,14 @@ RankDetailSheet::RankDetailSheet(const RankProgress& progress, const QLocale& lo
     auto* rules = new QVBoxLayout(rulesContent_);
     rules->setContentsMargins(0, 14, 0, 0);
     rules->setSpacing(14);
+    // Once open, Tab reaches each of the rules' texts, read as itself: opened, they were heard only as
+    // "expanded", and nothing could reach them.
+    QList<ThemedLabel*> ruleTexts;
     for (const auto& rule : sheet_.rules)
-        rules->addWidget(wrappedLabel(rule, IceSilver::ink, TypeScale::callout));
-    rules->addWidget(wrappedLabel(sheet_.calendarLine, IceSilver::secondaryInk, TypeScale::callout));
+        ruleTexts << wrappedLabel(rule, IceSilver::ink, TypeScale::callout);
+    ruleTexts << wrappedLabel(sheet_.calendarLine, IceSilver::secondaryInk, TypeScale::callout);
+    for (ThemedLabel* text : ruleTexts)
+        rules->addWidget(text);
     rules->addWidget(new Divider);
     rules->addWidget(
         new ThemedLabel(kRankRequirementsTitle, IceSilver::ink, TypeScale::headline, QFont::DemiBold));
@@ -230,7 +235,8 @@ RankDetailSheet::RankDetailSheet(const RankProgress& progress, const QLocale& lo
         rows, rules->spacing(), [](int) { return 1; }, 1);
     requirements->setAccessibleName(kRankRequirementsTitle);
     rules->addWidget(requirements);
-    rules->addWidget(wrappedLabel(kRankMilestonesNote, IceSilver::secondaryInk, TypeScale::callout));
+    ruleTexts << wrappedLabel(kRankMilestonesNote, IceSilver::secondaryInk, TypeScale::callout);
+    rules->addWidget(ruleTexts.back());
     rulesContent_->setVisible(false);
     panelColumn->addWidget(rulesContent_);
     column->addWidget(panel);
@@ -242,6 +248,8 @@ RankDetailSheet::RankDetailSheet(const RankProgress& progress, const QLocale& lo
     // sheet: one made so before it was placed drew its text a pixel higher than before.
     for (ThemedLabel* fact : {name, average, highest, discovered})
         fact->setReachable(title);
+    for (ThemedLabel* text : ruleTexts)
+        text->setReachable();
     // Opening, the sheet is heard as its title and what it tells of the rank, then the close button, which
     // has the keyboard; Tab goes on through the facts, the ladder and the rules.
     setAccessibleDescription(sheet_.description);

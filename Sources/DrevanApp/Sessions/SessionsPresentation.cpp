@@ -124,13 +124,9 @@ QList<SessionDetailRow> sessionDetailRows(const SessionRecord& session, const Hi
 }
 
 QString sessionDetailsDescription(const QList<SessionDetailRow>& rows) {
-    static const QStringList kKeyFacts = {QStringLiteral("Goal"), QStringLiteral("Status"),
-                                          QStringLiteral("Started"), QStringLiteral("Planned"),
-                                          QStringLiteral("Elapsed")};
     QStringList sentences;
     for (const SessionDetailRow& row : rows)
-        if (kKeyFacts.contains(row.label))
-            sentences << spokenFact(row.label, row.value);
+        sentences << spokenFact(row.label, row.value);
     sentences << kSessionDetailsNote;
     return spokenSummary(sentences);
 }

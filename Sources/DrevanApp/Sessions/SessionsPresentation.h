@@ -84,8 +84,9 @@ QList<SessionDetailRow> sessionDetailRows(const SessionRecord& session, const Hi
                                           const TimeZone& zone);
 inline const QString kSessionDetailsNote =
     QStringLiteral("Change the goal from the Sessions table. Time and status stay fixed.");
-// What the details sheet says as it opens: the goal, status, start, planned length and time elapsed, each
-// after its label, then the note ("Goal Outline chapter. Status Completed. Started 9/1/2026, 8:30 AM. …").
+// What the details sheet says as it opens: each of its values after its label, in the rows' order, then the
+// note ("Goal Outline chapter. Project Thesis. Phase Focus. Status Completed. …"). Every fact is said: a value
+// left out was heard only by Tabbing to it.
 QString sessionDetailsDescription(const QList<SessionDetailRow>& rows);
 // What a focus row of the table adds to its reading: its menu changes the goal.
 inline const QString kGoalMenuKeyHint = QStringLiteral("Menu key changes the goal");

@@ -89,6 +89,8 @@ GeneralSettingsPage::GeneralSettingsPage(AppModel& model, QWidget* parent) : QWi
     page->addItem(makeRowsCard({countdown_, launchAtLogin_}));
 
     auto* segments = new QWidget;
+    // The segments are heard with the row's title, as a group box's radio buttons are with its title.
+    readAsGroup(segments);
     segments->setAccessibleName(P::appearanceTitle);
     segments->setFixedWidth(280);
     auto* segmentRow = new QHBoxLayout(segments);

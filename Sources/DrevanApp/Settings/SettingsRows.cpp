@@ -169,7 +169,8 @@ SettingsStepperRow::SettingsStepperRow(const QString& title, SettingsRange range
     field_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field_->setFixedWidth(kFieldWidth);
     field_->setAccessibleName(title + QStringLiteral(" value"));
-    markNumberField(field_, int(range_.lower), int(range_.upper));
+    // The unit beside the field is said after its number.
+    markNumberField(field_, int(range_.lower), int(range_.upper), suffix);
     QFont digits = Theme::font(TypeScale::body);
     digits.setStyleHint(QFont::TypeWriter);
     field_->setFont(digits);

@@ -3,6 +3,7 @@
 #include "DrevanApp/Theme/FieldAccessible.h"
 #include "DrevanApp/Theme/FieldError.h"
 #include "DrevanApp/Theme/FocusRing.h"
+#include "DrevanApp/Theme/NumberField.h"
 
 #include <QAbstractSpinBox>
 #include <QAccessible>
@@ -139,7 +140,8 @@ void AccessibleAnnouncements::announceWhereTheKeyboardIs() {
 }
 
 void AccessibleAnnouncements::handleUpdate(QAccessibleEvent* event) {
-    if (!current || holdsBackShowing(*event) || isLossToAPopup(*event) || isOfAWindowNeverShown(*event) ||
+    if (!current || holdsBackShowing(*event) || holdsBackLeavingSelection(*event) ||
+        holdsBackArrivalSelection(*event) || isLossToAPopup(*event) || isOfAWindowNeverShown(*event) ||
         PageSwap::foldsIntoItsPage(*event))
         return;
     if (event->type() == QAccessible::Focus && event->object()) {

@@ -32,7 +32,9 @@ namespace drevan {
 //   after the first arrow key; opened by the mouse, it opens with none, as before.
 // - A window that loses the keyboard to a popup of the app is not told of: Qt tells it as that window
 //   activated again, and a screen reader read the window's name over the popup's first item.
-// - A text field is never described by its placeholder (installFieldAccessibility).
+// - A text field is never described by its placeholder (installFieldAccessibility), nor told as unselecting
+//   its text as the keyboard leaves it (holdsBackLeavingSelection); a number field is not told as selecting
+//   its number as the keyboard comes to it either (NumberField.h).
 // - A name or description set again as it was is not told again (AccessibleTextsTold): views present their
 //   state again as a whole, and the changes that changed nothing made Orca drop the telling of a timer
 //   change.

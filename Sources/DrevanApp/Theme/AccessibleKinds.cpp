@@ -17,6 +17,7 @@ AccessibleStateRelay stateRelay = nullptr;
 
 constexpr char kNoteProperty[] = "drevanNote";
 constexpr char kValueProperty[] = "drevanValueLabelledBy";
+constexpr char kGroupProperty[] = "drevanGroup";
 
 // A painted button's name is its accessible name, else its title, as Qt names its own buttons.
 QString buttonName(const QWidget* widget) {
@@ -177,6 +178,21 @@ private:
     QPointer<QWidget> labelledBy_;
 };
 
+// A box of choices: a group, named by its accessible name.
+class GroupAccessible final : public QAccessibleWidget {
+public:
+    explicit GroupAccessible(QWidget* group) : QAccessibleWidget(group, QAccessible::Grouping) {}
+};
+
+// Drops the element already made for `widget` where it is not of the kind `Kind` it is now to be read as, so
+// that the next look makes one that is: setting a widget's text or name may already have made one (with
+// accessibility up), and a screen reader would meet that one for as long as the widget lives.
+template <typename Kind> void dropElementOfAnotherKind(QWidget* widget) {
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
+    if (made && !dynamic_cast<Kind*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
 QAccessibleInterface* kindsFactory(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType())
         return nullptr;
@@ -193,6 +209,8 @@ QAccessibleInterface* kindsFactory(const QString& className, QObject* object) {
         if (const QVariant value = label->property(kValueProperty); value.isValid())
             return new ValueAccessible(label, qobject_cast<QWidget*>(value.value<QObject*>()));
     }
+    if (widget->property(kGroupProperty).toBool())
+        return new GroupAccessible(widget);
     if (className == QLatin1String("drevan::ContentStack"))
         return new QAccessibleWidget(widget, QAccessible::Client);
     if (className == QLatin1String("drevan::SpokenNotice"))
@@ -222,11 +240,21 @@ TabChoice::TabChoice() {
 void readAsNote(QLabel* label) {
     installKinds();
     label->setProperty(kNoteProperty, true);
+    dropElementOfAnotherKind<NoteAccessible>(label);
 }
 
 void readAsValue(QLabel* value, QWidget* labelledBy) {
     installKinds();
     value->setProperty(kValueProperty, QVariant::fromValue(static_cast<QObject*>(labelledBy)));
+    // A label made with its text was already a plain text to a screen reader, labelled by nothing: one
+    // opening the sheet read it as a remark of the sheet's own, besides the sheet's description.
+    dropElementOfAnotherKind<ValueAccessible>(value);
+}
+
+void readAsGroup(QWidget* group) {
+    installKinds();
+    group->setProperty(kGroupProperty, true);
+    dropElementOfAnotherKind<GroupAccessible>(group);
 }
 
 void tellExpandedChanged(QWidget* control) {

@@ -49,6 +49,14 @@ void readAsNote(QLabel* label);
 // the sheet would speak in place of the sheet's description. Called before the label is first shown.
 void readAsValue(QLabel* value, QWidget* labelledBy = nullptr);
 
+// The box around a row's choices (the appearance's three, a project's six colours, a two-way switch): heard
+// by its accessible name as the keyboard comes into it from outside, before the choice the keyboard lands on
+// ("Appearance panel. Dark. selected radio button"), and not again as the arrows move between its choices,
+// as a group box is. Without it Orca read the choice alone ("Dark. selected radio button"), and a colour or a
+// filter's half said nothing of what it chooses. The name is the row's text, or the name the row gives the
+// choices where it shows none. Called as the box is made, before a screen reader has met it.
+void readAsGroup(QWidget* group);
+
 // Tells screen readers that `control`, a Disclosure, opened or closed its section.
 void tellExpandedChanged(QWidget* control);
 

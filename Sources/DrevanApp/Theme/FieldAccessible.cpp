@@ -198,4 +198,11 @@ void installFieldAccessibility() {
     installAccessibleFactory("text field", fieldFactory);
 }
 
+bool holdsBackLeavingSelection(const QAccessibleEvent& event) {
+    if (event.type() != QAccessible::TextSelectionChanged)
+        return false;
+    const auto* field = qobject_cast<const QLineEdit*>(event.object());
+    return field && !field->hasFocus();
+}
+
 } // namespace drevan

@@ -54,4 +54,10 @@ private:
 // at start-up, before a screen reader has met a field.
 void installFieldAccessibility();
 
+// Whether `event` is Qt's word that a field the keyboard has left no longer has its text selected, which is
+// held back. A field unselects its text as it loses the focus, which by then has already gone to the next
+// control, though a screen reader has not yet been told so: Orca read it as the field's, "Text unselected.",
+// before the next control.
+bool holdsBackLeavingSelection(const QAccessibleEvent& event);
+
 } // namespace drevan

@@ -20,6 +20,8 @@ constexpr char kLeast[] = "drevanNumberLeast";
 constexpr char kGreatest[] = "drevanNumberGreatest";
 // Set while a screen reader's call into the field's element changes the field's text.
 constexpr char kEditedByElement[] = "drevanNumberEditedByElement";
+// Set from the field's taking the focus to the end of that turn, while Qt selects its number.
+constexpr char kTakingFocus[] = "drevanNumberTakingFocus";
 
 // Marks `field` as changed from inside its own element for as long as it lives.
 class ElementEdit final {
@@ -158,6 +160,29 @@ private:
     QLineEdit* field_;
 };
 
+// Marks the field as taking the focus for the rest of the turn in which it takes it: the selection Qt makes
+// then (the number selected, as Tab selects a field's text) is the field's own doing, not the user's.
+class FocusTaking final : public QObject {
+public:
+    explicit FocusTaking(QLineEdit* field) : QObject(field), field_(field) {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == field_ && event->type() == QEvent::FocusIn &&
+            !field_->property(kTakingFocus).toBool()) {
+            field_->setProperty(kTakingFocus, true);
+            QMetaObject::invokeMethod(
+                this, [this] { field_->setProperty(kTakingFocus, false); }, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* field_;
+};
+
 QAccessibleInterface* numberFieldFactory(const QString&, QObject* object) {
     auto* field = qobject_cast<QLineEdit*>(object);
     if (field && field->property(kNumberField).toBool())
@@ -171,17 +196,27 @@ bool isNumberField(const QLineEdit* field) {
     return field->property(kNumberField).toBool();
 }
 
-void markNumberField(QLineEdit* field, int least, int greatest) {
+void markNumberField(QLineEdit* field, int least, int greatest, const QString& unit) {
     installAccessibleFactory("number field", numberFieldFactory);
     field->setProperty(kNumberField, true);
     field->setProperty(kLeast, least);
     field->setProperty(kGreatest, greatest);
     new NumberMatcher(field);
+    new FocusTaking(field);
     // Setting the field's name or text may already have made it a text element (with accessibility up);
     // that one is dropped so the next look makes the spin button.
     QAccessibleInterface* made = QAccessible::queryAccessibleInterface(field);
     if (made && made->role() != QAccessible::SpinBox)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    if (!unit.isEmpty())
+        field->setAccessibleDescription(unit);
+}
+
+bool holdsBackArrivalSelection(const QAccessibleEvent& event) {
+    if (event.type() != QAccessible::TextSelectionChanged)
+        return false;
+    const auto* field = qobject_cast<const QLineEdit*>(event.object());
+    return field && isNumberField(field) && field->property(kTakingFocus).toBool();
 }
 
 void tellNumberChanged(QLineEdit* field) {

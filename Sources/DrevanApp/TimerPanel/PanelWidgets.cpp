@@ -1,6 +1,7 @@
 #include "DrevanApp/TimerPanel/PanelWidgets.h"
 
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
+#include "DrevanApp/Editors/ProjectManagerState.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusFlow.h"
@@ -321,15 +322,24 @@ ColorSwatchRow::ColorSwatchRow(bool withSave, QWidget* parent) : QWidget(parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
+    // The swatches are heard with what they choose, as a group of their own, as in the Projects sheet; the
+    // save button is none of them.
+    auto* box = new QWidget(this);
+    readAsGroup(box);
+    box->setAccessibleName(projectColorGroupName());
+    auto* swatchRow = new QHBoxLayout(box);
+    swatchRow->setContentsMargins(0, 0, 0, 0);
+    swatchRow->setSpacing(layout->spacing());
     // One choice, one Tab stop, as in the Projects sheet: the arrows move the colour, and the chosen swatch
     // cannot be turned off, so a colour is always chosen.
     group_->setExclusive(true);
     for (std::size_t i = 0; i < kAllProjectColors.size(); ++i) {
-        auto* swatch = new Swatch(kAllProjectColors[i], this);
+        auto* swatch = new Swatch(kAllProjectColors[i], box);
         swatches_.push_back(swatch);
         group_->addButton(swatch, int(i));
-        layout->addWidget(swatch);
+        swatchRow->addWidget(swatch);
     }
+    layout->addWidget(box);
     makeOneTabStop(group_);
     // However a swatch is chosen: a click, an arrow key, Space, a screen reader's Toggle or Press.
     connect(group_, &QButtonGroup::idToggled, this, [this](int index, bool on) {

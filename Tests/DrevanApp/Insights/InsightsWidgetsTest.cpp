@@ -559,9 +559,9 @@ RankProgress makerProgress() {
 
 // The rank sheet opens saying what it tells of the rank; from its close button Tab reaches the rank, its
 // average, the highest rank reached and the count, then the ladder as one stop on the current rank's card,
-// whose arrow keys go card to card, then "How ranks work", and once that is open the requirements, one stop
-// whose arrow keys go row to row. It said nothing but its title, and only its close button and the rules
-// could be reached.
+// whose arrow keys go card to card, then "How ranks work", and once that is open each of the rules' texts,
+// the requirements, one stop whose arrow keys go row to row, and the milestones note. It said nothing but its
+// title, and only its close button and the rules could be reached; then the opened rules' texts could not.
 TEST(RankDetailSheetTest, OpensSayingTheRankAndTabReachesItsFactsLadderAndRules) {
     RankDetailSheet sheet(makerProgress(), QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&sheet)->text(QAccessible::Description),
@@ -597,6 +597,14 @@ TEST(RankDetailSheetTest, OpensSayingTheRankAndTabReachesItsFactsLadderAndRules)
     EXPECT_EQ(focusedElementName(), "How ranks work");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     ASSERT_TRUE(sheet.showsRules());
+    for (const char* rule : {"Your rank reflects completed focus minutes", "Promotions happen as soon as",
+                             "Discovered ranks and achievements stay yours",
+                             "Rank calendar: Europe/Berlin. Rank includes all projects"}) {
+        tab();
+        EXPECT_TRUE(focusedElementName().startsWith(QString::fromUtf8(rule)))
+            << focusedElementName().toStdString();
+        EXPECT_TRUE(qobject_cast<ThemedLabel*>(QApplication::focusWidget())) << rule;
+    }
     tab();
     auto* requirements = qobject_cast<ItemGrid*>(QApplication::focusWidget());
     ASSERT_NE(requirements, nullptr);
@@ -606,6 +614,8 @@ TEST(RankDetailSheetTest, OpensSayingTheRankAndTabReachesItsFactsLadderAndRules)
     EXPECT_TRUE(focusedElementName().startsWith("Novice, ")) << focusedElementName().toStdString();
     QTest::keyClick(requirements, Qt::Key_End);
     EXPECT_TRUE(focusedElementName().startsWith("Unknown rank, ")) << focusedElementName().toStdString();
+    tab();
+    EXPECT_EQ(focusedElementName(), kRankMilestonesNote);
     tab();
     EXPECT_EQ(focusedElementName(), "Close rank details");
     QSignalSpy rejected(&sheet, &QDialog::rejected);

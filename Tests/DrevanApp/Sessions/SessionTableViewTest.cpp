@@ -248,12 +248,12 @@ TEST(SessionDetailsSheetTest, EachValueIsReadAsItselfLabelledByItsRow) {
     }
 }
 
-// Opening, the sheet says what it shows: its description names the goal, status, start, planned length and
-// time elapsed, each after its label, then the note, which is read as a note and not as a label of its own (a
-// screen reader speaks a dialog's lone labels in place of its description). From "Done", which has the
-// keyboard, Tab goes through the ten values in their rows' order and back to "Done", each value ringed round
-// its text alone; Escape still closes the sheet. Done was its only stop, and it said none of its values.
-TEST(SessionDetailsSheetTest, OpensSayingItsKeyFactsAndTabReachesEachValueInOrder) {
+// Opening, the sheet says what it shows: its description names each of its ten values after its label, then
+// the note, which is read as a note and not as a label of its own (a screen reader speaks a dialog's lone
+// labels in place of its description). From "Done", which has the keyboard, Tab goes through the ten values
+// in their rows' order and back to "Done", each value ringed round its text alone; Escape still closes the
+// sheet. Done was its only stop, and it said none of its values; then it said five of them.
+TEST(SessionDetailsSheetTest, OpensSayingAllItsFactsAndTabReachesEachValueInOrder) {
     const TimeZone zone = TimeZone::utc();
     SessionDetailsSheet sheet(makeSession({.n = 1,
                                            .start = localInstant(zone, 2026, 9, 1, 8, 30),
@@ -267,9 +267,10 @@ TEST(SessionDetailsSheetTest, OpensSayingItsKeyFactsAndTabReachesEachValueInOrde
     EXPECT_EQ(dialog->text(QAccessible::Name), "Session details");
     EXPECT_EQ(
         dialog->text(QAccessible::Description),
-        QString::fromUtf8("Goal Draft chapter. Status Completed. Started 9/1/2026, 8:30\u202FAM. Planned "
-                          "25m. Elapsed 25:00. Change the goal from the Sessions table. Time and status "
-                          "stay fixed."));
+        QString::fromUtf8("Goal Draft chapter. Project Writing. Phase Focus. Status Completed. Started "
+                          "9/1/2026, 8:30\u202FAM. Ended 9/1/2026, 8:55\u202FAM. Time zone UTC. Planned 25m. "
+                          "Elapsed 25:00. Credited focus 25m. Change the goal from the Sessions table. Time "
+                          "and status stay fixed."));
     int notes = 0;
     for (QLabel* label : sheet.findChildren<QLabel*>())
         if (label->text() == kSessionDetailsNote) {

@@ -131,10 +131,10 @@ TEST(SessionsPresentationTest, DetailRowsOfACompletedAndAStoppedSession) {
     EXPECT_EQ(sessionDetailRows(shortBreak, dates, berlin)[9].value, "0m");
 }
 
-// What the details sheet says as it opens: the goal, status, start, planned length and elapsed time after
-// their labels, in the sheet's order, then the note; a goal that ends a sentence of its own gets no second
-// stop, and a sheet whose dates could not be placed says its note alone.
-TEST(SessionsPresentationTest, DetailsDescriptionNamesTheKeyFactsThenTheNote) {
+// What the details sheet says as it opens: all ten values after their labels, in the sheet's order, then the
+// note; a goal that ends a sentence of its own gets no second stop, and a sheet whose dates could not be
+// placed says its note alone.
+TEST(SessionsPresentationTest, DetailsDescriptionNamesEveryFactThenTheNote) {
     const auto utc = TimeZone::utc();
     const HistoryDateText dates(QLocale(QLocale::English, QLocale::UnitedStates));
     const QString note =
@@ -156,11 +156,12 @@ TEST(SessionsPresentationTest, DetailsDescriptionNamesTheKeyFactsThenTheNote) {
                       .start = localInstant(utc, 2026, 9, 1, 8, 30),
                       .planned = 5400,
                       .goalTitle = "Draft chapter"}),
-         "Goal Draft chapter. Status Completed. Started 9/1/2026, 8:30\u202FAM. Planned 1h 30m. Elapsed "
-         "90:00." +
+         "Goal Draft chapter. Project None. Phase Focus. Status Completed. Started 9/1/2026, 8:30\u202FAM. "
+         "Ended 9/1/2026, 10:00\u202FAM. Time zone UTC. Planned 1h 30m. Elapsed 90:00. Credited focus 1h 30m." +
              note},
         {"stopped, its goal a sentence", stopped,
-         "Goal Send invoices. Status Stopped. Started 9/1/2026, 8:30\u202FAM. Planned 25m. Elapsed 10:30." +
+         "Goal Send invoices. Project None. Phase Focus. Status Stopped. Started 9/1/2026, 8:30\u202FAM. "
+         "Ended 9/1/2026, 8:40\u202FAM. Time zone UTC. Planned 25m. Elapsed 10:30. Credited focus 0m." +
              note},
     };
     for (const Case& c : cases)

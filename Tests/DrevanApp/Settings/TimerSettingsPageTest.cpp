@@ -255,6 +255,30 @@ TEST_F(TimerSettingsPageTest, ANumberIsReadByItsNameOnceAndItsStepperIsNoStop) {
         EXPECT_FALSE(half->focusPolicy() & Qt::TabFocus) << half->accessibleName().toStdString();
 }
 
+// Each number's field is described by the unit its row shows after it, which a screen reader says after the
+// number; an error line takes the description's place only while it shows.
+TEST_F(TimerSettingsPageTest, EachNumberIsDescribedByItsUnit) {
+    const std::pair<SettingsStepperRow*, const char*> rows[] = {{timer().focusRow(), "min"},
+                                                                {timer().shortBreakRow(), "min"},
+                                                                {timer().longBreakRow(), "min"},
+                                                                {timer().cadenceRow(), "focus sessions"}};
+    for (const auto& [row, unit] : rows) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row->field());
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->text(QAccessible::Description), QString::fromUtf8(unit))
+            << row->field()->accessibleName().toStdString();
+    }
+    SettingsStepperRow& row = *timer().cadenceRow();
+    focus(row);
+    row.field()->selectAll();
+    QTest::keyClick(row.field(), '0');
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(row.field());
+    EXPECT_EQ(field->text(QAccessible::Description), QStringLiteral("Enter a whole number from 1 to 100."));
+    QTest::keyClick(row.field(), Qt::Key_Backspace);
+    QTest::keyClick(row.field(), '3');
+    EXPECT_EQ(field->text(QAccessible::Description), QStringLiteral("focus sessions"));
+}
+
 // A screen reader sets the field's whole text without typing: the number is saved as if typed.
 TEST_F(TimerSettingsPageTest, ANumberSetByAScreenReaderIsSaved) {
     SettingsStepperRow& row = *timer().focusRow();

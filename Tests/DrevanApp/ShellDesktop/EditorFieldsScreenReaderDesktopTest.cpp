@@ -22,20 +22,26 @@ using testing::ScreenReaderTest;
 class GoalEditorEstimateTest : public ScreenReaderTest {
 protected:
     GoalEditorEstimateTest() { outlineEstimate = 3; }
+
+    // Opens the editor of "Outline chapter" from its row's menu; it opens on its title field. `mark` is where
+    // Orca's words for the opening begin.
+    void openEditor(std::size_t& mark) {
+        ASSERT_TRUE(tabTo(QStringLiteral("Mark Outline chapter done"), mark));
+        mark = orca.utteranceCount();
+        key("Menu");
+        ASSERT_TRUE(orca.waitToHear(QStringLiteral("Start"), mark)) << "Orca said " << orca.heard(mark);
+        mark = orca.utteranceCount();
+        key("Down");
+        ASSERT_TRUE(orca.waitToHear(QStringLiteral("Edit goal"), mark)) << "Orca said " << orca.heard(mark);
+        ASSERT_TRUE(move("Return", mark));
+        ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Goal")) << "the editor opened elsewhere";
+    }
 };
 
 TEST_F(GoalEditorEstimateTest, IsReadAsASpinButtonWithItsNumber) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
-    ASSERT_TRUE(tabTo(QStringLiteral("Mark Outline chapter done"), mark));
-    mark = orca.utteranceCount();
-    key("Menu");
-    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Start"), mark)) << "Orca said " << orca.heard(mark);
-    mark = orca.utteranceCount();
-    key("Down");
-    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Edit goal"), mark)) << "Orca said " << orca.heard(mark);
-    ASSERT_TRUE(move("Return", mark));
-    ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Goal")) << "the editor opened elsewhere";
+    ASSERT_NO_FATAL_FAILURE(openEditor(mark));
     ASSERT_TRUE(tabTo(QStringLiteral("Estimated sessions"), mark));
     EXPECT_TRUE(
         orca.waitToHear(QRegularExpression(QStringLiteral("\\bEstimated sessions 3 spin button\\.")), mark))
@@ -44,6 +50,27 @@ TEST_F(GoalEditorEstimateTest, IsReadAsASpinButtonWithItsNumber) {
     key("Up");
     EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b4\\b")), mark))
         << "Up never made Orca say 4; it said " << orca.heard(mark);
+    EXPECT_EQ(timesHeard(QStringLiteral("unselected"), mark), 0) << "Orca said " << orca.heard(mark);
+}
+
+// Tab out of the editor's title field, its title selected as the editor opened, is heard as the estimate
+// the focus goes to, first and alone. Orca said "Text unselected." first: the field unselected its title as
+// the estimate took the focus.
+TEST_F(GoalEditorEstimateTest, TabOutOfTheTitleIsHeardAsTheEstimateOnly) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    ASSERT_NO_FATAL_FAILURE(openEditor(mark));
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Outline chapter selected"), mark))
+        << "Orca said " << orca.heard(mark);
+    ASSERT_TRUE(move("Tab", mark));
+    ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Estimated sessions"));
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Estimated sessions"), mark))
+        << "Orca said " << orca.heard(mark);
+    QStringList said = orca.utterances(mark);
+    said.removeIf(testing::OrcaScreenReader::isKeyEcho);
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.first().startsWith(QStringLiteral("Estimated sessions")))
+        << "Orca said " << orca.heard(mark);
     EXPECT_EQ(timesHeard(QStringLiteral("unselected"), mark), 0) << "Orca said " << orca.heard(mark);
 }
 

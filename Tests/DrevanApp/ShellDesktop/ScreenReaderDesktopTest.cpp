@@ -400,8 +400,10 @@ TEST_F(ScreenReaderTest, AnEmptyNumberFieldIsReadAsEmpty) {
         << "Orca said " << orca.heard(mark);
     key("ctrl+a");
     key("BackSpace");
-    // Out and back in: the field is read again, as it now is.
+    // Out and back in: the field is read again, as it now is. Back only once Orca has read where Tab went: a
+    // screen reader that never took the focus away has no news in its coming back.
     ASSERT_TRUE(move("Tab", mark));
+    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark)) << "Orca said " << orca.heard(mark);
     ASSERT_TRUE(move("shift+Tab", mark));
     ASSERT_EQ(controls->lastAnnouncedFocus(), field);
     ASSERT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("spin button")), mark))
@@ -417,6 +419,7 @@ TEST_F(ScreenReaderTest, AnEmptyNumberFieldIsReadAsEmpty) {
     key("ctrl+a");
     xdotool({QStringLiteral("type"), QStringLiteral("3")});
     ASSERT_TRUE(move("Tab", mark));
+    ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark)) << "Orca said " << orca.heard(mark);
     ASSERT_TRUE(move("shift+Tab", mark));
     EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\b3\\b.*spin button")), mark))
         << "Orca said " << orca.heard(mark);
@@ -591,11 +594,13 @@ TEST_F(HeavyGoalMenuTest, TheMenuOpensOnTheGoalAndTypingFindsAnother) {
         << "Orca said " << orca.heard(typed);
 }
 
-// Return on a row opens its details, and Orca says what they show as they open: the goal, status, start,
-// planned length and time elapsed, each after its label; then Tab goes from "Done" through the ten values in
-// their order, each heard after its label, and back to "Done". Orca said "Session details dialog Change the
-// goal from the Sessions table. Time and status stay fixed. Done push button.", and Tab went nowhere else.
-TEST_F(SessionsReadingTest, DetailsOpenSayingTheirKeyFactsAndTabReachesEachValue) {
+// Return on a row opens its details, and Orca says what they show as they open: all ten values, each after
+// its label, in the sheet's order; then Tab goes from "Done" through the ten values in their order, each
+// heard after its label, and back to "Done". Orca said "Session details dialog Change the goal from the
+// Sessions table. Time and status stay fixed. Done push button.", and Tab went nowhere else; then it said
+// five of the ten (goal, status, started, planned, elapsed), the project, phase, end, time zone and credited
+// focus only by Tab.
+TEST_F(SessionsReadingTest, DetailsOpenSayingAllTheirFactsAndTabReachesEachValue) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
     ASSERT_TRUE(tabIntoSessionsList(mark));
@@ -608,8 +613,10 @@ TEST_F(SessionsReadingTest, DetailsOpenSayingTheirKeyFactsAndTabReachesEachValue
     ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }));
     EXPECT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Done"));
     EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral(
-                                    "Session details.*\\bGoal Outline chapter\\. Status Completed\\. Started "
-                                    "\\S.*\\. Planned 25m\\. Elapsed 25:00\\..*\\bDone\\b")),
+                                    "Session details.*\\bGoal Outline chapter\\. Project Thesis\\. "
+                                    "Phase Focus\\. Status Completed\\. Started \\S.*\\. Ended \\S.*\\. "
+                                    "Time zone \\S+\\. Planned 25m\\. Elapsed 25:00\\. "
+                                    "Credited focus 25m\\..*\\bDone\\b")),
                                 opened))
         << "Orca said " << orca.heard(opened);
     struct Value {
@@ -696,9 +703,59 @@ TEST_F(SessionsReadingTest, TheRankSheetOpensSayingTheRank) {
         << "Orca said " << orca.heard(mark);
 }
 
+// "How ranks work" opened in the rank sheet is heard expanded, and Tab then reads each of its texts in turn:
+// the three rules, the rank calendar, the requirements (one stop) and the milestones note. Orca said only
+// "expanded", and Tab went from the header to the requirements, the rules reached by nothing.
+TEST_F(SessionsReadingTest, TheRankRulesOpenedAreEachReachedAndHeard) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    // The sidebar's arrows choose the page: Insights is two rows down from Focus, where the window opens.
+    ASSERT_TRUE(move("Down", mark));
+    ASSERT_TRUE(move("Down", mark));
+    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Overview")); }))
+        << "the Insights page never showed";
+    ASSERT_TRUE(tabTo(
+        [&] { return controls->lastAnnouncedFocus().startsWith(QStringLiteral("Open rank details, ")); },
+        "the rank button", mark));
+    ASSERT_TRUE(move("space", mark));
+    ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Close rank details"));
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Close rank details"), mark))
+        << "Orca said " << orca.heard(mark);
+    ASSERT_TRUE(tabTo(QStringLiteral("How ranks work"), mark));
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("collapsed"), mark)) << "Orca said " << orca.heard(mark);
+    mark = orca.utteranceCount();
+    key("space");
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("expanded"), mark)) << "Orca said " << orca.heard(mark);
+    // Each stop after the header: the element the focus lands on, and what Orca says for it.
+    struct Stop {
+        const char* focus; // how the element's name starts, where it is a text
+        const char* heard; // a pattern
+    };
+    const Stop stops[] = {
+        {"Your rank reflects", "^Your rank reflects completed focus minutes across seven calendar days\\b"},
+        {"Promotions happen", "^Promotions happen as soon as a completed session qualifies\\b"},
+        {"Discovered ranks", "^Discovered ranks and achievements stay yours\\b"},
+        {"Rank calendar", "^Rank calendar\\b.*\\bRank includes all projects\\b"},
+        // The requirements, one stop, heard as the row the keyboard is on in them.
+        {nullptr, "\\bmin/day\\b"},
+        {"These are recorded-time milestones", "^These are recorded-time milestones\\b"},
+    };
+    for (const Stop& stop : stops) {
+        ASSERT_TRUE(move("Tab", mark)) << stop.heard;
+        const QString focused = controls->lastAnnouncedFocus();
+        if (stop.focus) {
+            EXPECT_TRUE(focused.startsWith(QString::fromUtf8(stop.focus)))
+                << "Tab went to " << focused.toStdString() << " where " << stop.focus << " was next";
+        }
+        EXPECT_TRUE(orca.waitToHear(QRegularExpression(QString::fromUtf8(stop.heard)), mark))
+            << stop.heard << ": Orca said " << orca.heard(mark);
+    }
+}
+
 // An earned achievement's sheet, opened from the Insights page's Achievements, says the achievement as it
-// opens, its title first, what it asks and when it was discovered; Tab from the close button then reads each
-// of its texts in turn.
+// opens, its title first, what it asks and when it was discovered, once, and then the close button the
+// keyboard is on; Tab from the close button then reads each of its texts in turn, after the sheet's title.
+// Orca said what it asks and when it was discovered twice, once as texts of the sheet that label nothing.
 TEST_F(SessionsReadingTest, TheAchievementSheetOpensSayingTheAchievement) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
@@ -721,11 +778,18 @@ TEST_F(SessionsReadingTest, TheAchievementSheetOpensSayingTheAchievement) {
                                     "(.*\\. )?Discovered \\S")),
                                 opened))
         << "Orca said " << orca.heard(opened);
+    // Once Orca has read the close button, all it says for the opening is in.
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Close achievement details"), opened))
+        << "Orca said " << orca.heard(opened);
+    for (const char* text : {"Complete your first focus session", "Discovered "})
+        EXPECT_EQ(timesHeard(QString::fromUtf8(text), opened), 1)
+            << text << ": Orca said " << orca.heard(opened);
     for (const char* text : {"First move", "Complete your first focus session."}) {
         ASSERT_TRUE(move("Tab", mark)) << text;
-        EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("^%1").arg(
-                                        QRegularExpression::escape(QString::fromUtf8(text)))),
-                                    mark))
+        EXPECT_TRUE(orca.waitToHear(
+            QRegularExpression(
+                QStringLiteral("^Achievement %1").arg(QRegularExpression::escape(QString::fromUtf8(text)))),
+            mark))
             << text << ": Orca said " << orca.heard(mark);
     }
 }

@@ -117,6 +117,7 @@ drevan_app_desktop_tests(DrevanAppScreenReaderTests
     EditorFieldsScreenReaderDesktopTest.cpp
     FakeStatusNotifierWatcher.h
     GoalRowsHeardDesktopTest.cpp
+    GroupsAndUnitsHeardDesktopTest.cpp
     HistoryReadHeardDesktopTest.cpp
     OrcaScreenReader.h
     PageSwitchHeardDesktopTest.cpp

@@ -1,14 +1,16 @@
 // The painted controls say what they are, as a screen reader reads them: a choice of one among several is a
-// radio button checked while chosen, a header that opens a section is an expandable button expanded or
-// collapsed, a window is a window, and a stack that only swaps content is no container named on the way to a
-// control. Offscreen, through the accessibility interfaces the AT-SPI bridge hands on (the events it sends
-// for the changes are checked on the bus, in the desktop tests: offscreen, Qt sends none).
+// radio button checked while chosen, in a group named by what it chooses; a header that opens a section is an
+// expandable button expanded or collapsed, a window is a window, and a stack that only swaps content is no
+// container named on the way to a control. Offscreen, through the accessibility interfaces the AT-SPI bridge
+// hands on (the events it sends for the changes are checked on the bus, in the desktop tests: offscreen, Qt
+// sends none).
 
 #include "DrevanApp/Editors/ProjectManagerSheet.h"
 #include "DrevanApp/FocusPage/FocusView.h"
 #include "DrevanApp/Insights/AchievementsSection.h"
 #include "DrevanApp/Insights/RankDetailSheet.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Settings/GeneralSettingsPage.h"
 #include "DrevanApp/Shell/AppWindow.h"
 #include "DrevanApp/TimerPanel/PanelWidgets.h"
 
@@ -51,6 +53,7 @@ struct ChoiceCase final {
     MakeHost host;
     const char* control; // its accessible name, chosen by the test
     const char* other;   // a choice of the same set, chosen before
+    const char* group;   // the name of the group both are heard in, where they are in one
 };
 
 void PrintTo(const ChoiceCase& c, std::ostream* out) {
@@ -110,22 +113,61 @@ TEST_P(ChoiceTest, IsARadioButtonCheckedWhileChosen) {
     EXPECT_FALSE(element->state().checked);
 }
 
+// The group element nearest above a choice, if there is one.
+QAccessibleInterface* groupAbove(QAccessibleInterface* element) {
+    for (QAccessibleInterface* above = element->parent(); above; above = above->parent())
+        if (above->role() == QAccessible::Grouping)
+            return above;
+    return nullptr;
+}
+
+// The choices of a set sit in one group element named by what they choose, a screen reader naming it as the
+// keyboard comes to them; choices that are no set of a row (a goal row's) are in none.
+TEST_P(ChoiceTest, IsInAGroupNamedByWhatItChooses) {
+    const ChoiceCase& c = GetParam();
+    AppModel& model = env.makeModel();
+    std::unique_ptr<QWidget> host = c.host(model);
+    host->show();
+    settle();
+    QWidget* control = namedIn(host.get(), QString::fromUtf8(c.control));
+    QWidget* other = namedIn(host.get(), QString::fromUtf8(c.other));
+    ASSERT_TRUE(control && other);
+    QAccessibleInterface* group = groupAbove(QAccessible::queryAccessibleInterface(control));
+    if (!c.group) {
+        EXPECT_EQ(group, nullptr) << group->text(QAccessible::Name).toStdString();
+        return;
+    }
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->text(QAccessible::Name), QString::fromUtf8(c.group));
+    EXPECT_EQ(groupAbove(QAccessible::queryAccessibleInterface(other)), group);
+    // Only the choices: no other control of the row is heard as one of the group's.
+    for (int i = 0; i < group->childCount(); ++i)
+        EXPECT_EQ(group->child(i)->role(), QAccessible::RadioButton)
+            << group->child(i)->text(QAccessible::Name).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Controls, ChoiceTest,
-    ::testing::Values(ChoiceCase{"ProjectsSheetSwatch", projectsSheet, "Mint", "Blue"},
+    ::testing::Values(ChoiceCase{"ProjectsSheetSwatch", projectsSheet, "Mint", "Blue", "Project color"},
+                      // With the save button of a project being edited beside the swatches.
                       ChoiceCase{"PanelSwatch",
                                  [](AppModel&) -> std::unique_ptr<QWidget> {
-                                     return std::make_unique<ColorSwatchRow>(false);
+                                     return std::make_unique<ColorSwatchRow>(true);
                                  },
-                                 "Mint", "Blue"},
-                      ChoiceCase{"ProjectList", projectsSheet, "Archived (0)", "Active (0)"},
+                                 "Mint", "Blue", "Project color"},
+                      ChoiceCase{"ProjectList", projectsSheet, "Archived (0)", "Active (0)", "Project list"},
                       ChoiceCase{"AchievementFilter",
                                  [](AppModel&) -> std::unique_ptr<QWidget> {
                                      return std::make_unique<AchievementsSection>();
                                  },
-                                 "Discovered", "All"},
+                                 "Discovered", "All", "Achievement collection filter"},
+                      ChoiceCase{"Appearance",
+                                 [](AppModel& model) -> std::unique_ptr<QWidget> {
+                                     return std::make_unique<GeneralSettingsPage>(model);
+                                 },
+                                 "Light", "Dark", "Appearance"},
                       // The goal the next run is for: one at a time, the new goal chosen when it was added.
-                      ChoiceCase{"GoalRow", focusPage, "Select Read paper", "Select Draft outline"}),
+                      ChoiceCase{"GoalRow", focusPage, "Select Read paper", "Select Draft outline", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DisclosureCase final {

@@ -196,17 +196,18 @@ TEST(NumberFieldTest, IsASpinButtonReadWholeThatUpAndDownStep) {
         const char* name;
         QLineEdit* field;
         int value, least, greatest;
+        const char* unit; // shown after the field
     };
-    for (const Case& c : {Case{"Focus value", row.field(), 25, 1, 1440},
-                          Case{"Sessions per day", daily.lineEdit(), 7, 1, 99},
-                          Case{"Estimated sessions, optional", &estimate, 12, 1, 99}}) {
+    for (const Case& c : {Case{"Focus value", row.field(), 25, 1, 1440, "min"},
+                          Case{"Sessions per day", daily.lineEdit(), 7, 1, 99, ""},
+                          Case{"Estimated sessions, optional", &estimate, 12, 1, 99, ""}}) {
         QAccessibleInterface* element = QAccessible::queryAccessibleInterface(c.field);
         ASSERT_NE(element, nullptr) << c.name;
         EXPECT_EQ(element->role(), QAccessible::SpinBox) << c.name;
         EXPECT_EQ(element->text(QAccessible::Name), QString::fromUtf8(c.name));
         EXPECT_EQ(element->text(QAccessible::Value), QString::number(c.value)) << c.name;
-        // No description that repeats the placeholder.
-        EXPECT_TRUE(element->text(QAccessible::Description).isEmpty()) << c.name;
+        // No description that repeats the placeholder: the unit where the row shows one, else none.
+        EXPECT_EQ(element->text(QAccessible::Description), QString::fromUtf8(c.unit)) << c.name;
         ASSERT_NE(element->valueInterface(), nullptr) << c.name;
         EXPECT_EQ(element->valueInterface()->currentValue().toInt(), c.value) << c.name;
         EXPECT_EQ(element->valueInterface()->minimumValue().toInt(), c.least) << c.name;
@@ -228,6 +229,56 @@ TEST(NumberFieldTest, IsASpinButtonReadWholeThatUpAndDownStep) {
     QTest::keyClick(daily.lineEdit(), Qt::Key_Down);
     EXPECT_EQ(daily.draft(), QStringLiteral("7"));
     EXPECT_EQ(daily.stepper()->focusPolicy(), Qt::NoFocus);
+}
+
+// The selection Qt makes in a field as the keyboard goes (its text unselected) is not told: told once the
+// next control has the focus, Orca read it as the field's ("Text unselected.") before the next control. A
+// number field's selection as the keyboard comes in is not told either: a screen reader slow to take it in
+// found the number already unselected, and said so all the same, where a spin box never has it said; a text
+// field's is, as what Tab selected ("Outline chapter selected"). A selection made while the keyboard stays in
+// the field is told, whatever the field.
+TEST(FieldSelectionTest, IsNotToldAsTheKeyboardLeavesNorAsItComesToANumber) {
+    struct Case {
+        const char* name;
+        bool number;
+        int toldOnArrival;
+    };
+    for (const Case& c : {Case{"number", true, 0}, Case{"text", false, 1}}) {
+        QWidget window;
+        auto* field = new QLineEdit(QStringLiteral("25"), &window);
+        field->setAccessibleName(QStringLiteral("Focus value"));
+        if (c.number)
+            markNumberField(field, 1, 1440);
+        auto* next = new QLineEdit(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        const auto told = [field] {
+            int selections = 0;
+            for (const testing::SentAccessibleEvent& event : testing::sentAccessibleEvents())
+                selections +=
+                    event.type == QAccessible::TextSelectionChanged && event.object == field ? 1 : 0;
+            return selections;
+        };
+        const auto tellSelection = [field](int start, int end) {
+            QAccessibleTextSelectionEvent selection(field, start, end);
+            testing::tellThroughTheApp(selection);
+        };
+        testing::sentAccessibleEvents().clear();
+
+        field->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(field->hasFocus()) << c.name;
+        tellSelection(0, 2);
+        EXPECT_EQ(told(), c.toldOnArrival) << c.name << ": as the keyboard came in";
+
+        QApplication::processEvents();
+        tellSelection(0, 1);
+        EXPECT_EQ(told(), c.toldOnArrival + 1) << c.name << ": a selection made in the field";
+
+        next->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(next->hasFocus()) << c.name;
+        tellSelection(0, 0);
+        EXPECT_EQ(told(), c.toldOnArrival + 1) << c.name << ": as the keyboard left";
+    }
 }
 
 class GeneralStopsTest : public ::testing::Test, public testing::SettingsViewFixture {
