@@ -35,7 +35,7 @@ public:
                 return makeMainPage(model, env.time, destination);
             },
             MainWindowView::Links{QUrl(QStringLiteral("https://feedback.tarnwick.dev/")),
-                                  [](const QUrl&) {}});
+                                  [](const QUrl&) {}, {}});
         layout->addWidget(view);
     }
     ~MainWindowGalleryHost() override { delete view; }

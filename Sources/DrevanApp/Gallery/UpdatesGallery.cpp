@@ -178,7 +178,7 @@ public:
                     return makeMainPage(model, env.time, destination);
                 },
                 MainWindowView::Links{QUrl(QStringLiteral("https://feedback.tarnwick.dev/")),
-                                      [](const QUrl&) {}},
+                                      [](const QUrl&) {}, {}},
                 this);
         }
         layout->addWidget(view_);

@@ -282,10 +282,11 @@ TEST_F(FirstRunFlowViewTest, OnALowWindowTheArtworkGivesWaySoThatNoTextIsCut) {
             const int artwork = artworkHeight(shown, step.step);
             EXPECT_LE(artwork, step.full);
             EXPECT_GE(artwork, step.full / 2);
-            if (window.welcome == Mark::full)
+            if (window.welcome == Mark::full) {
                 EXPECT_EQ(artwork, step.full);
-            else if (window.welcome == Mark::smaller && step.step == OnboardingStep::welcome)
+            } else if (window.welcome == Mark::smaller && step.step == OnboardingStep::welcome) {
                 EXPECT_LT(artwork, step.full);
+            }
         }
 }
 

@@ -58,7 +58,7 @@ public:
         ASSERT_TRUE(model->createGoal(QStringLiteral("Write"), 2, std::nullopt, false));
         window = std::make_unique<MainWindowView>(
             *model, [this](MainDestination destination) { return makeMainPage(*model, time, destination); },
-            MainWindowView::Links{QUrl(QStringLiteral("https://feedback.example/")), [](const QUrl&) {}});
+            MainWindowView::Links{QUrl(QStringLiteral("https://feedback.example/")), [](const QUrl&) {}, {}});
         window->resize(1100, 760);
         window->show();
         QApplication::setActiveWindow(window.get());

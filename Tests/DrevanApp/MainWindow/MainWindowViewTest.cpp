@@ -78,7 +78,7 @@ protected:
                 return page;
             },
             MainWindowView::Links{QUrl(QStringLiteral("https://feedback.example/")),
-                                  [this](const QUrl& url) { opened.push_back(url); }});
+                                  [this](const QUrl& url) { opened.push_back(url); }, {}});
         view->resize(1040, 720);
         view->show();
         return view;
@@ -566,7 +566,7 @@ protected:
     std::unique_ptr<MainWindowView> makeView(QSize size) {
         auto view = std::make_unique<MainWindowView>(
             *model, [this](MainDestination destination) { return makeMainPage(*model, time, destination); },
-            MainWindowView::Links{QUrl(QStringLiteral("https://feedback.example/")), [](const QUrl&) {}});
+            MainWindowView::Links{QUrl(QStringLiteral("https://feedback.example/")), [](const QUrl&) {}, {}});
         view->resize(size);
         view->show();
         settle();

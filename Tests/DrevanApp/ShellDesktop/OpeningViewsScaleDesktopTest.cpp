@@ -221,11 +221,12 @@ TEST_P(ProjectsSheetScaleTest, OneScrollBarAndTheNoteInView) {
         std::cout << " " << describe(bar);
     std::cout << "\n";
     EXPECT_EQ(bars.size(), many ? 1u : 0u);
-    if (GetParam().scale.factor > 1)
+    if (GetParam().scale.factor > 1) {
         // To a unit and a half, as its height in units is rounded to pixels.
         EXPECT_GE(sheet->frame.height(), belowThePanel().height() - 3) << "the sheet leaves room unused";
-    else if (many && !bars.empty())
+    } else if (many && !bars.empty()) {
         EXPECT_EQ(bars.front().height(), 220) << "the list is not its full height";
+    }
     const QString note = QStringLiteral("Archiving keeps your session history.");
     std::optional<AccessibleControls::ShownText> noted;
     for (const AccessibleControls::ShownText& text : controls().textsIn(units))

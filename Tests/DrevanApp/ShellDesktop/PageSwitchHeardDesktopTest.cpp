@@ -157,8 +157,9 @@ TEST_F(DiscoveryHeardTest, ADiscoveryIsSaidOnceAndItsViewReachedByKeyboard) {
 
     std::size_t at = 0;
     ASSERT_TRUE(move("shift+Tab", at));
-    if (controls->lastAnnouncedFocus() != QStringLiteral("View discovery in Insights"))
+    if (controls->lastAnnouncedFocus() != QStringLiteral("View discovery in Insights")) {
         ASSERT_TRUE(move("shift+Tab", at));
+    }
     ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("View discovery in Insights"))
         << "Shift+Tab from the pages reached " << controls->lastAnnouncedFocus().toStdString();
     key("Return");

@@ -50,7 +50,7 @@ const TabListCase kLists[] = {
             auto view = std::make_unique<MainWindowView>(
                 *env.model, [](MainDestination destination) { return new QLabel(rawValue(destination)); },
                 // The feedback link is the stop after the list.
-                MainWindowView::Links{QUrl(QStringLiteral("https://feedback.example/")), [](const QUrl&) {}});
+                MainWindowView::Links{QUrl(QStringLiteral("https://feedback.example/")), [](const QUrl&) {}, {}});
             view->resize(1040, 720);
             return view;
         },
