@@ -124,6 +124,7 @@ drevan_app_desktop_tests(DrevanAppScreenReaderTests
     PanelOpeningHeardDesktopTest.cpp
     ScreenReaderDesktop.h
     ScreenReaderDesktopTest.cpp
+    SheetTitleHeardDesktopTest.cpp
     TabListScreenReaderDesktopTest.cpp
     TimerChangesHeardDesktopTest.cpp)
 # Preloaded into the app by the test that holds the history's read open (HistoryReadGate.cpp).
