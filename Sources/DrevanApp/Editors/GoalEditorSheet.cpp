@@ -3,6 +3,7 @@
 
 #include "DrevanApp/Editors/EditorParts.h"
 #include "DrevanApp/Editors/ProjectPickerControl.h"
+#include "DrevanApp/Shell/SheetTitle.h"
 #include "DrevanApp/Theme/FieldError.h"
 #include "DrevanApp/Theme/NumberField.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -18,7 +19,7 @@ namespace drevan {
 GoalEditorSheet::GoalEditorSheet(AppModel& model, const FocusGoal& goal, QWidget* parent)
     : QDialog(parent), model_(model), state_(goal) {
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(QStringLiteral("Edit goal"));
+    titleSheet(*this, QStringLiteral("Edit goal"));
     setFixedWidth(kWidth);
     setAutoFillBackground(true);
 

@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Editors/EditorParts.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Shell/SheetTitle.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
@@ -88,7 +89,7 @@ ProjectManagerSheet::ProjectManagerSheet(AppModel& model, std::optional<UUID> se
     : QDialog(parent), model_(model), selection_(selection), state_(initiallyArchived) {
     installEditorAccessibility();
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(QStringLiteral("Projects"));
+    titleSheet(*this, QStringLiteral("Projects"));
     setFixedWidth(kWidth);
     setAutoFillBackground(true);
 

@@ -4,6 +4,7 @@
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
 #include "DrevanApp/FocusPage/GoalRowPresentation.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Shell/SheetTitle.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/ShownText.h"
@@ -82,7 +83,7 @@ void SecondaryGoalRow::paintEvent(QPaintEvent*) {
 SecondaryGoalsSheet::SecondaryGoalsSheet(AppModel& model, SecondaryGoalList kind, QWidget* parent)
     : QDialog(parent), model_(model), kind_(kind) {
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(secondaryGoalListTitle(kind));
+    titleSheet(*this, secondaryGoalListTitle(kind));
     setFixedWidth(kWidth);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(24, 24, 24, 24);

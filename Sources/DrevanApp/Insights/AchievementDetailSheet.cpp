@@ -4,6 +4,7 @@
 #include "DrevanApp/Insights/AchievementBadgeView.h"
 #include "DrevanApp/Insights/AchievementListing.h"
 #include "DrevanApp/Insights/UnknownBadgeView.h"
+#include "DrevanApp/Shell/SheetTitle.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -40,7 +41,7 @@ AchievementDetailSheet::AchievementDetailSheet(const AchievementProgress& achiev
     : QDialog(parent) {
     setModal(true);
     setFixedSize(kWidth, kHeight);
-    setWindowTitle(QStringLiteral("Achievement"));
+    titleSheet(*this, QStringLiteral("Achievement"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(0);

@@ -1,22 +1,13 @@
 #pragma once
 
-#include <QComboBox>
+#include "DrevanApp/Sessions/HistoryFilterOptions.h"
 
 namespace drevan {
 
-// A pop-up picker of the Insights filter row in the look of the Sessions page's filter menus: their face,
-// font and height, as wide as its longest choice up to `maximumWidth`. The combo box's list, keys and
-// accessibility stay as they are.
-class InsightsFilterPicker final : public QComboBox {
-    Q_OBJECT
-public:
-    explicit InsightsFilterPicker(int maximumWidth, QWidget* parent = nullptr);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
+// A menu of the Insights filter row: the Sessions page's filter menu (HistoryFilter), one kind of control on
+// both pages to the eye and to screen readers, its menu checking the choice shown. Where the Sessions page
+// gives each menu its width, here `menu` takes the width its longest choice needs, in the menus' font, up to
+// `maximumWidth`.
+HistoryFilterMenu fittedInsightsFilter(HistoryFilterMenu menu, int maximumWidth);
 
 } // namespace drevan

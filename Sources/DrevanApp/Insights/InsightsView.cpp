@@ -10,6 +10,7 @@
 #include "DrevanApp/Insights/RankDetailSheet.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/PlatformTexts.h"
+#include "DrevanApp/Sessions/HistoryFilter.h"
 #include "DrevanApp/Sessions/HistoryReadStatus.h"
 #include "DrevanApp/Theme/AccessibleAnnouncements.h"
 #include "DrevanApp/Theme/ContentScroller.h"
@@ -24,7 +25,6 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDialog>
@@ -35,12 +35,26 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace drevan {
 
 namespace {
 
 const QString kOverview = QStringLiteral("Overview");
 const QString kAchievements = QStringLiteral("Achievements");
+
+// The widest the filter row's menus grow.
+constexpr int kRangeFilterWidth = 210;
+constexpr int kProjectFilterWidth = 250;
+
+// The project filter: "All projects" (the empty value), then each project by its id's filter value.
+HistoryFilterMenu projectFilter(const std::vector<FocusProject>& projects) {
+    HistoryFilterMenu menu{QStringLiteral("Project"), 0, {{QString(), QStringLiteral("All projects")}}};
+    for (const FocusProject& project : projects)
+        menu.options.append({projectFilterValue(project.id), projectPickerTitle(project)});
+    return fittedInsightsFilter(std::move(menu), kProjectFilterWidth);
+}
 
 // The rank button: the current rank's badge, its name and a chevron, the whole rectangle clickable.
 class RankButton final : public QAbstractButton {
@@ -279,15 +293,13 @@ QWidget* InsightsView::buildOverview() {
 
     auto* filters = new QHBoxLayout;
     auto* dateLabel = new ThemedLabel(QStringLiteral("Date"), IceSilver::ink, TypeScale::body);
-    rangePicker_ = new InsightsFilterPicker(210);
-    rangePicker_->setAccessibleName(QStringLiteral("Date"));
-    for (const auto value : ReportRange::allCases())
-        rangePicker_->addItem(ReportRange(value).title());
-    rangePicker_->setCurrentIndex(static_cast<int>(ReportRange::week));
+    // The ranges' titles are the menu's values.
+    rangePicker_ = new HistoryFilter(fittedInsightsFilter(dateFilterMenu(), kRangeFilterWidth));
+    rangePicker_->setSelection(filter_.range.title());
     dateLabel->setBuddy(rangePicker_);
     auto* projectLabel = new ThemedLabel(QStringLiteral("Project"), IceSilver::ink, TypeScale::body);
-    projectPicker_ = new InsightsFilterPicker(250);
-    projectPicker_->setAccessibleName(QStringLiteral("Project"));
+    projectPicker_ = new HistoryFilter(projectFilter({}));
+    projectPicker_->setSelection(QString());
     projectLabel->setBuddy(projectPicker_);
     filters->addWidget(dateLabel);
     filters->addWidget(rangePicker_);
@@ -296,15 +308,13 @@ QWidget* InsightsView::buildOverview() {
     filters->addWidget(projectPicker_);
     filters->addStretch(1);
     column->addLayout(filters);
-    connect(rangePicker_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0 && index < 5)
-            setRange(ReportRange(ReportRange::allCases()[static_cast<std::size_t>(index)]));
+    connect(rangePicker_, &HistoryFilter::chosen, this, [this](const QString& title) {
+        for (const auto value : ReportRange::allCases())
+            if (ReportRange(value).title() == title)
+                setRange(ReportRange(value));
     });
-    connect(projectPicker_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index < 0)
-            return;
-        const QVariant id = projectPicker_->itemData(index);
-        setProjectID(id.isValid() ? UUID::parse(id.toString().toStdString()) : std::nullopt);
+    connect(projectPicker_, &HistoryFilter::chosen, this, [this](const QString& id) {
+        setProjectID(id.isEmpty() ? std::nullopt : UUID::parse(id.toStdString()));
     });
 
     customRow_ = new QWidget;
@@ -367,8 +377,7 @@ QWidget* InsightsView::buildOverview() {
 
 void InsightsView::setRange(ReportRange range) {
     customRow_->setVisible(range == ReportRange::custom);
-    if (rangePicker_->currentIndex() != static_cast<int>(range.value()))
-        rangePicker_->setCurrentIndex(static_cast<int>(range.value()));
+    rangePicker_->setSelection(range.title());
     if (filter_.range == range)
         return;
     filter_.range = range;
@@ -388,14 +397,7 @@ void InsightsView::setProjectID(std::optional<UUID> projectID) {
     if (filter_.projectID == projectID)
         return;
     filter_.projectID = std::move(projectID);
-    for (int i = 0; i < projectPicker_->count(); ++i) {
-        const QVariant id = projectPicker_->itemData(i);
-        const bool matches = filter_.projectID
-                                 ? id.toString() == QString::fromStdString(filter_.projectID->uppercased())
-                                 : !id.isValid();
-        if (matches && projectPicker_->currentIndex() != i)
-            projectPicker_->setCurrentIndex(i);
-    }
+    projectPicker_->setSelection(filter_.projectID ? projectFilterValue(*filter_.projectID) : QString());
     scheduleRecompute();
 }
 
@@ -419,16 +421,13 @@ void InsightsView::sessionsChanged() {
 }
 
 void InsightsView::projectsChanged() {
-    const QSignalBlocker blocker(projectPicker_);
-    projectPicker_->clear();
-    projectPicker_->addItem(QStringLiteral("All projects"));
-    int selected = 0;
-    for (const FocusProject& project : model_.projects()) {
-        projectPicker_->addItem(projectPickerTitle(project), QString::fromStdString(project.id.uppercased()));
-        if (filter_.projectID == project.id)
-            selected = projectPicker_->count() - 1;
-    }
-    projectPicker_->setCurrentIndex(selected);
+    projectPicker_->setOptions(projectFilter(model_.projects()));
+    // A project no longer listed shows as all of them, as its figures are.
+    const auto& projects = model_.projects();
+    const bool listed =
+        filter_.projectID && std::any_of(projects.begin(), projects.end(),
+                                         [&](const auto& p) { return p.id == *filter_.projectID; });
+    projectPicker_->setSelection(listed ? projectFilterValue(*filter_.projectID) : QString());
     scheduleRecompute();
 }
 

@@ -9,7 +9,6 @@
 
 #include <optional>
 
-class QComboBox;
 class QDateEdit;
 class QDialog;
 class QLabel;
@@ -23,6 +22,7 @@ class AppModel;
 class FocusActivityCard;
 class HistoryReadStatus;
 class FocusChartsSection;
+class HistoryFilter;
 class RankBadgeView;
 class ThemedLabel;
 
@@ -136,8 +136,8 @@ private:
     QWidget* figures_ = nullptr;
     HistoryReadStatus* readStatus_ = nullptr;
     ThemedLabel* footer_ = nullptr;
-    QComboBox* rangePicker_ = nullptr;
-    QComboBox* projectPicker_ = nullptr;
+    HistoryFilter* rangePicker_ = nullptr;
+    HistoryFilter* projectPicker_ = nullptr;
     QWidget* customRow_ = nullptr;
     QDateEdit* fromPicker_ = nullptr;
     QDateEdit* toPicker_ = nullptr;

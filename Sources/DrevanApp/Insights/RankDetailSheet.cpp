@@ -3,6 +3,7 @@
 #include "DrevanApp/Insights/ItemGrid.h"
 #include "DrevanApp/Insights/RankBadgeView.h"
 #include "DrevanApp/Insights/UnknownBadgeView.h"
+#include "DrevanApp/Shell/SheetTitle.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/Symbols.h"
@@ -109,7 +110,7 @@ ThemedLabel* wrappedLabel(const QString& text, AdaptiveColor color, int size,
 
 RankDetailSheet::RankDetailSheet(const RankProgress& progress, const QLocale& locale, QWidget* parent)
     : QDialog(parent), sheet_(RankSheetPresentation::make(progress, locale)) {
-    setWindowTitle(kRankSheetTitle);
+    titleSheet(*this, kRankSheetTitle);
     setWindowModality(Qt::WindowModal);
     setFixedSize(570, 530);
     setAutoFillBackground(true);

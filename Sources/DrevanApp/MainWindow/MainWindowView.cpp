@@ -5,6 +5,8 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/Bundle.h"
 #include "DrevanApp/Platform/Desktop.h"
+#include "DrevanApp/Shell/SheetTitle.h"
+#include "DrevanApp/Shell/WindowTitle.h"
 #include "DrevanApp/Theme/AccessibleAnnouncements.h"
 #include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
@@ -492,8 +494,8 @@ void MainWindowView::showLastError() {
         alert_->setText(*message);
         return;
     }
-    alert_ =
-        new QMessageBox(QMessageBox::NoIcon, QStringLiteral("tarnwick"), *message, QMessageBox::Ok, this);
+    alert_ = new QMessageBox(QMessageBox::NoIcon, QString(), *message, QMessageBox::Ok, this);
+    titleSheet(*alert_, kAppName);
     alert_->setAttribute(Qt::WA_DeleteOnClose);
     // OK, Escape or closing the window: every way out clears the error.
     connect(alert_, &QMessageBox::finished, this, [this] {

@@ -171,8 +171,8 @@ void AppModel::exportSessions(ExportFormat format,
         setLastError(prefix + describe(error));
         return;
     }
-    std::optional<QString> target =
-        d->services.desktop.askSaveFileName(QStringLiteral("tarnwick-sessions.") + fileExtension(format));
+    std::optional<QString> target = d->services.desktop.askSaveFileName(
+        exportCommandTitle(format), QStringLiteral("tarnwick-sessions.") + fileExtension(format));
     if (!target)
         return;
     // Written beside the target and renamed over it, so a failure leaves the old file whole. Unbuffered, so

@@ -56,4 +56,9 @@ inline QString fileExtension(ExportFormat format) {
     return format == ExportFormat::json ? QStringLiteral("json") : QStringLiteral("csv");
 }
 
+// The command that exports in `format`, "Export JSON" or "Export CSV": the title of the save dialog it opens.
+inline QString exportCommandTitle(ExportFormat format) {
+    return format == ExportFormat::json ? QStringLiteral("Export JSON") : QStringLiteral("Export CSV");
+}
+
 } // namespace drevan

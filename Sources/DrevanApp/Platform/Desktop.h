@@ -14,9 +14,10 @@ public:
 
     // Replaces the clipboard's content with plain text.
     virtual void setClipboardText(const QString& text) = 0;
-    // A modal save dialog proposing `proposedName` (folder creation allowed, extension shown); the chosen
-    // path, or nullopt when the user cancelled.
-    virtual std::optional<QString> askSaveFileName(const QString& proposedName) = 0;
+    // A modal save dialog titled `title` (the command that asked for it, "Export CSV") proposing
+    // `proposedName` (folder creation allowed, extension shown); the chosen path, or nullopt when the user
+    // cancelled.
+    virtual std::optional<QString> askSaveFileName(const QString& title, const QString& proposedName) = 0;
     // Opens a link in the user's preferred application.
     virtual void openUrl(const QUrl& url) = 0;
     // Shows the file selected in the file manager, else its folder.

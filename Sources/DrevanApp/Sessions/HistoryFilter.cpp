@@ -70,6 +70,7 @@ HistoryFilter::HistoryFilter(HistoryFilterMenu menu, QWidget* parent)
 
 void HistoryFilter::setOptions(HistoryFilterMenu menu) {
     menu_ = std::move(menu);
+    setFixedWidth(menu_.width);
     rebuildMenu();
 }
 

@@ -21,15 +21,15 @@ void paintHistoryFilterFace(QPainter& painter, const QWidget* widget, const QStr
 // The size a filter menu's face needs to show `textWidth` pixels of text whole, in `metrics`' font.
 QSize historyFilterFaceSize(const QFontMetrics& metrics, int textWidth);
 
-// One of the Sessions page's filter menus: a button showing the chosen option's label (the title when no
-// option holds the selection) that opens the options, the chosen one checked. Its accessible name is the
-// title and its description the shown label.
+// One of the Sessions page's filter menus (and the Insights page's): a button showing the chosen option's
+// label (the title when no option holds the selection) that opens the options, the chosen one checked. Its
+// accessible name is the title and its description the shown label.
 class HistoryFilter final : public QToolButton {
     Q_OBJECT
 public:
     explicit HistoryFilter(HistoryFilterMenu menu, QWidget* parent = nullptr);
 
-    // New options (the project list was reloaded); the selection stays.
+    // New options (the project list was reloaded), and the width they give; the selection stays.
     void setOptions(HistoryFilterMenu menu);
     void setSelection(const QString& value);
     const QString& selection() const noexcept { return selection_; }

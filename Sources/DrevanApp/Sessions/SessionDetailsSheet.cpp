@@ -1,6 +1,7 @@
 #include "DrevanApp/Sessions/SessionDetailsSheet.h"
 
 #include "DrevanApp/Sessions/SessionsPresentation.h"
+#include "DrevanApp/Shell/SheetTitle.h"
 #include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -16,7 +17,7 @@ namespace drevan {
 SessionDetailsSheet::SessionDetailsSheet(SessionRecord session, const TimeZone& zone, const QLocale& locale,
                                          QWidget* parent)
     : QDialog(parent), session_(std::move(session)) {
-    setWindowTitle(kSessionDetailsTitle);
+    titleSheet(*this, kSessionDetailsTitle);
     setWindowModality(Qt::WindowModal);
     setFixedWidth(kWidth);
     setAutoFillBackground(true);

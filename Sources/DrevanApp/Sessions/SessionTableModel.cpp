@@ -122,7 +122,7 @@ QVariant SessionTableModel::data(const QModelIndex& index, int role) const {
                               sessionGoalText(s)};
             if (!focus)
                 texts << phaseTitle(s.phase);
-            texts << sessionProjectCell(s, projects_).text
+            texts << sessionProjectCell(s, projects_).spoken
                   << focusDuration(static_cast<double>(s.actualDurationSeconds)) << statusTitle(s.status);
             return texts.join(QStringLiteral(", "));
         }

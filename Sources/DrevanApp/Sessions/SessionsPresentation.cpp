@@ -55,6 +55,7 @@ SessionProjectCell sessionProjectCell(const SessionRecord& session, std::span<co
             cell.color = found->color;
     }
     cell.text = session.projectLabel ? text(*session.projectLabel) : QStringLiteral("None");
+    cell.spoken = session.projectLabel ? cell.text : QStringLiteral("No project");
     return cell;
 }
 

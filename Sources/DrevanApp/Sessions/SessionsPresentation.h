@@ -26,10 +26,12 @@ QString elapsedText(std::int64_t seconds);
 QString sessionGoalText(const SessionRecord& session);
 
 // The project cell: the label recorded with the session ("None" without one) and, while the session's
-// project is still in the list, that project's colour.
+// project is still in the list, that project's colour. Read aloud in the row it is the label, or "No project"
+// without one, as the charts name it: a lone "None" among the row's facts said nothing of what is missing.
 struct SessionProjectCell final {
     std::optional<ProjectColor> color;
     QString text;
+    QString spoken;
 
     friend bool operator==(const SessionProjectCell&, const SessionProjectCell&) = default;
 };

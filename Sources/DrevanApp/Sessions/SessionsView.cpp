@@ -10,6 +10,7 @@
 #include "DrevanApp/Sessions/SessionGoalMenu.h"
 #include "DrevanApp/Sessions/SessionTableView.h"
 #include "DrevanApp/Sessions/SessionsPresentation.h"
+#include "DrevanApp/Shell/SheetTitle.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/LoadErrorPanel.h"
@@ -697,8 +698,9 @@ void SessionsView::setAssignmentError(std::optional<QString> message) {
     if (alert_)
         alert_->close();
     // The title leads the alert; the message follows it, or "Try again." when there is none.
-    auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Couldn\u2019t update session"),
-                                  QStringLiteral("Couldn\u2019t update session"), QMessageBox::Ok, this);
+    const QString title = QStringLiteral("Couldn\u2019t update session");
+    auto* alert = new QMessageBox(QMessageBox::Warning, QString(), title, QMessageBox::Ok, this);
+    titleSheet(*alert, title);
     alert->setInformativeText(assignmentError_->isEmpty() ? QStringLiteral("Try again.") : *assignmentError_);
     alert->setWindowModality(Qt::WindowModal);
     alert->setAttribute(Qt::WA_DeleteOnClose);

@@ -17,8 +17,7 @@ namespace T = ClearHistorySheetText;
 
 ClearHistorySheet::ClearHistorySheet(std::function<void()> onConfirm, std::function<void()> onCancel,
                                      std::function<void()> onExport, QWidget* parent)
-    : SettingsSheet(T::width, onCancel, parent) {
-    setAccessibleName(T::title);
+    : SettingsSheet(T::title, T::width, onCancel, parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(28, 28, 28, 28);
     column->setSpacing(18);

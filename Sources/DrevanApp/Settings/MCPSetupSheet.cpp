@@ -14,8 +14,7 @@ namespace drevan {
 namespace T = MCPSetupSheetText;
 
 MCPSetupSheet::MCPSetupSheet(std::function<void()> onCopy, std::function<void()> onCancel, QWidget* parent)
-    : SettingsSheet(T::width, onCancel, parent) {
-    setAccessibleName(T::title);
+    : SettingsSheet(T::title, T::width, onCancel, parent) {
     constexpr int padding = 26;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(padding, padding, padding, padding);

@@ -1,15 +1,16 @@
 #include "DrevanApp/Settings/SettingsSheet.h"
 
+#include "DrevanApp/Shell/SheetTitle.h"
 #include "DrevanApp/Theme/Theme.h"
 
 #include <QPainter>
 
 namespace drevan {
 
-SettingsSheet::SettingsSheet(int width, std::function<void()> onCancel, QWidget* parent)
+SettingsSheet::SettingsSheet(const QString& title, int width, std::function<void()> onCancel, QWidget* parent)
     : QDialog(parent), onCancel_(std::move(onCancel)) {
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(QStringLiteral("tarnwick"));
+    titleSheet(*this, title);
     setFixedWidth(width);
     setSizeGripEnabled(false);
 }

@@ -16,7 +16,8 @@ public:
         clipboard = text;
         ++clipboardWrites;
     }
-    std::optional<QString> askSaveFileName(const QString& proposedName) override {
+    std::optional<QString> askSaveFileName(const QString& title, const QString& proposedName) override {
+        saveTitles.append(title);
         proposedNames.append(proposedName);
         return saveAnswer;
     }
@@ -26,6 +27,7 @@ public:
     std::optional<QString> clipboard;
     int clipboardWrites = 0;
     std::optional<QString> saveAnswer; // nullopt: the user cancels
+    QStringList saveTitles;
     QStringList proposedNames;
     std::vector<QUrl> openedUrls;
     QStringList revealed;

@@ -7,6 +7,7 @@
 #include "DrevanApp/Insights/RankDetailSheet.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Sessions/HistoryFilter.h"
+#include "DrevanApp/Sessions/SessionsView.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 #include "Support/AccessibleAction.h"
@@ -17,9 +18,9 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -233,14 +234,13 @@ TEST_F(InsightsViewTest, TheFiltersLookAsTheSessionsFiltersDo) {
         view->show();
         QApplication::processEvents();
         for (const char* name : {"Date", "Project"}) {
-            QComboBox* picker = nullptr;
-            for (auto* candidate : view->findChildren<QComboBox*>())
+            HistoryFilter* picker = nullptr;
+            for (auto* candidate : view->findChildren<HistoryFilter*>())
                 if (candidate->accessibleName() == QString::fromLatin1(name))
                     picker = candidate;
             ASSERT_TRUE(picker) << name;
-            HistoryFilter menu(HistoryFilterMenu{QString::fromLatin1(name),
-                                                 picker->width(),
-                                                 {{QStringLiteral("shown"), picker->currentText()}}});
+            HistoryFilter menu(HistoryFilterMenu{
+                QString::fromLatin1(name), picker->width(), {{QStringLiteral("shown"), picker->label()}}});
             menu.setPalette(Theme::palette(scheme));
             menu.setSelection(QStringLiteral("shown"));
             menu.resize(picker->size());
@@ -248,6 +248,64 @@ TEST_F(InsightsViewTest, TheFiltersLookAsTheSessionsFiltersDo) {
                 << name << ", " << picker->width() << " by " << picker->height();
         }
     }
+}
+
+// The control named `name` under `root`'s element (a label of that text left out), first in reading order,
+// or null.
+QAccessibleInterface* controlNamed(QAccessibleInterface* root, const QString& name) {
+    if (!root)
+        return nullptr;
+    if (root->text(QAccessible::Name) == name && root->role() != QAccessible::StaticText)
+        return root;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (QAccessibleInterface* found = controlNamed(root->child(i), name))
+            return found;
+    return nullptr;
+}
+
+// The date filter is one kind of control on the Sessions and Insights pages, to screen readers as to the eye:
+// a button that opens a menu, named "Date" and described by the range it shows, whose menu checks that range
+// and no other, after a range is chosen as before. On Insights it was a combo box whose list marked no range
+// as the chosen one.
+TEST_F(InsightsViewTest, TheDateFilterIsTheSessionsPagesControlItsMenuCheckingTheRangeShown) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    SessionsView sessions(*model, env.time, english);
+    InsightsView insights(*model, english);
+    struct Page {
+        const char* name;
+        QWidget* view;
+    };
+    for (const Page page : {Page{"Sessions", &sessions}, Page{"Insights", &insights}}) {
+        SCOPED_TRACE(page.name);
+        page.view->setAttribute(Qt::WA_DontShowOnScreen);
+        page.view->resize(1040, 720);
+        page.view->show();
+        QApplication::processEvents();
+        QAccessibleInterface* date =
+            controlNamed(QAccessible::queryAccessibleInterface(page.view), QStringLiteral("Date"));
+        ASSERT_TRUE(date);
+        EXPECT_EQ(date->role(), QAccessible::ButtonMenu);
+        EXPECT_EQ(date->text(QAccessible::Description), QStringLiteral("This week"));
+        auto* button = qobject_cast<QToolButton*>(date->object());
+        ASSERT_TRUE(button && button->menu());
+        const auto checked = [&] {
+            QStringList names;
+            QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(button->menu());
+            for (int i = 0; menu && i < menu->childCount(); ++i)
+                if (menu->child(i)->state().checked)
+                    names << menu->child(i)->text(QAccessible::Name);
+            return names;
+        };
+        EXPECT_EQ(checked(), QStringList{QStringLiteral("This week")});
+        // "All time", chosen from the menu as a click on it does.
+        const QList<QAction*> items = button->menu()->actions();
+        ASSERT_EQ(items.size(), 5);
+        items[3]->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(checked(), QStringList{QStringLiteral("All time")});
+        EXPECT_EQ(date->text(QAccessible::Description), QStringLiteral("All time"));
+    }
+    EXPECT_EQ(insights.filter().range, ReportRange::all);
 }
 
 // The tabs act on a screen reader's Press and the collection filter on its Toggle, and both on Space, as on a

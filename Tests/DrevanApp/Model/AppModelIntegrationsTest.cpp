@@ -163,6 +163,7 @@ TEST_F(AppModelIntegrationsTest, StartUpBringsTheStoredChoiceInLineWithTheDeskto
 
 // ---- Export ----
 
+// Each format's bytes land under the name proposed, in a save dialog titled with the command that asked.
 TEST_F(AppModelIntegrationsTest, ExportWritesTheExportersBytesUnderTheProposedName) {
     AppModel& model = readyModel();
     model.startFocus();
@@ -179,6 +180,7 @@ TEST_F(AppModelIntegrationsTest, ExportWritesTheExportersBytesUnderTheProposedNa
     }
     EXPECT_EQ(desktop.proposedNames, (QStringList{QStringLiteral("tarnwick-sessions.csv"),
                                                   QStringLiteral("tarnwick-sessions.json")}));
+    EXPECT_EQ(desktop.saveTitles, (QStringList{QStringLiteral("Export CSV"), QStringLiteral("Export JSON")}));
     EXPECT_EQ(model.lastError(), std::nullopt);
 }
 

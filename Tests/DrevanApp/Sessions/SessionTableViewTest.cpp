@@ -441,7 +441,7 @@ TEST_F(SessionTableViewTest, EachRowOffersItsDetailsAndGoalMenuToAssistiveTechno
     EXPECT_EQ(focusRow->text(QAccessible::Name),
               model->index(1).data(SessionTableModel::TimeTextRole).toString() + ", " +
                   model->index(1).data(SessionTableModel::DayTextRole).toString() +
-                  ", Draft chapter, None, 10m, Completed");
+                  ", Draft chapter, No project, 10m, Completed");
     ASSERT_EQ(focusRow->childCount(), 2);
     QAccessibleInterface* time = focusRow->child(0);
     QAccessibleInterface* goal = focusRow->child(1);

@@ -75,14 +75,17 @@ TEST(SessionsPresentationTest, GoalMenuItemsNameTheirProjectWhileItIsListedAndTi
               QStringList({"✓ No goal", "---", "Lost project", "Same instant", "Outline · Writing · Done"}));
 }
 
+// The cell shows the recorded label and the colour of a listed project; read aloud, a session without a label
+// is "No project" where the cell shows "None".
 TEST(SessionsPresentationTest, ProjectCellShowsTheRecordedLabelAndTheColourOfAListedProject) {
     const std::vector<FocusProject> projects{makeProject(1, "Renamed", ProjectColor::rose)};
     const auto listed = makeSession({.n = 1, .projectLabel = "Writing", .projectID = projects[0].id});
-    EXPECT_EQ(sessionProjectCell(listed, projects), (SessionProjectCell{ProjectColor::rose, "Writing"}));
+    EXPECT_EQ(sessionProjectCell(listed, projects),
+              (SessionProjectCell{ProjectColor::rose, "Writing", "Writing"}));
     const auto gone = makeSession({.n = 2, .projectLabel = "Old", .projectID = numberedUUID(0x9a, 7)});
-    EXPECT_EQ(sessionProjectCell(gone, projects), (SessionProjectCell{std::nullopt, "Old"}));
+    EXPECT_EQ(sessionProjectCell(gone, projects), (SessionProjectCell{std::nullopt, "Old", "Old"}));
     EXPECT_EQ(sessionProjectCell(makeSession({.n = 3}), projects),
-              (SessionProjectCell{std::nullopt, "None"}));
+              (SessionProjectCell{std::nullopt, "None", "No project"}));
 }
 
 TEST(SessionsPresentationTest, DetailRowsOfACompletedAndAStoppedSession) {

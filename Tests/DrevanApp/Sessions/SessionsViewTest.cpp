@@ -340,6 +340,9 @@ TEST_F(SessionsViewTest, AGoalArchivedMeanwhileIsRefusedInTheAlert) {
     menu->choose(item);
     ASSERT_TRUE(view->assignmentAlert());
     EXPECT_EQ(view->assignmentAlert()->text(), "Couldn\u2019t update session");
+    // Its window says what it is and whose; screen readers read it by its title alone.
+    EXPECT_EQ(view->assignmentAlert()->windowTitle(), "Couldn\u2019t update session \u2014 tarnwick");
+    EXPECT_EQ(view->assignmentAlert()->accessibleName(), "Couldn\u2019t update session");
     EXPECT_EQ(view->assignmentAlert()->informativeText(), "Choose an available goal.");
     EXPECT_EQ(view->assignmentError(), "Choose an available goal.");
     view->assignmentAlert()->button(QMessageBox::Ok)->click();

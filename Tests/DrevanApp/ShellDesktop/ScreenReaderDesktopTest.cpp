@@ -487,6 +487,20 @@ TEST_F(SessionsReadingTest, TabIntoTheListReadsTheFocusedRow) {
         << "Orca said " << orca.heard(mark);
 }
 
+// A row of a session without a project is heard saying so, where the row shows "None": Orca said "No goal,
+// None, 15m, Completed".
+TEST_F(SessionsReadingTest, ARowWithoutAProjectIsHeardSayingSo) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabIntoSessionsList(mark));
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Menu key changes the goal"), mark))
+        << "Orca said " << orca.heard(mark);
+    ASSERT_TRUE(move("Down", mark));
+    EXPECT_TRUE(orca.waitToHear(
+        QRegularExpression(QStringLiteral("\\bNo goal, No project, 15m, Completed\\b")), mark))
+        << "Orca said " << orca.heard(mark);
+}
+
 // Return on a row opens its details, and what Orca reads of them gives each label with its value.
 TEST_F(SessionsReadingTest, DetailsAreReadWithTheirValues) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
@@ -583,7 +597,7 @@ TEST_F(HeavyGoalMenuTest, TheMenuOpensOnTheGoalAndTypingFindsAnother) {
         << "the session's goal is " << newestSessionGoal();
     // The keyboard is back on the row, heard with its new goal.
     EXPECT_TRUE(orca.waitToHear(
-        QRegularExpression(QStringLiteral("\\bQuarterly tax return, None, 25m, Completed\\b")), chosen))
+        QRegularExpression(QStringLiteral("\\bQuarterly tax return, No project, 25m, Completed\\b")), chosen))
         << "Orca said " << orca.heard(chosen);
     // All Orca said for the typing, up to the echo of Return, is the goal found, once: the menu went
     // through no other item on the way.

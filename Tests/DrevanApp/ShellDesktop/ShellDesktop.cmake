@@ -113,6 +113,7 @@ drevan_app_desktop_tests(DrevanAppWindowManagerTests
 drevan_app_desktop_tests(DrevanAppScreenReaderTests
   SOURCES
     AccessibleControls.h
+    DateFilterHeardDesktopTest.cpp
     DesktopApp.h
     EditorFieldsScreenReaderDesktopTest.cpp
     FakeStatusNotifierWatcher.h
@@ -124,6 +125,7 @@ drevan_app_desktop_tests(DrevanAppScreenReaderTests
     PanelOpeningHeardDesktopTest.cpp
     ScreenReaderDesktop.h
     ScreenReaderDesktopTest.cpp
+    SheetTitleHeardDesktopTest.cpp
     TabListScreenReaderDesktopTest.cpp
     TimerChangesHeardDesktopTest.cpp)
 # Preloaded into the app by the test that holds the history's read open (HistoryReadGate.cpp).

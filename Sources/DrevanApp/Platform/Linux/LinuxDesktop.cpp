@@ -1,5 +1,7 @@
 #include "DrevanApp/Platform/Linux/LinuxDesktop.h"
 
+#include "DrevanApp/Shell/SheetTitle.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDBusMessage>
@@ -19,9 +21,9 @@ void LinuxDesktop::setClipboardText(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
 }
 
-std::optional<QString> LinuxDesktop::askSaveFileName(const QString& proposedName) {
+std::optional<QString> LinuxDesktop::askSaveFileName(const QString& title, const QString& proposedName) {
     QFileDialog dialog(QApplication::activeWindow());
-    dialog.setWindowTitle(QStringLiteral("tarnwick"));
+    titleSheet(dialog, title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDirectory(QDir::homePath());

@@ -15,7 +15,7 @@ public:
     explicit LinuxDesktop(QDBusConnection bus, QObject* parent = nullptr);
 
     void setClipboardText(const QString& text) override;
-    std::optional<QString> askSaveFileName(const QString& proposedName) override;
+    std::optional<QString> askSaveFileName(const QString& title, const QString& proposedName) override;
     void openUrl(const QUrl& url) override;
     void revealFile(const QString& path) override;
 
