@@ -36,6 +36,10 @@ using testing::runUntil;
 struct Step final {
     const char* control;
     const char* action;
+    // The control's role where another element shares its name (0: the one control of that name).
+    uint role = 0;
+    // Keys pressed once the action is done, as a user goes on from where it left the keyboard.
+    const char* keys = nullptr;
 };
 
 struct ActionCase final {
@@ -109,11 +113,19 @@ TEST_P(AccessibleActionsTest, TheActionActsAsAClickDoes) {
     const ActionCase& c = GetParam();
     for (const Step& step : c.steps) {
         const QString control = QString::fromUtf8(step.control);
-        ASSERT_TRUE(runUntil([&] { return controls.find(control).has_value(); }))
-            << "no control " << step.control;
-        EXPECT_TRUE(controls.act(control, QString::fromUtf8(step.action)))
-            << step.control << " does not answer " << step.action << "; it answers "
-            << controls.actions(control).join(QStringLiteral(", ")).toStdString();
+        const QString action = QString::fromUtf8(step.action);
+        if (step.role != 0) {
+            ASSERT_TRUE(runUntil([&] { return controls.act(control, step.role, action); }))
+                << step.control << " in role " << step.role << " never answered " << step.action;
+        } else {
+            ASSERT_TRUE(runUntil([&] { return controls.find(control).has_value(); }))
+                << "no control " << step.control;
+            EXPECT_TRUE(controls.act(control, action))
+                << step.control << " does not answer " << step.action << "; it answers "
+                << controls.actions(control).join(QStringLiteral(", ")).toStdString();
+        }
+        if (step.keys)
+            testing::key(step.keys);
     }
     SQLiteStore store(SQLiteAccessMode::readWrite);
     EXPECT_TRUE(runUntil([&] { return c.done(store, controls); }));
@@ -164,9 +176,12 @@ INSTANTIATE_TEST_SUITE_P(
                    [](SQLiteStore&, AccessibleControls& controls) {
                        return isSelected(controls, "Sessions", true) && isSelected(controls, "Focus", false);
                    }},
-        // "Load more" lists the rest of the week's sessions, and goes once every one is listed.
+        // "Load more" lists the rest of the week's sessions, and goes once every one is listed. It stands
+        // below a hundred rows: the keyboard takes the list to its end, as a user would, to bring it in sight.
         ActionCase{"SessionsLoadMore",
-                   {{"Sessions", "Press"}, {"Load more", "Press"}},
+                   {{"Sessions", "Press"},
+                    {"Sessions", "SetFocus", AccessibleControls::listRole, "End"},
+                    {"Load more", "Press"}},
                    [](SQLiteStore&, AccessibleControls& controls) {
                        return !controls.find(QStringLiteral("Load more")).has_value();
                    }},

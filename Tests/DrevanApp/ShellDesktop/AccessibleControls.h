@@ -215,12 +215,13 @@ public:
         return found;
     }
 
-    // The name of the innermost showing element that has the keyboard focus.
+    // The name of the innermost showing element that has the keyboard focus and a name: a nameless part
+    // inside a control that holds the focus for it (a shortcut field's own text field) is the control's.
     QString focusedName() {
         QString found;
         walk([&](const QString& service, const QString& path, const QString& name) {
             const QList<uint> words = stateWords(service, path);
-            if (!words.isEmpty() && (words.constFirst() & (1u << focused)) != 0)
+            if (!name.isEmpty() && !words.isEmpty() && (words.constFirst() & (1u << focused)) != 0)
                 found = name;
             return false;
         });
