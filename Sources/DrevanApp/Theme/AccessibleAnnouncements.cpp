@@ -141,9 +141,15 @@ void AccessibleAnnouncements::announceWhereTheKeyboardIs() {
 
 void AccessibleAnnouncements::handleUpdate(QAccessibleEvent* event) {
     if (!current || holdsBackShowing(*event) || holdsBackLeavingSelection(*event) ||
-        holdsBackArrivalSelection(*event) || isLossToAPopup(*event) || isOfAWindowNeverShown(*event) ||
-        PageSwap::foldsIntoItsPage(*event))
+        holdsBackArrivalSelection(*event) || isLossToAPopup(*event) || PageSwap::foldsIntoItsPage(*event))
         return;
+    if (isOfAWindowNeverShown(*event)) {
+        // A screen reader reads the name the widget has once it meets it: the same name set again later,
+        // as a view presents its state anew, is no news to it. Forty goal rows renamed as they were as a run
+        // started were otherwise told for the first time, and Orca, flooded, dropped the run's start.
+        current->told_.toldAlready(*event);
+        return;
+    }
     if (event->type() == QAccessible::Focus && event->object()) {
         const bool whole = event->child() < 0;
         // A widget already announced as the focus, and not left since, is not announced again; nor after

@@ -128,5 +128,26 @@ TEST(AccessibleTextsToldTest, AWindowNeverShownTellsNothingButItsWidgetsEnds) {
     EXPECT_EQ(sentEvents(QAccessible::NameChanged, label), 1) << "a window shown before tells its changes";
 }
 
+// A name set before its window ever showed is the name a screen reader meets: set again as it was once the
+// window shows, it is no news; changed, it is told.
+TEST(AccessibleTextsToldTest, ANameSetBeforeItsWindowShowedIsNotToldAgainAsItWas) {
+    AccessibleAnnouncements::install();
+    auto page = std::make_unique<QWidget>();
+    auto* button = new QPushButton(page.get());
+    const auto rename = [button](const char* name) {
+        button->setAccessibleName(QString::fromUtf8(name));
+        QAccessibleEvent event(button, QAccessible::NameChanged);
+        testing::tellThroughTheApp(event);
+    };
+    rename("Mark Outline chapter done");
+    EXPECT_EQ(sentEvents(QAccessible::NameChanged, button), 0) << "told before its window showed";
+    page->setAttribute(Qt::WA_DontShowOnScreen);
+    page->show();
+    rename("Mark Outline chapter done");
+    EXPECT_EQ(sentEvents(QAccessible::NameChanged, button), 0) << "the name it had is told again";
+    rename("Mark Read paper done");
+    EXPECT_EQ(sentEvents(QAccessible::NameChanged, button), 1) << "a new name is not told";
+}
+
 } // namespace
 } // namespace drevan
