@@ -229,6 +229,19 @@ void checkDialogValues(const Entries& entries, std::vector<SpokenFinding>& findi
     }
 }
 
+// What a line says as a notice, compared as the rules compare texts ("notification Thesis added." is
+// "thesis added"); empty where it is no notice.
+QString noticeOf(const QString& line) {
+    static const QString word = QStringLiteral("notification ");
+    QString notice = comparable(line);
+    if (!notice.startsWith(word))
+        return {};
+    notice = notice.mid(word.size()).trimmed();
+    while (notice.endsWith(QLatin1Char('.')))
+        notice.chop(1);
+    return notice;
+}
+
 // What holds a stop, as the screen reader may say it before the stop: the elements above it and the
 // dialogs its key opened.
 QStringList holdersOf(const Entries& entries, std::size_t stop, std::size_t begin, std::size_t end) {
@@ -257,15 +270,20 @@ void checkStopReadings(const Entries& entries, std::vector<SpokenFinding>& findi
         } else {
             // Its name first: before the line that begins with it, only what holds the stop (a line that
             // begins with the name of one, and the one line the screen reader says of it after that: a
-            // description, a list's size) and words on a text's selection.
+            // description, a list's size), words on a text's selection, and a notice, which tells what the
+            // key did before where the keyboard went ("Outline chapter done.", then "Stop").
             const QStringList holders = holdersOf(entries, i, begin, end);
             std::optional<QString> before;
             bool named = false;
             bool ofHolder = false;
             for (const Said& line : said) {
-                if (line.selection)
+                if (line.selection || !noticeOf(line.text).isEmpty())
                     continue;
-                if (beginsWith(line.text, stop.text)) {
+                // Its name, or what holds it and its name in one line ("Your rank Newcomer label.").
+                if (beginsWith(line.text, stop.text) ||
+                    std::any_of(holders.begin(), holders.end(), [&](const QString& name) {
+                        return beginsWith(line.text, name + QLatin1Char(' ') + stop.text);
+                    })) {
                     named = true;
                     break;
                 }
@@ -400,19 +418,6 @@ void checkMenuKeys(const Entries& entries, std::vector<SpokenFinding>& findings)
                 finding(SpokenDayRules::menuKeyHeard, entries, i,
                         QStringLiteral("nothing said for it before the next key, not its echo"), {}));
     }
-}
-
-// What a line says as a notice, compared as the rules compare texts ("notification Thesis added." is
-// "thesis added"); empty where it is no notice.
-QString noticeOf(const QString& line) {
-    static const QString word = QStringLiteral("notification ");
-    QString notice = comparable(line);
-    if (!notice.startsWith(word))
-        return {};
-    notice = notice.mid(word.size()).trimmed();
-    while (notice.endsWith(QLatin1Char('.')))
-        notice.chop(1);
-    return notice;
 }
 
 void checkNoticesOnce(const Entries& entries, std::vector<SpokenFinding>& findings) {

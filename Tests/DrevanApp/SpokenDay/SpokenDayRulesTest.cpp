@@ -298,6 +298,24 @@ INSTANTIATE_TEST_SUITE_P(
                                "86.400 said Menu key changes the goal.\n"
                                "86.495 said Outline chapter · Thesis checked.\n",
                                {stopReading}},
+                      // A text of a sheet is read after the sheet's title, in one line.
+                      RuleCase{"NameAfterItsSheetsTitleInOneLine",
+                               "88.300 key Tab\n"
+                               "88.414 stop label \"Newcomer\" within \"Your rank\"\n"
+                               "88.500 said Your rank Newcomer label.\n",
+                               {}},
+                      RuleCase{"NameAfterAnotherTextInOneLine",
+                               "88.300 key Tab\n"
+                               "88.414 stop label \"Newcomer\" within \"Your rank\"\n"
+                               "88.500 said Highest reached Newcomer label.\n",
+                               {stopReading}},
+                      // Mark done tells the goal done, then where the focus went.
+                      RuleCase{"NameAfterTheNoticeOfItsKey",
+                               "37.872 key space\n"
+                               "37.929 stop push button \"Stop\" within \"tarnwick timer\"\n"
+                               "38.115 said notification Outline chapter done.\n"
+                               "38.182 said Stop push button.\n",
+                               {}},
                       // What holds the row is said as the focus enters it: the list, and its size.
                       RuleCase{"NameAfterWhatHoldsIt",
                                "81.146 key Tab\n"
