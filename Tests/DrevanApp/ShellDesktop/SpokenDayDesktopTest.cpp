@@ -652,6 +652,9 @@ void SpokenDayTest::insights() {
     }
     walk->press(QStringLiteral("Escape"), [&] { return !controls->shows(kRankRulesTitle); });
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    // Insights is still on the achievements the discovery's View opened: the charts are on its overview.
+    ASSERT_NO_FATAL_FAILURE(chooseTab({QStringLiteral("Overview"), QStringLiteral("Achievements")},
+                                      QStringLiteral("Overview"), "Right", "Left", QStringLiteral("Overview")));
 
     // The chart itself, or one of its marks: the day's minutes of the project and of none.
     const auto inChart = [](const Stop& at) {
