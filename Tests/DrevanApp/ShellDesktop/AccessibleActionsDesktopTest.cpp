@@ -400,22 +400,23 @@ TEST_F(ShortcutInMenuTest, TheShortcutStartsFocusOnceFromAnOpenMenu) {
     ASSERT_TRUE(window.has_value());
     testing::xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->id)});
     const QString checkbox = QStringLiteral("Mark Outline chapter done");
-    ASSERT_TRUE(runUntil([&] { return controls.find(checkbox).has_value(); }));
+    ASSERT_TRUE(runUntil([&] { return controls.find(checkbox).has_value(); }, testing::kHangMs));
     ASSERT_TRUE(controls.act(checkbox, QStringLiteral("SetFocus")));
-    ASSERT_TRUE(runUntil([&] { return controls.focusedName() == checkbox; }));
+    ASSERT_TRUE(runUntil([&] { return controls.focusedName() == checkbox; }, testing::kHangMs));
     testing::xdotool({QStringLiteral("key"), QStringLiteral("Menu")});
-    ASSERT_TRUE(runUntil([&] { return controls.shows(QStringLiteral("Archive goal")); })) << "no menu";
+    ASSERT_TRUE(runUntil([&] { return controls.shows(QStringLiteral("Archive goal")); }, testing::kHangMs))
+        << "no menu";
     const auto running = [] {
         SQLiteStore store(SQLiteAccessMode::readWrite);
         return TimerService(store).status(false).isRunning();
     };
     testing::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+f")});
-    ASSERT_TRUE(runUntil(running)) << "the shortcut started nothing";
+    ASSERT_TRUE(runUntil(running, testing::kHangMs)) << "the shortcut started nothing";
     EXPECT_TRUE(controls.shows(QStringLiteral("Archive goal")));
     // Escape, pressed after the shortcut, is handled after it: once the menu has gone, the shortcut has done
     // all it does.
     testing::xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-    ASSERT_TRUE(runUntil([&] { return !controls.shows(QStringLiteral("Archive goal")); }));
+    ASSERT_TRUE(runUntil([&] { return !controls.shows(QStringLiteral("Archive goal")); }, testing::kHangMs));
     EXPECT_TRUE(running());
 }
 

@@ -27,6 +27,10 @@
 
 namespace drevan::testing {
 
+// The bound of a wait for the app or the desktop that only a hang reaches: a loaded machine (every desktop
+// test side by side, and more) slows what a test waits for, never what it judges.
+inline constexpr int kHangMs = 60000;
+
 // Runs xdotool on the test's display and returns what it printed.
 inline QString xdotool(const QStringList& arguments) {
     QProcess process;

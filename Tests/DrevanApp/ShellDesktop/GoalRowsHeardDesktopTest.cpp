@@ -81,7 +81,7 @@ TEST_P(MarkDoneHeardTest, TheGoalIsHeardDoneThenWhereTheFocusWent) {
         const std::size_t announced = controls->announcementCount();
         mark = orca.utteranceCount();
         ASSERT_TRUE(openPanel().has_value());
-        ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }))
+        ASSERT_TRUE(runUntil([&] { return controls->announcementCount() > announced; }, testing::kHangMs))
             << "the panel took no focus";
         ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark))
             << "Orca said " << orca.heard(mark);
@@ -146,7 +146,7 @@ TEST_F(ScreenReaderTest, AMoveFromARowsMenuIsHeardWithTheNewPlace) {
         key("Return");
         const QRegularExpression heard = words(QString::fromUtf8(m.heard));
         EXPECT_TRUE(orca.waitToHear(heard, chosen)) << m.entry << ": Orca said " << orca.heard(chosen);
-        EXPECT_TRUE(runUntil([&] { return controls->focusedName() == checkbox; }))
+        EXPECT_TRUE(runUntil([&] { return controls->focusedName() == checkbox; }, testing::kHangMs))
             << m.entry << ": the focus is on " << controls->focusedName().toStdString();
         std::vector<std::string> stored;
         for (const FocusGoal& goal : SQLiteStore(SQLiteAccessMode::readWrite).goals(false))

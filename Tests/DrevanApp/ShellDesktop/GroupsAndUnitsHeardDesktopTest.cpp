@@ -142,7 +142,7 @@ TEST_P(GroupStopTest, TheChosenChoiceIsHeardWithItsGroup) {
     for (int down = 0; down < 2; ++down)
         if (auto moved = test.move("Down", mark); !moved)
             return moved;
-    if (!runUntil([&] { return test.controls->shows(QStringLiteral("Overview")); }))
+    if (!runUntil([&] { return test.controls->shows(QStringLiteral("Overview")); }, testing::kHangMs))
         return ::testing::AssertionFailure() << "the Insights page never showed";
     if (auto reached = test.tabTo(QStringLiteral("Overview"), mark); !reached)
         return reached;

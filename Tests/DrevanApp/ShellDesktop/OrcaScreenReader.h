@@ -7,6 +7,7 @@
 // says, each time it has dealt with every event it was told of: what came before is then all behind it.
 
 #include "AccessibleControls.h"
+#include "DesktopApp.h"
 #include "Linux/AccessibilityBus.h"
 #include "Linux/DesktopSession.h"
 #include "Linux/EventLoopWait.h"
@@ -41,7 +42,7 @@ public:
     // The bound of every wait for Orca (or for the app it reads), which only a hang reaches: the tests judge
     // what Orca says and in what order, never how soon. On a loaded machine (every test side by side, and
     // more) Orca has taken 18 s over its first reading of the app, and 13 s over a chooser.
-    static constexpr int kHangMs = 60000;
+    static constexpr int kHangMs = testing::kHangMs;
 
     OrcaScreenReader() = default;
     ~OrcaScreenReader() { stop(); }
@@ -266,6 +267,18 @@ public:
                 return !idle_.empty() && idle_.back() > index;
             },
             timeoutMs);
+    }
+
+    // Waits until Orca has dealt with every event it was told of before the last thing it said, key echo
+    // aside, from the `from`th utterance on: all it says for what came before (a key, an opening) is then in,
+    // and what it says next answers what comes next, however loaded the machine. True at once where it has
+    // said nothing but echo.
+    bool waitUntilSettled(std::size_t from, int timeoutMs = kHangMs) {
+        const QStringList said = utterances(from);
+        for (qsizetype i = said.size(); i-- > 0;)
+            if (!isKeyEcho(said[i]))
+                return waitUntilIdleAfter(from + std::size_t(i), timeoutMs);
+        return true;
     }
 
     // Waits until Orca has read, from the `from`th utterance on, the control the app last announced as taking

@@ -34,13 +34,16 @@ protected:
     PageSwitchHeardTest() { withSessions = true; }
 
     // Presses `keys`, which choose the tab `tab`, and checks what Orca says for it, up to its "selected": the
-    // tab's name and role come first, and once.
+    // tab's name and role come first, and once. The next key is pressed only once Orca has dealt with all it
+    // was told until then: what it says for this one is all in, and none of it is heard for the next.
     void chooses(const char* keys, const QString& tab) {
         const std::size_t mark = orca.utteranceCount();
         key(keys);
         const QRegularExpression whole(
             QStringLiteral("\\b%1 page tab\\b.*\\bselected\\b").arg(QRegularExpression::escape(tab)));
         ASSERT_TRUE(orca.waitToHear(whole, mark)) << keys << ": Orca said " << orca.heard(mark);
+        ASSERT_TRUE(orca.waitUntilSettled(mark))
+            << keys << ": Orca never settled; it said " << orca.heard(mark);
         const QStringList said = spoken(orca, mark);
         ASSERT_FALSE(said.isEmpty());
         EXPECT_TRUE(said.front().startsWith(tab + QStringLiteral(" page tab")))
@@ -72,7 +75,8 @@ TEST_F(PageSwitchHeardTest, PagesChosenQuicklyEndOnTheLastOne) {
     key("Down");
     key("Down");
     key("Down");
-    ASSERT_TRUE(runUntil([&] { return controls->focusedName() == QStringLiteral("Settings"); }))
+    ASSERT_TRUE(
+        runUntil([&] { return controls->focusedName() == QStringLiteral("Settings"); }, testing::kHangMs))
         << "the focus is on " << controls->focusedName().toStdString();
     ASSERT_TRUE(orca.waitToHear(QStringLiteral("Settings page tab"), mark))
         << "Orca said " << orca.heard(mark);
@@ -110,10 +114,12 @@ TEST_F(PageSwitchHeardTest, AHeatmapDaysReturnSaysThePageAndTheFilter) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     ASSERT_NO_FATAL_FAILURE(chooses("Down", QStringLiteral("Sessions")));
     ASSERT_NO_FATAL_FAILURE(chooses("Down", QStringLiteral("Insights")));
-    ASSERT_TRUE(runUntil([&] { return controls->find(QStringLiteral("Focus activity")).has_value(); }));
+    ASSERT_TRUE(runUntil([&] { return controls->find(QStringLiteral("Focus activity")).has_value(); },
+                         testing::kHangMs));
     std::size_t mark = orca.utteranceCount();
     ASSERT_TRUE(controls->act(QStringLiteral("Focus activity"), QStringLiteral("SetFocus")));
     ASSERT_TRUE(orca.waitToHear(QStringLiteral("completed focus"), mark)) << "Orca said " << orca.heard(mark);
+    ASSERT_TRUE(orca.waitUntilSettled(mark)) << "Orca said " << orca.heard(mark);
     mark = orca.utteranceCount();
     key("Return");
     const QRegularExpression heard(
@@ -126,23 +132,36 @@ TEST_F(PageSwitchHeardTest, AHeatmapDaysReturnSaysThePageAndTheFilter) {
 class DiscoveryHeardTest : public ScreenReaderTest {
 protected:
     DiscoveryHeardTest() {
-        // A run that ends well after the window is up, however slow the start.
-        seed = [](SQLiteStore& store) {
-            Instant start = systemNow() - 1500 + kEndsIn;
-            TimerService timer(store, [&start] { return start; });
-            timer.startFocus();
-        };
+        seed = [](SQLiteStore& store) { TimerService(store).startFocus(); };
     }
-    static constexpr double kEndsIn = 40;
 };
 
 TEST_F(DiscoveryHeardTest, ADiscoveryIsSaidOnceAndItsViewReachedByKeyboard) {
-    const Instant launched = systemNow();
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
-    ASSERT_LT(systemNow(), launched + kEndsIn) << "the window was read only after the run had ended";
+    // The run ends once the window is read: its planned end moved to now, as another process would find it
+    // due, and the app completes it at its next tick.
     const std::size_t mark = orca.utteranceCount();
+    {
+        SQLiteStore store(SQLiteAccessMode::readWrite);
+        const double shift = *store.timerStatus(systemNow()).plannedEndAt - systemNow();
+        store.runSQL(
+            "UPDATE timer_state SET started_at = started_at - ?, planned_end_at = planned_end_at - ?, "
+            "version = version + 1",
+            {SQLiteStore::DatabaseValue::real(shift), SQLiteStore::DatabaseValue::real(shift)});
+    }
     const QString discovery = QStringLiteral("First move \u00b7 discovered");
-    ASSERT_TRUE(orca.waitToHear(discovery, mark, 90000)) << "Orca said " << orca.heard(mark);
+    // The banner goes by itself 8 seconds after it shows, unless the keyboard is on it: the keyboard goes to
+    // it as it shows, as a sighted user's would, however long Orca takes over its words.
+    ASSERT_TRUE(runUntil([&] { return controls->shows(discovery); }, testing::kHangMs))
+        << "no discovery showed";
+    std::size_t at = 0;
+    ASSERT_TRUE(move("shift+Tab", at));
+    if (controls->lastAnnouncedFocus() != QStringLiteral("View discovery in Insights")) {
+        ASSERT_TRUE(move("shift+Tab", at));
+    }
+    ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("View discovery in Insights"))
+        << "Shift+Tab from the pages reached " << controls->lastAnnouncedFocus().toStdString();
+    ASSERT_TRUE(orca.waitToHear(discovery, mark)) << "Orca said " << orca.heard(mark);
     const QStringList said = spoken(orca, mark);
     qsizetype ended = -1, discovered = -1;
     for (qsizetype i = 0; i < said.size(); ++i) {
@@ -155,16 +174,11 @@ TEST_F(DiscoveryHeardTest, ADiscoveryIsSaidOnceAndItsViewReachedByKeyboard) {
     EXPECT_GE(discovered, ended) << "the discovery came before the run's end: " << orca.heard(mark);
     EXPECT_EQ(timesHeard(discovery, mark), 1) << "Orca said " << orca.heard(mark);
 
-    std::size_t at = 0;
-    ASSERT_TRUE(move("shift+Tab", at));
-    if (controls->lastAnnouncedFocus() != QStringLiteral("View discovery in Insights")) {
-        ASSERT_TRUE(move("shift+Tab", at));
-    }
-    ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("View discovery in Insights"))
-        << "Shift+Tab from the pages reached " << controls->lastAnnouncedFocus().toStdString();
     key("Return");
-    EXPECT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Discovered")); }))
+    EXPECT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Discovered")); }, testing::kHangMs))
         << "View opened no achievements";
+    // Once Orca has read where View put the keyboard, all it says of the banner is in.
+    ASSERT_TRUE(move("Tab", at));
     EXPECT_EQ(timesHeard(discovery, mark), 1) << "Orca said " << orca.heard(mark);
 }
 

@@ -216,11 +216,15 @@ TEST_P(ChooserWalkTest, EachKeyTypedIsHeardWithWhatItChanged) {
         // A letter that the first option holds highlights it.
         {"a", firstOption, true},
     };
+    // Each key once Orca has dealt with all it was told until then: what it says for a key is all in before
+    // the next, however loaded the machine.
     std::vector<std::size_t> marks;
     for (const Press& press : presses) {
         marks.push_back(orca.utteranceCount());
         key(press.keys);
         ASSERT_TRUE(orca.waitToHear(press.heard, marks.back()))
+            << press.keys << " after " << marks.size() - 1 << " keys: Orca said " << orca.heard(marks.back());
+        ASSERT_TRUE(orca.waitUntilSettled(marks.back()))
             << press.keys << " after " << marks.size() - 1 << " keys: Orca said " << orca.heard(marks.back());
     }
     // Once Orca has read where Escape puts the focus, all it says for the last key is in.
@@ -586,14 +590,18 @@ TEST_F(HeavyGoalMenuTest, TheMenuOpensOnTheGoalAndTypingFindsAnother) {
     EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("^Write chapter 6 \u00b7 Done checked\\.")),
                                 opened))
         << "Orca said " << orca.heard(opened);
+    // Typed into once Orca has dealt with all the opening told it.
+    ASSERT_TRUE(orca.waitUntilSettled(opened)) << "Orca said " << orca.heard(opened);
 
     const std::size_t typed = orca.utteranceCount();
     xdotool({QStringLiteral("type"), QStringLiteral("qua")});
     ASSERT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\bQuarterly tax return\\.")), typed))
         << "Orca said " << orca.heard(typed);
+    // Return once Orca has dealt with all the typing told it.
+    ASSERT_TRUE(orca.waitUntilSettled(typed)) << "Orca said " << orca.heard(typed);
     const std::size_t chosen = orca.utteranceCount();
     key("Return");
-    EXPECT_TRUE(runUntil([] { return newestSessionGoal() == "Quarterly tax return"; }))
+    EXPECT_TRUE(runUntil([] { return newestSessionGoal() == "Quarterly tax return"; }, testing::kHangMs))
         << "the session's goal is " << newestSessionGoal();
     // The keyboard is back on the row, heard with its new goal.
     EXPECT_TRUE(orca.waitToHear(

@@ -1,9 +1,12 @@
 // A whole day with the built DrevanApp by keyboard alone, heard through Debian's Orca: the first run, goals
-// and a project added on the Focus page, a 1-minute run to its break and the break stopped, the global
-// shortcut, a run started and stopped in the tray's panel, Sessions and a session's details and goal menu,
-// Insights and its "Focus over time" chart, each settings tab and the shortcut recorder. Everything pressed,
-// landed on, changed and said is kept as a transcript (SpokenDayWalk.h) in a file CI keeps, and held to the
-// rules of SpokenDayRules.h; how long Orca took over each kind of step is printed as a figure.
+// and a project added on the Focus page and a goal moved up, the global shortcut, a run started and stopped
+// in the tray's panel, the day's first 1-minute run to its break and the discovery it earns, reached from the
+// list of pages, the next run's project found by typing in its chooser and that run's break away from the
+// app, Sessions and a session's details and goal menu, Insights with the rank sheet's "How ranks work", the
+// "Focus over time" chart and a heatmap day opened in Sessions, each settings tab and the shortcut recorder,
+// and last a run in the panel whose goal is marked done there, and the panel opened again. Everything
+// pressed, landed on, changed and said is kept as a transcript (SpokenDayWalk.h) in a file CI keeps, and held
+// to the rules of SpokenDayRules.h; how long Orca took over each kind of step is printed as a figure.
 
 #include "AccessibleControls.h"
 #include "DesktopApp.h"
@@ -14,6 +17,7 @@
 #include "Support/NumberedUUID.h"
 #include "Support/SessionRecordRow.h"
 
+#include "DrevanApp/Insights/RankSheetPresentation.h"
 #include "DrevanApp/Sessions/HistoryDateText.h"
 #include "DrevanApp/Sessions/SessionsPresentation.h"
 #include "DrevanCore/Store/SQLiteStore.h"
@@ -52,6 +56,10 @@ const QString kProject = QStringLiteral("Thesis");
 const QStringList kRunStartedWords{QStringLiteral("Focusing"), QStringLiteral("started")};
 const QStringList kBreakWords{QStringLiteral("break")};
 const QStringList kStoppedWords{QStringLiteral("stopped")};
+// What the day's first completed run earns, as its banner shows it.
+const QString kFirstDiscovery = QStringLiteral("First move \u00b7 discovered");
+const QString kViewDiscovery = QStringLiteral("View discovery in Insights");
+constexpr int kHangMs = OrcaScreenReader::kHangMs;
 
 bool isPageTab(const Stop& stop, const QStringList& list) {
     return stop.role == QLatin1String("page tab") && list.contains(stop.name);
@@ -98,6 +106,24 @@ std::optional<SessionRecord> newestSession(TimerPhase phase) {
     return newest;
 }
 
+// The goals' titles in their order on the Focus page.
+std::vector<std::string> storedGoalTitles() {
+    std::vector<std::string> titles;
+    for (const FocusGoal& goal : SQLiteStore(SQLiteAccessMode::readWrite).goals(false))
+        titles.push_back(goal.title);
+    return titles;
+}
+
+// What the rank sheet shows of the rank as it opens: the rank, its average (shown "… · Last 7 days", said
+// "…, last 7 days"), the highest reached and how many are discovered.
+QStringList rankSheetValues() {
+    SQLiteStore store(SQLiteAccessMode::readWrite);
+    const RankSheetPresentation sheet =
+        RankSheetPresentation::make(store.progress(TimeZone::current(), systemNow()).rankProgress, QLocale());
+    return {sheet.currentName, sheet.average.section(QStringLiteral(" \u00b7 "), 0, 0), sheet.highest,
+            sheet.discoveredLine};
+}
+
 QString storedShortcut() {
     return QSettings(testing::userSettingsPath(), QSettings::IniFormat)
         .value(QStringLiteral("tarnwick.toggleTimer"))
@@ -105,8 +131,8 @@ QString storedShortcut() {
 }
 
 // The app over a fresh desktop with Orca running before it starts, as a screen-reader user's session has
-// it: its first run, with one focus session of a minute ago in the history, so that the day's chart has two
-// marks to go between once the walk's own run is in.
+// it: its first run, with nothing in the history. The day's first completed run earns the first discovery,
+// and its two completed runs, one without a project and one in the project, are the chart's two marks.
 class SpokenDayTest : public testing::DesktopAppTest {
 protected:
     SpokenDayTest() { withTrayHost = true; }
@@ -117,19 +143,6 @@ protected:
         ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
         controls = std::make_unique<AccessibleControls>(OrcaScreenReader::busAddress());
         walk = std::make_unique<SpokenDayWalk>(orca, *controls);
-        {
-            SQLiteStore store(SQLiteAccessMode::readWrite);
-            SessionRecord earlier;
-            earlier.id = testing::numberedUUID(0x5d, 1);
-            earlier.timerId = testing::numberedUUID(0x7d, 1);
-            earlier.phase = TimerPhase::focus;
-            earlier.endedAt = systemNow() - 60;
-            earlier.startedAt = earlier.endedAt - 60;
-            earlier.createdAt = earlier.endedAt;
-            earlier.plannedDurationSeconds = earlier.actualDurationSeconds = 60;
-            earlier.status = SessionStatus::completed;
-            testing::insertSessionRecord(store, earlier);
-        }
         environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
         OrcaScreenReader::speakEnglish(environment);
         walk->note(QStringLiteral("tarnwick starts for the first time"));
@@ -196,13 +209,15 @@ protected:
             walk->listen();
     }
 
-    // Chooses the tab `target` of the list `tabs` (in their order): Tab to the list, the arrows `next` or
-    // `previous` along it (which choose as they go where the list is one stop), and Space where they only
-    // moved. The choice is a step told by `told`.
+    // Chooses the tab `target` of the list `tabs` (in their order): Tab to the list, where the keyboard is
+    // not in it already, the arrows `next` or `previous` along it (which choose as they go where the list is
+    // one stop), and Space where they only moved. The choice is a step told by `told`.
     void chooseTab(const QStringList& tabs, const QString& target, const char* next, const char* previous,
                    const QString& told) {
-        std::optional<Stop> stop =
-            walk->moveUntil(QStringLiteral("Tab"), [&](const Stop& at) { return isPageTab(at, tabs); });
+        std::optional<Stop> stop = controls->lastAnnouncedStop();
+        if (!stop || !isPageTab(*stop, tabs))
+            stop =
+                walk->moveUntil(QStringLiteral("Tab"), [&](const Stop& at) { return isPageTab(at, tabs); });
         ASSERT_TRUE(stop) << "Tab never reached the tabs of "
                           << tabs.join(QStringLiteral(", ")).toStdString();
         const qsizetype from = tabs.indexOf(stop->name);
@@ -226,12 +241,44 @@ protected:
         walk->step(QStringLiteral("Space shows ") + target, {told}, *seen);
     }
 
+    // Moves the running focus run's planned end to now, as another process would find it due: the app
+    // completes it at its next tick.
+    void endTheRunNow() {
+        walk->act(QStringLiteral("The run's planned end is moved to now"));
+        {
+            SQLiteStore store(SQLiteAccessMode::readWrite);
+            const double shift = *store.timerStatus(systemNow()).plannedEndAt - systemNow();
+            store.runSQL(
+                "UPDATE timer_state SET started_at = started_at - ?, planned_end_at = planned_end_at - ?, "
+                "version = version + 1",
+                {SQLiteStore::DatabaseValue::real(shift), SQLiteStore::DatabaseValue::real(shift)});
+        }
+        ASSERT_TRUE(runUntil([] { return timerNow().phase == TimerPhase::shortBreak; }, kHangMs))
+            << "the app never completed the run";
+        walk->change(QStringLiteral("The run completes into a short break"), kBreakWords,
+                     *timerNow().startedAt);
+    }
+
+    // The global shortcut stops the break.
+    void stopTheBreak() {
+        const std::optional<Instant> stopped =
+            walk->press(QStringLiteral("super+alt+f"), [] { return !timerNow().isRunning(); });
+        ASSERT_TRUE(stopped) << "the global shortcut never stopped the break";
+        const std::optional<SessionRecord> pause = newestSession(TimerPhase::shortBreak);
+        walk->step(QStringLiteral("The global shortcut stops the break"), kStoppedWords,
+                   pause ? pause->endedAt : *stopped);
+    }
+
     void firstRun();
     void addGoalsAndProject();
+    void moveGoalUp();
     void prepareRun();
     void shortcutInTheApp();
+    void firstDiscovery();
+    void chooseProjectByTyping();
     void runToBreakAway();
     void panel();
+    void markDoneInThePanel();
     void sessions();
     void insights();
     void settings();
@@ -318,8 +365,25 @@ void SpokenDayTest::addGoalsAndProject() {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
 }
 
-// A 1-minute run on the first goal and the project, chosen by keyboard on the Focus page, after a look at
-// the goal in its editor.
+// The goal added second, moved up from its row's menu, which it comes first: the move is told with its new
+// place, and the keyboard is back on its row.
+void SpokenDayTest::moveGoalUp() {
+    const QString checkbox = QStringLiteral("Mark ") + kGoals[1] + QStringLiteral(" done");
+    ASSERT_TRUE(walk->tabTo(checkbox));
+    ASSERT_TRUE(walk->move(QStringLiteral("Menu"))) << "the Menu key opened no menu on the goal's row";
+    ASSERT_TRUE(walk->moveUntil(
+        QStringLiteral("Down"), [](const Stop& stop) { return stop.name == QStringLiteral("Move up"); }, 6));
+    const std::optional<Stop> back = walk->move(QStringLiteral("Return"));
+    ASSERT_TRUE(back) << "Move up took the keyboard nowhere";
+    EXPECT_EQ(back->name, checkbox);
+    walk->step(QStringLiteral("Move up: ") + kGoals[1] + QStringLiteral(" comes first"),
+               {kGoals[1] + QStringLiteral(" moved up, 1 of 2")}, walk->landed());
+    EXPECT_EQ(storedGoalTitles(),
+              (std::vector<std::string>{kGoals[1].toStdString(), kGoals[0].toStdString()}));
+}
+
+// A 1-minute run on the first goal, chosen by keyboard on the Focus page, after a look at the goal in its
+// editor.
 void SpokenDayTest::prepareRun() {
     // The editor from the goal's row menu, to its estimate, and closed as it was.
     ASSERT_TRUE(walk->tabTo(QStringLiteral("Mark ") + kGoals[0] + QStringLiteral(" done")));
@@ -347,12 +411,13 @@ void SpokenDayTest::prepareRun() {
                walk->landed());
     EXPECT_EQ(SQLiteStore(SQLiteAccessMode::readWrite).settings().focusDurationSeconds, 60);
 
-    const QStringList goalItems{QStringLiteral("None"), kGoals[0], kGoals[1]};
+    // "Read paper" comes first since it was moved up.
+    const QStringList goalItems{QStringLiteral("None"), kGoals[1], kGoals[0]};
     ASSERT_TRUE(walk->tabTo(QStringLiteral("Goal, optional"), 3));
     ASSERT_TRUE(walk->move(QStringLiteral("Return")));
     walk->menu(QStringLiteral("Goal, optional"), QStringLiteral("None"), goalItems);
     ASSERT_TRUE(walk->moveUntil(
-        QStringLiteral("Down"), [](const Stop& stop) { return stop.name == kGoals[0]; }, 3));
+        QStringLiteral("Down"), [](const Stop& stop) { return stop.name == kGoals[0]; }, 4));
     ASSERT_TRUE(walk->move(QStringLiteral("Return")));
     walk->step(QStringLiteral("Return: the run's goal is ") + kGoals[0], {kGoals[0]}, walk->landed());
     // Opened again, the chooser is on the goal chosen.
@@ -365,15 +430,6 @@ void SpokenDayTest::prepareRun() {
     ASSERT_TRUE(walk->move(QStringLiteral("space")));
     ASSERT_TRUE(walk->tabTo(QStringLiteral("Estimated sessions, optional"), 2));
     ASSERT_TRUE(walk->move(QStringLiteral("Escape"))) << "Escape left the goal's editor for nowhere";
-
-    ASSERT_TRUE(walk->tabTo(QStringLiteral("Project, optional")));
-    ASSERT_TRUE(walk->move(QStringLiteral("Return")));
-    walk->menu(QStringLiteral("Project, optional"), QStringLiteral("None"),
-               {QStringLiteral("None"), kProject});
-    ASSERT_TRUE(walk->moveUntil(
-        QStringLiteral("Down"), [](const Stop& stop) { return stop.name == kProject; }, 3));
-    ASSERT_TRUE(walk->move(QStringLiteral("Return")));
-    walk->step(QStringLiteral("Return: the run's project is ") + kProject, {kProject}, walk->landed());
 }
 
 // The global shortcut in the app's own window starts a run and stops it.
@@ -391,39 +447,77 @@ void SpokenDayTest::shortcutInTheApp() {
                run ? run->endedAt : *stopped);
 }
 
-// "Start focus", then the run's end while another program's window has the keyboard: the app completes it
-// into a break at its next tick, as it does any run another process finds due; the global shortcut stops
-// the break from there.
+// "Start focus", then Tab on to the list of pages, where the run ends: the day's first completed run earns
+// the first discovery, whose banner is said as it shows. Shift+Tab from the pages reaches its "View", which
+// opens Insights on it; the global shortcut stops the break, and the arrows go back to the Focus page.
+void SpokenDayTest::firstDiscovery() {
+    ASSERT_TRUE(walk->tabTo(QStringLiteral("Start focus")));
+    ASSERT_TRUE(walk->move(QStringLiteral("space")));
+    ASSERT_TRUE(runUntil([] { return timerNow().isRunning(); }, kHangMs)) << "Start focus started no run";
+    walk->step(QStringLiteral("Start focus: the day's first run, a minute on ") + kGoals[0] +
+                   QStringLiteral(", starts"),
+               kRunStartedWords, *timerNow().startedAt);
+    ASSERT_TRUE(walk->moveUntil(
+        QStringLiteral("Tab"), [](const Stop& stop) { return isPageTab(stop, kPages); }, 6))
+        << "Tab never reached the list of pages";
+
+    ASSERT_NO_FATAL_FAILURE(endTheRunNow());
+    ASSERT_TRUE(runUntil([&] { return controls->shows(kFirstDiscovery); }, kHangMs))
+        << "the first completed run showed no discovery";
+    walk->banner(kFirstDiscovery);
+
+    // The banner goes by itself 8 seconds after it shows, unless the keyboard is on it: where Orca told it
+    // so late that it had gone, there is no View to reach, which the transcript notes.
+    std::optional<Stop> stop;
+    for (int presses = 0; presses < 2 && (!stop || stop->name != kViewDiscovery); ++presses)
+        stop = walk->move(QStringLiteral("shift+Tab"));
+    ASSERT_TRUE(stop) << "Shift+Tab from the pages went nowhere";
+    if (stop->name == kViewDiscovery) {
+        ASSERT_TRUE(walk->move(QStringLiteral("Return"))) << "View took the keyboard nowhere";
+        walk->step(QStringLiteral("View: Insights shows the discovery"), {QStringLiteral("Insights")},
+                   walk->landed());
+    } else {
+        ASSERT_FALSE(controls->shows(kViewDiscovery))
+            << "Shift+Tab from the pages went to " << stop->name.toStdString() << ", not to \""
+            << kViewDiscovery.toStdString() << "\" of the banner showing";
+        walk->note(QStringLiteral("The banner had gone before Shift+Tab could reach it"));
+    }
+    ASSERT_NO_FATAL_FAILURE(stopTheBreak());
+    ASSERT_NO_FATAL_FAILURE(
+        chooseTab(kPages, QStringLiteral("Focus"), "Down", "Up", QStringLiteral("Focus")));
+}
+
+// The next run's project found by typing in its chooser, a letter mistyped on the way: each key is heard
+// with the option it highlights, or the project it would create.
+void SpokenDayTest::chooseProjectByTyping() {
+    ASSERT_TRUE(walk->tabTo(QStringLiteral("Project, optional")));
+    ASSERT_TRUE(walk->move(QStringLiteral("Return")));
+    walk->menu(QStringLiteral("Project, optional"), QStringLiteral("None"),
+               {QStringLiteral("None"), kProject});
+    walk->pressInMenu(QStringLiteral("T"), QStringLiteral("T: the chooser highlights ") + kProject,
+                      {kProject});
+    walk->pressInMenu(QStringLiteral("x"), QStringLiteral("x: the chooser offers to create \u201cTx\u201d"),
+                      {QStringLiteral("Create \u201cTx\u201d")});
+    walk->pressInMenu(QStringLiteral("BackSpace"),
+                      QStringLiteral("BackSpace: the chooser highlights ") + kProject, {kProject});
+    ASSERT_TRUE(walk->move(QStringLiteral("Return")));
+    walk->step(QStringLiteral("Return: the run's project is ") + kProject, {kProject}, walk->landed());
+}
+
+// "Start focus", then the run's end while another program's window has the keyboard; the global shortcut
+// stops the break from there.
 void SpokenDayTest::runToBreakAway() {
     ASSERT_TRUE(walk->tabTo(QStringLiteral("Start focus")));
     ASSERT_TRUE(walk->move(QStringLiteral("space")));
-    ASSERT_TRUE(runUntil([] { return timerNow().isRunning(); })) << "Start focus started no run";
-    walk->step(QStringLiteral("Start focus: a 1-minute run on ") + kGoals[0] + QStringLiteral(" starts"),
+    ASSERT_TRUE(runUntil([] { return timerNow().isRunning(); }, kHangMs)) << "Start focus started no run";
+    walk->step(QStringLiteral("Start focus: a 1-minute run on ") + kGoals[0] + QStringLiteral(" in ") +
+                   kProject + QStringLiteral(" starts"),
                kRunStartedWords, *timerNow().startedAt);
 
     ForeignWindow away;
     walk->giveKeyboard(away.id(), QStringLiteral("another program's window"));
-    walk->act(QStringLiteral("The run's planned end is moved to now"));
-    {
-        // As another process would: the run's minute is over now.
-        SQLiteStore store(SQLiteAccessMode::readWrite);
-        const double shift = *store.timerStatus(systemNow()).plannedEndAt - systemNow();
-        store.runSQL(
-            "UPDATE timer_state SET started_at = started_at - ?, planned_end_at = planned_end_at - ?, "
-            "version = version + 1",
-            {SQLiteStore::DatabaseValue::real(shift), SQLiteStore::DatabaseValue::real(shift)});
-    }
-    ASSERT_TRUE(
-        runUntil([] { return timerNow().phase == TimerPhase::shortBreak; }, OrcaScreenReader::kHangMs))
-        << "the app never completed the run";
-    walk->change(QStringLiteral("The run completes into a short break"), kBreakWords, *timerNow().startedAt);
-
-    const std::optional<Instant> stopped =
-        walk->press(QStringLiteral("super+alt+f"), [] { return !timerNow().isRunning(); });
-    ASSERT_TRUE(stopped) << "the global shortcut never stopped the break";
-    const std::optional<SessionRecord> pause = newestSession(TimerPhase::shortBreak);
-    walk->step(QStringLiteral("The global shortcut stops the break"), kStoppedWords,
-               pause ? pause->endedAt : *stopped);
+    ASSERT_NO_FATAL_FAILURE(endTheRunNow());
+    ASSERT_NO_FATAL_FAILURE(stopTheBreak());
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
 }
 
@@ -435,7 +529,8 @@ void SpokenDayTest::panel() {
     ASSERT_TRUE(walk->listen()) << "the panel took no focus Orca read; it said " << orca.heard(0);
     ASSERT_TRUE(walk->tabTo(QStringLiteral("Start focus"), 20));
     ASSERT_TRUE(walk->move(QStringLiteral("space")));
-    ASSERT_TRUE(runUntil([] { return timerNow().isRunning(); })) << "the panel's Start focus started no run";
+    ASSERT_TRUE(runUntil([] { return timerNow().isRunning(); }, kHangMs))
+        << "the panel's Start focus started no run";
     walk->step(QStringLiteral("Start focus in the panel starts a focus run"), kRunStartedWords,
                *timerNow().startedAt);
     // The panel hands its focus on to "Stop" in the place of "Start focus".
@@ -450,6 +545,40 @@ void SpokenDayTest::panel() {
                run ? run->endedAt : *stopped);
     walk->press(QStringLiteral("Escape"), [] { return !testing::panelWindow().has_value(); });
     ASSERT_NO_FATAL_FAILURE(useMainWindow(true));
+}
+
+// The day's last run, in the tray's panel: its goal marked done there and the run stopped there; the panel
+// opened again says nothing of the goal done, which it told once.
+void SpokenDayTest::markDoneInThePanel() {
+    walk->act(QStringLiteral("The tray item is clicked: the timer panel opens"));
+    ASSERT_TRUE(openPanel().has_value()) << "the panel never opened";
+    ASSERT_TRUE(walk->listen()) << "the panel took no focus Orca read; it said " << orca.heard(0);
+    ASSERT_TRUE(walk->tabTo(QStringLiteral("Start focus"), 20));
+    ASSERT_TRUE(walk->move(QStringLiteral("space")));
+    ASSERT_TRUE(runUntil([] { return timerNow().isRunning(); }, kHangMs))
+        << "the panel's Start focus started no run";
+    walk->step(QStringLiteral("Start focus in the panel starts a focus run on ") + kGoals[0],
+               kRunStartedWords, *timerNow().startedAt);
+    ASSERT_TRUE(walk->tabTo(QStringLiteral("Mark done"), 20));
+    ASSERT_TRUE(walk->move(QStringLiteral("space"))) << "Mark done took the keyboard nowhere";
+    walk->step(QStringLiteral("Mark done in the panel: ") + kGoals[0] + QStringLiteral(" is done"),
+               {kGoals[0] + QStringLiteral(" done")}, walk->landed());
+    // The panel hands its focus on to "Stop" in the place of "Mark done".
+    if (controls->lastAnnouncedFocus() != QStringLiteral("Stop")) {
+        ASSERT_TRUE(walk->tabTo(QStringLiteral("Stop"), 20));
+    }
+    const std::optional<Instant> stopped =
+        walk->press(QStringLiteral("space"), [] { return !timerNow().isRunning(); });
+    ASSERT_TRUE(stopped) << "the panel's Stop stopped nothing";
+    const std::optional<SessionRecord> run = newestSession(TimerPhase::focus);
+    walk->step(QStringLiteral("Stop in the panel stops the run"), kStoppedWords,
+               run ? run->endedAt : *stopped);
+    walk->press(QStringLiteral("Escape"), [] { return !testing::panelWindow().has_value(); });
+
+    walk->act(QStringLiteral("The tray item is clicked again: the timer panel opens"));
+    ASSERT_TRUE(openPanel().has_value()) << "the panel never opened again";
+    ASSERT_TRUE(walk->listen()) << "the panel opened again took no focus Orca read";
+    walk->press(QStringLiteral("Escape"), [] { return !testing::panelWindow().has_value(); });
 }
 
 // The run's session in the Sessions list: its details, then its goal menu.
@@ -475,13 +604,11 @@ void SpokenDayTest::sessions() {
             (!run || session.endedAt > run->endedAt))
             run = session;
     ASSERT_TRUE(run) << "no completed run";
+    // Every value the details show, after its label as it is said.
     QStringList values;
     for (const SessionDetailRow& row :
          sessionDetailRows(*run, HistoryDateText(QLocale()), TimeZone::current()))
-        if (QStringList{QStringLiteral("Goal"), QStringLiteral("Status"), QStringLiteral("Started"),
-                        QStringLiteral("Planned"), QStringLiteral("Elapsed")}
-                .contains(row.label))
-            values << row.value;
+        values << row.label + QLatin1Char(' ') + row.value;
     ASSERT_TRUE(walk->move(QStringLiteral("Return"))) << "the details took no focus";
     walk->dialog(kSessionDetailsTitle, values);
     ASSERT_TRUE(runUntil([&] { return controls->shows(kSessionDetailsTitle); })) << "no details showed";
@@ -495,8 +622,9 @@ void SpokenDayTest::sessions() {
     walk->press(QStringLiteral("Escape"), {}, {QStringLiteral("tarnwick frame")});
 }
 
-// The rank sheet from the top of Insights, then the "Focus over time" chart by Tab, and its marks by the
-// arrows.
+// The rank sheet from the top of Insights and its "How ranks work" opened and read by Tab, then the
+// "Focus over time" chart by Tab and its marks by the arrows, and back to the heatmap, whose day Return opens
+// in Sessions.
 void SpokenDayTest::insights() {
     ASSERT_NO_FATAL_FAILURE(
         chooseTab(kPages, QStringLiteral("Insights"), "Down", "Up", QStringLiteral("Insights")));
@@ -505,12 +633,28 @@ void SpokenDayTest::insights() {
         [](const Stop& stop) { return stop.name.startsWith(QStringLiteral("Open rank details")); }, 6))
         << "Tab never reached the rank";
     ASSERT_TRUE(walk->move(QStringLiteral("space")));
-    walk->dialog(QStringLiteral("Your rank"),
-                 {QStringLiteral("Newcomer"), QStringLiteral("Highest reached: Newcomer")});
-    const QString rules = QStringLiteral("How ranks work");
-    ASSERT_TRUE(runUntil([&] { return controls->shows(rules); })) << "the rank sheet never showed";
-    walk->press(QStringLiteral("Escape"), [&] { return !controls->shows(rules); });
+    walk->dialog(kRankSheetTitle, rankSheetValues());
+    ASSERT_TRUE(runUntil([&] { return controls->shows(kRankRulesTitle); }, kHangMs))
+        << "the rank sheet never showed";
+    ASSERT_TRUE(walk->tabTo(kRankRulesTitle, 20));
+    const std::optional<Instant> expanded = walk->press(QStringLiteral("space"), [&] {
+        return controls->inState(kRankRulesTitle, AccessibleControls::expanded) == true;
+    });
+    ASSERT_TRUE(expanded) << "Space never opened \"How ranks work\"";
+    walk->step(QStringLiteral("Space opens \"How ranks work\""), {QStringLiteral("expanded")}, *expanded);
+    // Its three rules and the rank calendar, each a stop of its own.
+    for (const char* text :
+         {"Your rank reflects", "Promotions happen", "Discovered ranks", "Rank calendar"}) {
+        const std::optional<Stop> rule = walk->move(QStringLiteral("Tab"));
+        ASSERT_TRUE(rule) << "Tab went nowhere in \"How ranks work\"";
+        EXPECT_TRUE(rule->name.startsWith(QString::fromUtf8(text)))
+            << "Tab went to " << rule->name.toStdString() << " where " << text << " was next";
+    }
+    walk->press(QStringLiteral("Escape"), [&] { return !controls->shows(kRankRulesTitle); });
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    // Insights is still on the achievements the discovery's View opened: the charts are on its overview.
+    ASSERT_NO_FATAL_FAILURE(chooseTab({QStringLiteral("Overview"), QStringLiteral("Achievements")},
+                                      QStringLiteral("Overview"), "Right", "Left", QStringLiteral("Overview")));
 
     // The chart itself, or one of its marks: the day's minutes of the project and of none.
     const auto inChart = [](const Stop& at) {
@@ -537,6 +681,15 @@ void SpokenDayTest::insights() {
     for (const char* arrow : {"Right", "Left"})
         EXPECT_TRUE(walk->move(QString::fromLatin1(arrow)))
             << arrow << " moved to no other mark of the chart";
+
+    // The heatmap before the chart, on a day: Return opens Sessions on that day's sessions.
+    ASSERT_TRUE(walk->moveUntil(
+        QStringLiteral("shift+Tab"),
+        [](const Stop& at) { return at.name.contains(QStringLiteral(" of completed focus")); }, 4))
+        << "Shift+Tab from the chart never reached the heatmap's day";
+    ASSERT_TRUE(walk->move(QStringLiteral("Return"))) << "Return on the day took the keyboard nowhere";
+    walk->step(QStringLiteral("Return on the day: Sessions shows the sessions of that day"),
+               {QStringLiteral("Contributing to")}, walk->landed());
 }
 
 // Each settings tab, its page Tabbed through to the sidebar; the recorder on the General page.
@@ -578,13 +731,17 @@ void SpokenDayTest::recorder() {
 TEST_F(SpokenDayTest, ADayByKeyboardIsHeardAsItGoes) {
     ASSERT_NO_FATAL_FAILURE(firstRun());
     ASSERT_NO_FATAL_FAILURE(addGoalsAndProject());
+    ASSERT_NO_FATAL_FAILURE(moveGoalUp());
     ASSERT_NO_FATAL_FAILURE(prepareRun());
     ASSERT_NO_FATAL_FAILURE(shortcutInTheApp());
-    ASSERT_NO_FATAL_FAILURE(runToBreakAway());
     ASSERT_NO_FATAL_FAILURE(panel());
+    ASSERT_NO_FATAL_FAILURE(firstDiscovery());
+    ASSERT_NO_FATAL_FAILURE(chooseProjectByTyping());
+    ASSERT_NO_FATAL_FAILURE(runToBreakAway());
     ASSERT_NO_FATAL_FAILURE(sessions());
     ASSERT_NO_FATAL_FAILURE(insights());
     ASSERT_NO_FATAL_FAILURE(settings());
+    ASSERT_NO_FATAL_FAILURE(markDoneInThePanel());
 }
 
 } // namespace

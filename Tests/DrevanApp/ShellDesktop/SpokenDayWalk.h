@@ -48,6 +48,15 @@ public:
         return seen;
     }
 
+    // Presses `keys` inside the open menu or chooser, which answers it where the keyboard is (a letter typed
+    // into its search moves the highlight): the change `what` it makes, told by any of `told`. The walk waits
+    // until it is told before it goes on.
+    void pressInMenu(const QString& keys, const QString& what, const QStringList& told) {
+        recordKey(keys, SpokenEntry::Kind::menukey);
+        xdotool({QStringLiteral("key"), keys});
+        step(what, told, systemNow());
+    }
+
     // Types `text` into the field that has the keyboard, and waits until Orca has echoed its last key.
     void type(const QString& text) {
         recordKey(QStringLiteral("type ") + text);
@@ -149,6 +158,13 @@ public:
         if (!awaitSaying(told, false))
             note(QStringLiteral("Orca had not told the change at the bound"));
     }
+    // A banner the app showed by itself, after the last key or act, in `words`. The walk waits until they
+    // are said before it goes on.
+    void banner(const QString& words) {
+        add(SpokenEntry::Kind::banner, words, systemNow(), {});
+        if (!awaitSaying({words}, false))
+            note(QStringLiteral("Orca had not said the banner at the bound"));
+    }
     // A dialog the last key opened, showing `values`.
     void dialog(const QString& title, const QStringList& values) {
         SpokenEntry entry = entryOf(lastKey_, SpokenEntry::Kind::dialog, title);
@@ -189,12 +205,12 @@ private:
         return entry;
     }
 
-    void recordKey(const QString& keys) {
+    void recordKey(const QString& keys, SpokenEntry::Kind kind = SpokenEntry::Kind::key) {
         const Instant now = systemNow();
         lastKey_ = since(now);
         mark_ = orca_.utteranceCount();
         announced_ = controls_.announcementCount();
-        add(SpokenEntry::Kind::key, keys, now, {});
+        add(kind, keys, now, {});
     }
 
     void recordStop(const Stop& stop, Instant at) {

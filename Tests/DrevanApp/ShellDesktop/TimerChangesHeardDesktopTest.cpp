@@ -61,10 +61,12 @@ public:
     // Gives this window the keyboard; whether it has it.
     bool takeKeyboard() {
         const QString id = QString::number(window_);
-        return runUntil([&] {
-            xdotool({QStringLiteral("windowfocus"), id});
-            return xdotool({QStringLiteral("getwindowfocus")}) == id;
-        });
+        return runUntil(
+            [&] {
+                xdotool({QStringLiteral("windowfocus"), id});
+                return xdotool({QStringLiteral("getwindowfocus")}) == id;
+            },
+            testing::kHangMs);
     }
 
 private:
@@ -144,7 +146,7 @@ protected:
             return;
         case Keyboard::noWindowOfTheApp:
             testing::closeWindow(*main);
-            ASSERT_TRUE(runUntil([] { return testing::visibleWindows().empty(); }))
+            ASSERT_TRUE(runUntil([] { return testing::visibleWindows().empty(); }, testing::kHangMs))
                 << "the main window never closed";
             [[fallthrough]];
         case Keyboard::otherClient:
@@ -159,9 +161,10 @@ protected:
     }
 
     // Presses the start/stop shortcut four times: a start, a stop, a start and a stop, each heard before the
-    // next press. Orca speaks in the order it is told, so each press's words lie between its press and the
-    // next one's words: there, its words are said once and the other change's never, which a late second
-    // telling of the press before would be. The fourth press only closes what the third said.
+    // next press, which waits until Orca has dealt with all it was told until then. Orca speaks in the order
+    // it is told, so each press's words lie between its press and the next one's words: there, its words are
+    // said once and the other change's never, which a late second telling of the press before would be. The
+    // fourth press only closes what the third said.
     void pressTheShortcutFourTimes() {
         const QString said[] = {kStarted, kStopped, kStarted, kStopped};
         std::size_t marks[5] = {};
@@ -169,6 +172,8 @@ protected:
             marks[press] = orca.utteranceCount();
             key(kShortcut);
             ASSERT_TRUE(orca.waitToHear(words(said[press]), marks[press]))
+                << "press " << press + 1 << ": Orca said " << orca.heard(marks[press]);
+            ASSERT_TRUE(orca.waitUntilSettled(marks[press]))
                 << "press " << press + 1 << ": Orca said " << orca.heard(marks[press]);
         }
         marks[4] = orca.utteranceCount();
@@ -295,7 +300,7 @@ TEST_P(PanelStartStopTest, StartFocusAndStopSayTheChangeOnce) {
         ASSERT_TRUE(main) << "no main window";
         ASSERT_NO_FATAL_FAILURE(waitUntilRead(*main));
         testing::closeWindow(*main);
-        ASSERT_TRUE(runUntil([] { return testing::visibleWindows().empty(); }))
+        ASSERT_TRUE(runUntil([] { return testing::visibleWindows().empty(); }, testing::kHangMs))
             << "the main window never closed";
     } else {
         ASSERT_NO_FATAL_FAILURE(useMainWindow());
@@ -386,7 +391,7 @@ TEST_F(PanelChangeTest, ARunCountingDownSaysNothing) {
     for (int turns = 0; turns < 3; ++turns) {
         if (turns == 1)
             counting = orca.utteranceCount();
-        ASSERT_TRUE(runUntil([&] { return controls->descriptionOf(ring) != shown; }))
+        ASSERT_TRUE(runUntil([&] { return controls->descriptionOf(ring) != shown; }, testing::kHangMs))
             << "the time left stayed " << shown.toStdString();
         shown = controls->descriptionOf(ring);
     }

@@ -68,7 +68,7 @@ protected:
     // Waits for the showing control called `name` and returns its centre on the screen.
     QPoint control(const QString& name) {
         std::optional<QRect> found;
-        EXPECT_TRUE(runUntil([&] { return (found = controls.find(name)).has_value(); }))
+        EXPECT_TRUE(runUntil([&] { return (found = controls.find(name)).has_value(); }, testing::kHangMs))
             << "no control " << name.toStdString();
         return found ? found->center() : QPoint();
     }
@@ -417,12 +417,15 @@ TEST_P(ShortcutInPanelTest, EachPressActsOnceAndTheMinutesFieldTakesTheOtherKeys
         xdotool({QStringLiteral("key"), QString::fromUtf8(lock.lock)});
     const QString minutes = QStringLiteral("Default focus minutes");
     click(control(QStringLiteral("Edit focus duration, 25:00")));
-    ASSERT_TRUE(runUntil([&] { return controls.lastAnnouncedFocus() == minutes; }));
+    ASSERT_TRUE(runUntil([&] { return controls.lastAnnouncedFocus() == minutes; }, testing::kHangMs));
     xdotool({QStringLiteral("key"), QStringLiteral("f"), QStringLiteral("shift+f")});
-    EXPECT_TRUE(runUntil([&] {
-        const auto field = controls.lastAnnouncedStop();
-        return field && field->value == QString::fromUtf8(lock.typed);
-    })) << "the field holds "
+    EXPECT_TRUE(runUntil(
+        [&] {
+            const auto field = controls.lastAnnouncedStop();
+            return field && field->value == QString::fromUtf8(lock.typed);
+        },
+        testing::kHangMs))
+        << "the field holds "
         << controls.lastAnnouncedStop().value_or(AccessibleControls::Stop{}).value.toStdString();
     xdotool({QStringLiteral("key"), QStringLiteral("alt+f"), QStringLiteral("super+f"),
              QStringLiteral("ctrl+alt+f")});
@@ -437,7 +440,8 @@ TEST_P(ShortcutInPanelTest, EachPressActsOnceAndTheMinutesFieldTakesTheOtherKeys
                      QStringLiteral("keyup"), QStringLiteral("alt+super")});
         else
             xdotool({QStringLiteral("key"), QStringLiteral("alt+super+f")});
-        ASSERT_TRUE(runUntil([&] { return storedRunning() == running[press]; })) << "press " << press + 1;
+        ASSERT_TRUE(runUntil([&] { return storedRunning() == running[press]; }, testing::kHangMs))
+            << "press " << press + 1;
     }
     // Keys typed after the last press act after it: once the new minutes are stored, whatever the presses
     // did is done. Two runs started and stopped are two sessions.
@@ -445,7 +449,7 @@ TEST_P(ShortcutInPanelTest, EachPressActsOnceAndTheMinutesFieldTakesTheOtherKeys
     control(minutes);
     xdotool({QStringLiteral("type"), QStringLiteral("45")});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    ASSERT_TRUE(runUntil([] { return storedFocusSeconds() == 2700; }));
+    ASSERT_TRUE(runUntil([] { return storedFocusSeconds() == 2700; }, testing::kHangMs));
     EXPECT_FALSE(storedRunning());
     EXPECT_EQ(storedSessionCount(), 2u);
     EXPECT_TRUE(panelWindow().has_value());

@@ -31,13 +31,12 @@ bool isWordCharacter(QChar c) {
     return c.isLetterOrNumber();
 }
 
-// Where `phrase` is first said in `text` as words of its own (not inside a longer word), compared as
-// comparable() makes them; -1 when it is not.
-qsizetype phraseAt(const QString& text, const QString& phrase) {
-    const QString haystack = comparable(text);
-    const QString needle = comparable(phrase);
+// Where `needle` is said in `haystack` as words of its own (not inside a longer word), both already
+// comparable(), in order.
+std::vector<qsizetype> wordsAt(const QString& haystack, const QString& needle) {
+    std::vector<qsizetype> found;
     if (needle.isEmpty())
-        return -1;
+        return found;
     for (qsizetype at = haystack.indexOf(needle); at >= 0; at = haystack.indexOf(needle, at + 1)) {
         const qsizetype end = at + needle.size();
         const bool startsWord =
@@ -45,9 +44,16 @@ qsizetype phraseAt(const QString& text, const QString& phrase) {
         const bool endsWord =
             end == haystack.size() || !isWordCharacter(haystack.at(end)) || !isWordCharacter(needle.back());
         if (startsWord && endsWord)
-            return at;
+            found.push_back(at);
     }
-    return -1;
+    return found;
+}
+
+// Where `phrase` is first said in `text` as words of its own, compared as comparable() makes them; -1 when
+// it is not.
+qsizetype phraseAt(const QString& text, const QString& phrase) {
+    const std::vector<qsizetype> found = wordsAt(comparable(text), comparable(phrase));
+    return found.empty() ? -1 : found.front();
 }
 
 QString quote(const QString& text) {
@@ -62,7 +68,7 @@ bool beginsWith(const QString& text, const QString& phrase) {
 // Whether the entry is something the walk did, a key or another act, which what the screen reader says
 // next answers.
 bool isKey(const SpokenEntry& entry) {
-    return entry.kind == Kind::key || entry.kind == Kind::act;
+    return entry.kind == Kind::key || entry.kind == Kind::menukey || entry.kind == Kind::act;
 }
 
 // The entries from the key at or before `at` up to the next key: what the screen reader said for that key.
@@ -148,7 +154,7 @@ SpokenFinding finding(const QString& rule, const Entries& entries, std::size_t a
     QString step = SpokenTranscript::lineOf(entries[at]).trimmed();
     if (const auto key = keyBefore(entries, at); key && entries[at].kind != Kind::change)
         step +=
-            (entries[*key].kind == Kind::key ? QStringLiteral(" (after key ") : QStringLiteral(" (after ")) +
+            (entries[*key].kind == Kind::act ? QStringLiteral(" (after ") : QStringLiteral(" (after key ")) +
             quote(entries[*key].text) + QLatin1Char(')');
     return {rule, entries[at].text, step, fault, lines};
 }
@@ -173,22 +179,67 @@ void checkChangesTold(const Entries& entries, std::vector<SpokenFinding>& findin
     }
 }
 
+// Which of `values` `speech` says, each heard on its own: the longest first, each taking words of the speech
+// no other value took, so that a value said only inside a longer one ("Novice" in "Highest reached Novice")
+// is not heard, and a value held twice must be said twice.
+std::vector<bool> heardEach(const QString& speech, const QStringList& values) {
+    const QString haystack = comparable(speech);
+    std::vector<std::size_t> order(std::size_t(values.size()));
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return comparable(values[qsizetype(a)]).size() > comparable(values[qsizetype(b)]).size();
+    });
+    std::vector<bool> taken(std::size_t(haystack.size()), false);
+    std::vector<bool> heard(order.size(), false);
+    for (const std::size_t value : order) {
+        const QString needle = comparable(values[qsizetype(value)]);
+        for (const qsizetype at : wordsAt(haystack, needle)) {
+            const auto from = taken.begin() + at;
+            if (std::any_of(from, from + needle.size(), [](bool each) { return each; }))
+                continue;
+            std::fill(from, from + needle.size(), true);
+            heard[value] = true;
+            break;
+        }
+    }
+    return heard;
+}
+
 void checkDialogValues(const Entries& entries, std::vector<SpokenFinding>& findings) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].kind != Kind::dialog)
             continue;
         const auto [begin, end] = keyWindow(entries, i);
         const QStringList lines = textsOf(saidBetween(entries, begin, end));
-        const QString speech = lines.join(QLatin1Char(' '));
+        const QStringList& values = entries[i].values;
+        const std::vector<bool> heard = heardEach(lines.join(QLatin1Char(' ')), values);
         QStringList unsaid;
-        for (const QString& value : entries[i].values)
-            if (!says(speech, value))
-                unsaid << quote(value);
+        for (qsizetype value = 0; value < values.size(); ++value)
+            if (!heard[std::size_t(value)])
+                unsaid << quote(values[value]);
         if (!unsaid.isEmpty())
-            findings.push_back(
-                finding(SpokenDayRules::dialogValues, entries, i,
-                        QStringLiteral("opened without saying ") + unsaid.join(QStringLiteral(", ")), lines));
+            findings.push_back(finding(SpokenDayRules::dialogValues, entries, i,
+                                       QStringLiteral("opened without saying ") +
+                                           unsaid.join(QStringLiteral(", ")) +
+                                           QStringLiteral(" (said %1 of its %2 values)")
+                                               .arg(values.size() - unsaid.size())
+                                               .arg(values.size()),
+                                       lines));
     }
+}
+
+// What a line says as a notice, compared as the rules compare texts ("notification Thesis added." is
+// "thesis added"); empty where it is no notice.
+QString noticeOf(const QString& line) {
+    static const QString word = QStringLiteral("notification ");
+    QString notice = comparable(line);
+    if (!notice.startsWith(word))
+        return {};
+    notice = notice.mid(word.size()).trimmed();
+    while (notice.endsWith(QLatin1Char('.')))
+        notice.chop(1);
+    return notice;
 }
 
 // What holds a stop, as the screen reader may say it before the stop: the elements above it and the
@@ -219,15 +270,20 @@ void checkStopReadings(const Entries& entries, std::vector<SpokenFinding>& findi
         } else {
             // Its name first: before the line that begins with it, only what holds the stop (a line that
             // begins with the name of one, and the one line the screen reader says of it after that: a
-            // description, a list's size) and words on a text's selection.
+            // description, a list's size), words on a text's selection, and a notice, which tells what the
+            // key did before where the keyboard went ("Outline chapter done.", then "Stop").
             const QStringList holders = holdersOf(entries, i, begin, end);
             std::optional<QString> before;
             bool named = false;
             bool ofHolder = false;
             for (const Said& line : said) {
-                if (line.selection)
+                if (line.selection || !noticeOf(line.text).isEmpty())
                     continue;
-                if (beginsWith(line.text, stop.text)) {
+                // Its name, or what holds it and its name in one line ("Your rank Newcomer label.").
+                if (beginsWith(line.text, stop.text) ||
+                    std::any_of(holders.begin(), holders.end(), [&](const QString& name) {
+                        return beginsWith(line.text, name + QLatin1Char(' ') + stop.text);
+                    })) {
                     named = true;
                     break;
                 }
@@ -349,6 +405,70 @@ void checkMenus(const Entries& entries, std::vector<SpokenFinding>& findings) {
     }
 }
 
+void checkMenuKeys(const Entries& entries, std::vector<SpokenFinding>& findings) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].kind != Kind::menukey)
+            continue;
+        const std::size_t end = nextKey(entries, i);
+        const bool answered = std::any_of(
+            entries.begin() + std::ptrdiff_t(i), entries.begin() + std::ptrdiff_t(end),
+            [](const SpokenEntry& entry) { return entry.kind == Kind::said || entry.kind == Kind::echo; });
+        if (!answered)
+            findings.push_back(
+                finding(SpokenDayRules::menuKeyHeard, entries, i,
+                        QStringLiteral("nothing said for it before the next key, not its echo"), {}));
+    }
+}
+
+void checkNoticesOnce(const Entries& entries, std::vector<SpokenFinding>& findings) {
+    // The lines that tell a change the walk saw: a notice said there is said anew.
+    std::vector<bool> tells(entries.size(), false);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].kind == Kind::step || entries[i].kind == Kind::change)
+            if (const auto told = telling(saidForChange(entries, i), entries[i].told))
+                tells[told->at] = true;
+    // Each notice said, and the key or act it was last said for.
+    std::vector<std::pair<QString, std::size_t>> said;
+    std::size_t window = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (isKey(entries[i]))
+            window = i;
+        if (entries[i].kind != Kind::said)
+            continue;
+        const QString notice = noticeOf(entries[i].text);
+        if (notice.isEmpty())
+            continue;
+        const auto before =
+            std::find_if(said.begin(), said.end(), [&](const auto& each) { return each.first == notice; });
+        if (before == said.end()) {
+            said.emplace_back(notice, window);
+            continue;
+        }
+        // Said again for the same key is the rule "said once"'s to tell.
+        if (before->second != window && !tells[i]) {
+            const auto [begin, end] = keyWindow(entries, i);
+            findings.push_back(finding(SpokenDayRules::noticeOnce, entries, i,
+                                       QStringLiteral("said again with nothing told, first said after ") +
+                                           quote(entries[before->second].text),
+                                       textsOf(saidBetween(entries, begin, end))));
+        }
+        before->second = window;
+    }
+}
+
+void checkBanners(const Entries& entries, std::vector<SpokenFinding>& findings) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].kind != Kind::banner)
+            continue;
+        const auto [begin, end] = keyWindow(entries, i);
+        const QStringList lines = textsOf(saidBetween(entries, begin, end));
+        if (!says(lines.join(QLatin1Char(' ')), entries[i].text))
+            findings.push_back(finding(SpokenDayRules::bannerSaid, entries, i,
+                                       QStringLiteral("shown without its words said before the next key"),
+                                       lines));
+    }
+}
+
 // The median of `seconds`, sorted.
 double median(const std::vector<double>& sorted) {
     const std::size_t half = sorted.size() / 2;
@@ -384,6 +504,9 @@ std::vector<SpokenFinding> checkSpokenDay(const SpokenTranscript& transcript) {
     checkSaidOnce(entries, found);
     checkTabLists(entries, found);
     checkMenus(entries, found);
+    checkMenuKeys(entries, found);
+    checkNoticesOnce(entries, found);
+    checkBanners(entries, found);
     // The same fault of the same thing met again (a stop read the same way on another round) is counted on
     // its first.
     std::vector<SpokenFinding> findings;
@@ -418,8 +541,16 @@ std::vector<SpokenLatencies> spokenLatencies(const SpokenTranscript& transcript)
     SpokenLatencies changes{QStringLiteral("change told"), {}};
     SpokenLatencies dialogs{QStringLiteral("dialog"), {}};
     SpokenLatencies menus{QStringLiteral("menu"), {}};
+    SpokenLatencies banners{QStringLiteral("banner"), {}};
+    SpokenLatencies menuKeys{QStringLiteral("key in a menu"), {}};
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const SpokenEntry& entry = entries[i];
+        if (entry.kind == Kind::menukey) {
+            const std::vector<Said> said = saidBetween(entries, i, nextKey(entries, i));
+            if (!said.empty())
+                menuKeys.seconds.push_back(entries[said.front().at].time - entry.time);
+            continue;
+        }
         const auto key = keyBefore(entries, i);
         if (entry.kind == Kind::step || entry.kind == Kind::change) {
             const double from = key && entry.kind == Kind::step ? entries[*key].time : entry.time;
@@ -441,6 +572,9 @@ std::vector<SpokenLatencies> spokenLatencies(const SpokenTranscript& transcript)
         if (entry.kind == Kind::stop) {
             if (const auto seconds = firstSaying({entry.text}))
                 stops.seconds.push_back(*seconds);
+        } else if (entry.kind == Kind::banner) {
+            if (const auto seconds = firstSaying({entry.text}))
+                banners.seconds.push_back(*seconds);
         } else if (entry.kind == Kind::menu) {
             if (const auto seconds = firstSaying(entry.values))
                 menus.seconds.push_back(*seconds);
@@ -455,7 +589,7 @@ std::vector<SpokenLatencies> spokenLatencies(const SpokenTranscript& transcript)
                 dialogs.seconds.push_back(*whole);
         }
     }
-    return {stops, changes, dialogs, menus};
+    return {stops, changes, dialogs, menus, banners, menuKeys};
 }
 
 QString describe(const std::vector<SpokenLatencies>& latencies) {

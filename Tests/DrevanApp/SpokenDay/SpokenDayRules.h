@@ -19,7 +19,9 @@ namespace SpokenDayRules {
 // it happened, and before the next key, names it in one of the words the walk gives for it, or, where it
 // gives none, anything at all is said.
 inline const QString changeTold = QStringLiteral("change told");
-// A dialog, as it opens, says the values it shows, before the next key.
+// A dialog, as it opens, says every value it shows, before the next key: each heard on its own, so that a
+// value said inside another ("Novice" in "Highest reached: Novice") stands for that one alone, and a value
+// the dialog shows twice is said twice.
 inline const QString dialogValues = QStringLiteral("dialog values said");
 // A stop the keyboard lands on is read with its name first, once, and its value where it holds one: before
 // its name Orca says at most what holds it, as it says the parts the focus enters ("Sessions. List with 4
@@ -31,6 +33,15 @@ inline const QString saidOnce = QStringLiteral("said once");
 inline const QString oneStopTabList = QStringLiteral("tab list one stop");
 // A menu or chooser opens on its checked item: the first of its items said is the checked one.
 inline const QString menuOnChoice = QStringLiteral("menu opens on its choice");
+// A key inside an open menu or chooser is answered before the next key: something is said for it, its echo
+// at least. A chooser whose row was made anew under the screen reader left it saying nothing at all.
+inline const QString menuKeyHeard = QStringLiteral("key in a menu heard");
+// A notice (what the screen reader says as "notification …") is said when it is told and not again: said
+// after a later key or act where no change the walk saw is told by it (a panel opened again, a page shown
+// again), it is said twice.
+inline const QString noticeOnce = QStringLiteral("notice said once");
+// A banner the app shows by itself (a discovery) is said in its own words before the next key.
+inline const QString bannerSaid = QStringLiteral("banner said");
 
 // Whether `text` says `phrase` as words of its own, as the rules compare them: case folded, runs of white
 // space as one space, typographic apostrophes as plain ones, a colon that ends a label left out.
@@ -72,8 +83,9 @@ struct SpokenLatencies final {
     std::vector<double> seconds;
 };
 
-// The latencies of a transcript, one kind after the other: "stop read", "change told", "dialog", "menu";
-// what was never said is left out (a rule names it).
+// The latencies of a transcript, one kind after the other: "stop read", "change told", "dialog", "menu",
+// "banner" (from the key or act before it to its words said) and "key in a menu" (to the first line said
+// for it, its echo left out); what was never said is left out (a rule names it).
 std::vector<SpokenLatencies> spokenLatencies(const SpokenTranscript& transcript);
 
 // Latencies as a figure: per kind, how many, the median and the longest, in seconds.

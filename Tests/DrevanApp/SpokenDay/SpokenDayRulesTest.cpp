@@ -186,6 +186,49 @@ INSTANTIATE_TEST_SUITE_P(
                  "12.510 stop push button \"Done\"\n"
                  "14.000 key KP_Add\n"
                  "14.300 said Goal Outline chapter Status Completed\n",
+                 {dialogValues}},
+        // The details of a session hold ten values, each after its label; Orca said five of them.
+        RuleCase{
+            "SessionDetailsSayFiveOfTen",
+            "12.000 key Return\n"
+            "12.001 dialog \"Session details\" shows \"Goal Outline chapter\", \"Project Thesis\", "
+            "\"Phase Focus\", \"Status Completed\", \"Started 12/16/2026, 1:38 AM\", "
+            "\"Ended 12/16/2026, 1:39 AM\", \"Time zone UTC\", \"Planned 1m\", \"Elapsed 01:00\", "
+            "\"Credited focus 1m\"\n"
+            "12.400 said Session details dialog Goal Outline chapter. Status Completed. Started 12/16/2026, "
+            "1:38 AM. Planned 1m. Elapsed 01:00.\n"
+            "12.500 said Done push button.\n"
+            "12.510 stop push button \"Done\"\n",
+            {dialogValues}},
+        RuleCase{
+            "SessionDetailsSayAllTen",
+            "12.000 key Return\n"
+            "12.001 dialog \"Session details\" shows \"Goal Outline chapter\", \"Project Thesis\", "
+            "\"Phase Focus\", \"Status Completed\", \"Started 12/16/2026, 1:38 AM\", "
+            "\"Ended 12/16/2026, 1:39 AM\", \"Time zone UTC\", \"Planned 1m\", \"Elapsed 01:00\", "
+            "\"Credited focus 1m\"\n"
+            "12.400 said Session details dialog Goal Outline chapter. Project Thesis. Phase Focus. Status "
+            "Completed. Started 12/16/2026, 1:38 AM. Ended 12/16/2026, 1:39 AM. Time zone UTC. Planned 1m. "
+            "Elapsed 01:00. Credited focus 1m.\n"
+            "12.500 said Done push button.\n"
+            "12.510 stop push button \"Done\"\n",
+            {}},
+        // The rank said only as the highest reached: that saying is the highest's, not the rank's too.
+        RuleCase{"RankSaidOnlyAsTheHighestReached",
+                 "20.000 key space\n"
+                 "20.001 dialog \"Your rank\" shows \"Novice\", \"Highest reached: Novice\"\n"
+                 "20.400 said Your rank dialog 5.7 min/day · Last 7 days Highest reached: Novice 2 of 18 "
+                 "discovered.\n"
+                 "20.500 said Close rank details push button.\n"
+                 "20.510 stop push button \"Close rank details\"\n",
+                 {dialogValues}},
+        // A value the dialog shows twice is said twice.
+        RuleCase{"ValueShownTwiceSaidOnce",
+                 "12.000 key Return\n"
+                 "12.001 dialog \"Session details\" shows \"1m\", \"01:00\", \"1m\"\n"
+                 "12.400 said Session details dialog Planned 1m. Elapsed 01:00.\n"
+                 "12.500 said Done push button.\n"
+                 "12.510 stop push button \"Done\"\n",
                  {dialogValues}}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
@@ -255,6 +298,24 @@ INSTANTIATE_TEST_SUITE_P(
                                "86.400 said Menu key changes the goal.\n"
                                "86.495 said Outline chapter · Thesis checked.\n",
                                {stopReading}},
+                      // A text of a sheet is read after the sheet's title, in one line.
+                      RuleCase{"NameAfterItsSheetsTitleInOneLine",
+                               "88.300 key Tab\n"
+                               "88.414 stop label \"Newcomer\" within \"Your rank\"\n"
+                               "88.500 said Your rank Newcomer label.\n",
+                               {}},
+                      RuleCase{"NameAfterAnotherTextInOneLine",
+                               "88.300 key Tab\n"
+                               "88.414 stop label \"Newcomer\" within \"Your rank\"\n"
+                               "88.500 said Highest reached Newcomer label.\n",
+                               {stopReading}},
+                      // Mark done tells the goal done, then where the focus went.
+                      RuleCase{"NameAfterTheNoticeOfItsKey",
+                               "37.872 key space\n"
+                               "37.929 stop push button \"Stop\" within \"tarnwick timer\"\n"
+                               "38.115 said notification Outline chapter done.\n"
+                               "38.182 said Stop push button.\n",
+                               {}},
                       // What holds the row is said as the focus enters it: the list, and its size.
                       RuleCase{"NameAfterWhatHoldsIt",
                                "81.146 key Tab\n"
@@ -419,6 +480,131 @@ INSTANTIATE_TEST_SUITE_P(
             {menuOnChoice}}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
+// A key inside an open chooser is answered, by its echo at least, before the next key.
+INSTANTIATE_TEST_SUITE_P(
+    MenuKeyHeard, SpokenDayRuleTest,
+    ::testing::Values(
+        // The chooser's row made anew under Orca at the first letter: nothing more, not even the letters.
+        RuleCase{"LettersUnheard",
+                 "30.000 key Return\n"
+                 "30.001 menu \"Project, optional\" checked \"None\" among \"None\", \"Thesis\"\n"
+                 "30.300 said Projects.\n"
+                 "30.300 said List with 2 items.\n"
+                 "30.300 said None.\n"
+                 "31.000 menukey T\n"
+                 "31.050 echo t\n"
+                 "31.200 said Thesis.\n"
+                 "32.000 menukey h\n"
+                 "33.000 key Return\n",
+                 {menuKeyHeard}},
+        RuleCase{"EachLetterEchoedAtLeast",
+                 "31.000 menukey T\n"
+                 "31.050 echo t\n"
+                 "31.200 said Thesis.\n"
+                 "32.000 menukey h\n"
+                 "32.050 echo h\n"
+                 "33.000 key Return\n",
+                 {}},
+        // The letter's echo heard only once the next key was pressed answers that key, not the letter.
+        RuleCase{"EchoOnlyAfterTheNextKey",
+                 "32.000 menukey h\n"
+                 "33.000 menukey BackSpace\n"
+                 "33.050 echo h\n"
+                 "33.100 echo backspace\n"
+                 "33.200 said Thesis.\n",
+                 {menuKeyHeard}}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+// A notice is said when it is told, and not again.
+INSTANTIATE_TEST_SUITE_P(
+    NoticeOnce, SpokenDayRuleTest,
+    ::testing::Values(
+        // The panel's notice shown where it was only told: its opening again says it again.
+        RuleCase{"PanelReopenedSaysTheNoticeAgain",
+                 "40.000 key space\n"
+                 "40.010 step Mark done: Outline chapter is done | told by \"Outline chapter done\"\n"
+                 "40.300 said notification Outline chapter done.\n"
+                 "40.400 said Stop push button.\n"
+                 "41.000 key Escape\n"
+                 "42.000 act The tray item is clicked: the timer panel opens\n"
+                 "42.300 said tarnwick timer frame.\n"
+                 "42.400 said notification Outline chapter done.\n"
+                 "42.500 said Stop push button.\n",
+                 {noticeOnce}},
+        RuleCase{"PanelReopenedInSilence",
+                 "40.000 key space\n"
+                 "40.010 step Mark done: Outline chapter is done | told by \"Outline chapter done\"\n"
+                 "40.300 said notification Outline chapter done.\n"
+                 "40.400 said Stop push button.\n"
+                 "41.000 key Escape\n"
+                 "42.000 act The tray item is clicked: the timer panel opens\n"
+                 "42.300 said tarnwick timer frame.\n"
+                 "42.500 said Stop push button.\n",
+                 {}},
+        // A page shown again says an old notice of its own, told long before.
+        RuleCase{"PageShownAgainSaysItsNotice",
+                 "10.000 key Return\n"
+                 "10.010 step Return: the project Thesis is added | told by \"Thesis added\"\n"
+                 "10.300 said notification Thesis added.\n"
+                 "11.000 key Down\n"
+                 "11.100 said Sessions page tab.\n"
+                 "12.000 key Up\n"
+                 "12.100 said Focus page tab.\n"
+                 "12.200 said notification Thesis added.\n",
+                 {noticeOnce}},
+        // The same words told again by a new change are a new notice.
+        RuleCase{"ToldAgainByANewChange",
+                 "51.000 key super+alt+f\n"
+                 "51.010 step The global shortcut starts a focus run | told by \"Focusing\"\n"
+                 "51.300 said notification Focusing.\n"
+                 "52.000 key super+alt+f\n"
+                 "52.010 step The global shortcut stops the run | told by \"stopped\"\n"
+                 "52.300 said notification Stopped.\n"
+                 "53.000 key super+alt+f\n"
+                 "53.010 step The global shortcut starts a focus run | told by \"Focusing\"\n"
+                 "53.300 said notification Focusing.\n",
+                 {}},
+        // Twice for the same key is said twice, once.
+        RuleCase{"TwiceForOneKeyIsOneFault",
+                 "51.000 key super+alt+f\n"
+                 "51.010 step The global shortcut starts a focus run | told by \"Focusing\"\n"
+                 "51.300 said notification Focusing.\n"
+                 "51.400 said notification Focusing.\n",
+                 {saidOnce}}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+// A banner the app shows is said in its own words before the next key.
+INSTANTIATE_TEST_SUITE_P(
+    BannerSaid, SpokenDayRuleTest,
+    ::testing::Values(
+        // The discovery shown, and only the run's end said.
+        RuleCase{"DiscoveryUnsaid",
+                 "60.000 act The run's planned end is moved to now\n"
+                 "60.500 change The run completes into a short break | told by \"break\"\n"
+                 "60.600 banner First move · discovered\n"
+                 "60.900 said notification Session complete. Take a break.\n"
+                 "62.000 key shift+Tab\n"
+                 "62.200 said Dismiss discovery push button.\n",
+                 {bannerSaid}},
+        RuleCase{"DiscoverySaidWithTheRunsEnd",
+                 "60.000 act The run's planned end is moved to now\n"
+                 "60.500 change The run completes into a short break | told by \"break\"\n"
+                 "60.600 banner First move · discovered\n"
+                 "60.900 said notification Session complete. Take a break. First move · discovered.\n"
+                 "62.000 key shift+Tab\n"
+                 "62.200 said Dismiss discovery push button.\n",
+                 {}},
+        RuleCase{"DiscoverySaidOnlyAfterTheNextKey",
+                 "60.000 act The run's planned end is moved to now\n"
+                 "60.500 change The run completes into a short break | told by \"break\"\n"
+                 "60.600 banner First move · discovered\n"
+                 "60.900 said notification Session complete. Take a break.\n"
+                 "62.000 key shift+Tab\n"
+                 "62.100 said notification First move · discovered.\n"
+                 "62.200 said Dismiss discovery push button.\n",
+                 {bannerSaid}}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
 // A failure names the rule, the step and what Orca said there.
 TEST(SpokenDayFindingTest, NamesTheRuleTheStepAndTheLines) {
     const SpokenTranscript transcript =
@@ -431,6 +617,19 @@ TEST(SpokenDayFindingTest, NamesTheRuleTheStepAndTheLines) {
         describe(findings.front()).toStdString(),
         "[change told] 10.300  step    A focus run starts | told by \"Focusing\" (after key \"space\"): "
         "nothing before the next key says \"Focusing\". Orca said \"Stop push button.\".");
+}
+
+// A dialog's fault counts the values it said of all it shows.
+TEST(SpokenDayFindingTest, CountsTheDialogsValuesSaid) {
+    const SpokenTranscript transcript = SpokenTranscript::fromText(
+        QStringLiteral("20.000 key space\n"
+                       "20.001 dialog \"Your rank\" shows \"Novice\", \"Highest reached: Novice\", \"2 of 18 "
+                       "discovered\"\n"
+                       "20.400 said Your rank dialog Highest reached Novice. 2 of 18 discovered.\n"));
+    const std::vector<SpokenFinding> findings = checkSpokenDay(transcript);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings.front().fault.toStdString(),
+              "opened without saying \"Novice\" (said 2 of its 3 values)");
 }
 
 // The same fault met on every round is one finding, counted.
@@ -512,12 +711,20 @@ TEST(SpokenDayLatencyTest, MeasuresEachKindFromItsKey) {
                        "5.000 key Tab\n"
                        "5.050 stop push button \"Start focus\"\n"
                        "6.000 change The run completes into a short break | told by \"break\"\n"
-                       "6.400 said notification Break.\n"));
+                       "6.400 said notification Break.\n"
+                       "7.000 act The run's planned end is moved to now\n"
+                       "7.001 banner First move · discovered\n"
+                       "7.800 said notification Session complete. First move · discovered.\n"
+                       "8.000 menukey T\n"
+                       "8.050 echo t\n"
+                       "8.250 said Thesis.\n"));
     EXPECT_EQ(describe(spokenLatencies(transcript)).toStdString(),
               "stop read: 1, median 0.200 s, longest 0.200 s\n"
               "change told: 2, median 0.550 s, longest 0.700 s\n"
               "dialog: 1, median 0.900 s, longest 0.900 s\n"
-              "menu: 1, median 0.300 s, longest 0.300 s");
+              "menu: 1, median 0.300 s, longest 0.300 s\n"
+              "banner: 1, median 0.800 s, longest 0.800 s\n"
+              "key in a menu: 1, median 0.250 s, longest 0.250 s");
 }
 
 } // namespace

@@ -13,11 +13,11 @@ namespace {
 
 using Kind = SpokenEntry::Kind;
 
-constexpr std::array kKinds{std::pair{Kind::key, "key"},   std::pair{Kind::act, "act"},
-                            std::pair{Kind::said, "said"}, std::pair{Kind::echo, "echo"},
-                            std::pair{Kind::step, "step"}, std::pair{Kind::change, "change"},
-                            std::pair{Kind::stop, "stop"}, std::pair{Kind::dialog, "dialog"},
-                            std::pair{Kind::menu, "menu"}, std::pair{Kind::note, "note"}};
+constexpr std::array kKinds{
+    std::pair{Kind::key, "key"},       std::pair{Kind::menukey, "menukey"}, std::pair{Kind::act, "act"},
+    std::pair{Kind::said, "said"},     std::pair{Kind::echo, "echo"},       std::pair{Kind::step, "step"},
+    std::pair{Kind::change, "change"}, std::pair{Kind::stop, "stop"},       std::pair{Kind::dialog, "dialog"},
+    std::pair{Kind::menu, "menu"},     std::pair{Kind::banner, "banner"},   std::pair{Kind::note, "note"}};
 
 const QString kToldBy = QStringLiteral(" | told by ");
 
@@ -98,9 +98,11 @@ QStringList quotedRun(const std::vector<Token>& read, std::size_t& from) {
 bool readPayload(SpokenEntry& entry, const QString& payload) {
     switch (entry.kind) {
     case Kind::key:
+    case Kind::menukey:
     case Kind::act:
     case Kind::said:
     case Kind::echo:
+    case Kind::banner:
     case Kind::note:
         entry.text = payload;
         return true;
@@ -172,9 +174,11 @@ bool readPayload(SpokenEntry& entry, const QString& payload) {
 QString payloadOf(const SpokenEntry& entry) {
     switch (entry.kind) {
     case Kind::key:
+    case Kind::menukey:
     case Kind::act:
     case Kind::said:
     case Kind::echo:
+    case Kind::banner:
     case Kind::note:
         return entry.text;
     case Kind::step:

@@ -12,22 +12,25 @@ namespace drevan::testing {
 // landed on or opened.
 struct SpokenEntry final {
     enum class Kind {
-        key,    // keys the test pressed (xdotool's names), or text it typed
-        act,    // something else the test did that the screen reader may speak of: a click, a window given
-                // the keyboard, the store changed as another program changes it
-        said,   // a line the screen reader said
-        echo,   // the screen reader's echo of a key ("tab "), which tells nothing of what the key did
-        step,   // a change of state the test made with the key before it
-        change, // a change of state the app made by itself
-        stop,   // the element the keyboard landed on
-        dialog, // a dialog opened by the key before it, with the values it shows
-        menu,   // a menu or chooser opened by the key before it, with its items and the one checked
-        note,   // anything else worth reading in the transcript; no rule reads it
+        key,     // keys the test pressed (xdotool's names), or text it typed
+        menukey, // a key the test pressed inside an open menu or chooser, which answers it where it is
+        act,     // something else the test did that the screen reader may speak of: a click, a window given
+                 // the keyboard, the store changed as another program changes it
+        said,    // a line the screen reader said
+        echo,    // the screen reader's echo of a key ("tab "), which tells nothing of what the key did
+        step,    // a change of state the test made with the key before it
+        change,  // a change of state the app made by itself
+        stop,    // the element the keyboard landed on
+        dialog,  // a dialog opened by the key before it, with the values it shows
+        menu,    // a menu or chooser opened by the key before it, with its items and the one checked
+        banner,  // a banner the app showed by itself, with its words
+        note,    // anything else worth reading in the transcript; no rule reads it
     };
 
     double time = 0; // seconds from the start of the walk
     Kind kind = Kind::note;
-    // The keys; what was said; what changed; the stop's name; the dialog's title; what opened the menu.
+    // The keys; what was said; what changed; the stop's name; the dialog's title; what opened the menu; the
+    // banner's words.
     QString text;
     // Of a change: what, said, tells it, any one of them; none when anything said tells it.
     QStringList told;

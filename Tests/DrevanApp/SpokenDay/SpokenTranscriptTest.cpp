@@ -25,6 +25,7 @@ SpokenTranscript everyKind() {
     transcript.add(entry(0.75, Kind::act, QStringLiteral("The keyboard goes to the first-run window")));
     transcript.add(entry(1, Kind::key, QStringLiteral("shift+Tab")));
     transcript.add(entry(1.01, Kind::echo, QStringLiteral("left shift")));
+    transcript.add(entry(1.1, Kind::menukey, QStringLiteral("T")));
     transcript.add(entry(1.2, Kind::said, QStringLiteral("Start / Stop text. Super+Alt+F.")));
     SpokenEntry stop = entry(1.25, Kind::stop, QStringLiteral("Say \"hi\", or not"));
     stop.role = QStringLiteral("spin button");
@@ -43,6 +44,7 @@ SpokenTranscript everyKind() {
     menu.checked = QStringLiteral("No goal");
     menu.values = {QStringLiteral("No goal"), QStringLiteral("Read paper, then write")};
     transcript.add(menu);
+    transcript.add(entry(6, Kind::banner, QStringLiteral("First move \u00b7 discovered")));
     return transcript;
 }
 
