@@ -129,14 +129,14 @@ TEST_F(ScaleChangeTest, TheProjectsSheetKeepsItsFocusThroughTheRise) {
     setScale(1.5);
     runUntil(
         [&] {
-            const auto sheets = testing::framedWindows(QStringLiteral("^Projects$"));
+            const auto sheets = testing::framedWindows(QStringLiteral("^Projects \u2014 tarnwick$"));
             sheet = sheets.empty() ? std::nullopt : std::optional<FramedWindow>(sheets.front());
             return sheet && belowThePanel().contains(sheet->frame) && sheet->window.width() >= 600;
         },
         20000);
     ASSERT_TRUE(sheet.has_value()) << "the sheet is gone";
     ASSERT_TRUE(settled(sheet->id));
-    const auto sheets = testing::framedWindows(QStringLiteral("^Projects$"));
+    const auto sheets = testing::framedWindows(QStringLiteral("^Projects \u2014 tarnwick$"));
     ASSERT_FALSE(sheets.empty());
     sheet = sheets.front();
     expectWhole(*sheet, belowThePanel(), "Projects sheet at 144 dpi");

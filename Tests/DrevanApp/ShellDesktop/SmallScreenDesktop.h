@@ -125,7 +125,7 @@ protected:
         if (controls().lastAnnouncedFocus() != item)
             return std::nullopt;
         key("Return");
-        return waitForWindow(QStringLiteral("^Projects$"));
+        return waitForWindow(QStringLiteral("^Projects \u2014 tarnwick$"));
     }
 
     // Opens the goal editor on a goal "Outline chapter" as a keyboard user does: on the goal's row, Shift+F10
@@ -157,7 +157,7 @@ protected:
         if (controls().lastAnnouncedFocus() != item)
             return std::nullopt;
         key("Return");
-        return waitForWindow(QStringLiteral("^Edit goal$"));
+        return waitForWindow(QStringLiteral("^Edit goal \u2014 tarnwick$"));
     }
 
     // Whether the control called `name` has the keyboard focus and lies whole inside `window` (pixels).

@@ -176,7 +176,7 @@ protected:
             return std::nullopt;
         if (!controls().act(rank, QStringLiteral("Press")))
             return std::nullopt;
-        return waitForWindow(QStringLiteral("^Your rank$"));
+        return waitForWindow(QStringLiteral("^Your rank \u2014 tarnwick$"));
     }
 
     // Its "Close rank details", at its top, is on the screen and closes it.
@@ -185,7 +185,7 @@ protected:
         ASSERT_TRUE(close.has_value());
         EXPECT_TRUE(inUnits(sheet.window).adjusted(0, 0, 1, 1).contains(*close));
         testing::click(inPixels(close->center()));
-        EXPECT_TRUE(runUntil([] { return testing::framedWindows(QStringLiteral("^Your rank$")).empty(); }))
+        EXPECT_TRUE(runUntil([] { return testing::framedWindows(QStringLiteral("^Your rank \u2014 tarnwick$")).empty(); }))
             << "the click on \"Close rank details\" did not close the sheet";
     }
 };
@@ -213,7 +213,7 @@ TEST_F(RankSheetOnScreen, OpenThroughAChangeOfScaleIsLaidOutAgain) {
     std::optional<FramedWindow> after;
     ASSERT_TRUE(runUntil(
         [&] {
-            const auto sheets = testing::framedWindows(QStringLiteral("^Your rank$"));
+            const auto sheets = testing::framedWindows(QStringLiteral("^Your rank \u2014 tarnwick$"));
             after = sheets.empty() ? std::nullopt : std::optional<FramedWindow>(sheets.front());
             // 570 units wide at 150 %.
             return after && after->window.width() == 855 && belowThePanel().contains(after->frame);
@@ -240,7 +240,7 @@ TEST_F(RankSheetOnScreen, FramedAnewByTheWindowManagerItIsFittedAgain) {
     ASSERT_TRUE(XfceSettingsDaemon::setWindowManagerTheme(QStringLiteral("Default-xhdpi")));
     std::optional<FramedWindow> after;
     const auto framedAnew = [&] {
-        const auto sheets = testing::framedWindows(QStringLiteral("^Your rank$"));
+        const auto sheets = testing::framedWindows(QStringLiteral("^Your rank \u2014 tarnwick$"));
         after = sheets.empty() ? std::nullopt : std::optional<FramedWindow>(sheets.front());
         return after && after->window.top() - after->frame.top() > titleBefore;
     };
@@ -307,13 +307,13 @@ TEST_P(GoalEditorTest, OpensOnItsNameFieldAndStaysWholeAsItGrows) {
     std::optional<FramedWindow> grown;
     runUntil(
         [&] {
-            const auto sheets = testing::framedWindows(QStringLiteral("^Edit goal$"));
+            const auto sheets = testing::framedWindows(QStringLiteral("^Edit goal \u2014 tarnwick$"));
             grown = sheets.empty() ? std::nullopt : std::optional<FramedWindow>(sheets.front());
             return grown && grown->window.height() > sheet->window.height();
         },
         10000);
     ASSERT_TRUE(grown.has_value() && testing::pingThrough(grown->id, 3) && testing::windowManagerThrough());
-    grown = testing::framedWindows(QStringLiteral("^Edit goal$")).front();
+    grown = testing::framedWindows(QStringLiteral("^Edit goal \u2014 tarnwick$")).front();
     expectWhole(*grown, belowThePanel(), "goal editor with its message");
     const std::optional<QRect> save = controls().find(QStringLiteral("Save"), true);
     EXPECT_TRUE(save && inUnits(grown->window).adjusted(0, 0, 1, 1).contains(*save))

@@ -10,6 +10,7 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Settings/AlertsSettingsPage.h"
 #include "DrevanApp/Settings/GeneralSettingsPage.h"
+#include "DrevanApp/Sessions/HistoryFilter.h"
 #include "DrevanApp/Settings/SettingsRows.h"
 #include "DrevanApp/Theme/AccessibleAnnouncements.h"
 #include "DrevanApp/Theme/NumberField.h"
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -466,7 +468,8 @@ TEST_F(GeneralStopsTest, TheSoundPickerIsNamedByItsLabelAndReadsItsSound) {
         element->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
 }
 
-// The Insights filters read the choice they hold, not only what they filter by, and follow a new choice.
+// The Insights filters read the choice they hold, not only what they filter by, and follow a new choice made
+// in their menus.
 TEST(InsightsFiltersTest, EachFilterReadsItsChoice) {
     testing::AppTestEnvironment env;
     AppModel& model = env.makeModel();
@@ -475,21 +478,28 @@ TEST(InsightsFiltersTest, EachFilterReadsItsChoice) {
     page->show();
     settle();
     int found = 0;
-    for (QComboBox* picker : page->findChildren<QComboBox*>()) {
-        if (picker->accessibleName() != QStringLiteral("Date") &&
-            picker->accessibleName() != QStringLiteral("Project"))
+    for (HistoryFilter* filter : page->findChildren<HistoryFilter*>()) {
+        if (filter->accessibleName() != QStringLiteral("Date") &&
+            filter->accessibleName() != QStringLiteral("Project"))
             continue;
         ++found;
-        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(picker);
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(filter);
         ASSERT_NE(element, nullptr);
-        EXPECT_EQ(element->text(QAccessible::Name), picker->accessibleName());
-        EXPECT_EQ(element->role(), QAccessible::ComboBox);
-        ASSERT_FALSE(picker->currentText().isEmpty());
-        EXPECT_EQ(element->text(QAccessible::Value), picker->currentText());
-        EXPECT_EQ(element->text(QAccessible::Description), picker->currentText());
-        if (picker->count() > 1) {
-            picker->setCurrentIndex((picker->currentIndex() + 1) % picker->count());
-            EXPECT_EQ(element->text(QAccessible::Description), picker->currentText());
+        EXPECT_EQ(element->text(QAccessible::Name), filter->accessibleName());
+        EXPECT_EQ(element->role(), QAccessible::ButtonMenu);
+        ASSERT_FALSE(filter->label().isEmpty());
+        EXPECT_EQ(element->text(QAccessible::Description), filter->label());
+        const QList<QAction*> choices = filter->menu()->actions();
+        const auto other = std::find_if(choices.begin(), choices.end(), [](const QAction* choice) {
+            return !choice->isSeparator() && !choice->isChecked();
+        });
+        if (other != choices.end()) {
+            // The menu is made anew for the choice, its actions with it.
+            const QString chosen = (*other)->text();
+            (*other)->trigger();
+            settle();
+            EXPECT_EQ(filter->label(), chosen) << "the filter kept its choice";
+            EXPECT_EQ(element->text(QAccessible::Description), chosen);
         }
     }
     EXPECT_EQ(found, 2);
