@@ -2,6 +2,8 @@
 // them, and ties the tray item, the panel, the windows and the commands together.
 #include "DrevanApp/AppEntry.h"
 
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
+#include "DrevanApp/Accessibility/AppSpeaker.h"
 #include "DrevanApp/MainWindow/FirstRunFlowView.h"
 #include "DrevanApp/MainWindow/MainPages.h"
 #include "DrevanApp/MainWindow/MainWindowView.h"
@@ -46,8 +48,6 @@
 #include "DrevanApp/Shell/TrayFace.h"
 #include "DrevanApp/Shell/TrayIcon.h"
 #include "DrevanApp/Theme/AccessibleAnnouncements.h"
-#include "DrevanApp/Theme/AccessibleKinds.h"
-#include "DrevanApp/Theme/AppSpeaker.h"
 #include "DrevanApp/Theme/IceSilver.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
@@ -223,7 +223,8 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
     addCommandShortcuts(&panel, delegate);
 
     TrayIcon tray;
-    TrayController trayController(model, tray, panel, appearance);
+    TrayController trayController(model, tray, panel, [&appearance] { return appearance.trayInk(); });
+    QObject::connect(&appearance, &DesktopAppearance::trayInkChanged, &trayController, &TrayController::refresh);
     QObject::connect(&tray, &TrayIcon::openRequested, &delegate, &AppDelegate::openApp);
     QObject::connect(&tray, &TrayIcon::settingsRequested, &delegate, &AppDelegate::openSettings);
     QObject::connect(&tray, &TrayIcon::quitRequested, &delegate, &AppDelegate::quit);

@@ -1,7 +1,7 @@
 #include "DrevanApp/Editors/DailyGoalNumberField.h"
 
+#include "DrevanApp/Accessibility/AccessibleFactories.h"
 #include "DrevanApp/Editors/DailyGoalNumber.h"
-#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/NumberField.h"
 #include "DrevanApp/Theme/Theme.h"

@@ -1,8 +1,8 @@
 #include "DrevanApp/Editors/EditorParts.h"
 
+#include "DrevanApp/Accessibility/AccessibleFactories.h"
 #include "DrevanApp/Editors/ProjectManagerState.h"
 #include "DrevanApp/Editors/ProjectPickerControl.h"
-#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrevanApp/Theme/AccessibleKinds.h"
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FieldError.h"
 #include "DrevanApp/Theme/IceSilver.h"

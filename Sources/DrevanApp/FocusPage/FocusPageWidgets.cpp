@@ -1,6 +1,6 @@
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
 
-#include "DrevanApp/Theme/AccessibleFactories.h"
+#include "DrevanApp/Accessibility/AccessibleFactories.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/ElidedLines.h"
 #include "DrevanApp/Theme/Symbols.h"

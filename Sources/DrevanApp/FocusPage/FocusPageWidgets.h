@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrevanApp/Theme/AccessibleKinds.h"
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Theme/FocusRing.h"
 #include "DrevanApp/Theme/IceSilver.h"
 

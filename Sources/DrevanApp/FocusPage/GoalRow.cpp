@@ -1,8 +1,8 @@
 #include "DrevanApp/FocusPage/GoalRow.h"
 
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
 #include "DrevanApp/Model/AppModel.h"
-#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/ProjectLabelView.h"
 #include "DrevanApp/Theme/ShownText.h"

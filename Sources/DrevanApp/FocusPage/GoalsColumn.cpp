@@ -1,5 +1,6 @@
 #include "DrevanApp/FocusPage/GoalsColumn.h"
 
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Editors/EditorParts.h"
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
 #include "DrevanApp/Editors/ProjectPickerControl.h"
@@ -11,12 +12,11 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Model/GoalChangeWords.h"
 #include "DrevanApp/Theme/ControlParts.h"
-#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/FieldError.h"
 #include "DrevanApp/Theme/NumberField.h"
 #include "DrevanApp/Theme/Theme.h"
-#include "DrevanApp/Theme/ThemeLooks.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
+#include "DrevanApp/Theme/ThemeLooks.h"
 #include "DrevanApp/TimerPanel/EventMonitors.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "DrevanApp/Insights/AchievementsSection.h"
 #include "DrevanApp/Theme/ControlParts.h"
 
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Insights/AchievementBadgeView.h"
 #include "DrevanApp/Insights/AchievementListing.h"
 #include "DrevanApp/Insights/ProgressionPresentation.h"
 #include "DrevanApp/Insights/UnknownBadgeView.h"
-#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/SegmentButton.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"

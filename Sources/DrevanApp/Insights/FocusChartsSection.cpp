@@ -1,8 +1,8 @@
 #include "DrevanApp/Insights/FocusChartsSection.h"
 
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Insights/FocusTimeChart.h"
 #include "DrevanApp/Insights/SideBySideLayout.h"
-#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/DevaruzCard.h"
 #include "DrevanApp/Theme/ProjectLabelView.h"
 #include "DrevanApp/Theme/Theme.h"

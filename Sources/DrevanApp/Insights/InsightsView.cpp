@@ -1,5 +1,6 @@
 #include "DrevanApp/Insights/InsightsView.h"
 
+#include "DrevanApp/Accessibility/TabList.h"
 #include "DrevanApp/Insights/AchievementDetailSheet.h"
 #include "DrevanApp/Insights/AchievementsSection.h"
 #include "DrevanApp/Insights/FocusActivityCard.h"
@@ -18,7 +19,6 @@
 #include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/LoadErrorPanel.h"
 #include "DrevanApp/Theme/Symbols.h"
-#include "DrevanApp/Theme/TabList.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanCore/Model/DrevanError.h"

@@ -1,6 +1,6 @@
 #include "DrevanApp/Insights/PageTabs.h"
 
-#include "DrevanApp/Theme/TabList.h"
+#include "DrevanApp/Accessibility/TabList.h"
 #include "DrevanApp/Theme/Theme.h"
 
 #include <QPainter>

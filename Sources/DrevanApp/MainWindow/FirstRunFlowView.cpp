@@ -1,9 +1,9 @@
 #include "DrevanApp/MainWindow/FirstRunFlowView.h"
 
+#include "DrevanApp/Accessibility/AccessibleFactories.h"
 #include "DrevanApp/Editors/DailyGoalOnboardingView.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/PlatformTexts.h"
-#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/FocusFlow.h"

@@ -1,7 +1,7 @@
 #include "DrevanApp/Sessions/HistoryReadStatus.h"
 
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Model/AppModel.h"
-#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/LoadErrorPanel.h"
 
 #include <QEvent>

@@ -1,9 +1,9 @@
 #include "DrevanApp/Sessions/SessionTableAccessible.h"
 
-#include "DrevanApp/Sessions/SessionTableView.h"
+#include "DrevanApp/Accessibility/AccessibleFactories.h"
+#include "DrevanApp/Accessibility/AccessibleLeaf.h"
 #include "DrevanApp/Sessions/SessionsPresentation.h"
-#include "DrevanApp/Theme/AccessibleFactories.h"
-#include "DrevanApp/Theme/AccessibleLeaf.h"
+#include "DrevanApp/Sessions/SessionTableView.h"
 
 #include <QAccessibleWidget>
 #include <QScrollBar>

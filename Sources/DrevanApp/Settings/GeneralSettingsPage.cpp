@@ -1,11 +1,11 @@
 #include "DrevanApp/Settings/GeneralSettingsPage.h"
 
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/PlatformTexts.h"
 #include "DrevanApp/Settings/GeneralSettingsPresentation.h"
 #include "DrevanApp/Settings/SettingsRows.h"
 #include "DrevanApp/Settings/ShortcutRecorder.h"
-#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/DevaruzCard.h"
 #include "DrevanApp/Theme/FocusFlow.h"

@@ -1,9 +1,9 @@
 #include "DrevanApp/Settings/SettingsView.h"
 
+#include "DrevanApp/Accessibility/TabList.h"
 #include "DrevanApp/Settings/SettingsRows.h"
 #include "DrevanApp/Theme/AccessibleAnnouncements.h"
 #include "DrevanApp/Theme/ControlParts.h"
-#include "DrevanApp/Theme/TabList.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Settings/SettingsPages.h"
-#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/FocusRing.h"
 

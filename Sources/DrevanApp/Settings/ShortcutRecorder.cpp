@@ -1,10 +1,10 @@
 #include "DrevanApp/Settings/ShortcutRecorder.h"
 
+#include "DrevanApp/Accessibility/AccessibleFactories.h"
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Platform/GlobalShortcut.h"
 #include "DrevanApp/Platform/ShortcutChord.h"
 #include "DrevanApp/Settings/ShortcutRecorderPresentation.h"
-#include "DrevanApp/Theme/AccessibleFactories.h"
-#include "DrevanApp/Theme/AccessibleKinds.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

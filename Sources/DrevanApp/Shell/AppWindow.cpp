@@ -1,9 +1,9 @@
 #include "DrevanApp/Shell/AppWindow.h"
 
-#include "DrevanApp/Platform/Linux/QtAtSpiBridge.h"
+#include "DrevanApp/Accessibility/AccessibleFactories.h"
+#include "DrevanApp/Accessibility/WindowActivation.h"
 #include "DrevanApp/Platform/WindowFrames.h"
 #include "DrevanApp/Shell/ScreenAreas.h"
-#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/FocusInView.h"
 
 #include <QAccessible>
@@ -23,7 +23,7 @@ namespace {
 // screen reader of.
 QAccessibleInterface* windowAccessibleFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("drevan::AppWindow") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QtAtSpiBridge::activatedWindowRole);
+        return new QAccessibleWidget(static_cast<QWidget*>(object), activatedWindowRole);
     return nullptr;
 }
 

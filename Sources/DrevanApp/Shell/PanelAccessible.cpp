@@ -1,8 +1,8 @@
 #include "DrevanApp/Shell/PanelAccessible.h"
 
-#include "DrevanApp/Platform/Linux/QtAtSpiBridge.h"
+#include "DrevanApp/Accessibility/AccessibleFactories.h"
+#include "DrevanApp/Accessibility/WindowActivation.h"
 #include "DrevanApp/Shell/PanelHost.h"
-#include "DrevanApp/Theme/AccessibleFactories.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -56,7 +56,7 @@ QAccessibleInterface* panelAccessibleFactory(const QString& className, QObject* 
     // A window, as the main window is, where a plain widget was a filler that no screen reader takes for one
     // and whose activation Qt tells no screen reader of.
     if (className == QLatin1String("drevan::PanelHost"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QtAtSpiBridge::activatedWindowRole);
+        return new QAccessibleWidget(static_cast<QWidget*>(object), activatedWindowRole);
     return nullptr;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DrevanApp/Theme/AccessibleEnabledInView.h"
-#include "DrevanApp/Theme/AccessibleTextsTold.h"
+#include "DrevanApp/Accessibility/AccessibleEnabledInView.h"
+#include "DrevanApp/Accessibility/AccessibleTextsTold.h"
 
 #include <QAccessible>
 #include <QObject>

@@ -3,9 +3,7 @@
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
 
-#include <QAbstractButton>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -119,16 +117,6 @@ void insetFieldText(QLineEdit* field) {
         field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field) : 0;
     const int margin = std::max(0, ControlLooks::fieldTextInset - frame);
     field->setTextMargins(margin, 0, margin, 0);
-}
-
-bool clickOnReturn(QAbstractButton* button, QKeyEvent* event) {
-    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!isReturn || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
-    event->accept();
-    if (!event->isAutoRepeat())
-        button->click();
-    return true;
 }
 
 } // namespace drevan

@@ -5,8 +5,6 @@
 
 #include <QRectF>
 
-class QAbstractButton;
-class QKeyEvent;
 class QLineEdit;
 class QString;
 class QPainter;
@@ -44,8 +42,5 @@ void fitWidthToText(QLineEdit* field, int minimum, int maximum);
 // Sets a framed text field's text `ControlLooks::fieldTextInset` inside its edge, where the style leaves only
 // its frame's width: the fields of a sheet then line up with the pages' fields.
 void insetFieldText(QLineEdit* field);
-
-// Return or Enter on a focused button clicks it, as Space does; answers whether the key was taken.
-bool clickOnReturn(QAbstractButton* button, QKeyEvent* event);
 
 } // namespace drevan

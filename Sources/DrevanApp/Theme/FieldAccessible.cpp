@@ -1,6 +1,6 @@
 #include "DrevanApp/Theme/FieldAccessible.h"
 
-#include "DrevanApp/Theme/AccessibleFactories.h"
+#include "DrevanApp/Accessibility/AccessibleFactories.h"
 #include "DrevanApp/Theme/NumberField.h"
 
 #include <QAccessible>

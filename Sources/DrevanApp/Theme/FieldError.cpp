@@ -1,6 +1,6 @@
 #include "DrevanApp/Theme/FieldError.h"
 
-#include "DrevanApp/Theme/AccessibleFactories.h"
+#include "DrevanApp/Accessibility/AccessibleFactories.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

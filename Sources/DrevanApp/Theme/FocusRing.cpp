@@ -1,7 +1,7 @@
 #include "DrevanApp/Theme/FocusRing.h"
 
-#include "DrevanApp/Platform/ModifierKeys.h"
 #include "DrevanApp/Theme/IceSilver.h"
+#include "DrevanApp/Theme/ModifierKeys.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
 

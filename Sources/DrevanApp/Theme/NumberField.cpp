@@ -1,7 +1,7 @@
 #include "DrevanApp/Theme/NumberField.h"
 
+#include "DrevanApp/Accessibility/AccessibleFactories.h"
 #include "DrevanApp/Theme/AccessibleAnnouncements.h"
-#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/FieldAccessible.h"
 
 #include <QAccessible>

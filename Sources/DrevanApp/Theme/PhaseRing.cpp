@@ -1,6 +1,6 @@
 #include "DrevanApp/Theme/PhaseRing.h"
 
-#include "DrevanApp/Theme/AccessibleFactories.h"
+#include "DrevanApp/Accessibility/AccessibleFactories.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeLooks.h"

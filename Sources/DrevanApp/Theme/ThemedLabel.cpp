@@ -1,6 +1,6 @@
 #include "DrevanApp/Theme/ThemedLabel.h"
 
-#include "DrevanApp/Theme/AccessibleKinds.h"
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Theme/ElidedLines.h"
 #include "DrevanApp/Theme/Theme.h"
 

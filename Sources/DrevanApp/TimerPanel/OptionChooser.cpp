@@ -1,8 +1,8 @@
 #include "DrevanApp/TimerPanel/OptionChooser.h"
 
+#include "DrevanApp/Accessibility/AccessibleFactories.h"
+#include "DrevanApp/Accessibility/AccessibleLeaf.h"
 #include "DrevanApp/Model/AppModel.h"
-#include "DrevanApp/Theme/AccessibleFactories.h"
-#include "DrevanApp/Theme/AccessibleLeaf.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusRing.h"
 #include "DrevanApp/Theme/ShownText.h"

@@ -1,8 +1,9 @@
 #include "DrevanApp/TimerPanel/PanelWidgets.h"
 
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
+#include "DrevanApp/Accessibility/KeyboardActivation.h"
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
 #include "DrevanApp/Editors/ProjectManagerState.h"
-#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/NumberField.h"

@@ -1,8 +1,8 @@
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
 
+#include "DrevanApp/Accessibility/AccessibleFactories.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/WindowCoordinator.h"
-#include "DrevanApp/Theme/AccessibleFactories.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"

@@ -1,6 +1,7 @@
 // The editors offscreen over a real store in a temporary HOME with the fake clock (UTC): goal editor,
 // project picker and manager, daily-goal section and onboarding step.
 #include "DrevanApp/Editors/DailyGoalNumberField.h"
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Editors/DailyGoalOnboardingView.h"
 #include "DrevanApp/Editors/DailyGoalSettingsSection.h"
 #include "DrevanApp/Editors/GoalEditorSheet.h"
@@ -8,7 +9,6 @@
 #include "DrevanApp/Editors/ProjectPickerControl.h"
 #include "DrevanApp/FocusPage/GoalsColumn.h"
 #include "DrevanApp/Shell/SheetFit.h"
-#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/SecondaryButton.h"
 #include "DrevanApp/Theme/Theme.h"

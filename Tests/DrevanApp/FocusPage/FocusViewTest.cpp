@@ -2,6 +2,7 @@
 // adding goals, the rows and their groups, dragging into a new order, the earlier and archived sheets, and
 // the one timer pane across the wide and narrow arrangements.
 #include "DrevanApp/FocusPage/FocusView.h"
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Editors/GoalEditorSheet.h"
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
 #include "DrevanApp/Editors/ProjectPickerControl.h"
@@ -10,7 +11,6 @@
 #include "DrevanApp/FocusPage/GoalRow.h"
 #include "DrevanApp/FocusPage/GoalsColumn.h"
 #include "DrevanApp/FocusPage/SecondaryGoalsSheet.h"
-#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/TimerPanel/FocusPageTimer.h"

@@ -13,7 +13,7 @@
 #include "DrevanApp/Insights/RankDetailSheet.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusRing.h"
-#include "DrevanApp/Theme/TabList.h"
+#include "DrevanApp/Accessibility/TabList.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 #include "Support/LocalInstant.h"

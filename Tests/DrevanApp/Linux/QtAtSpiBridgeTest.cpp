@@ -187,7 +187,7 @@ QWidget* paneElement = nullptr;
 
 QAccessibleInterface* probeFactory(const QString&, QObject* object) {
     if (object && object == windowElement)
-        return new QAccessibleWidget(windowElement, QtAtSpiBridge::activatedWindowRole);
+        return new QAccessibleWidget(windowElement, activatedWindowRole);
     if (object && object == paneElement)
         return new QAccessibleWidget(paneElement, QAccessible::Pane);
     return nullptr;

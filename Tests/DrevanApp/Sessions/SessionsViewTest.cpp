@@ -5,7 +5,7 @@
 #include "DrevanApp/Sessions/HistoryFilter.h"
 #include "DrevanApp/Sessions/SessionGoalMenu.h"
 #include "DrevanApp/Sessions/SessionTableView.h"
-#include "DrevanApp/Theme/AccessibleKinds.h"
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "DrevanCore/Timer/TimerService.h"

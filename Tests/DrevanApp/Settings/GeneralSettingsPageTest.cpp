@@ -1,11 +1,11 @@
 // The General page offscreen over a real store in a temporary HOME; the login item is the real XDG one in
 // the temporary XDG_CONFIG_HOME, or the refusing fake.
 #include "DrevanApp/Settings/GeneralSettingsPage.h"
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Platform/Linux/XdgLoginItem.h"
 #include "DrevanApp/Platform/ShortcutKeyNames.h"
 #include "DrevanApp/Settings/SettingsRows.h"
 #include "DrevanApp/Settings/ShortcutRecorder.h"
-#include "DrevanApp/Theme/AccessibleKinds.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <QAbstractButton>

@@ -24,7 +24,8 @@ class TrayControllerTest : public ::testing::Test {
 protected:
     TrayControllerTest() : portal(QDBusConnection(QStringLiteral("none"))), appearance(portal) {
         env.makeModel();
-        controller = std::make_unique<TrayController>(*env.model, tray, panel, appearance);
+        controller =
+            std::make_unique<TrayController>(*env.model, tray, panel, [this] { return appearance.trayInk(); });
     }
 
     AppTestEnvironment env;

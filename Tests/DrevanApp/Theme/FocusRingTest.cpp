@@ -7,6 +7,7 @@
 // key is pressed.
 
 #include "DrevanApp/Theme/FocusRing.h"
+#include "DrevanApp/Accessibility/TabList.h"
 #include "DrevanApp/Editors/DailyGoalNumberField.h"
 #include "DrevanApp/Editors/DailyGoalSettingsSection.h"
 #include "DrevanApp/Editors/EditorParts.h"
@@ -30,7 +31,6 @@
 #include "DrevanApp/Theme/SecondaryButton.h"
 #include "DrevanApp/Theme/SegmentButton.h"
 #include "DrevanApp/Theme/StepperButton.h"
-#include "DrevanApp/Theme/TabList.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/TimerPanel/ChooserGeometry.h"
 #include "DrevanApp/TimerPanel/OptionChooser.h"

@@ -1,6 +1,6 @@
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
 #include "DrevanApp/Model/AppModel.h"
-#include "DrevanApp/Theme/AccessibleKinds.h"
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Theme/PhaseRing.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/Theme.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DrevanApp/Accessibility/WindowActivation.h"
+
 #include <QAccessible>
 #include <QDBusConnection>
 #include <QString>
@@ -14,7 +16,7 @@ namespace drevan {
 // - on it the application is the object /org/a11y/atspi/accessible/root, and every other element the object
 //   /org/a11y/atspi/accessible/<QAccessible::uniqueId of the element>;
 // - it tells screen readers a window was activated (window:activate, on which they read the window's name
-//   before its focus) only for an element in the role Window.
+//   before its focus) only for an element in the role Window (`activatedWindowRole`).
 // QtAtSpiBridgeTest fails where the Qt in use no longer works so.
 namespace QtAtSpiBridge {
 
@@ -25,8 +27,6 @@ QDBusConnection connection();
 QString path(QAccessibleInterface* element);
 // The object of the application.
 QString rootPath();
-// The role a window's element takes for Qt to tell of its activation.
-constexpr QAccessible::Role activatedWindowRole = QAccessible::Window;
 
 } // namespace QtAtSpiBridge
 

@@ -1,7 +1,7 @@
-#include "DrevanApp/Theme/PickerAccessibility.h"
+#include "DrevanApp/Accessibility/PickerAccessibility.h"
 
-#include "DrevanApp/Theme/AccessibleFactories.h"
-#include "DrevanApp/Theme/AccessibleLeaf.h"
+#include "DrevanApp/Accessibility/AccessibleFactories.h"
+#include "DrevanApp/Accessibility/AccessibleLeaf.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

@@ -3,7 +3,7 @@
 // tab, show its page and take the focus there; Return and Space on the current tab change nothing; screen
 // readers meet a page tab list of page tabs, the current one selected and said to be.
 
-#include "DrevanApp/Theme/TabList.h"
+#include "DrevanApp/Accessibility/TabList.h"
 #include "DrevanApp/Insights/InsightsView.h"
 #include "DrevanApp/MainWindow/MainWindowView.h"
 #include "DrevanApp/Model/AppModel.h"

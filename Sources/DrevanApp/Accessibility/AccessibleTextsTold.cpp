@@ -1,4 +1,4 @@
-#include "DrevanApp/Theme/AccessibleTextsTold.h"
+#include "DrevanApp/Accessibility/AccessibleTextsTold.h"
 
 #include <algorithm>
 

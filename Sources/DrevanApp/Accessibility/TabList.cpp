@@ -1,8 +1,8 @@
-#include "DrevanApp/Theme/TabList.h"
+#include "DrevanApp/Accessibility/TabList.h"
 
-#include "DrevanApp/Theme/AccessibleFactories.h"
-#include "DrevanApp/Theme/AccessibleKinds.h"
-#include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Accessibility/AccessibleFactories.h"
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
+#include "DrevanApp/Accessibility/KeyboardActivation.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,6 +1,6 @@
-#include "DrevanApp/Theme/AppSpeaker.h"
+#include "DrevanApp/Accessibility/AppSpeaker.h"
 
-#include "DrevanApp/Theme/AccessibleFactories.h"
+#include "DrevanApp/Accessibility/AccessibleFactories.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>

@@ -1,4 +1,4 @@
-#include "DrevanApp/Platform/ModifierKeys.h"
+#include "DrevanApp/Theme/ModifierKeys.h"
 
 #include <Qt>
 

@@ -1,4 +1,4 @@
-#include "DrevanApp/Theme/AccessibleEnabledInView.h"
+#include "DrevanApp/Accessibility/AccessibleEnabledInView.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "DrevanApp/Theme/AccessibleFactories.h"
+#include "DrevanApp/Accessibility/AccessibleFactories.h"
 
 #include <QAccessibleWidget>
 #include <QVariant>

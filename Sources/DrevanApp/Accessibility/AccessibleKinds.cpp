@@ -1,6 +1,6 @@
-#include "DrevanApp/Theme/AccessibleKinds.h"
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 
-#include "DrevanApp/Theme/AccessibleFactories.h"
+#include "DrevanApp/Accessibility/AccessibleFactories.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
