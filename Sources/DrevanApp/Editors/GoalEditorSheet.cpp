@@ -1,9 +1,9 @@
 #include "DrevanApp/Editors/GoalEditorSheet.h"
 #include "DrevanApp/Editors/GoalInput.h"
 
+#include "DrevanApp/Accessibility/SheetTitle.h"
 #include "DrevanApp/Editors/EditorParts.h"
 #include "DrevanApp/Editors/ProjectPickerControl.h"
-#include "DrevanApp/Shell/SheetTitle.h"
 #include "DrevanApp/Theme/FieldError.h"
 #include "DrevanApp/Theme/NumberField.h"
 #include "DrevanApp/Theme/Theme.h"

@@ -1,9 +1,9 @@
 #include "DrevanApp/Editors/ProjectManagerSheet.h"
 
 #include "DrevanApp/Accessibility/AccessibleKinds.h"
+#include "DrevanApp/Accessibility/SheetTitle.h"
 #include "DrevanApp/Editors/EditorParts.h"
 #include "DrevanApp/Model/AppModel.h"
-#include "DrevanApp/Shell/SheetTitle.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FieldError.h"

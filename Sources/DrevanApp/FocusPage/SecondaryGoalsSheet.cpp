@@ -1,10 +1,10 @@
 #include "DrevanApp/FocusPage/SecondaryGoalsSheet.h"
 
+#include "DrevanApp/Accessibility/SheetTitle.h"
 #include "DrevanApp/Editors/GoalEditorSheet.h"
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
 #include "DrevanApp/FocusPage/GoalRowPresentation.h"
 #include "DrevanApp/Model/AppModel.h"
-#include "DrevanApp/Shell/SheetTitle.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/ShownText.h"

@@ -1,10 +1,10 @@
 #include "DrevanApp/Insights/AchievementDetailSheet.h"
 
+#include "DrevanApp/Accessibility/SheetTitle.h"
 #include "DrevanApp/History/AbbreviatedDate.h"
 #include "DrevanApp/Insights/AchievementBadgeView.h"
 #include "DrevanApp/Insights/AchievementListing.h"
 #include "DrevanApp/Insights/UnknownBadgeView.h"
-#include "DrevanApp/Shell/SheetTitle.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"

@@ -1,10 +1,10 @@
 #include "DrevanApp/Insights/RankDetailSheet.h"
 
 #include "DrevanApp/Accessibility/AccessibleKinds.h"
+#include "DrevanApp/Accessibility/SheetTitle.h"
 #include "DrevanApp/Insights/ItemGrid.h"
 #include "DrevanApp/Insights/RankBadgeView.h"
 #include "DrevanApp/Insights/UnknownBadgeView.h"
-#include "DrevanApp/Shell/SheetTitle.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"

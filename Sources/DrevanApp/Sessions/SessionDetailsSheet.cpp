@@ -1,8 +1,8 @@
 #include "DrevanApp/Sessions/SessionDetailsSheet.h"
 
 #include "DrevanApp/Accessibility/AccessibleKinds.h"
+#include "DrevanApp/Accessibility/SheetTitle.h"
 #include "DrevanApp/Sessions/SessionsPresentation.h"
-#include "DrevanApp/Shell/SheetTitle.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"

@@ -1,5 +1,6 @@
 #include "DrevanApp/Sessions/SessionsView.h"
 
+#include "DrevanApp/Accessibility/SheetTitle.h"
 #include "DrevanApp/History/AbbreviatedDate.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/TimeSource.h"
@@ -8,9 +9,8 @@
 #include "DrevanApp/Sessions/HistoryReadStatus.h"
 #include "DrevanApp/Sessions/SessionDetailsSheet.h"
 #include "DrevanApp/Sessions/SessionGoalMenu.h"
-#include "DrevanApp/Sessions/SessionTableView.h"
 #include "DrevanApp/Sessions/SessionsPresentation.h"
-#include "DrevanApp/Shell/SheetTitle.h"
+#include "DrevanApp/Sessions/SessionTableView.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/LoadErrorPanel.h"

@@ -1,6 +1,6 @@
 #include "DrevanApp/Settings/SettingsSheet.h"
 
-#include "DrevanApp/Shell/SheetTitle.h"
+#include "DrevanApp/Accessibility/SheetTitle.h"
 #include "DrevanApp/Theme/Theme.h"
 
 #include <QPainter>

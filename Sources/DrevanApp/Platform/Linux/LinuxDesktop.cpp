@@ -1,6 +1,6 @@
 #include "DrevanApp/Platform/Linux/LinuxDesktop.h"
 
-#include "DrevanApp/Shell/SheetTitle.h"
+#include "DrevanApp/Accessibility/SheetTitle.h"
 
 #include <QApplication>
 #include <QClipboard>

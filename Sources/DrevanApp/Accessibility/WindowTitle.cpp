@@ -1,4 +1,4 @@
-#include "DrevanApp/Shell/WindowTitle.h"
+#include "DrevanApp/Accessibility/WindowTitle.h"
 
 namespace drevan {
 

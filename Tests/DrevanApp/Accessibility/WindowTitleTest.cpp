@@ -1,6 +1,6 @@
 // The title of a sheet's window: its own title, then the app's name; the app's name alone where that is all
 // the sheet is titled with.
-#include "DrevanApp/Shell/WindowTitle.h"
+#include "DrevanApp/Accessibility/WindowTitle.h"
 
 #include <gtest/gtest.h>
 

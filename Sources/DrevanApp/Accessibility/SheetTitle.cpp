@@ -1,6 +1,6 @@
-#include "DrevanApp/Shell/SheetTitle.h"
+#include "DrevanApp/Accessibility/SheetTitle.h"
 
-#include "DrevanApp/Shell/WindowTitle.h"
+#include "DrevanApp/Accessibility/WindowTitle.h"
 
 #include <QWidget>
 
