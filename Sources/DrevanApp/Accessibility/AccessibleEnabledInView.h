@@ -12,8 +12,8 @@ namespace drevan {
 // Changes of whether a widget is enabled, told to screen readers only where a reader can meet the widget: on
 // screen. Starting or ending a run enables or disables the title of every goal row, and Qt tells each such
 // widget and each part of it (the labels inside a button), shown or not; with many goals on the day, Orca 43
-// took the hundred changes at once for a flood and dropped the app's telling of the run (its event manager's
-// _processDuringFlood, _pruneEventsDuringFlood and, past 100 waiting events, _ignoreDuringDeluge). So:
+// took the hundred changes at once for a flood and dropped the app's telling of the run (a screen reader with
+// more than 50 events waiting keeps only what concerns the focus, and past 100 ignores new ones). So:
 // - a widget that is hidden, in a window or page not shown, or scrolled out of view keeps its change until it
 //   comes into view, and tells it then, when only the few that come into view together are told;
 // - a part of a control (a widget that takes no focus, inside one that does) whose change only follows the

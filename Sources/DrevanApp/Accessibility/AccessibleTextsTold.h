@@ -16,8 +16,8 @@ namespace drevan {
 // (QWidget::setAccessibleName and setAccessibleDescription), and a view presents a state again as a whole
 // (the timer pane and the Focus page's goals, more than once as a run starts, in the tray's panel and the
 // main window both): some seventy changes that changed nothing reached Orca at once. Orca 43 takes more than
-// 50 events waiting for it as a flood, and drops what it would have said of anything but the focus (its event
-// manager's _processDuringFlood and _pruneEventsDuringFlood), among it the app's telling of the change.
+// 50 events waiting for it as a flood, and drops what it would have said of anything but the focus, among it
+// the app's telling of the change.
 class AccessibleTextsTold final {
 public:
     // Whether `event` tells of an object's name or description as the object last told it; otherwise the

@@ -11,7 +11,7 @@ class QAccessibleInterface;
 namespace drevan {
 
 // What the app relies on of Qt's own AT-SPI bridge, which Qt keeps private and may change in any release,
-// here and nowhere else (Qt 6.4's, QSpiAccessibleBridge and AtSpiAdaptor):
+// here and nowhere else (as Qt 6.4 has it):
 // - its connection to the accessibility bus is the QDBusConnection called "a11y";
 // - on it the application is the object /org/a11y/atspi/accessible/root, and every other element the object
 //   /org/a11y/atspi/accessible/<QAccessible::uniqueId of the element>;
