@@ -23,30 +23,13 @@ namespace {
 using testing::AccessibleControls;
 using testing::describe;
 using testing::FramedWindow;
+using testing::onThisScreen;
 using testing::runUntil;
 using testing::Scale;
+using testing::ScreenRow;
 using testing::SmallScreenTest;
 
-struct PageRow final {
-    const char* name;
-    Scale scale;
-    // The X screen the row needs, as Xvfb takes it.
-    const char* screen;
-};
-
-void PrintTo(const PageRow& row, std::ostream* out) {
-    *out << row.name;
-}
-
-template <std::size_t N> std::vector<PageRow> onThisScreen(const PageRow (&rows)[N]) {
-    std::vector<PageRow> here;
-    for (const PageRow& row : rows)
-        if (std::string_view(row.screen) == DESKTOP_SCREEN)
-            here.push_back(row);
-    return here;
-}
-
-class HistoryPageTest : public SmallScreenTest, public ::testing::WithParamInterface<PageRow> {
+class HistoryPageTest : public SmallScreenTest, public ::testing::WithParamInterface<ScreenRow> {
 protected:
     // The main window on the page called `page`, once the app is done showing it.
     std::optional<FramedWindow> openPage(const QString& page) {
@@ -111,7 +94,7 @@ TEST_P(InsightsPageTest, TheYearsHeatmapFitsItsCardUnderThePagesOneBar) {
     }
 }
 
-const PageRow kInsightsRows[] = {
+const ScreenRow kInsightsRows[] = {
     {"AtOneAndAHalfByTheDesktopsDpi", {1.5, 144}, "1280x800x24"},
 };
 
@@ -204,7 +187,7 @@ TEST_P(SessionsPageTest, FiveRowsAndMoreShowAtOnce) {
     EXPECT_GE(most, 5);
 }
 
-const PageRow kSessionsRows[] = {
+const ScreenRow kSessionsRows[] = {
     {"AtOneAndAHalfByTheDesktopsDpi", {1.5, 144}, "1280x800x24"},
     {"AtTwiceByTheDesktopsDpiOn1920x1080", {2, 192}, "1920x1080x24"},
 };

@@ -22,35 +22,18 @@ namespace {
 using testing::AccessibleControls;
 using testing::describe;
 using testing::FramedWindow;
+using testing::onThisScreen;
 using testing::runUntil;
 using testing::Scale;
+using testing::ScreenRow;
 using testing::SmallScreenTest;
 
-struct ScaleRow final {
-    const char* name;
-    Scale scale;
-    // The X screen the row needs, as Xvfb takes it.
-    const char* screen;
-};
-
-void PrintTo(const ScaleRow& row, std::ostream* out) {
-    *out << row.name;
-}
-
-template <std::size_t N> std::vector<ScaleRow> onThisScreen(const ScaleRow (&rows)[N]) {
-    std::vector<ScaleRow> here;
-    for (const ScaleRow& row : rows)
-        if (std::string_view(row.screen) == DESKTOP_SCREEN)
-            here.push_back(row);
-    return here;
-}
-
-const ScaleRow kLowScreens[] = {
+const ScreenRow kLowScreens[] = {
     {"AtOneAndAHalfByTheDesktopsDpi", {1.5, 144}, "1280x800x24"},
     {"AtTwiceByTheDesktopsDpiOn1920x1080", {2, 192}, "1920x1080x24"},
 };
 
-class OpeningViewTest : public SmallScreenTest, public ::testing::WithParamInterface<ScaleRow> {
+class OpeningViewTest : public SmallScreenTest, public ::testing::WithParamInterface<ScreenRow> {
 protected:
     // The texts of `window` (pixels) that a line of which the edge of the part they show in runs through: a
     // text is measured by its lines where the app gives them, else as a whole. Each is printed.
@@ -175,7 +158,7 @@ TEST_P(FocusPageScaleTest, StartFocusShowsWholeAsTheWindowOpens) {
     report("maximized");
 }
 
-const ScaleRow kFocusPageRows[] = {
+const ScreenRow kFocusPageRows[] = {
     {"AtOneAndAHalfByTheDesktopsDpi", {1.5, 144}, "1280x800x24"},
     {"AtOneAndAHalfByTheDesktopsDpiWithTheDailyGoal", {1.5, 144}, "1280x800x24"},
     {"AtTwiceByTheDesktopsDpiOn1920x1080", {2, 192}, "1920x1080x24"},
@@ -238,7 +221,7 @@ TEST_P(ProjectsSheetScaleTest, OneScrollBarAndTheNoteInView) {
     EXPECT_TRUE(noted->shownIn.contains(noted->extents)) << "the note is out of view";
 }
 
-const ScaleRow kProjectsSheetRows[] = {
+const ScreenRow kProjectsSheetRows[] = {
     {"AtOneAndAHalfByTheDesktopsDpi", {1.5, 144}, "1280x800x24"},
     {"AtOneAndAHalfByTheDesktopsDpiWithTwelveProjects", {1.5, 144}, "1280x800x24"},
     {"At96Dpi", {1, 96}, "1280x800x24"},

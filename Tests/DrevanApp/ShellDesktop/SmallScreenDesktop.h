@@ -19,9 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <ostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace drevan::testing {
 
@@ -234,5 +237,28 @@ protected:
 private:
     testing::PanelReading item_;
 };
+
+// A case of a test run at a scale: its name in test listings, the scale, and the X screen it needs, as Xvfb
+// takes it (each test program runs on one screen).
+struct ScreenRow final {
+    const char* name;
+    Scale scale;
+    const char* screen;
+};
+
+inline void PrintTo(const ScreenRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+#ifdef DESKTOP_SCREEN
+// The rows of `rows` whose screen is this test program's.
+template <std::size_t N> std::vector<ScreenRow> onThisScreen(const ScreenRow (&rows)[N]) {
+    std::vector<ScreenRow> here;
+    for (const ScreenRow& row : rows)
+        if (std::string_view(row.screen) == DESKTOP_SCREEN)
+            here.push_back(row);
+    return here;
+}
+#endif
 
 } // namespace drevan::testing
