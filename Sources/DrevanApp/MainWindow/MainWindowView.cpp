@@ -524,15 +524,32 @@ void MainWindowView::showLastError() {
 void MainWindowView::showReward() {
     const auto& message = model_.rewardMessage();
     if (!message) {
-        // The keyboard on the banner as it goes stays in the window, on the row of the page shown.
-        if (QWidget* focus = QApplication::focusWidget(); focus && banner_->isAncestorOf(focus))
+        // The keyboard on the banner as it goes stays in the window, on the row of the page shown, and so does
+        // the focus the window keeps for its return while the keyboard is away: left on a button hidden, the
+        // keyboard would come back onto nothing a screen reader can name, from which Tab goes nowhere.
+        if (QWidget* kept = focusWidget(); kept && banner_->isAncestorOf(kept)) {
+            PageRow* selected = nullptr;
             for (PageRow* row : rows_)
                 if (row->isChecked())
-                    row->setFocus(Qt::OtherFocusReason);
+                    selected = row;
+            const QWidget* keyboard = QApplication::focusWidget();
+            if (selected && ((keyboard && banner_->isAncestorOf(keyboard)) || !isActiveWindow())) {
+                // Where the window is not active, the row is only kept for the keyboard's return.
+                selected->setFocus(Qt::OtherFocusReason);
+            } else if (selected) {
+                // The keyboard is in a popup of the app's own (the tray's panel), for which the window stays
+                // active: the row taking the focus now would take the keyboard from it. As the popup closes,
+                // the window's kept focus is given back to the button, which passes it on to the row.
+                banner_->viewButton()->setFocusProxy(selected);
+                banner_->closeButton()->setFocusProxy(selected);
+            }
+        }
         banner_->setVisible(false);
         rewardSaid_.reset();
         return;
     }
+    banner_->viewButton()->setFocusProxy(nullptr);
+    banner_->closeButton()->setFocusProxy(nullptr);
     banner_->show(*message, model_.rewardRankIndex());
     banner_->raise();
     placeBanner();
@@ -548,10 +565,15 @@ void MainWindowView::chainBannerLast() {
     // The banner's buttons come last in the window's Tab order, as the banner comes last in reading order:
     // Shift+Tab from the list of pages, where the keyboard mostly is, reaches them while it shows. A page
     // built meanwhile joins the order at its end, after them.
+    // What the keyboard never stops on is passed over (a widget made later, such as the focus ring, may end
+    // the order): the order is not changed after such a widget.
     QWidget* last = window()->previousInFocusChain();
+    while (last != window() && last->focusPolicy() == Qt::NoFocus)
+        last = last->previousInFocusChain();
     if (last == banner_->closeButton())
         return;
-    while (last == banner_->viewButton() || last == banner_->closeButton())
+    while (last == banner_->viewButton() || last == banner_->closeButton() ||
+           (last != window() && last->focusPolicy() == Qt::NoFocus))
         last = last->previousInFocusChain();
     QWidget::setTabOrder(last, banner_->viewButton());
     QWidget::setTabOrder(banner_->viewButton(), banner_->closeButton());

@@ -492,6 +492,57 @@ TEST_F(MainWindowViewTest, ADiscoveryIsSaidOnceAndItsBannerIsReachedByShiftTab) 
     EXPECT_EQ(said.size(), 3) << "a banner shown again is a discovery said again";
 }
 
+// The keyboard on the banner goes to another window, and the banner goes meanwhile: the focus the window
+// keeps for the keyboard's return moves to the row of the page shown, without taking the keyboard from where
+// it is; the window taken back has it there, and Tab goes on from it. Kept on the hidden button, the focus
+// came back onto it: nameless to a screen reader, with Tab going nowhere.
+TEST_F(MainWindowViewTest, TheFocusKeptOnTheBannerAsItGoesIsTheRowsOnTheWindowsReturn) {
+    struct Case {
+        const char* away;
+        Qt::WindowType flags;
+    };
+    // A popup of the app's own (the tray's panel), for which the window stays the active one, and another
+    // window, which takes the activation.
+    for (const Case c : {Case{"a popup", Qt::Popup}, Case{"another window", Qt::Window}}) {
+        SCOPED_TRACE(c.away);
+        MainWindowView view(*model, [](MainDestination destination) { return new PageWithControl(destination); },
+                            MainWindowView::Links{});
+        view.resize(1040, 720);
+        view.show();
+        view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        QWidget* focusRow = byText(view, QStringLiteral("Focus"));
+        ASSERT_EQ(QApplication::focusWidget(), focusRow);
+        AppModelAccess::setReward(*model, QStringLiteral("First move \u00b7 discovered"), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget()->accessibleName(), QStringLiteral("Dismiss discovery"));
+
+        QWidget away(nullptr, c.flags);
+        auto* control = new QPushButton(QStringLiteral("Start focus"), &away);
+        away.setGeometry(100, 100, 340, 200);
+        away.show();
+        away.activateWindow();
+        control->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(c.flags == Qt::Popup || QTest::qWaitForWindowActive(&away));
+        ASSERT_EQ(QApplication::focusWidget(), control);
+
+        AppModelAccess::setReward(*model, std::nullopt, std::nullopt);
+        EXPECT_EQ(QApplication::focusWidget(), control) << "the window took the keyboard as the banner went";
+        away.close();
+        view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        EXPECT_EQ(QApplication::focusWidget(), focusRow)
+            << "the window taken back has its focus on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName().toStdString()
+                                            : std::string("nothing"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* next = QApplication::focusWidget();
+        ASSERT_NE(next, nullptr);
+        EXPECT_TRUE(next->isVisible()) << "Tab from the row went to a hidden control";
+        EXPECT_NE(next, focusRow) << "Tab from the row went nowhere";
+    }
+}
+
 TEST_F(MainWindowViewTest, FeedbackOpensTheBuildsAddress) {
     auto view = makeView();
     QAbstractButton* feedback = byText(*view, QStringLiteral("Feedback"));

@@ -2,7 +2,8 @@
 // chosen is the first thing said and is said once, whatever the page holds; a notice or an error said once
 // is not said again as its page shows again; choosing pages quickly ends on the last one; a heatmap day's
 // Return says the page and the filter it opened; a discovery is said as it shows and its banner is reached by
-// the keyboard. Orca used to take in a hundred to three hundred events of the page before it said the tab, as
+// the keyboard, and the window taken back from the tray's panel after the banner went has its focus on a
+// named control. Orca used to take in a hundred to three hundred events of the page before it said the tab, as
 // every widget of a page built anew for each visit was made, named and shown.
 
 #include "ScreenReaderDesktop.h"
@@ -134,14 +135,10 @@ protected:
     DiscoveryHeardTest() {
         seed = [](SQLiteStore& store) { TimerService(store).startFocus(); };
     }
-};
 
-TEST_F(DiscoveryHeardTest, ADiscoveryIsSaidOnceAndItsViewReachedByKeyboard) {
-    ASSERT_NO_FATAL_FAILURE(useMainWindow());
-    // The run ends once the window is read: its planned end moved to now, as another process would find it
-    // due, and the app completes it at its next tick.
-    const std::size_t mark = orca.utteranceCount();
-    {
+    // The run's planned end moved to now, as another process would find it due: the app completes it at its
+    // next tick.
+    static void endTheRunNow() {
         SQLiteStore store(SQLiteAccessMode::readWrite);
         const double shift = *store.timerStatus(systemNow()).plannedEndAt - systemNow();
         store.runSQL(
@@ -149,18 +146,35 @@ TEST_F(DiscoveryHeardTest, ADiscoveryIsSaidOnceAndItsViewReachedByKeyboard) {
             "version = version + 1",
             {SQLiteStore::DatabaseValue::real(shift), SQLiteStore::DatabaseValue::real(shift)});
     }
+
+    // Shift+Tab from the list of pages until the banner's "View" has the keyboard.
+    ::testing::AssertionResult backToView(std::size_t& mark) {
+        for (int presses = 0; presses < 2; ++presses) {
+            if (auto moved = move("shift+Tab", mark); !moved)
+                return moved;
+            if (controls->lastAnnouncedFocus() == viewDiscovery)
+                return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "Shift+Tab from the pages reached " << controls->lastAnnouncedFocus().toStdString();
+    }
+
     const QString discovery = QStringLiteral("First move \u00b7 discovered");
+    const QString viewDiscovery = QStringLiteral("View discovery in Insights");
+};
+
+TEST_F(DiscoveryHeardTest, ADiscoveryIsSaidOnceAndItsViewReachedByKeyboard) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    // The run ends once the window is read: its planned end moved to now, as another process would find it
+    // due, and the app completes it at its next tick.
+    const std::size_t mark = orca.utteranceCount();
+    endTheRunNow();
     // The banner goes by itself 8 seconds after it shows, unless the keyboard is on it: the keyboard goes to
     // it as it shows, as a sighted user's would, however long Orca takes over its words.
     ASSERT_TRUE(runUntil([&] { return controls->shows(discovery); }, testing::kHangMs))
         << "no discovery showed";
     std::size_t at = 0;
-    ASSERT_TRUE(move("shift+Tab", at));
-    if (controls->lastAnnouncedFocus() != QStringLiteral("View discovery in Insights")) {
-        ASSERT_TRUE(move("shift+Tab", at));
-    }
-    ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("View discovery in Insights"))
-        << "Shift+Tab from the pages reached " << controls->lastAnnouncedFocus().toStdString();
+    ASSERT_TRUE(backToView(at));
     ASSERT_TRUE(orca.waitToHear(discovery, mark)) << "Orca said " << orca.heard(mark);
     const QStringList said = spoken(orca, mark);
     qsizetype ended = -1, discovered = -1;
@@ -180,6 +194,50 @@ TEST_F(DiscoveryHeardTest, ADiscoveryIsSaidOnceAndItsViewReachedByKeyboard) {
     // Once Orca has read where View put the keyboard, all it says of the banner is in.
     ASSERT_TRUE(move("Tab", at));
     EXPECT_EQ(timesHeard(discovery, mark), 1) << "Orca said " << orca.heard(mark);
+}
+
+// The keyboard left on the banner's "View" as the tray's panel opens: the banner, no longer held, goes while
+// the panel has the keyboard, which stays there. The main window given the keyboard back has it on the row
+// of the page shown, and Orca says so; Tab goes on from there in the window's order. The window had kept its
+// focus on the hidden "View", which took the keyboard back as the panel closed: nothing was said, and Tab
+// went nowhere.
+class DiscoveryBehindThePanelTest : public DiscoveryHeardTest {
+protected:
+    DiscoveryBehindThePanelTest() { withTrayHost = true; }
+};
+
+TEST_F(DiscoveryBehindThePanelTest, TheWindowTakenBackHasItsFocusOnThePagesRow) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    endTheRunNow();
+    ASSERT_TRUE(runUntil([&] { return controls->shows(discovery); }, testing::kHangMs))
+        << "no discovery showed";
+    std::size_t mark = 0;
+    ASSERT_TRUE(backToView(mark));
+
+    ASSERT_TRUE(openPanelAndHearIt(mark));
+    const std::size_t inPanel = controls->announcementCount();
+    const std::size_t heardInPanel = orca.utteranceCount();
+    ASSERT_TRUE(runUntil([&] { return !controls->shows(viewDiscovery); }, testing::kHangMs))
+        << "the banner stayed while the keyboard was in the panel";
+    // Once Orca has read the panel's next stop, all it says of the banner's going is in: nothing, the
+    // keyboard staying in the panel.
+    ASSERT_TRUE(move("Tab", mark));
+    EXPECT_EQ(controls->announcedFocus(inPanel).size(), 1) << "the main window took the focus from the panel";
+    EXPECT_EQ(timesHeard(QStringLiteral("Focus page tab"), heardInPanel), 0)
+        << "Orca said " << orca.heard(heardInPanel);
+    mark = orca.utteranceCount();
+    key("Escape");
+    ASSERT_TRUE(runUntil([] { return !testing::panelWindow().has_value(); }, testing::kHangMs))
+        << "Escape left the panel open";
+    ASSERT_TRUE(focusWindow(1040)) << "no main window";
+    ASSERT_TRUE(runUntil([&] { return controls->focusedName() == QStringLiteral("Focus"); }, testing::kHangMs))
+        << "the main window taken back has its focus on \"" << controls->focusedName().toStdString()
+        << "\"; the app last announced " << controls->lastAnnouncedFocus().toStdString();
+    EXPECT_TRUE(orca.waitToHear(QStringLiteral("Focus page tab"), mark)) << "Orca said " << orca.heard(mark);
+    waitUntilReadWhole(mark);
+    ASSERT_TRUE(move("Tab", mark));
+    EXPECT_FALSE(controls->lastAnnouncedFocus().isEmpty()) << "Tab from the pages went to a nameless element";
+    EXPECT_EQ(controls->focusedName(), controls->lastAnnouncedFocus());
 }
 
 } // namespace
