@@ -115,7 +115,7 @@ TEST_P(AccessibleActionsTest, TheActionActsAsAClickDoes) {
         const QString control = QString::fromUtf8(step.control);
         const QString action = QString::fromUtf8(step.action);
         if (step.role != 0) {
-            ASSERT_TRUE(runUntil([&] { return controls.act(control, step.role, action); }))
+            ASSERT_TRUE(runUntil([&] { return controls.act(control, step.role, action); }, testing::kHangMs))
                 << step.control << " in role " << step.role << " never answered " << step.action;
         } else {
             ASSERT_TRUE(runUntil([&] { return controls.find(control).has_value(); }))

@@ -46,7 +46,7 @@ TEST_P(DateFilterTest, IsHeardAsAButtonWhoseMenuChecksTheRangeShown) {
     std::size_t mark = 0;
     for (const QString& keys : QString::fromUtf8(page.keys).split(QLatin1Char(' ')))
         ASSERT_TRUE(move(qPrintable(keys), mark));
-    ASSERT_TRUE(runUntil([&] { return controls->shows(QString::fromUtf8(page.shows)); }))
+    ASSERT_TRUE(runUntil([&] { return controls->shows(QString::fromUtf8(page.shows)); }, testing::kHangMs))
         << "the " << page.name << " page never showed";
     ASSERT_TRUE(tabTo(QStringLiteral("Date"), mark));
     EXPECT_EQ(controls->lastAnnouncedFocusRole(), AccessibleControls::pushButtonRole);

@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace drevan {
 namespace {
@@ -107,11 +109,11 @@ TEST_P(MarkDoneHeardTest, TheGoalIsHeardDoneThenWhereTheFocusWent) {
     ASSERT_TRUE(orca.waitToHear(controls->lastAnnouncedFocus(), mark)) << "Orca said " << orca.heard(mark);
     EXPECT_EQ(timesMatched(orca, done, pressed), 1) << "Orca said " << orca.heard(pressed);
     SQLiteStore store(SQLiteAccessMode::readWrite);
-    for (const FocusGoal& goal : store.goals(true)) {
-        if (goal.title == "Outline chapter") {
-            EXPECT_TRUE(goal.isDone());
-        }
-    }
+    const std::vector<FocusGoal> goals = store.goals(true);
+    const auto outline = std::find_if(goals.begin(), goals.end(),
+                                      [](const FocusGoal& goal) { return goal.title == "Outline chapter"; });
+    ASSERT_NE(outline, goals.end()) << "the goal is gone";
+    EXPECT_TRUE(outline->isDone());
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenReader, MarkDoneHeardTest,

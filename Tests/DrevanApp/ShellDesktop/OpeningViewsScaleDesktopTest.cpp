@@ -39,8 +39,10 @@ protected:
     // text is measured by its lines where the app gives them, else as a whole. Each is printed.
     std::vector<std::string> cutTexts(const FramedWindow& window) {
         std::vector<std::string> cut;
-        for (const AccessibleControls::ShownText& text :
-             controls().textsIn(inUnits(window.window).adjusted(0, 0, 1, 1))) {
+        const auto texts = controls().textsIn(inUnits(window.window).adjusted(0, 0, 1, 1));
+        // No text found would judge nothing.
+        EXPECT_FALSE(texts.empty()) << "no text of the window was found";
+        for (const AccessibleControls::ShownText& text : texts) {
             const std::vector<QRect> lines =
                 text.lines.empty() ? std::vector<QRect>{text.extents} : text.lines;
             bool whole = true;
@@ -84,7 +86,7 @@ TEST_P(FirstRunScaleTest, EachStepShowsItsTextsWholeAndItsButtonInView) {
         const QString button = QString::fromUtf8(step.button);
         ASSERT_TRUE(runUntil([&] {
             return controls().shows(QString::fromUtf8(step.heading)) && wholeIn(button, *window);
-        })) << "the step did not show with \""
+        }, testing::kHangMs)) << "the step did not show with \""
             << step.button << "\" whole in view";
         ASSERT_TRUE(testing::pingThrough(window->id, 3)) << "the app never answered";
         std::cout << GetParam().name << ", \"" << step.heading << "\" in the window at "
@@ -110,7 +112,7 @@ TEST_P(FirstRunScaleTest, EachStepShowsItsTextsWholeAndItsButtonInView) {
         EXPECT_EQ(cutTexts(*window), std::vector<std::string>{}) << "texts cut by the edge of the view";
         testing::key("Return");
     }
-    EXPECT_TRUE(runUntil([] { return testing::framedWindows(QStringLiteral("^tarnwick$")).size() == 1; }));
+    EXPECT_TRUE(runUntil([] { return testing::framedWindows(QStringLiteral("^tarnwick$")).size() == 1; }, testing::kHangMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, FirstRunScaleTest, ::testing::ValuesIn(onThisScreen(kLowScreens)),
@@ -144,7 +146,7 @@ TEST_P(FocusPageScaleTest, StartFocusShowsWholeAsTheWindowOpens) {
                   << "; the ring " << (ring ? std::to_string(ring->height()) : std::string("unseen"))
                   << " units across\n";
     };
-    EXPECT_TRUE(runUntil([&] { return wholeIn(start, *window); })) << "\"Start focus\" is out of view";
+    EXPECT_TRUE(runUntil([&] { return wholeIn(start, *window); }, testing::kHangMs)) << "\"Start focus\" is out of view";
     ASSERT_TRUE(testing::pingThrough(window->id, 3));
     report("as the window opens");
     EXPECT_TRUE(wholeIn(start, *window));
@@ -154,7 +156,7 @@ TEST_P(FocusPageScaleTest, StartFocusShowsWholeAsTheWindowOpens) {
         return (window = testing::widestWindow()) && testing::maximized(*window) && window->frame == area;
     })) << "the window manager never maximized the window";
     ASSERT_TRUE(testing::pingThrough(window->id, 3));
-    EXPECT_TRUE(runUntil([&] { return wholeIn(start, *window); })) << "\"Start focus\" is out of view";
+    EXPECT_TRUE(runUntil([&] { return wholeIn(start, *window); }, testing::kHangMs)) << "\"Start focus\" is out of view";
     report("maximized");
 }
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace drevan {
 namespace {
 
@@ -82,14 +84,18 @@ TEST_F(PageSwitchHeardTest, PagesChosenQuicklyEndOnTheLastOne) {
     ASSERT_TRUE(orca.waitToHear(QStringLiteral("Settings page tab"), mark))
         << "Orca said " << orca.heard(mark);
     waitUntilReadWhole(mark);
-    // Whatever Orca still says is of the page now shown.
-    const std::size_t settled = orca.utteranceCount();
     std::size_t ignoredMark = 0;
     ASSERT_TRUE(move("Tab", ignoredMark));
-    for (const QString& said : spoken(orca, settled))
+    // Whatever Orca says once it has said Settings is of the page now shown.
+    const QStringList said = spoken(orca, mark);
+    const auto settings = std::find_if(said.begin(), said.end(), [](const QString& line) {
+        return line.contains(QStringLiteral("Settings page tab"));
+    });
+    ASSERT_NE(settings, said.end()) << "Orca said " << orca.heard(mark);
+    for (auto line = settings + 1; line != said.end(); ++line)
         for (const char* other : {"Focus page tab", "Sessions page tab", "Insights page tab"})
-            EXPECT_FALSE(said.contains(QString::fromUtf8(other)))
-                << "after Settings Orca said \"" << said.toStdString() << "\"";
+            EXPECT_FALSE(line->contains(QString::fromUtf8(other)))
+                << "after Settings Orca said \"" << line->toStdString() << "\"";
 }
 
 // An error said as it showed under the add row is not said again when the Focus page shows again.

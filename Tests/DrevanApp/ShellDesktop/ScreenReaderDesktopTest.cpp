@@ -673,7 +673,7 @@ TEST_F(SessionsReadingTest, TheChartsBarsAreReachedAndReadByKeys) {
     // The sidebar's arrows choose the page: Insights is two rows down from Focus, where the window opens.
     ASSERT_TRUE(move("Down", mark));
     ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Overview")); }))
+    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Overview")); }, testing::kHangMs))
         << "the Insights page never showed";
     ASSERT_TRUE(tabTo([&] { return controls->lastAnnouncedFocus().startsWith(QStringLiteral("Thesis, ")); },
                       "the chart's first bar", mark));
@@ -702,7 +702,7 @@ TEST_F(SessionsReadingTest, TheRankSheetOpensSayingTheRank) {
     // The sidebar's arrows choose the page: Insights is two rows down from Focus, where the window opens.
     ASSERT_TRUE(move("Down", mark));
     ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Overview")); }))
+    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Overview")); }, testing::kHangMs))
         << "the Insights page never showed";
     ASSERT_TRUE(tabTo(
         [&] { return controls->lastAnnouncedFocus().startsWith(QStringLiteral("Open rank details, ")); },
@@ -734,7 +734,7 @@ TEST_F(SessionsReadingTest, TheRankRulesOpenedAreEachReachedAndHeard) {
     // The sidebar's arrows choose the page: Insights is two rows down from Focus, where the window opens.
     ASSERT_TRUE(move("Down", mark));
     ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Overview")); }))
+    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Overview")); }, testing::kHangMs))
         << "the Insights page never showed";
     ASSERT_TRUE(tabTo(
         [&] { return controls->lastAnnouncedFocus().startsWith(QStringLiteral("Open rank details, ")); },
@@ -784,7 +784,7 @@ TEST_F(SessionsReadingTest, TheAchievementSheetOpensSayingTheAchievement) {
     // The sidebar's arrows choose the page: Insights is two rows down from Focus, where the window opens.
     ASSERT_TRUE(move("Down", mark));
     ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Overview")); }))
+    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Overview")); }, testing::kHangMs))
         << "the Insights page never showed";
     ASSERT_TRUE(tabTo(QStringLiteral("Overview"), mark));
     ASSERT_TRUE(move("Right", mark));

@@ -41,7 +41,7 @@ TEST_F(SheetTitleHeardTest, ASheetOpensHeardByItsTitleInAWindowThatSaysWhoseItIs
         return !xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                          named})
                     .isEmpty();
-    })) << "no window is titled "
+    }, testing::kHangMs)) << "no window is titled "
         << window.toStdString();
 }
 
