@@ -375,8 +375,14 @@ MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links link
     banner_ = new RewardBanner(this);
     banner_->setVisible(false);
     connect(banner_->viewButton(), &QToolButton::clicked, this, [this] { model_.openRewardInsights(); });
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { model_.holdRewardBanner(now && banner_->isAncestorOf(now)); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        model_.holdRewardBanner(now && banner_->isAncestorOf(now));
+        // The hand-off from the hidden banner to the row is done once the keyboard is in the window again.
+        if (now && now->window() == window() && !banner_->isAncestorOf(now)) {
+            banner_->viewButton()->setFocusProxy(nullptr);
+            banner_->closeButton()->setFocusProxy(nullptr);
+        }
+    });
     connect(banner_->closeButton(), &QToolButton::clicked, this, [this] { model_.dismissReward(); });
 
     connect(&model_, &AppModel::destinationChanged, this, [this] {
@@ -422,6 +428,11 @@ void MainWindowView::showDestination() {
         row->setSelected(row->destination() == destination);
         if (row->isChecked())
             selected = row;
+    }
+    // A hand-off from the hidden banner waiting for the keyboard's return goes to the row chosen now.
+    if (selected && banner_->viewButton()->focusProxy()) {
+        banner_->viewButton()->setFocusProxy(selected);
+        banner_->closeButton()->setFocusProxy(selected);
     }
     QWidget* const leaving = page_;
     QPointer<QWidget>& page = pages_[static_cast<std::size_t>(destination)];
