@@ -1,5 +1,6 @@
 #include "DrevanApp/MainWindow/MainWindowView.h"
 
+#include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
 #include "DrevanApp/Accessibility/AccessibleFactories.h"
 #include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Accessibility/KeyboardActivation.h"
@@ -11,7 +12,6 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/Bundle.h"
 #include "DrevanApp/Platform/Desktop.h"
-#include "DrevanApp/Theme/AccessibleAnnouncements.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/FocusFlow.h"
