@@ -2,6 +2,7 @@
 // them, and ties the tray item, the panel, the windows and the commands together.
 #include "DrevanApp/AppEntry.h"
 
+#include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
 #include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Accessibility/AppSpeaker.h"
 #include "DrevanApp/MainWindow/FirstRunFlowView.h"
@@ -47,7 +48,6 @@
 #include "DrevanApp/Shell/TrayController.h"
 #include "DrevanApp/Shell/TrayFace.h"
 #include "DrevanApp/Shell/TrayIcon.h"
-#include "DrevanApp/Theme/AccessibleAnnouncements.h"
 #include "DrevanApp/Theme/IceSilver.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"

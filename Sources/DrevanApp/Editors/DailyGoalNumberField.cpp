@@ -1,9 +1,9 @@
 #include "DrevanApp/Editors/DailyGoalNumberField.h"
 
 #include "DrevanApp/Accessibility/AccessibleFactories.h"
+#include "DrevanApp/Accessibility/NumberField.h"
 #include "DrevanApp/Editors/DailyGoalNumber.h"
 #include "DrevanApp/Theme/ControlParts.h"
-#include "DrevanApp/Theme/NumberField.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
 

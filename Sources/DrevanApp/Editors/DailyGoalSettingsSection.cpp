@@ -1,6 +1,6 @@
 #include "DrevanApp/Editors/DailyGoalSettingsSection.h"
+#include "DrevanApp/Accessibility/FieldError.h"
 #include "DrevanApp/Theme/ControlParts.h"
-#include "DrevanApp/Theme/FieldError.h"
 
 #include "DrevanApp/Editors/DailyGoalNumber.h"
 #include "DrevanApp/Editors/DailyGoalNumberField.h"
@@ -8,6 +8,7 @@
 #include "DrevanApp/Editors/EditorParts.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/Linux/TimerScheduler.h"
+#include "DrevanApp/Theme/IceSilver.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
 #include "DrevanApp/Theme/ThemedLabel.h"

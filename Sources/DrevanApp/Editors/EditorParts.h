@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DrevanApp/Accessibility/AccessibleKinds.h"
+#include "DrevanApp/Accessibility/FieldError.h"
 #include "DrevanApp/Theme/ControlParts.h"
-#include "DrevanApp/Theme/FieldError.h"
 #include "DrevanApp/Theme/IceSilver.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
 

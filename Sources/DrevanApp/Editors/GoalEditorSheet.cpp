@@ -1,11 +1,11 @@
 #include "DrevanApp/Editors/GoalEditorSheet.h"
 #include "DrevanApp/Editors/GoalInput.h"
 
+#include "DrevanApp/Accessibility/FieldError.h"
+#include "DrevanApp/Accessibility/NumberField.h"
 #include "DrevanApp/Accessibility/SheetTitle.h"
 #include "DrevanApp/Editors/EditorParts.h"
 #include "DrevanApp/Editors/ProjectPickerControl.h"
-#include "DrevanApp/Theme/FieldError.h"
-#include "DrevanApp/Theme/NumberField.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 

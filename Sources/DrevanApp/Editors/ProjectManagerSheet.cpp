@@ -1,12 +1,12 @@
 #include "DrevanApp/Editors/ProjectManagerSheet.h"
 
 #include "DrevanApp/Accessibility/AccessibleKinds.h"
+#include "DrevanApp/Accessibility/FieldError.h"
 #include "DrevanApp/Accessibility/SheetTitle.h"
 #include "DrevanApp/Editors/EditorParts.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
-#include "DrevanApp/Theme/FieldError.h"
 #include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/ProjectLabelView.h"
 #include "DrevanApp/Theme/SegmentButton.h"

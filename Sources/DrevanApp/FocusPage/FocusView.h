@@ -2,7 +2,7 @@
 
 #include "DrevanApp/FocusPage/FocusLayout.h"
 #include "DrevanApp/FocusPage/GoalLists.h"
-#include "DrevanApp/Theme/FocusFlow.h"
+#include "DrevanApp/Pages/RevisitedPage.h"
 #include "DrevanCore/Model/FocusModels.h"
 
 #include <QLocale>

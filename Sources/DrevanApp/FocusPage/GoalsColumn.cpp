@@ -1,6 +1,8 @@
 #include "DrevanApp/FocusPage/GoalsColumn.h"
 
 #include "DrevanApp/Accessibility/AccessibleKinds.h"
+#include "DrevanApp/Accessibility/FieldError.h"
+#include "DrevanApp/Accessibility/NumberField.h"
 #include "DrevanApp/Editors/EditorParts.h"
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
 #include "DrevanApp/Editors/ProjectPickerControl.h"
@@ -12,11 +14,9 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Model/GoalChangeWords.h"
 #include "DrevanApp/Theme/ControlParts.h"
-#include "DrevanApp/Theme/FieldError.h"
-#include "DrevanApp/Theme/NumberField.h"
 #include "DrevanApp/Theme/Theme.h"
-#include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
+#include "DrevanApp/Theme/ThemedLabel.h"
 #include "DrevanApp/TimerPanel/EventMonitors.h"
 
 #include <QApplication>

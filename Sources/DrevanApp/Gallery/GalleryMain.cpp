@@ -8,13 +8,14 @@
 // has any) instead (KeyboardWalk.h), and fails the same way by its own table (view | scheme | stop | rule |
 // reason); the walk leaves the app in keyboard use, so it writes no pictures.
 
+#include "DrevanApp/Accessibility/FieldAccessible.h"
+#include "DrevanApp/Accessibility/KeyboardUse.h"
 #include "DrevanApp/Gallery/Gallery.h"
 #include "DrevanApp/Gallery/GalleryCheck.h"
 #include "DrevanApp/Gallery/GalleryFixture.h"
 #include "DrevanApp/Gallery/KeyboardWalk.h"
 #include "DrevanApp/Platform/ShortcutKeyNames.h"
 #include "DrevanApp/Theme/ControlParts.h"
-#include "DrevanApp/Theme/FieldAccessible.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeStyle.h"
 

@@ -1,5 +1,6 @@
 #include "DrevanApp/Insights/InsightsView.h"
 
+#include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
 #include "DrevanApp/Accessibility/TabList.h"
 #include "DrevanApp/Insights/AchievementDetailSheet.h"
 #include "DrevanApp/Insights/AchievementsSection.h"
@@ -13,7 +14,6 @@
 #include "DrevanApp/Platform/PlatformTexts.h"
 #include "DrevanApp/Sessions/HistoryFilter.h"
 #include "DrevanApp/Sessions/HistoryReadStatus.h"
-#include "DrevanApp/Theme/AccessibleAnnouncements.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusFlow.h"

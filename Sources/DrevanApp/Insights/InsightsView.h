@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DrevanApp/Insights/InsightsOverview.h"
-#include "DrevanApp/Theme/FocusFlow.h"
+#include "DrevanApp/Pages/RevisitedPage.h"
 #include "DrevanCore/Progress/ProgressModels.h"
 
 #include <QLocale>

@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Accessibility/AccessibleFactories.h"
 #include "DrevanApp/Accessibility/AccessibleLeaf.h"
+#include "DrevanApp/Accessibility/KeyboardUse.h"
 #include "DrevanApp/Theme/ThemeStyle.h"
 
 #include <QAccessibleWidget>

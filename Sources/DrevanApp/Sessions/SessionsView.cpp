@@ -13,6 +13,7 @@
 #include "DrevanApp/Sessions/SessionTableView.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
+#include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/LoadErrorPanel.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/Symbols.h"

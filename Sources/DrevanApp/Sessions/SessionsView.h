@@ -1,10 +1,11 @@
 #pragma once
 
+#include "DrevanApp/Pages/ArrivalFocus.h"
+#include "DrevanApp/Pages/RevisitedPage.h"
 #include "DrevanApp/Sessions/SessionDetailsSheet.h"
 #include "DrevanApp/Sessions/SessionGoalMenu.h"
 #include "DrevanApp/Sessions/SessionTableModel.h"
 #include "DrevanApp/Sessions/SessionsPageModel.h"
-#include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanCore/Model/Models.h"
 
 #include <QLocale>

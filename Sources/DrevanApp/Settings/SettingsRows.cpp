@@ -1,10 +1,11 @@
 #include "DrevanApp/Settings/SettingsRows.h"
 
+#include "DrevanApp/Accessibility/FieldError.h"
+#include "DrevanApp/Accessibility/NumberField.h"
 #include "DrevanApp/Settings/SettingsPresentation.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/DevaruzCard.h"
-#include "DrevanApp/Theme/FieldError.h"
-#include "DrevanApp/Theme/NumberField.h"
+#include "DrevanApp/Theme/IceSilver.h"
 #include "DrevanApp/Theme/StepperButton.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeLooks.h"

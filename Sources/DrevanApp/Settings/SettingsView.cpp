@@ -1,8 +1,8 @@
 #include "DrevanApp/Settings/SettingsView.h"
 
+#include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
 #include "DrevanApp/Accessibility/TabList.h"
 #include "DrevanApp/Settings/SettingsRows.h"
-#include "DrevanApp/Theme/AccessibleAnnouncements.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"

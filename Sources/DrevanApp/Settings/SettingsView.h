@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DrevanApp/Accessibility/AccessibleKinds.h"
+#include "DrevanApp/Pages/RevisitedPage.h"
 #include "DrevanApp/Settings/SettingsPages.h"
-#include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/FocusRing.h"
 
 #include <QAbstractButton>

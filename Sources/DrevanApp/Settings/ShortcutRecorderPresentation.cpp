@@ -1,7 +1,7 @@
 #include "DrevanApp/Settings/ShortcutRecorderPresentation.h"
 
+#include "DrevanApp/Accessibility/ModifierKeys.h"
 #include "DrevanApp/Platform/ShortcutChord.h"
-#include "DrevanApp/Theme/ModifierKeys.h"
 
 namespace drevan::ShortcutRecorderPresentation {
 

@@ -1,10 +1,10 @@
 #include "DrevanApp/Shell/TrayIcon.h"
 
+#include "DrevanApp/Accessibility/KeyboardUse.h"
 #include "DrevanApp/Platform/Linux/StatusNotifierItem.h"
 #include "DrevanApp/Shell/MenuBarArtwork.h"
 #include "DrevanApp/Shell/ScreenAreas.h"
 #include "DrevanApp/Shell/TrayFace.h"
-#include "DrevanApp/Theme/FocusRing.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,19 +1,17 @@
 #include "DrevanApp/Theme/FocusRing.h"
 
+#include "DrevanApp/Accessibility/KeyboardUse.h"
 #include "DrevanApp/Theme/IceSilver.h"
-#include "DrevanApp/Theme/ModifierKeys.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeLooks.h"
 
 #include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFocusFrame>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPaintEvent>
@@ -32,8 +30,6 @@ namespace {
 
 // The corners of a control that says nothing of its own.
 constexpr double kPlainRadius = 4;
-
-bool keyboardUse = false;
 
 // The control a focused widget is part of: a spin box's or an editable combo box's field, a key-sequence
 // field's editor, are their owner's focus. Only an owner that Tab stops at is one control with its part: a
@@ -124,6 +120,7 @@ public:
             rings = new FocusRings(qApp);
             connect(qApp, &QApplication::focusChanged, rings.data(),
                     [](QWidget*, QWidget* now) { instance().follow(now); });
+            followKeyboardUse(rings, [] { instance().refresh(); });
             rings->follow(QApplication::focusWidget());
         }
         return *rings;
@@ -198,7 +195,7 @@ private:
 
     std::optional<ShownFocusRing> place() const {
         QWidget* focus = focus_;
-        if (!focus || !focus->isVisible() || !(keyboardUse || takesTyping(focus)))
+        if (!focus || !focus->isVisible() || !(keyboardInUse() || takesTyping(focus)))
             return std::nullopt;
         QWidget* control = controlOf(focus);
         QWidget* window = control->window();
@@ -291,40 +288,6 @@ void RingLayer::paintEvent(QPaintEvent* event) {
     painter.drawRoundedRect(line, radius, radius);
 }
 
-// Sees every event of the app before its receiver does, so that a key which moves the focus has already put
-// the app in keyboard use when the control it moves to first paints.
-class KeyboardUseWatcher final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-        // A key bound to a shortcut reaches the focus as an override request alone.
-        case QEvent::KeyPress:
-        case QEvent::ShortcutOverride:
-            if (!isModifierOrLockKey(static_cast<QKeyEvent*>(event)->key()))
-                setKeyboardInUse(true);
-            break;
-        // A menu asked for by the keyboard (the menu key, Shift+F10) may reach the app as the request alone.
-        case QEvent::ContextMenu:
-            if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
-                setKeyboardInUse(true);
-            break;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::NonClientAreaMouseButtonPress:
-        case QEvent::TouchBegin:
-        case QEvent::TabletPress:
-            setKeyboardInUse(false);
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 } // namespace
 
 bool takesTyping(const QWidget* widget) {
@@ -349,24 +312,10 @@ void drawAboveFocusRing(QWidget* overlay) {
     overlay->setProperty(kAboveFocusRing, true);
 }
 
-bool keyboardInUse() {
-    return keyboardUse;
-}
-
-void setKeyboardInUse(bool inUse) {
-    if (inUse == keyboardUse)
+void drawFocusRings() {
+    if (!qApp)
         return;
-    keyboardUse = inUse;
-    if (qApp)
-        FocusRings::instance().refresh();
-}
-
-void watchKeyboardUse() {
-    static QPointer<KeyboardUseWatcher> watcher;
-    if (watcher || !qApp)
-        return;
-    watcher = new KeyboardUseWatcher(qApp);
-    qApp->installEventFilter(watcher);
+    watchKeyboardUse();
     FocusRings::instance();
 }
 

@@ -37,19 +37,12 @@ void focusRingMoved(const QWidget* control);
 // inside it still shows.
 void drawAboveFocusRing(QWidget* overlay);
 
-// Whether the keyboard is in use: the one rule for whether the keyboard focus shows, as GTK and browsers
-// show it, and for what else follows the keyboard (a menu opened from it opens on its first item). A key
-// press in any window of the app (a modifier alone aside) puts the app in keyboard use; a press of a mouse
-// button, a touch or a pen takes it out. Focus the program moves in between keeps what the last press said,
-// so the control Return moves the focus to shows the ring, and a panel or sheet opened by a click shows none
-// until a key is pressed. It starts out of keyboard use. A text field shows the ring whenever it has the
+// The ring shows while the keyboard is in use (KeyboardUse.h). A text field shows it whenever it has the
 // focus, as it also marks where typing goes.
-bool keyboardInUse();
-// What the presses do, for the program: a picture of a view as the keyboard left it, a test's start.
-void setKeyboardInUse(bool inUse);
-// Starts watching the presses and the focus in every window of the app, once; the app's style does so as it
-// is made.
-void watchKeyboardUse();
+
+// Starts drawing the ring in every window of the app, following the presses and the focus, once; the app's
+// style does so as it is made.
+void drawFocusRings();
 
 // Whether `widget` takes typing: a text or number field, or a text area, that is not read-only. Such a field
 // shows the ring whenever it has the focus, as it also marks where typing goes.

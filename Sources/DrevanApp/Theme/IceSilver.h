@@ -86,6 +86,10 @@ const std::array<NamedColor, 12>& namedColors() noexcept;
 
 } // namespace IceSilver
 
+// Every error line under a field looks alike, whichever view shows it: caption-size text in this red, clear
+// in both schemes. A page that showed one refusal in red and another in its ink read as two kinds of message.
+inline constexpr AdaptiveColor kErrorRed = IceSilver::adaptive(0xC4281C, 0xFF6B61);
+
 // The on-screen colour of a project colour.
 AdaptiveColor displayColor(ProjectColor color) noexcept;
 

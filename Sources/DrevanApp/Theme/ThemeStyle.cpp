@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusInView.h"
+#include "DrevanApp/Theme/FocusRing.h"
 #include "DrevanApp/Theme/IceSilver.h"
 #include "DrevanApp/Theme/SecondaryButton.h"
 #include "DrevanApp/Theme/Symbols.h"
@@ -210,7 +211,7 @@ void drawAsMenu(QWidget* menu) {
 }
 
 ThemeStyle::ThemeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
-    watchKeyboardUse();
+    drawFocusRings();
     keepFocusInView();
 }
 

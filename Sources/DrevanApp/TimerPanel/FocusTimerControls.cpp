@@ -1,9 +1,9 @@
 #include "DrevanApp/TimerPanel/FocusTimerControls.h"
 
+#include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
 #include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Model/GoalChangeWords.h"
-#include "DrevanApp/Theme/AccessibleAnnouncements.h"
 #include "DrevanApp/Theme/LoadErrorPanel.h"
 #include "DrevanApp/Theme/PhaseRing.h"
 #include "DrevanApp/Theme/PrimaryButton.h"

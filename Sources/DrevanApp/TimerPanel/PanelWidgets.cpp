@@ -2,11 +2,11 @@
 
 #include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Accessibility/KeyboardActivation.h"
+#include "DrevanApp/Accessibility/NumberField.h"
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
 #include "DrevanApp/Editors/ProjectManagerState.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusFlow.h"
-#include "DrevanApp/Theme/NumberField.h"
 #include "DrevanApp/Theme/PhaseRing.h"
 #include "DrevanApp/Theme/ShownText.h"
 #include "DrevanApp/Theme/Symbols.h"

@@ -1,11 +1,12 @@
 #include "DrevanApp/TimerPanel/PopoverReadyView.h"
 
 #include "DrevanApp/Accessibility/AccessibleKinds.h"
+#include "DrevanApp/Accessibility/FieldError.h"
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Theme/ControlParts.h"
-#include "DrevanApp/Theme/FieldError.h"
 #include "DrevanApp/Theme/FocusFlow.h"
+#include "DrevanApp/Theme/IceSilver.h"
 #include "DrevanApp/Theme/PhaseRing.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/Theme.h"

@@ -2,7 +2,7 @@
 // it is not and goes out once it is shown, and never goes out for a label that only follows the button it is
 // part of. Offscreen, each change handed to the app's announcements as Qt hands it, onto what they hand on.
 
-#include "DrevanApp/Theme/AccessibleAnnouncements.h"
+#include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
 
 #include "Support/SentAccessibleEvents.h"
 

@@ -3,7 +3,7 @@
 // of a window never shown. Offscreen,
 // through the app's announcements as the tests' main installs them, onto what it hands on.
 
-#include "DrevanApp/Theme/AccessibleAnnouncements.h"
+#include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
 
 #include "Support/SentAccessibleEvents.h"
 

@@ -1,3 +1,5 @@
+#include "DrevanApp/Accessibility/KeyboardUse.h"
+#include "DrevanApp/Accessibility/TabList.h"
 #include "DrevanApp/History/AbbreviatedDate.h"
 #include "DrevanApp/History/HistoryTestSupport.h"
 #include "DrevanApp/Insights/AchievementDetailSheet.h"
@@ -13,7 +15,6 @@
 #include "DrevanApp/Insights/RankDetailSheet.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusRing.h"
-#include "DrevanApp/Accessibility/TabList.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 #include "Support/LocalInstant.h"

@@ -2,8 +2,9 @@
 #include "DrevanApp/MainWindow/MainPages.h"
 #include "DrevanApp/MainWindow/MainWindowPresentation.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Pages/ArrivalFocus.h"
+#include "DrevanApp/Pages/RevisitedPage.h"
 #include "DrevanApp/Settings/SettingsView.h"
-#include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/Theme.h"
 
 #include "Support/AppModelAccess.h"

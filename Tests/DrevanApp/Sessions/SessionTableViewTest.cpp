@@ -1,4 +1,5 @@
 #include "DrevanApp/Sessions/SessionTableView.h"
+#include "DrevanApp/Accessibility/KeyboardUse.h"
 #include "DrevanApp/Sessions/HistoryFilter.h"
 #include "DrevanApp/Sessions/SessionDetailsSheet.h"
 #include "DrevanApp/Sessions/SessionsPresentation.h"

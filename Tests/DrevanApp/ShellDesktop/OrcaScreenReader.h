@@ -11,6 +11,7 @@
 #include "Linux/AccessibilityBus.h"
 #include "Linux/DesktopSession.h"
 #include "Linux/EventLoopWait.h"
+#include "SpokenFocus.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -210,7 +211,7 @@ public:
 
     // Whether an utterance is key echo: what Orca says for a key itself ("tab ", "left shift "), before
     // what the key did.
-    static bool isKeyEcho(const QString& utterance) { return utterance.endsWith(QLatin1Char(' ')); }
+    static bool isKeyEcho(const QString& utterance) { return testing::isKeyEcho(utterance); }
 
     // What Orca said from the `from`th utterance on, as one text in the order it said it, key echo left
     // out: what a user hears for one move ("Sound combo box. Glass.").
@@ -229,31 +230,7 @@ public:
     // having said its `name` (anything but key echo where it has none), and after the name each of `then`
     // that is not empty (a value, a description); none while it has not.
     std::optional<std::size_t> heardWhole(const QString& name, const QStringList& then, std::size_t from) {
-        const QStringList said = utterances(from);
-        std::optional<std::size_t> named;
-        qsizetype at = 0;
-        for (qsizetype i = 0; i < said.size() && !named; ++i) {
-            if (isKeyEcho(said[i]))
-                continue;
-            at = name.isEmpty() ? 0 : said[i].indexOf(name);
-            if (at >= 0)
-                named = std::size_t(i);
-        }
-        if (!named)
-            return std::nullopt;
-        std::size_t whole = *named;
-        for (const QString& part : then) {
-            if (part.isEmpty())
-                continue;
-            std::optional<std::size_t> found;
-            for (std::size_t i = *named; i < std::size_t(said.size()) && !found; ++i)
-                if (said[qsizetype(i)].indexOf(part, i == *named ? at + name.size() : 0) >= 0)
-                    found = i;
-            if (!found)
-                return std::nullopt;
-            whole = std::max(whole, *found);
-        }
-        return from + whole;
+        return testing::heardWhole(utterances(), name, then, from);
     }
 
     // Waits until Orca has dealt with every event it was told of after its `index`th utterance (its event

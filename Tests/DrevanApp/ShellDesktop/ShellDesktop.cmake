@@ -128,6 +128,8 @@ drevan_app_desktop_tests(DrevanAppScreenReaderTests
     SheetTitleHeardDesktopTest.cpp
     TabListScreenReaderDesktopTest.cpp
     TimerChangesHeardDesktopTest.cpp)
+# Orca's lines are read by the same rules as the spoken day's walk reads them (../SpokenDay/SpokenFocus.h).
+target_link_libraries(DrevanAppScreenReaderTests PRIVATE DrevanSpokenDayRules)
 # Preloaded into the app by the test that holds the history's read open (HistoryReadGate.cpp).
 add_library(HistoryReadGate MODULE ${CMAKE_CURRENT_LIST_DIR}/HistoryReadGate.cpp)
 target_link_libraries(HistoryReadGate PRIVATE ${CMAKE_DL_LIBS})

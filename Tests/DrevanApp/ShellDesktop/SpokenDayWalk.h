@@ -14,6 +14,7 @@
 #include "DesktopApp.h"
 #include "OrcaScreenReader.h"
 #include "SpokenDayRules.h"
+#include "SpokenFocus.h"
 #include "SpokenTranscript.h"
 
 #include "DrevanCore/Model/Time.h"
@@ -81,7 +82,7 @@ public:
             return std::nullopt;
         }
         landed_ = systemNow();
-        awaitFocusRead();
+        awaitFocusRead(mark_);
         const std::optional<Stop> stop = controls_.lastAnnouncedStop();
         if (stop)
             recordStop(*stop, landed_);
@@ -113,25 +114,35 @@ public:
     // Something the walk does other than a key (a click, the keyboard given to a window, the store changed as
     // another program changes it): what Orca says from here on is heard for it, until the next key.
     void act(const QString& what) {
-        mark_ = orca_.utteranceCount();
-        announced_ = controls_.announcementCount();
+        markNext();
         add(SpokenEntry::Kind::act, what, systemNow(), {});
     }
 
     // Gives the window the keyboard, as a window manager would on a click (this desktop has none).
     void giveKeyboard(quint32 window, const QString& what) {
         act(QStringLiteral("The keyboard goes to ") + what);
+        // Asked once the act is marked: a window that has the keyboard now had it when the app announced the
+        // focuses counted before the mark, and giving it the keyboard makes the app announce nothing anew.
+        hadKeyboard_ = xdotool({QStringLiteral("getwindowfocus")}) == QString::number(window);
         xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)});
     }
 
     // Waits until the app has announced where the focus is since the last key or act (a window given the
-    // keyboard, a panel opened) and Orca has read it whole; whether it has by the bound.
+    // keyboard, a panel opened) and Orca has read it whole; whether it has by the bound. A window given the
+    // keyboard it already had holds the focus the app announced before, which Orca may have read already.
     bool listen() {
-        if (!runUntil([&] { return controls_.announcementCount() > announced_; }, kHangMs)) {
+        const KeyboardGiven given{before_, mark_, announced_, hadKeyboard_};
+        std::optional<std::size_t> from;
+        if (!runUntil(
+                [&] {
+                    from = focusHeardFrom(given, controls_.announcementCount());
+                    return from.has_value();
+                },
+                kHangMs)) {
             note(QStringLiteral("The app had announced no focus at the bound"));
             return false;
         }
-        return awaitFocusRead();
+        return awaitFocusRead(*from);
     }
 
     // Waits until Orca has said, since the last key or act, one of `words` (where nothing else is said: a
@@ -208,9 +219,16 @@ private:
     void recordKey(const QString& keys, SpokenEntry::Kind kind = SpokenEntry::Kind::key) {
         const Instant now = systemNow();
         lastKey_ = since(now);
+        markNext();
+        add(kind, keys, now, {});
+    }
+
+    // Marks where what Orca says for the next key or act begins.
+    void markNext() {
+        before_ = mark_;
         mark_ = orca_.utteranceCount();
         announced_ = controls_.announcementCount();
-        add(kind, keys, now, {});
+        hadKeyboard_ = false;
     }
 
     void recordStop(const Stop& stop, Instant at) {
@@ -230,10 +248,10 @@ private:
         transcript_.add(entry);
     }
 
-    // Waits until Orca has read, since the last key or act, where the app last announced the focus, whole:
+    // Waits until Orca has read, from its `from`th line on, where the app last announced the focus, whole:
     // its name, then its value and description; notes it where Orca has not by the bound.
-    bool awaitFocusRead() {
-        if (orca_.waitToHearFocus(controls_, mark_, kHangMs))
+    bool awaitFocusRead(std::size_t from) {
+        if (orca_.waitToHearFocus(controls_, from, kHangMs))
             return true;
         const std::optional<Stop> focus = controls_.lastAnnouncedStop();
         note(QStringLiteral("Orca had not read ") + (focus ? focus->name : QString()) +
@@ -278,9 +296,12 @@ private:
     AccessibleControls& controls_;
     const Instant start_;
     double lastKey_ = 0;
-    // Where what Orca says for the last key or act begins, and how many focus announcements came before.
+    // Where what Orca says for the last key or act begins, and for the one before it; how many focus
+    // announcements came before the last; whether the window it gave the keyboard had it already.
+    std::size_t before_ = 0;
     std::size_t mark_ = 0;
     std::size_t announced_ = 0;
+    bool hadKeyboard_ = false;
     Instant landed_ = 0;
     SpokenTranscript transcript_;
 };

@@ -2,7 +2,8 @@
 
 // The error lines a view shows, as a page's one error style holds them: caption-size text in the error red.
 
-#include "DrevanApp/Theme/FieldError.h"
+#include "DrevanApp/Accessibility/FieldError.h"
+#include "DrevanApp/Theme/IceSilver.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemedLabel.h"
 

@@ -3,8 +3,8 @@
 // opens a menu from the keyboard on its first item). Each test starts as the app does, out of keyboard use,
 // whichever tests ran before it in the process.
 
-#include "DrevanApp/Theme/AccessibleAnnouncements.h"
-#include "DrevanApp/Theme/FocusRing.h"
+#include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
+#include "DrevanApp/Accessibility/KeyboardUse.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeStyle.h"
 

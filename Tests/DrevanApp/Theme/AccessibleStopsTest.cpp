@@ -3,17 +3,17 @@
 // what they are and what they hold. Offscreen, through the same accessibility interfaces the AT-SPI bridge
 // hands on.
 
+#include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
+#include "DrevanApp/Accessibility/NumberField.h"
 #include "DrevanApp/Editors/DailyGoalNumberField.h"
 #include "DrevanApp/MainWindow/FirstRunFlowView.h"
 #include "DrevanApp/MainWindow/MainPages.h"
 #include "DrevanApp/MainWindow/MainWindowView.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Sessions/HistoryFilter.h"
 #include "DrevanApp/Settings/AlertsSettingsPage.h"
 #include "DrevanApp/Settings/GeneralSettingsPage.h"
-#include "DrevanApp/Sessions/HistoryFilter.h"
 #include "DrevanApp/Settings/SettingsRows.h"
-#include "DrevanApp/Theme/AccessibleAnnouncements.h"
-#include "DrevanApp/Theme/NumberField.h"
 #include "DrevanApp/Theme/PhaseRing.h"
 
 #include "Settings/SettingsTestSupport.h"

@@ -7,6 +7,8 @@
 // key is pressed.
 
 #include "DrevanApp/Theme/FocusRing.h"
+#include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
+#include "DrevanApp/Accessibility/KeyboardUse.h"
 #include "DrevanApp/Accessibility/TabList.h"
 #include "DrevanApp/Editors/DailyGoalNumberField.h"
 #include "DrevanApp/Editors/DailyGoalSettingsSection.h"
@@ -23,7 +25,6 @@
 #include "DrevanApp/Settings/DestructiveButton.h"
 #include "DrevanApp/Settings/GeneralSettingsPage.h"
 #include "DrevanApp/Settings/SettingsView.h"
-#include "DrevanApp/Theme/AccessibleAnnouncements.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/LinkButton.h"
 #include "DrevanApp/Theme/PhaseRing.h"
@@ -52,8 +53,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPaintEvent>
-#include <QPlainTextEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegion>
 #include <QScrollArea>

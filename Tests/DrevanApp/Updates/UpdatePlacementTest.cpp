@@ -1,5 +1,6 @@
 // The update controls where the app places them: the tray panel's row and the main window sidebar's
 // compact row, over the model's own update service driven by a scripted engine.
+#include "DrevanApp/Accessibility/KeyboardUse.h"
 #include "DrevanApp/MainWindow/MainWindowView.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Theme/ControlParts.h"

@@ -1,9 +1,9 @@
-#include "DrevanApp/Theme/AccessibleAnnouncements.h"
+#include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
 
-#include "DrevanApp/Theme/FieldAccessible.h"
-#include "DrevanApp/Theme/FieldError.h"
-#include "DrevanApp/Theme/FocusRing.h"
-#include "DrevanApp/Theme/NumberField.h"
+#include "DrevanApp/Accessibility/FieldAccessible.h"
+#include "DrevanApp/Accessibility/FieldError.h"
+#include "DrevanApp/Accessibility/KeyboardUse.h"
+#include "DrevanApp/Accessibility/NumberField.h"
 
 #include <QAbstractSpinBox>
 #include <QAccessible>

@@ -1,7 +1,7 @@
-#include "DrevanApp/Theme/FieldAccessible.h"
+#include "DrevanApp/Accessibility/FieldAccessible.h"
 
 #include "DrevanApp/Accessibility/AccessibleFactories.h"
-#include "DrevanApp/Theme/NumberField.h"
+#include "DrevanApp/Accessibility/NumberField.h"
 
 #include <QAccessible>
 #include <QFontMetrics>

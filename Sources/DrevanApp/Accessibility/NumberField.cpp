@@ -1,8 +1,8 @@
-#include "DrevanApp/Theme/NumberField.h"
+#include "DrevanApp/Accessibility/NumberField.h"
 
+#include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
 #include "DrevanApp/Accessibility/AccessibleFactories.h"
-#include "DrevanApp/Theme/AccessibleAnnouncements.h"
-#include "DrevanApp/Theme/FieldAccessible.h"
+#include "DrevanApp/Accessibility/FieldAccessible.h"
 
 #include <QAccessible>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "DrevanApp/Theme/FieldError.h"
+#include "DrevanApp/Accessibility/FieldError.h"
 
 #include "DrevanApp/Accessibility/AccessibleFactories.h"
 

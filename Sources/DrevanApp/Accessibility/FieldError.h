@@ -1,7 +1,5 @@
 #pragma once
 
-#include "DrevanApp/Theme/IceSilver.h"
-
 #include <QString>
 
 #include <optional>
@@ -15,11 +13,7 @@ namespace drevan {
 // The line under a field that shows its error ("Enter a whole number from 1 to 100."), as it shows and as a
 // screen reader hears it: the line is a notification, spoken when it appears or its message changes, and
 // while it shows the error is also the field's description, read again whenever the field takes the focus.
-// Without it, a screen reader said nothing of an error the page showed.
-
-// Every error line looks alike, whichever view shows it: caption-size text in this red, clear in both
-// schemes. A page that showed one refusal in red and another in its ink read as two kinds of message.
-inline constexpr AdaptiveColor kErrorRed = IceSilver::adaptive(0xC4281C, 0xFF6B61);
+// Without it, a screen reader said nothing of an error the page showed. Its look is the theme's (kErrorRed).
 
 // Makes `line` an error line; call it as the line is made, before a screen reader has been told of it.
 void markErrorLine(QLabel* line);

@@ -1,4 +1,4 @@
-#include "DrevanApp/Theme/ModifierKeys.h"
+#include "DrevanApp/Accessibility/ModifierKeys.h"
 
 #include <Qt>
 

@@ -2,9 +2,9 @@
 // AT-SPI bridge hands on: a field is never described by its placeholder, and a number field offers its number
 // as its value only while it holds one, so an empty one is read as empty rather than as "0".
 
-#include "DrevanApp/Theme/FieldAccessible.h"
-#include "DrevanApp/Theme/FieldError.h"
-#include "DrevanApp/Theme/NumberField.h"
+#include "DrevanApp/Accessibility/FieldAccessible.h"
+#include "DrevanApp/Accessibility/FieldError.h"
+#include "DrevanApp/Accessibility/NumberField.h"
 
 #include <QAccessible>
 #include <QApplication>
