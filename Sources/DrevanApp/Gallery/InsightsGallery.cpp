@@ -189,14 +189,16 @@ std::unique_ptr<QWidget> activityCardFromKeyboard(GalleryFixture& fixture) {
     return page;
 }
 
-std::unique_ptr<QWidget> charts(GalleryFixture& fixture, ReportRange range) {
+// The charts of `range`; a custom range runs over the `customDays` days up to the gallery's day.
+std::unique_ptr<QWidget> charts(GalleryFixture& fixture, ReportRange range, int customDays = 1) {
     static const YearFixture data(GalleryFixture::kGalleryNow);
     static FocusReport report;
     auto page = std::make_unique<InsightsCanvas>();
     auto* column = new QVBoxLayout(page.get());
     column->setContentsMargins(16, 16, 16, 16);
     auto* section = new FocusChartsSection(TimeZone::utc(), QLocale());
-    const InsightsFilter filter{range, 0, 0, std::nullopt};
+    const InsightsFilter filter{range, fixture.now() - (customDays - 1) * 86400.0, fixture.now(),
+                                std::nullopt};
     const TimeZone utc = TimeZone::utc();
     const SessionTimeline timeline(data.sessions);
     report = insightsReport(timeline, filter, fixture.now(), utc);
@@ -414,6 +416,16 @@ void registerInsightsViews(GalleryRegistry& gallery) {
                  [](GalleryFixture& fixture) { return activityCard(fixture, 2026); }, QSize(340, 0)});
     gallery.add({QStringLiteral("insights-charts-week"),
                  [](GalleryFixture& fixture) { return charts(fixture, ReportRange::week); }, QSize(760, 0)});
+    // Each range's date labels, each under its own day's bar: a month's Mondays, and custom ranges of many
+    // days, side by side and stacked.
+    gallery.add({QStringLiteral("insights-charts-month"),
+                 [](GalleryFixture& fixture) { return charts(fixture, ReportRange::month); }, QSize(760, 0)});
+    gallery.add({QStringLiteral("insights-charts-custom-9-days"),
+                 [](GalleryFixture& fixture) { return charts(fixture, ReportRange::custom, 9); },
+                 QSize(760, 0)});
+    gallery.add({QStringLiteral("insights-charts-custom-60-days"),
+                 [](GalleryFixture& fixture) { return charts(fixture, ReportRange::custom, 60); },
+                 QSize(560, 0)});
     gallery.add({QStringLiteral("insights-charts-alltime-stacked"),
                  [](GalleryFixture& fixture) { return charts(fixture, ReportRange::all); }, QSize(560, 0)});
     gallery.add({QStringLiteral("insights-charts-week-keyboard"),

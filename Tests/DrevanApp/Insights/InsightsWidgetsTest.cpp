@@ -381,6 +381,59 @@ TEST(FocusChartsSectionTest, TheAxisTitleClearsTheTopTickNumber) {
     }
 }
 
+// Each date label the chart paints is centred under its own day's bar, for a week and for a custom range
+// of 60 days with a tick a week: the ink of the label, under the plot, is as far left of the bar's middle as
+// right of it. A label that stays whole only by moving in from an end is left to the geometry's own test.
+TEST(FocusChartsSectionTest, EachDateLabelIsPaintedUnderItsDaysBar) {
+    const auto zone = TimeZone::utc();
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    const struct Range {
+        const char* name;
+        DateInterval domain;
+    } ranges[] = {
+        {"week", {localInstant(zone, 2026, 8, 31), localInstant(zone, 2026, 9, 7)}},
+        {"60 days", {localInstant(zone, 2026, 7, 5), localInstant(zone, 2026, 9, 3)}},
+    };
+    for (const Range& range : ranges) {
+        SCOPED_TRACE(range.name);
+        const std::vector<SessionRecord> sessions = {focusSession(1, range.domain.start + 8 * 3600.0, 1500)};
+        const auto report =
+            ReportingService::report(sessions, range.domain.start, range.domain.end, std::nullopt, zone);
+        FocusChartsSection section(zone, locale);
+        section.setPalette(Theme::palette(ColorScheme::light));
+        section.setAttribute(Qt::WA_DontShowOnScreen);
+        section.resize(900, 300);
+        section.show();
+        section.setInput({sessions, &report, range.domain, range.domain, {}});
+        QApplication::processEvents();
+        FocusTimeChart* chart = section.timeChart();
+        const QColor surface = Theme::color(IceSilver::surface, ColorScheme::light);
+        QImage image(chart->size(), QImage::Format_ARGB32);
+        image.fill(surface);
+        chart->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+
+        const FocusChartGeometry geometry{QRectF(chart->rect()), range.domain, 1};
+        const QFontMetricsF metrics(Theme::font(10));
+        int measured = 0;
+        for (const AxisTick& tick : dateTicks(range.domain, zone, locale)) {
+            const double width = metrics.horizontalAdvance(tick.label);
+            const double centre = geometry.barCentre(tick.value, tick.value + 86400);
+            if (geometry.dateLabelLeft(tick.value, tick.value + 86400, width) != centre - width / 2)
+                continue;
+            // Below the tick lines' ends, a few pixels either side of the label.
+            const int top = static_cast<int>(geometry.plot().bottom()) + 5;
+            const QRect band(static_cast<int>(centre - width / 2) - 4, top, static_cast<int>(width) + 8,
+                             chart->height() - top);
+            const auto [first, last] = inkColumns(image, band, surface);
+            ASSERT_GE(first, 0) << tick.label.toStdString() << ": no label under its bar";
+            EXPECT_NEAR((first + last + 1) / 2.0, centre, 1.5)
+                << tick.label.toStdString() << ": ink from " << first << " to " << last;
+            ++measured;
+        }
+        EXPECT_GE(measured, 2) << "too few labels to judge";
+    }
+}
+
 } // namespace
 } // namespace drevan
 
