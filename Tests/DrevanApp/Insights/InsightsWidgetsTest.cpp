@@ -677,8 +677,9 @@ TEST(RankDetailSheetTest, OpensSayingTheRankAndTabReachesItsFactsLadderAndRules)
     setKeyboardInUse(false);
 }
 
-// An earned achievement's sheet opens saying its title, requirement, project and discovery; from the close
-// button Tab reaches each of its texts in turn and comes back. One not yet earned says only what it shows.
+// An earned achievement's sheet opens saying its title, requirement, detail, project and discovery; from the
+// close button Tab reaches each of its texts in turn and comes back. One not yet earned says only what it
+// shows.
 TEST(AchievementDetailSheetTest, OpensSayingTheAchievementAndTabReachesEachText) {
     AchievementProgress earned;
     earned.id = "first_session";
@@ -691,7 +692,8 @@ TEST(AchievementDetailSheetTest, OpensSayingTheAchievementAndTabReachesEachText)
     const QLocale locale(QLocale::English, QLocale::UnitedStates);
     AchievementDetailSheet sheet(earned, QStringLiteral("Writing"), TimeZone::utc(), locale);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&sheet)->text(QAccessible::Description),
-              "First Session. Complete one focus session. Project Writing. Discovered Sep 2, 2026.");
+              "First Session. Complete one focus session. Every streak starts somewhere. Project Writing. "
+              "Discovered Sep 2, 2026.");
     sheet.show();
     sheet.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));

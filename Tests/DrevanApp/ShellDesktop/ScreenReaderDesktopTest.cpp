@@ -775,9 +775,11 @@ TEST_F(SessionsReadingTest, TheRankRulesOpenedAreEachReachedAndHeard) {
 }
 
 // An earned achievement's sheet, opened from the Insights page's Achievements, says the achievement as it
-// opens, its title first, what it asks and when it was discovered, once, and then the close button the
-// keyboard is on; Tab from the close button then reads each of its texts in turn, after the sheet's title.
-// Orca said what it asks and when it was discovered twice, once as texts of the sheet that label nothing.
+// opens, every line it shows: its title first, what it asks, its detail and when it was discovered, once,
+// and then the close button the keyboard is on; Tab from the close button then reads each of its texts in
+// turn, after the sheet's title. Orca said what it asks and when it was discovered twice, once as texts of
+// the sheet that label nothing; then it left the detail out ("You finished a session. I timed it. Good first
+// day for both of us.").
 TEST_F(SessionsReadingTest, TheAchievementSheetOpensSayingTheAchievement) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
@@ -795,18 +797,22 @@ TEST_F(SessionsReadingTest, TheAchievementSheetOpensSayingTheAchievement) {
     const std::size_t opened = orca.utteranceCount();
     ASSERT_TRUE(move("space", mark));
     EXPECT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Close achievement details"));
-    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral(
-                                    "Achievement.*\\bFirst move\\. Complete your first focus session\\. "
-                                    "(.*\\. )?Discovered \\S")),
-                                opened))
+    EXPECT_TRUE(
+        orca.waitToHear(QRegularExpression(QStringLiteral(
+                            "Achievement.*\\bFirst move\\. Complete your first focus session\\. "
+                            "You finished a session\\. I timed it\\. Good first day for both of us\\. "
+                            "(.*\\. )?Discovered \\S")),
+                        opened))
         << "Orca said " << orca.heard(opened);
     // Once Orca has read the close button, all it says for the opening is in.
     ASSERT_TRUE(orca.waitToHear(QStringLiteral("Close achievement details"), opened))
         << "Orca said " << orca.heard(opened);
-    for (const char* text : {"Complete your first focus session", "Discovered "})
+    for (const char* text :
+         {"Complete your first focus session", "Good first day for both of us", "Discovered "})
         EXPECT_EQ(timesHeard(QString::fromUtf8(text), opened), 1)
             << text << ": Orca said " << orca.heard(opened);
-    for (const char* text : {"First move", "Complete your first focus session."}) {
+    for (const char* text : {"First move", "Complete your first focus session.",
+                             "You finished a session. I timed it. Good first day for both of us."}) {
         ASSERT_TRUE(move("Tab", mark)) << text;
         EXPECT_TRUE(orca.waitToHear(
             QRegularExpression(
