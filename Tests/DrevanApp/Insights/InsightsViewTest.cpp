@@ -1,4 +1,5 @@
 #include "DrevanApp/Insights/InsightsView.h"
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Insights/AchievementsSection.h"
 #include "DrevanApp/Insights/ActivityGrid.h"
 #include "DrevanApp/Insights/FocusActivityCard.h"
@@ -613,6 +614,93 @@ TEST_F(InsightsViewTest, ShownAgainItsMenusAndDateFieldsShowWhatANewPageShows) {
     EXPECT_EQ(from->date(), QDate(2026, 9, 2));
     EXPECT_EQ(to->date(), QDate(2026, 9, 2));
     EXPECT_EQ(tileTexts(*view), QStringList({"25m", "1", "1"}));
+}
+
+// A choice on the filter row is told once, as one line of the figures it gave, as the tiles now read them,
+// while the keyboard stays on the menu button or date field it was made on. A choice that changes nothing,
+// a session finishing and the page shown again tell nothing.
+TEST_F(InsightsViewTest, AChoiceOnTheFilterRowIsToldOnceAsItsFigures) {
+    completeFocus(25);
+    model->createProject(QStringLiteral("Writing"), ProjectColor::mint);
+    auto view = page(true);
+    QStringList told;
+    for (SpokenNotice* notice : view->findChildren<SpokenNotice*>())
+        QObject::connect(notice, &SpokenNotice::told, view.get(),
+                         [&told](const QString& message) { told << message; });
+    auto* date = named<HistoryFilter>(view.get(), "Date");
+    auto* project = named<HistoryFilter>(view.get(), "Project");
+    auto* from = named<QDateEdit>(view.get(), "From");
+    ASSERT_TRUE(date && project && from);
+    const struct Step {
+        const char* name;
+        std::function<void()> act;
+        QWidget* keyboard; // where the keyboard is, and stays
+        QStringList said;
+    } steps[] = {
+        {"Date, Today",
+         [&] { choose(date, "Today"); },
+         date,
+         {"Today. 25m focus time, 1 session, 1 active day."}},
+        {"Date, Today again", [&] { choose(date, "Today"); }, date, {}},
+        {"a session finishing",
+         [&] {
+             model->stop(); // the break the first session began
+             completeFocus(25);
+         },
+         date,
+         {}},
+        {"Project, Writing",
+         [&] { choose(project, "Writing"); },
+         project,
+         {"Today, Writing. 0m focus time, 0 sessions, 0 active days."}},
+        {"Project, All projects",
+         [&] { choose(project, "All projects"); },
+         project,
+         {"Today. 50m focus time, 2 sessions, 1 active day."}},
+        {"Date, Custom",
+         [&] { choose(date, "Custom"); },
+         date,
+         {"Custom. 50m focus time, 2 sessions, 1 active day."}},
+        {"From, a month back",
+         [&] {
+             QTest::keyClick(from, Qt::Key_Down);
+             QApplication::processEvents();
+         },
+         from,
+         {"Custom. 50m focus time, 2 sessions, 1 active day."}},
+        {"shown again",
+         [&] {
+             view->startAfresh();
+             QApplication::processEvents();
+         },
+         date,
+         {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.keyboard->setFocus(Qt::TabFocusReason);
+        told.clear();
+        step.act();
+        EXPECT_EQ(told, step.said);
+        EXPECT_EQ(QApplication::focusWidget(), step.keyboard);
+    }
+}
+
+// While the figures wait for the whole history, a choice tells no figures: the tiles show none, and those of
+// the sessions read so far would pass for the whole range's.
+TEST_F(InsightsViewTest, AChoiceWhileTheHistoryIsReadTellsNoFigures) {
+    std::vector<HistoryRead> reads;
+    env.historyReader = [&reads](HistoryRead read) { reads.push_back(std::move(read)); };
+    model = &env.makeModel();
+    auto view = page(true);
+    ASSERT_EQ(reads.size(), 1u);
+    QStringList told;
+    for (SpokenNotice* notice : view->findChildren<SpokenNotice*>())
+        QObject::connect(notice, &SpokenNotice::told, view.get(),
+                         [&told](const QString& message) { told << message; });
+    choose(named<HistoryFilter>(view.get(), "Date"), "All time");
+    for (const QString& message : told)
+        EXPECT_FALSE(message.contains(QStringLiteral("focus time"))) << message.toStdString();
 }
 
 TEST_F(InsightsViewTest, TicksDuringARunRecomputeNothingAFinishedSessionOnce) {
