@@ -613,8 +613,9 @@ RankProgress makerProgress() {
 // The rank sheet opens saying what it tells of the rank; from its close button Tab reaches the rank, its
 // average, the highest rank reached and the count, then the ladder as one stop on the current rank's card,
 // whose arrow keys go card to card, then "How ranks work", and once that is open each of the rules' texts,
-// the requirements, one stop whose arrow keys go row to row, and the milestones note. It said nothing but its
-// title, and only its close button and the rules could be reached; then the opened rules' texts could not.
+// the requirements' heading, the requirements, one stop whose arrow keys go row to row, and the milestones
+// note. It said nothing but its title, and only its close button and the rules could be reached; then the
+// opened rules' texts could not; then the heading over the requirements was reached by nothing.
 TEST(RankDetailSheetTest, OpensSayingTheRankAndTabReachesItsFactsLadderAndRules) {
     RankDetailSheet sheet(makerProgress(), QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&sheet)->text(QAccessible::Description),
@@ -658,6 +659,8 @@ TEST(RankDetailSheetTest, OpensSayingTheRankAndTabReachesItsFactsLadderAndRules)
             << focusedElementName().toStdString();
         EXPECT_TRUE(qobject_cast<ThemedLabel*>(QApplication::focusWidget())) << rule;
     }
+    tab();
+    EXPECT_EQ(focusedElementName(), kRankRequirementsTitle);
     tab();
     auto* requirements = qobject_cast<ItemGrid*>(QApplication::focusWidget());
     ASSERT_NE(requirements, nullptr);

@@ -726,8 +726,9 @@ TEST_F(SessionsReadingTest, TheRankSheetOpensSayingTheRank) {
 }
 
 // "How ranks work" opened in the rank sheet is heard expanded, and Tab then reads each of its texts in turn:
-// the three rules, the rank calendar, the requirements (one stop) and the milestones note. Orca said only
-// "expanded", and Tab went from the header to the requirements, the rules reached by nothing.
+// the three rules, the rank calendar, the requirements' heading, the requirements (one stop) and the
+// milestones note. Orca said only "expanded", and Tab went from the header to the requirements, the rules
+// reached by nothing; then the requirements were heard by their first row alone, never by their heading.
 TEST_F(SessionsReadingTest, TheRankRulesOpenedAreEachReachedAndHeard) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
@@ -758,6 +759,7 @@ TEST_F(SessionsReadingTest, TheRankRulesOpenedAreEachReachedAndHeard) {
         {"Promotions happen", "^Promotions happen as soon as a completed session qualifies\\b"},
         {"Discovered ranks", "^Discovered ranks and achievements stay yours\\b"},
         {"Rank calendar", "^Rank calendar\\b.*\\bRank includes all projects\\b"},
+        {"Daily average requirements", "^Daily average requirements\\b"},
         // The requirements, one stop, heard as the row the keyboard is on in them.
         {nullptr, "\\bmin/day\\b"},
         {"These are recorded-time milestones", "^These are recorded-time milestones\\b"},
