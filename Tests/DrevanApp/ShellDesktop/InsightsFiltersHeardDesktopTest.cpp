@@ -12,7 +12,6 @@ namespace drevan {
 namespace {
 
 using testing::key;
-using testing::runUntil;
 
 // With the sessions of the last hour, so that today's figures are not all nought.
 class InsightsFiltersHeardTest : public testing::ScreenReaderTest {
@@ -42,11 +41,7 @@ protected:
 TEST_F(InsightsFiltersHeardTest, TodayChosenFromTheDateMenuIsToldOnceAsItsFigures) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
-    // The sidebar's arrows choose the page: Insights is two rows down from Focus, where the window opens.
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Overview")); }, testing::kHangMs))
-        << "the Insights page never showed";
+    ASSERT_TRUE(showInsights(mark));
     ASSERT_TRUE(tabTo(QStringLiteral("Date"), mark));
 
     // The menu opens on "This week"; "Today" is the one above it.

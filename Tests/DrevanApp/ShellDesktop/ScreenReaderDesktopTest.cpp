@@ -670,11 +670,7 @@ TEST_F(SessionsReadingTest, DetailsOpenSayingAllTheirFactsAndTabReachesEachValue
 TEST_F(SessionsReadingTest, TheChartsBarsAreReachedAndReadByKeys) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
-    // The sidebar's arrows choose the page: Insights is two rows down from Focus, where the window opens.
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Overview")); }, testing::kHangMs))
-        << "the Insights page never showed";
+    ASSERT_TRUE(showInsights(mark));
     ASSERT_TRUE(tabTo([&] { return controls->lastAnnouncedFocus().startsWith(QStringLiteral("Thesis, ")); },
                       "the chart's first bar", mark));
     EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("^Thesis, .*\\b25m\\b")), mark))
@@ -699,11 +695,7 @@ TEST_F(SessionsReadingTest, TheChartsBarsAreReachedAndReadByKeys) {
 TEST_F(SessionsReadingTest, TheRankSheetOpensSayingTheRank) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
-    // The sidebar's arrows choose the page: Insights is two rows down from Focus, where the window opens.
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Overview")); }, testing::kHangMs))
-        << "the Insights page never showed";
+    ASSERT_TRUE(showInsights(mark));
     ASSERT_TRUE(tabTo(
         [&] { return controls->lastAnnouncedFocus().startsWith(QStringLiteral("Open rank details, ")); },
         "the rank button", mark));
@@ -732,11 +724,7 @@ TEST_F(SessionsReadingTest, TheRankSheetOpensSayingTheRank) {
 TEST_F(SessionsReadingTest, TheRankRulesOpenedAreEachReachedAndHeard) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
-    // The sidebar's arrows choose the page: Insights is two rows down from Focus, where the window opens.
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Overview")); }, testing::kHangMs))
-        << "the Insights page never showed";
+    ASSERT_TRUE(showInsights(mark));
     ASSERT_TRUE(tabTo(
         [&] { return controls->lastAnnouncedFocus().startsWith(QStringLiteral("Open rank details, ")); },
         "the rank button", mark));
@@ -785,11 +773,7 @@ TEST_F(SessionsReadingTest, TheRankRulesOpenedAreEachReachedAndHeard) {
 TEST_F(SessionsReadingTest, TheAchievementSheetOpensSayingTheAchievement) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
-    // The sidebar's arrows choose the page: Insights is two rows down from Focus, where the window opens.
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Overview")); }, testing::kHangMs))
-        << "the Insights page never showed";
+    ASSERT_TRUE(showInsights(mark));
     ASSERT_TRUE(tabTo(QStringLiteral("Overview"), mark));
     ASSERT_TRUE(move("Right", mark));
     ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Achievements"));
