@@ -189,14 +189,16 @@ std::unique_ptr<QWidget> activityCardFromKeyboard(GalleryFixture& fixture) {
     return page;
 }
 
-std::unique_ptr<QWidget> charts(GalleryFixture& fixture, ReportRange range) {
+// The charts of `range`; a custom range runs over the `customDays` days up to the gallery's day.
+std::unique_ptr<QWidget> charts(GalleryFixture& fixture, ReportRange range, int customDays = 1) {
     static const YearFixture data(GalleryFixture::kGalleryNow);
     static FocusReport report;
     auto page = std::make_unique<InsightsCanvas>();
     auto* column = new QVBoxLayout(page.get());
     column->setContentsMargins(16, 16, 16, 16);
     auto* section = new FocusChartsSection(TimeZone::utc(), QLocale());
-    const InsightsFilter filter{range, 0, 0, std::nullopt};
+    const InsightsFilter filter{range, fixture.now() - (customDays - 1) * 86400.0, fixture.now(),
+                                std::nullopt};
     const TimeZone utc = TimeZone::utc();
     const SessionTimeline timeline(data.sessions);
     report = insightsReport(timeline, filter, fixture.now(), utc);
@@ -256,12 +258,16 @@ std::unique_ptr<QWidget> achievements(GalleryFixture& fixture, bool discoveredOn
     return page;
 }
 
-std::unique_ptr<QWidget> sheet(GalleryFixture& fixture, const char* id) {
+// The longest name a project takes.
+const QString kLongProjectName = QStringLiteral("Quarterly planning for the regional field office");
+
+std::unique_ptr<QWidget> sheet(GalleryFixture& fixture, const char* id,
+                               const QString& projectName = QStringLiteral("Writing")) {
     for (const AchievementProgress& achievement : catalogue(fixture.now(), std::nullopt)) {
         if (achievement.id == id) {
             std::optional<QString> project;
             if (achievement.isEarned())
-                project = QStringLiteral("Writing");
+                project = projectName;
             return std::make_unique<AchievementDetailSheet>(achievement, project, TimeZone::utc(), QLocale());
         }
     }
@@ -303,6 +309,16 @@ testing::InsightsModelHost& fixtureHost(GalleryFixture& fixture, const QString& 
     if (name == QLatin1String("year"))
         return host(fixture, name, fixture.now(),
                     [&](SQLiteStore& store) { testing::seedInsightsYear(store, fixture.now()); });
+    if (name == QLatin1String("long"))
+        return host(fixture, name, fixture.now(), [&](SQLiteStore& store) {
+            testing::seedInsightsWeek(store);
+            const FocusProject project = store.createProject(kLongProjectName.toStdString(),
+                                                             ProjectColor::mint, fixture.now() - 86400.0);
+            store.writeTransaction([&] {
+                testing::insertSessionRecord(
+                    store, testing::insightsSession(fixture.now() - 3 * 3600.0, 1500, project.id));
+            });
+        });
     if (name == QLatin1String("2040")) {
         const Instant june2040 = startOfDay(LocalDate{2040, 6, 1}, TimeZone::utc()) + 10 * 3600.0;
         return host(fixture, name, june2040,
@@ -311,8 +327,10 @@ testing::InsightsModelHost& fixtureHost(GalleryFixture& fixture, const QString& 
     return host(fixture, name, fixture.now(), [](SQLiteStore&) {});
 }
 
+// The page over a fixture's model; `projectName` chooses that project in the Project menu.
 std::unique_ptr<QWidget> insightsPage(GalleryFixture& fixture, const QString& data, const QString& tab,
-                                      std::optional<ReportRange> range = std::nullopt, bool discoveredOnly = false) {
+                                      std::optional<ReportRange> range = std::nullopt,
+                                      bool discoveredOnly = false, const QString& projectName = QString()) {
     AppModel& model = *fixtureHost(fixture, data).model;
     model.setInsightsTab(tab);
     auto page = std::make_unique<InsightsView>(model);
@@ -320,6 +338,9 @@ std::unique_ptr<QWidget> insightsPage(GalleryFixture& fixture, const QString& da
         page->setRange(*range);
     if (discoveredOnly)
         page->achievements()->setDiscoveredOnly(true);
+    for (const FocusProject& project : model.projects())
+        if (QString::fromStdString(project.name) == projectName)
+            page->setProjectID(project.id);
     QCoreApplication::processEvents();
     return page;
 }
@@ -370,6 +391,13 @@ void registerInsightsViews(GalleryRegistry& gallery) {
                      return page;
                  },
                  QSize(window.width(), 1000)});
+    // A project of the longest name chosen: its menu, its chart and its list row.
+    gallery.add({QStringLiteral("insights-overview-long-project"),
+                 [overview](GalleryFixture& fixture) {
+                     return insightsPage(fixture, QStringLiteral("long"), overview, std::nullopt, false,
+                                         kLongProjectName);
+                 },
+                 QSize(window.width(), 1000)});
     gallery.add({QStringLiteral("insights-alltime-year"),
                  [overview](GalleryFixture& fixture) {
                      return insightsPage(fixture, QStringLiteral("year"), overview, ReportRange::all);
@@ -394,6 +422,8 @@ void registerInsightsViews(GalleryRegistry& gallery) {
                  [](GalleryFixture& fixture) { return sheet(fixture, "first_stake"); }});
     gallery.add({QStringLiteral("achievement-sheet-keyboard"),
                  [](GalleryFixture& fixture) { return sheetFromKeyboard(fixture); }});
+    gallery.add({QStringLiteral("achievement-sheet-long-project"),
+                 [](GalleryFixture& fixture) { return sheet(fixture, "first_stake", kLongProjectName); }});
     gallery.add({QStringLiteral("achievement-sheet-unknown"),
                  [](GalleryFixture& fixture) { return sheet(fixture, "deep_roots"); }});
     gallery.add({QStringLiteral("insights-achievements-section"),
@@ -414,6 +444,16 @@ void registerInsightsViews(GalleryRegistry& gallery) {
                  [](GalleryFixture& fixture) { return activityCard(fixture, 2026); }, QSize(340, 0)});
     gallery.add({QStringLiteral("insights-charts-week"),
                  [](GalleryFixture& fixture) { return charts(fixture, ReportRange::week); }, QSize(760, 0)});
+    // Each range's date labels, each under its own day's bar: a month's Mondays, and custom ranges of many
+    // days, side by side and stacked.
+    gallery.add({QStringLiteral("insights-charts-month"),
+                 [](GalleryFixture& fixture) { return charts(fixture, ReportRange::month); }, QSize(760, 0)});
+    gallery.add({QStringLiteral("insights-charts-custom-9-days"),
+                 [](GalleryFixture& fixture) { return charts(fixture, ReportRange::custom, 9); },
+                 QSize(760, 0)});
+    gallery.add({QStringLiteral("insights-charts-custom-60-days"),
+                 [](GalleryFixture& fixture) { return charts(fixture, ReportRange::custom, 60); },
+                 QSize(560, 0)});
     gallery.add({QStringLiteral("insights-charts-alltime-stacked"),
                  [](GalleryFixture& fixture) { return charts(fixture, ReportRange::all); }, QSize(560, 0)});
     gallery.add({QStringLiteral("insights-charts-week-keyboard"),

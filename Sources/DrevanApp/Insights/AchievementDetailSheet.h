@@ -12,8 +12,8 @@ namespace drevan {
 
 // One achievement in full, as a modal sheet 430 by 430: an earned one with its badge, title, requirement,
 // detail, project and discovery date; one not yet earned only as an unknown badge. The close button and
-// Escape close it. Opening, it is heard with the achievement's title, requirement, project and discovery;
-// Tab reaches each of its texts after the close button.
+// Escape close it. Opening, it is heard with every line it shows, the detail included; Tab reaches each of
+// its texts after the close button.
 class AchievementDetailSheet final : public QDialog {
     Q_OBJECT
 public:

@@ -74,6 +74,7 @@ QString achievementSheetDescription(const AchievementProgress& achievement,
         return QStringLiteral("Unknown achievement");
     return spokenSummary({QString::fromStdString(achievement.title),
                           QString::fromStdString(achievement.requirement),
+                          QString::fromStdString(achievement.detail),
                           projectName ? spokenFact(QStringLiteral("Project"), *projectName) : QString(),
                           discoveredLine(date)});
 }

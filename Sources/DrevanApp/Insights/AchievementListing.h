@@ -32,9 +32,10 @@ QString achievementSymbol(const QString& achievementID);
 // "Discovered Sep 2, 2026" for an earned achievement's sheet.
 QString discoveredLine(const QString& abbreviatedDate);
 
-// What an achievement's sheet says as it opens: an earned one's title, requirement, project (where it has one)
-// and discovery, `date` being the abbreviated discovery date ("First Session. Complete one focus session.
-// Project Writing. Discovered Sep 2, 2026."); one not yet earned only "Unknown achievement", all it shows.
+// What an achievement's sheet says as it opens, every line it shows in their order: an earned one's title,
+// requirement, detail, project (where it has one) and discovery, `date` being the abbreviated discovery date
+// ("First Session. Complete one focus session. Every streak starts somewhere. Project Writing. Discovered
+// Sep 2, 2026."); one not yet earned only "Unknown achievement", all it shows.
 QString achievementSheetDescription(const AchievementProgress& achievement,
                                     const std::optional<QString>& projectName, const QString& date);
 

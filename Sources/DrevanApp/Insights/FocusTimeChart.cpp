@@ -142,14 +142,15 @@ void FocusTimeChart::paintEvent(QPaintEvent*) {
         painter.setPen(secondary);
         painter.drawText(QPointF(plot.right() + 4, y + metrics.ascent() / 2 - 1), tick.label);
     }
-    // Date ticks below the plot.
+    // Date ticks below the plot: a line where the tick's day starts, its label under the day's bar, as the
+    // bars are drawn.
     for (const AxisTick& tick : xTicks_) {
         const double x = std::round(chart.x(tick.value)) + 0.5;
         painter.setPen(QPen(grid, 1));
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom() + 3));
         painter.setPen(secondary);
-        const double width = metrics.horizontalAdvance(tick.label);
-        const double left = std::min(x + 2, plot.right() - width);
+        const double left =
+            chart.dateLabelLeft(tick.value, tick.value + kDay, metrics.horizontalAdvance(tick.label));
         painter.drawText(QPointF(left, plot.bottom() + 3 + metrics.ascent()), tick.label);
     }
 

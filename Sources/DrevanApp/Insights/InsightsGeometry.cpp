@@ -62,12 +62,18 @@ double FocusChartGeometry::y(double minutes) const {
 }
 
 QRectF FocusChartGeometry::bar(Instant dayStart, Instant dayEnd, double fromMinutes, double toMinutes) const {
-    const double left = x(dayStart);
-    const double dayWidth = x(dayEnd) - left;
-    const double width = std::max(1.0, dayWidth * kBarShare);
-    const double center = left + dayWidth / 2;
+    const double width = std::max(1.0, (x(dayEnd) - x(dayStart)) * kBarShare);
     const double top = y(toMinutes);
-    return {center - width / 2, top, width, y(fromMinutes) - top};
+    return {barCentre(dayStart, dayEnd) - width / 2, top, width, y(fromMinutes) - top};
+}
+
+double FocusChartGeometry::barCentre(Instant dayStart, Instant dayEnd) const {
+    return (x(dayStart) + x(dayEnd)) / 2;
+}
+
+double FocusChartGeometry::dateLabelLeft(Instant dayStart, Instant dayEnd, double labelWidth) const {
+    const double centred = barCentre(dayStart, dayEnd) - labelWidth / 2;
+    return std::max(bounds.left(), std::min(centred, plot().right() - labelWidth));
 }
 
 std::optional<GridStep> gridStepOfKey(int key, Qt::KeyboardModifiers modifiers) {

@@ -71,6 +71,12 @@ struct FocusChartGeometry final {
     double y(double minutes) const;
     // A day's bar from `fromMinutes` to `toMinutes`; at least a pixel wide however many days share the plot.
     QRectF bar(Instant dayStart, Instant dayEnd, double fromMinutes, double toMinutes) const;
+    // The middle of a day's bar, across.
+    double barCentre(Instant dayStart, Instant dayEnd) const;
+    // The leading edge of a day's date label `labelWidth` wide: centred under the day's bar, moved in only as
+    // far as keeps it whole, from the leading edge of the bounds to the plot's trailing edge (beyond it, the
+    // lowest minute label).
+    double dateLabelLeft(Instant dayStart, Instant dayEnd, double labelWidth) const;
 };
 
 // How a key moves the keyboard among items laid out in reading order: sideways to the item before or after,

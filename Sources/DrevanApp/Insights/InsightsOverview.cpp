@@ -1,6 +1,7 @@
 #include "DrevanApp/Insights/InsightsOverview.h"
 
 #include "DrevanApp/Theme/ShownText.h"
+#include "DrevanApp/Theme/SpokenSummary.h"
 #include "DrevanCore/Progress/ReportCalendar.h"
 
 namespace drevan {
@@ -19,6 +20,22 @@ FocusReport insightsReport(const SessionTimeline& timeline, const InsightsFilter
 InsightsTiles insightsTiles(const FocusReport& report) {
     return {focusDuration(report.creditedSeconds), QString::number(report.completedSessions),
             QString::number(report.activeDays)};
+}
+
+QString insightsFiguresLine(const QString& period, const std::optional<QString>& project,
+                            const InsightsTiles& tiles) {
+    // A tile's title read after its value, in the singular where the value is one; lower case, as words
+    // within the sentence.
+    const auto figure = [](const QString& value, const QString& title) {
+        QString words = title.toLower();
+        if (value == QLatin1String("1") && words.endsWith(QLatin1Char('s')))
+            words.chop(1);
+        return value + QLatin1Char(' ') + words;
+    };
+    const QString heading = project ? period + QStringLiteral(", ") + *project : period;
+    return spokenSummary({heading, figure(tiles.focusTime, kFocusTimeTileTitle) + QStringLiteral(", ") +
+                                       figure(tiles.sessions, kSessionsTileTitle) + QStringLiteral(", ") +
+                                       figure(tiles.activeDays, kActiveDaysTileTitle)});
 }
 
 DateInterval chartInterval(const FocusReport& report, const InsightsFilter& filter, Instant now,

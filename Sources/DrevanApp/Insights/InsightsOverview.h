@@ -37,7 +37,12 @@ DateInterval insightsInterval(const InsightsFilter& filter, Instant now, const T
 FocusReport insightsReport(const SessionTimeline& timeline, const InsightsFilter& filter, Instant now,
                            const TimeZone& zone);
 
-// The three summary tiles.
+// The titles of the three summary tiles.
+inline const QString kFocusTimeTileTitle = QStringLiteral("Focus time");
+inline const QString kSessionsTileTitle = QStringLiteral("Sessions");
+inline const QString kActiveDaysTileTitle = QStringLiteral("Active days");
+
+// The values of the three summary tiles.
 struct InsightsTiles final {
     QString focusTime;
     QString sessions;
@@ -46,6 +51,13 @@ struct InsightsTiles final {
     friend bool operator==(const InsightsTiles&, const InsightsTiles&) = default;
 };
 InsightsTiles insightsTiles(const FocusReport& report);
+
+// What a screen reader is told as a choice of period or project changes the figures: the period and the
+// project as their menus show them (no project for all of them), then the tiles as they read, in words
+// ("Today, Writing. 1h 15m focus time, 3 sessions, 1 active day."). Told from the values shown, it can never
+// say other figures than the eye reads.
+QString insightsFiguresLine(const QString& period, const std::optional<QString>& project,
+                            const InsightsTiles& tiles);
 
 // The x domain of "Focus over time": the interval itself, except for "All time", where it runs from the first
 // listed day (today when there is none) to the start of the day after the last one. Throws

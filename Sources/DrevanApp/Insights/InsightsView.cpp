@@ -1,6 +1,7 @@
 #include "DrevanApp/Insights/InsightsView.h"
 
 #include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Accessibility/TabList.h"
 #include "DrevanApp/Insights/AchievementDetailSheet.h"
 #include "DrevanApp/Insights/AchievementsSection.h"
@@ -36,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace drevan {
 
@@ -164,6 +166,7 @@ InsightsView::InsightsView(AppModel& model, const QLocale& locale, QWidget* pare
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    notice_ = new SpokenNotice(this);
     scroller_ = new QScrollArea;
     makeContentScroller(scroller_);
     outer->addWidget(scroller_);
@@ -309,12 +312,16 @@ QWidget* InsightsView::buildOverview() {
     filters->addStretch(1);
     column->addLayout(filters);
     connect(rangePicker_, &HistoryFilter::chosen, this, [this](const QString& title) {
+        const InsightsFilter before = filter_;
         for (const auto value : ReportRange::allCases())
             if (ReportRange(value).title() == title)
                 setRange(ReportRange(value));
+        tellFiguresOfChoice(before);
     });
     connect(projectPicker_, &HistoryFilter::chosen, this, [this](const QString& id) {
+        const InsightsFilter before = filter_;
         setProjectID(id.isEmpty() ? std::nullopt : UUID::parse(id.toStdString()));
+        tellFiguresOfChoice(before);
     });
 
     customRow_ = new QWidget;
@@ -337,8 +344,10 @@ QWidget* InsightsView::buildOverview() {
         const TimeZone zone = model_.timeZone();
         const auto from = fromDate(fromPicker_->date(), zone);
         const auto to = fromDate(toPicker_->date(), zone);
+        const InsightsFilter before = filter_;
         if (from && to)
             setCustomDates(*from, *to);
+        tellFiguresOfChoice(before);
     };
     connect(fromPicker_, &QDateEdit::dateChanged, this, pickDates);
     connect(toPicker_, &QDateEdit::dateChanged, this, pickDates);
@@ -356,11 +365,11 @@ QWidget* InsightsView::buildOverview() {
     auto* tiles = new QHBoxLayout;
     tiles->setContentsMargins(0, 12, 0, 12);
     tiles->setSpacing(12);
-    tiles->addWidget(tile(QStringLiteral("Focus time"), tileValues_[0]), 1);
+    tiles->addWidget(tile(kFocusTimeTileTitle, tileValues_[0]), 1);
     tiles->addWidget(divider());
-    tiles->addWidget(tile(QStringLiteral("Sessions"), tileValues_[1]), 1);
+    tiles->addWidget(tile(kSessionsTileTitle, tileValues_[1]), 1);
     tiles->addWidget(divider());
-    tiles->addWidget(tile(QStringLiteral("Active days"), tileValues_[2]), 1);
+    tiles->addWidget(tile(kActiveDaysTileTitle, tileValues_[2]), 1);
     figures->addLayout(tiles);
 
     figures->addWidget(activity_);
@@ -373,6 +382,13 @@ QWidget* InsightsView::buildOverview() {
     note->setWordWrap(true);
     figures->addWidget(note);
     return overview;
+}
+
+void InsightsView::tellFiguresOfChoice(const InsightsFilter& before) {
+    // A choice that changed what the figures count: its figures are told as the tiles show them. One that
+    // changed nothing (the range already chosen) is heard as the control it was made on, and that is all.
+    if (filter_ != before && recomputePending_)
+        figuresToTell_ = true;
 }
 
 void InsightsView::setRange(ReportRange range) {
@@ -540,10 +556,18 @@ void InsightsView::recompute() {
     tileValues_[2]->setText(tiles.activeDays);
     for (int i = 0; i < 3; ++i) {
         QWidget* tileWidget = tileValues_[i]->parentWidget();
-        const QString title = i == 0   ? QStringLiteral("Focus time")
-                              : i == 1 ? QStringLiteral("Sessions")
-                                       : QStringLiteral("Active days");
+        const QString title = i == 0   ? kFocusTimeTileTitle
+                              : i == 1 ? kSessionsTileTitle
+                                       : kActiveDaysTileTitle;
         tileWidget->setAccessibleName(tileValues_[i]->text() + QLatin1Char(' ') + title);
+    }
+    // The figures a choice on the filter row gave, told once the tiles show them; while the figures wait for
+    // the whole history there are none to tell, and the page says that it reads it.
+    if (std::exchange(figuresToTell_, false) && !waiting) {
+        const bool allProjects = projectPicker_->selection().isEmpty();
+        notice_->tell(insightsFiguresLine(rangePicker_->label(),
+                                          allProjects ? std::nullopt : std::optional(projectPicker_->label()),
+                                          tiles));
     }
     charts_->setInput({sessions, &report_, interval, domain, model_.projects(), &*timeline_});
     if (activityStale_ || activityCalendarKey_ != derivedCalendarKey_ ||

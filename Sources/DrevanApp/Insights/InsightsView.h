@@ -24,6 +24,7 @@ class HistoryReadStatus;
 class FocusChartsSection;
 class HistoryFilter;
 class RankBadgeView;
+class SpokenNotice;
 class ThemedLabel;
 
 // The Insights page over the shared model: the title row with the rank button, the Overview and
@@ -87,6 +88,9 @@ private:
     // Changes that arrive together (a finished session updates the history, progress and daily goal) are
     // derived once, on the next turn of the event loop.
     void scheduleRecompute();
+    // After a choice on the filter row (a range, a project, a custom date), given the filter before it: the
+    // figures it changed are told to screen readers once they are derived.
+    void tellFiguresOfChoice(const InsightsFilter& before);
     void scheduleScroll();
     void flush();
     void recompute();
@@ -116,6 +120,8 @@ private:
     // A landing on the activity asked for while the figures waited for the whole history.
     bool landingPending_ = false;
     bool flushQueued_ = false;
+    // A choice on the filter row changed the figures; they are told as they are next derived.
+    bool figuresToTell_ = false;
     std::optional<SessionTimeline> timeline_;
     // The history changed since the timeline was indexed.
     bool timelineStale_ = true;
@@ -146,6 +152,7 @@ private:
     FocusChartsSection* charts_ = nullptr;
     AchievementsSection* achievements_ = nullptr;
     QDialog* achievementSheet_ = nullptr;
+    SpokenNotice* notice_ = nullptr;
 };
 
 } // namespace drevan

@@ -218,8 +218,10 @@ RankDetailSheet::RankDetailSheet(const RankProgress& progress, const QLocale& lo
     for (ThemedLabel* text : ruleTexts)
         rules->addWidget(text);
     rules->addWidget(new Divider);
-    rules->addWidget(
-        new ThemedLabel(kRankRequirementsTitle, IceSilver::ink, TypeScale::headline, QFont::DemiBold));
+    // The requirements' heading is a stop of its own too: the list it names was heard by its row alone.
+    ruleTexts << new ThemedLabel(kRankRequirementsTitle, IceSilver::ink, TypeScale::headline,
+                                 QFont::DemiBold);
+    rules->addWidget(ruleTexts.back());
     // The requirements are one stop too, a row at a time, 14 apart as the rules around them.
     QList<QWidget*> rows;
     for (const auto& requirement : sheet_.requirements) {

@@ -47,5 +47,35 @@ TEST(AchievementListingTest, CardNamesAndSymbols) {
     EXPECT_EQ(discoveredLine("Sep 2, 2026"), "Discovered Sep 2, 2026");
 }
 
+// An achievement's sheet says, as it opens, every line it shows in their order: an earned one's title,
+// requirement, detail, project where it has one and discovery; one not yet earned only what it shows.
+TEST(AchievementListingTest, TheSheetSaysEveryLineItShows) {
+    AchievementProgress earned;
+    earned.title = "First move";
+    earned.requirement = "Complete your first focus session.";
+    earned.detail = "You finished a session. I timed it. Good first day for both of us.";
+    earned.earnedAt = 100.0;
+    AchievementProgress unearned = earned;
+    unearned.earnedAt.reset();
+    const struct {
+        const char* name;
+        const AchievementProgress& achievement;
+        std::optional<QString> project;
+        const char* said;
+    } cases[] = {
+        {"earned, with a project", earned, QStringLiteral("Writing"),
+         "First move. Complete your first focus session. You finished a session. I timed it. Good first day "
+         "for both of us. Project Writing. Discovered Sep 2, 2026."},
+        {"earned, without a project", earned, std::nullopt,
+         "First move. Complete your first focus session. You finished a session. I timed it. Good first day "
+         "for both of us. Discovered Sep 2, 2026."},
+        {"not earned", unearned, QStringLiteral("Writing"), "Unknown achievement"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(achievementSheetDescription(c.achievement, c.project, QStringLiteral("Sep 2, 2026")),
+                  QString::fromUtf8(c.said))
+            << c.name;
+}
+
 } // namespace
 } // namespace drevan

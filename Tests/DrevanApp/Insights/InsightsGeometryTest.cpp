@@ -113,6 +113,48 @@ TEST(InsightsGeometryTest, ChartBarsStackInsideThePlot) {
     EXPECT_DOUBLE_EQ(decade.bar(0, 86400, 0, 10).width(), 1);
 }
 
+// A date label sits centred under its own day's bar, for a week, a month and a custom range of many days;
+// at the ends it moves in only as far as keeps it whole, never past the bounds' leading edge nor under the
+// minute labels beyond the plot.
+TEST(InsightsGeometryTest, ADateLabelIsCentredUnderItsDaysBarAndKeptWhole) {
+    constexpr double day = 86400;
+    const struct Case {
+        const char* name;
+        QRectF bounds;
+        double days; // the domain's length
+        double labelDay;
+        double labelWidth;
+        double left;
+        bool centred; // whole where it is centred
+    } cases[] = {
+        // a week in a plot 560 wide: days 80 wide
+        {"week, its second day", QRectF(0, 0, 600, 170), 7, 1, 30, 80 + 40 - 15, true},
+        {"week, its first day", QRectF(0, 0, 600, 170), 7, 0, 30, 40 - 15, true},
+        {"week, its last day", QRectF(0, 0, 600, 170), 7, 6, 30, 6 * 80 + 40 - 15, true},
+        // a month of 30 days: days 560 / 30 wide
+        {"month, a Monday", QRectF(0, 0, 600, 170), 30, 7, 36, 7.5 * 560 / 30 - 18, true},
+        {"month, its first day", QRectF(0, 0, 600, 170), 30, 0, 36, 0, false},
+        {"month, its last day", QRectF(0, 0, 600, 170), 30, 29, 36, 560 - 36, false},
+        // 60 custom days in a card's chart placed 10 in: days 560 / 60 wide
+        {"60 days, a Monday", QRectF(10, 0, 600, 170), 60, 14, 30, 10 + 14.5 * 560 / 60 - 15, true},
+        {"60 days, its first day", QRectF(10, 0, 600, 170), 60, 0, 30, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FocusChartGeometry chart{c.bounds, DateInterval{0, c.days * day}, 100};
+        const double start = c.labelDay * day;
+        const double left = chart.dateLabelLeft(start, start + day, c.labelWidth);
+        EXPECT_NEAR(left, c.left, 1e-9);
+        const double barCentre = chart.bar(start, start + day, 0, 10).center().x();
+        EXPECT_NEAR(chart.barCentre(start, start + day), barCentre, 1e-9);
+        if (c.centred) {
+            EXPECT_NEAR(left + c.labelWidth / 2, barCentre, 1e-9) << "not under its bar";
+        }
+        EXPECT_GE(left, c.bounds.left());
+        EXPECT_LE(left + c.labelWidth, chart.plot().right());
+    }
+}
+
 // The rank ladder's 18 cards in rows of 4 (the last row of 2): sideways by one across rows, up and down a
 // row where one is, never past the ends.
 TEST(InsightsGeometryTest, GridKeysMoveSidewaysAndByRowsWithinTheItems) {

@@ -96,5 +96,35 @@ TEST_F(InsightsOverviewTest, ProjectsAndTexts) {
     EXPECT_EQ(insightsFooter("Europe/Berlin"), "Europe/Berlin · This computer · Completed focus only");
 }
 
+// The line told as a choice changes the figures reads the tiles as they show, each value with its tile's
+// title as a word, in the singular for one; after the period, and the project where one is chosen.
+TEST_F(InsightsOverviewTest, TheFiguresLineReadsTheTilesAfterThePeriodAndProject) {
+    const struct {
+        const char* period;
+        std::optional<QString> project;
+        InsightsTiles tiles;
+        const char* line;
+    } cases[] = {
+        {"Today", std::nullopt, {"1h 15m", "3", "2"}, "Today. 1h 15m focus time, 3 sessions, 2 active days."},
+        {"This week", std::nullopt, {"0m", "0", "0"}, "This week. 0m focus time, 0 sessions, 0 active days."},
+        {"Today",
+         QStringLiteral("Writing"),
+         {"25m", "1", "1"},
+         "Today, Writing. 25m focus time, 1 session, 1 active day."},
+        {"All time",
+         QStringLiteral("Old (archived)"),
+         {"1m", "11", "21"},
+         "All time, Old (archived). 1m focus time, 11 sessions, 21 active days."},
+        // a name that ends a sentence of its own gets no second stop
+        {"Custom",
+         QStringLiteral("Ideas etc."),
+         {"2h 0m", "4", "1"},
+         "Custom, Ideas etc. 2h 0m focus time, 4 sessions, 1 active day."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(insightsFiguresLine(QString::fromUtf8(c.period), c.project, c.tiles),
+                  QString::fromUtf8(c.line));
+}
+
 } // namespace
 } // namespace drevan

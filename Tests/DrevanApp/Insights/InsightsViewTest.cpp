@@ -1,4 +1,5 @@
 #include "DrevanApp/Insights/InsightsView.h"
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Insights/AchievementsSection.h"
 #include "DrevanApp/Insights/ActivityGrid.h"
 #include "DrevanApp/Insights/FocusActivityCard.h"
@@ -18,6 +19,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
@@ -552,6 +554,153 @@ TEST_F(InsightsViewTest, ShownAgainTheFiltersStartAfreshAndTheTabStays) {
     EXPECT_FALSE(view->discoveredOnly());
     EXPECT_EQ(view->scrollArea()->verticalScrollBar()->value(), 0);
     EXPECT_EQ(view->shownTab(), 1) << "the Achievements tab chosen stays chosen";
+}
+
+// Chooses the option labelled `label` from a filter's menu, as a click on it does, and lets the page settle.
+void choose(HistoryFilter* filter, const char* label) {
+    ASSERT_TRUE(filter && filter->menu());
+    QAction* option = nullptr;
+    for (QAction* action : filter->menu()->actions())
+        if (action->text() == QString::fromUtf8(label))
+            option = action;
+    ASSERT_TRUE(option) << label;
+    option->trigger();
+    for (int turn = 0; turn < 3; ++turn)
+        QApplication::processEvents();
+}
+
+// Shown again, the page shows what a page made now shows in every field and menu a user sees: the Date and
+// Project menus, and the custom From and To fields, hidden, at today as a new page's are; chosen again,
+// "Custom" shows today in both fields, and the figures are today's, as the fields say.
+TEST_F(InsightsViewTest, ShownAgainItsMenusAndDateFieldsShowWhatANewPageShows) {
+    completeFocus(25);
+    model->createProject(QStringLiteral("Writing"), ProjectColor::mint);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    auto view = page(true);
+    auto* date = named<HistoryFilter>(view.get(), "Date");
+    auto* project = named<HistoryFilter>(view.get(), "Project");
+    auto* from = named<QDateEdit>(view.get(), "From");
+    auto* to = named<QDateEdit>(view.get(), "To");
+    ASSERT_TRUE(date && project && from && to);
+    choose(date, "Custom");
+    choose(project, "Writing");
+    // The From field's month a month back by key, the To field's date set as its calendar sets it.
+    from->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(from, Qt::Key_Down);
+    to->setDate(QDate(2026, 8, 20));
+    QApplication::processEvents();
+    ASSERT_EQ(from->date(), QDate(2026, 8, 2));
+    ASSERT_EQ(view->filter().range, ReportRange::custom);
+
+    view->startAfresh();
+    QApplication::processEvents();
+    InsightsView fresh(*model, english);
+    fresh.setAttribute(Qt::WA_DontShowOnScreen);
+    fresh.show();
+    QApplication::processEvents();
+    EXPECT_EQ(date->label(), named<HistoryFilter>(&fresh, "Date")->label());
+    EXPECT_EQ(project->label(), named<HistoryFilter>(&fresh, "Project")->label());
+    EXPECT_EQ(project->label(), QStringLiteral("All projects"));
+    for (const char* name : {"From", "To"}) {
+        SCOPED_TRACE(name);
+        auto* field = named<QDateEdit>(view.get(), name);
+        auto* freshField = named<QDateEdit>(&fresh, name);
+        EXPECT_EQ(field->date(), QDate(2026, 9, 2));
+        EXPECT_EQ(field->text(), freshField->text());
+        EXPECT_EQ(field->isVisibleTo(view.get()), freshField->isVisibleTo(&fresh));
+    }
+
+    choose(date, "Custom");
+    EXPECT_EQ(from->date(), QDate(2026, 9, 2));
+    EXPECT_EQ(to->date(), QDate(2026, 9, 2));
+    EXPECT_EQ(tileTexts(*view), QStringList({"25m", "1", "1"}));
+}
+
+// A choice on the filter row is told once, as one line of the figures it gave, as the tiles now read them,
+// while the keyboard stays on the menu button or date field it was made on. A choice that changes nothing,
+// a session finishing and the page shown again tell nothing.
+TEST_F(InsightsViewTest, AChoiceOnTheFilterRowIsToldOnceAsItsFigures) {
+    completeFocus(25);
+    model->createProject(QStringLiteral("Writing"), ProjectColor::mint);
+    auto view = page(true);
+    QStringList told;
+    for (SpokenNotice* notice : view->findChildren<SpokenNotice*>())
+        QObject::connect(notice, &SpokenNotice::told, view.get(),
+                         [&told](const QString& message) { told << message; });
+    auto* date = named<HistoryFilter>(view.get(), "Date");
+    auto* project = named<HistoryFilter>(view.get(), "Project");
+    auto* from = named<QDateEdit>(view.get(), "From");
+    ASSERT_TRUE(date && project && from);
+    const struct Step {
+        const char* name;
+        std::function<void()> act;
+        QWidget* keyboard; // where the keyboard is, and stays
+        QStringList said;
+    } steps[] = {
+        {"Date, Today",
+         [&] { choose(date, "Today"); },
+         date,
+         {"Today. 25m focus time, 1 session, 1 active day."}},
+        {"Date, Today again", [&] { choose(date, "Today"); }, date, {}},
+        {"a session finishing",
+         [&] {
+             model->stop(); // the break the first session began
+             completeFocus(25);
+         },
+         date,
+         {}},
+        {"Project, Writing",
+         [&] { choose(project, "Writing"); },
+         project,
+         {"Today, Writing. 0m focus time, 0 sessions, 0 active days."}},
+        {"Project, All projects",
+         [&] { choose(project, "All projects"); },
+         project,
+         {"Today. 50m focus time, 2 sessions, 1 active day."}},
+        {"Date, Custom",
+         [&] { choose(date, "Custom"); },
+         date,
+         {"Custom. 50m focus time, 2 sessions, 1 active day."}},
+        {"From, a month back",
+         [&] {
+             QTest::keyClick(from, Qt::Key_Down);
+             QApplication::processEvents();
+         },
+         from,
+         {"Custom. 50m focus time, 2 sessions, 1 active day."}},
+        {"shown again",
+         [&] {
+             view->startAfresh();
+             QApplication::processEvents();
+         },
+         date,
+         {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.keyboard->setFocus(Qt::TabFocusReason);
+        told.clear();
+        step.act();
+        EXPECT_EQ(told, step.said);
+        EXPECT_EQ(QApplication::focusWidget(), step.keyboard);
+    }
+}
+
+// While the figures wait for the whole history, a choice tells no figures: the tiles show none, and those of
+// the sessions read so far would pass for the whole range's.
+TEST_F(InsightsViewTest, AChoiceWhileTheHistoryIsReadTellsNoFigures) {
+    std::vector<HistoryRead> reads;
+    env.historyReader = [&reads](HistoryRead read) { reads.push_back(std::move(read)); };
+    model = &env.makeModel();
+    auto view = page(true);
+    ASSERT_EQ(reads.size(), 1u);
+    QStringList told;
+    for (SpokenNotice* notice : view->findChildren<SpokenNotice*>())
+        QObject::connect(notice, &SpokenNotice::told, view.get(),
+                         [&told](const QString& message) { told << message; });
+    choose(named<HistoryFilter>(view.get(), "Date"), "All time");
+    for (const QString& message : told)
+        EXPECT_FALSE(message.contains(QStringLiteral("focus time"))) << message.toStdString();
 }
 
 TEST_F(InsightsViewTest, TicksDuringARunRecomputeNothingAFinishedSessionOnce) {

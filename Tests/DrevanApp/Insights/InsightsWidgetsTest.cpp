@@ -382,6 +382,59 @@ TEST(FocusChartsSectionTest, TheAxisTitleClearsTheTopTickNumber) {
     }
 }
 
+// Each date label the chart paints is centred under its own day's bar, for a week and for a custom range
+// of 60 days with a tick a week: the ink of the label, under the plot, is as far left of the bar's middle as
+// right of it. A label that stays whole only by moving in from an end is left to the geometry's own test.
+TEST(FocusChartsSectionTest, EachDateLabelIsPaintedUnderItsDaysBar) {
+    const auto zone = TimeZone::utc();
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    const struct Range {
+        const char* name;
+        DateInterval domain;
+    } ranges[] = {
+        {"week", {localInstant(zone, 2026, 8, 31), localInstant(zone, 2026, 9, 7)}},
+        {"60 days", {localInstant(zone, 2026, 7, 5), localInstant(zone, 2026, 9, 3)}},
+    };
+    for (const Range& range : ranges) {
+        SCOPED_TRACE(range.name);
+        const std::vector<SessionRecord> sessions = {focusSession(1, range.domain.start + 8 * 3600.0, 1500)};
+        const auto report =
+            ReportingService::report(sessions, range.domain.start, range.domain.end, std::nullopt, zone);
+        FocusChartsSection section(zone, locale);
+        section.setPalette(Theme::palette(ColorScheme::light));
+        section.setAttribute(Qt::WA_DontShowOnScreen);
+        section.resize(900, 300);
+        section.show();
+        section.setInput({sessions, &report, range.domain, range.domain, {}});
+        QApplication::processEvents();
+        FocusTimeChart* chart = section.timeChart();
+        const QColor surface = Theme::color(IceSilver::surface, ColorScheme::light);
+        QImage image(chart->size(), QImage::Format_ARGB32);
+        image.fill(surface);
+        chart->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+
+        const FocusChartGeometry geometry{QRectF(chart->rect()), range.domain, 1};
+        const QFontMetricsF metrics(Theme::font(10));
+        int measured = 0;
+        for (const AxisTick& tick : dateTicks(range.domain, zone, locale)) {
+            const double width = metrics.horizontalAdvance(tick.label);
+            const double centre = geometry.barCentre(tick.value, tick.value + 86400);
+            if (geometry.dateLabelLeft(tick.value, tick.value + 86400, width) != centre - width / 2)
+                continue;
+            // Below the tick lines' ends, a few pixels either side of the label.
+            const int top = static_cast<int>(geometry.plot().bottom()) + 5;
+            const QRect band(static_cast<int>(centre - width / 2) - 4, top, static_cast<int>(width) + 8,
+                             chart->height() - top);
+            const auto [first, last] = inkColumns(image, band, surface);
+            ASSERT_GE(first, 0) << tick.label.toStdString() << ": no label under its bar";
+            EXPECT_NEAR((first + last + 1) / 2.0, centre, 1.5)
+                << tick.label.toStdString() << ": ink from " << first << " to " << last;
+            ++measured;
+        }
+        EXPECT_GE(measured, 2) << "too few labels to judge";
+    }
+}
+
 } // namespace
 } // namespace drevan
 
@@ -561,8 +614,9 @@ RankProgress makerProgress() {
 // The rank sheet opens saying what it tells of the rank; from its close button Tab reaches the rank, its
 // average, the highest rank reached and the count, then the ladder as one stop on the current rank's card,
 // whose arrow keys go card to card, then "How ranks work", and once that is open each of the rules' texts,
-// the requirements, one stop whose arrow keys go row to row, and the milestones note. It said nothing but its
-// title, and only its close button and the rules could be reached; then the opened rules' texts could not.
+// the requirements' heading, the requirements, one stop whose arrow keys go row to row, and the milestones
+// note. It said nothing but its title, and only its close button and the rules could be reached; then the
+// opened rules' texts could not; then the heading over the requirements was reached by nothing.
 TEST(RankDetailSheetTest, OpensSayingTheRankAndTabReachesItsFactsLadderAndRules) {
     RankDetailSheet sheet(makerProgress(), QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&sheet)->text(QAccessible::Description),
@@ -607,6 +661,8 @@ TEST(RankDetailSheetTest, OpensSayingTheRankAndTabReachesItsFactsLadderAndRules)
         EXPECT_TRUE(qobject_cast<ThemedLabel*>(QApplication::focusWidget())) << rule;
     }
     tab();
+    EXPECT_EQ(focusedElementName(), kRankRequirementsTitle);
+    tab();
     auto* requirements = qobject_cast<ItemGrid*>(QApplication::focusWidget());
     ASSERT_NE(requirements, nullptr);
     EXPECT_NE(requirements, ladder);
@@ -625,8 +681,9 @@ TEST(RankDetailSheetTest, OpensSayingTheRankAndTabReachesItsFactsLadderAndRules)
     setKeyboardInUse(false);
 }
 
-// An earned achievement's sheet opens saying its title, requirement, project and discovery; from the close
-// button Tab reaches each of its texts in turn and comes back. One not yet earned says only what it shows.
+// An earned achievement's sheet opens saying its title, requirement, detail, project and discovery; from the
+// close button Tab reaches each of its texts in turn and comes back. One not yet earned says only what it
+// shows.
 TEST(AchievementDetailSheetTest, OpensSayingTheAchievementAndTabReachesEachText) {
     AchievementProgress earned;
     earned.id = "first_session";
@@ -639,7 +696,8 @@ TEST(AchievementDetailSheetTest, OpensSayingTheAchievementAndTabReachesEachText)
     const QLocale locale(QLocale::English, QLocale::UnitedStates);
     AchievementDetailSheet sheet(earned, QStringLiteral("Writing"), TimeZone::utc(), locale);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&sheet)->text(QAccessible::Description),
-              "First Session. Complete one focus session. Project Writing. Discovered Sep 2, 2026.");
+              "First Session. Complete one focus session. Every streak starts somewhere. Project Writing. "
+              "Discovered Sep 2, 2026.");
     sheet.show();
     sheet.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));

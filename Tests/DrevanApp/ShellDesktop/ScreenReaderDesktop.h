@@ -161,6 +161,17 @@ protected:
         return tabTo([&] { return controls->lastAnnouncedFocus() == name; }, qPrintable(name), mark);
     }
 
+    // Chooses the Insights page with the sidebar's arrows, two rows down from Focus, where the window opens,
+    // and waits until the page shows; `mark` is where Orca's words for the last arrow begin.
+    ::testing::AssertionResult showInsights(std::size_t& mark) {
+        for (int down = 0; down < 2; ++down)
+            if (::testing::AssertionResult moved = move("Down", mark); !moved)
+                return moved;
+        if (!runUntil([&] { return controls->shows(QStringLiteral("Overview")); }, OrcaScreenReader::kHangMs))
+            return ::testing::AssertionFailure() << "the Insights page never showed";
+        return ::testing::AssertionSuccess();
+    }
+
     // How many of Orca's utterances from the `from`th on hold `text`.
     int timesHeard(const QString& text, std::size_t from) {
         int times = 0;

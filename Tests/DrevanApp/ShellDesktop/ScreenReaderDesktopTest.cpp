@@ -670,11 +670,7 @@ TEST_F(SessionsReadingTest, DetailsOpenSayingAllTheirFactsAndTabReachesEachValue
 TEST_F(SessionsReadingTest, TheChartsBarsAreReachedAndReadByKeys) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
-    // The sidebar's arrows choose the page: Insights is two rows down from Focus, where the window opens.
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Overview")); }, testing::kHangMs))
-        << "the Insights page never showed";
+    ASSERT_TRUE(showInsights(mark));
     ASSERT_TRUE(tabTo([&] { return controls->lastAnnouncedFocus().startsWith(QStringLiteral("Thesis, ")); },
                       "the chart's first bar", mark));
     EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("^Thesis, .*\\b25m\\b")), mark))
@@ -699,11 +695,7 @@ TEST_F(SessionsReadingTest, TheChartsBarsAreReachedAndReadByKeys) {
 TEST_F(SessionsReadingTest, TheRankSheetOpensSayingTheRank) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
-    // The sidebar's arrows choose the page: Insights is two rows down from Focus, where the window opens.
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Overview")); }, testing::kHangMs))
-        << "the Insights page never showed";
+    ASSERT_TRUE(showInsights(mark));
     ASSERT_TRUE(tabTo(
         [&] { return controls->lastAnnouncedFocus().startsWith(QStringLiteral("Open rank details, ")); },
         "the rank button", mark));
@@ -726,16 +718,13 @@ TEST_F(SessionsReadingTest, TheRankSheetOpensSayingTheRank) {
 }
 
 // "How ranks work" opened in the rank sheet is heard expanded, and Tab then reads each of its texts in turn:
-// the three rules, the rank calendar, the requirements (one stop) and the milestones note. Orca said only
-// "expanded", and Tab went from the header to the requirements, the rules reached by nothing.
+// the three rules, the rank calendar, the requirements' heading, the requirements (one stop) and the
+// milestones note. Orca said only "expanded", and Tab went from the header to the requirements, the rules
+// reached by nothing; then the requirements were heard by their first row alone, never by their heading.
 TEST_F(SessionsReadingTest, TheRankRulesOpenedAreEachReachedAndHeard) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
-    // The sidebar's arrows choose the page: Insights is two rows down from Focus, where the window opens.
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Overview")); }, testing::kHangMs))
-        << "the Insights page never showed";
+    ASSERT_TRUE(showInsights(mark));
     ASSERT_TRUE(tabTo(
         [&] { return controls->lastAnnouncedFocus().startsWith(QStringLiteral("Open rank details, ")); },
         "the rank button", mark));
@@ -758,6 +747,7 @@ TEST_F(SessionsReadingTest, TheRankRulesOpenedAreEachReachedAndHeard) {
         {"Promotions happen", "^Promotions happen as soon as a completed session qualifies\\b"},
         {"Discovered ranks", "^Discovered ranks and achievements stay yours\\b"},
         {"Rank calendar", "^Rank calendar\\b.*\\bRank includes all projects\\b"},
+        {"Daily average requirements", "^Daily average requirements\\b"},
         // The requirements, one stop, heard as the row the keyboard is on in them.
         {nullptr, "\\bmin/day\\b"},
         {"These are recorded-time milestones", "^These are recorded-time milestones\\b"},
@@ -775,17 +765,15 @@ TEST_F(SessionsReadingTest, TheRankRulesOpenedAreEachReachedAndHeard) {
 }
 
 // An earned achievement's sheet, opened from the Insights page's Achievements, says the achievement as it
-// opens, its title first, what it asks and when it was discovered, once, and then the close button the
-// keyboard is on; Tab from the close button then reads each of its texts in turn, after the sheet's title.
-// Orca said what it asks and when it was discovered twice, once as texts of the sheet that label nothing.
+// opens, every line it shows: its title first, what it asks, its detail and when it was discovered, once,
+// and then the close button the keyboard is on; Tab from the close button then reads each of its texts in
+// turn, after the sheet's title. Orca said what it asks and when it was discovered twice, once as texts of
+// the sheet that label nothing; then it left the detail out ("You finished a session. I timed it. Good first
+// day for both of us.").
 TEST_F(SessionsReadingTest, TheAchievementSheetOpensSayingTheAchievement) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
-    // The sidebar's arrows choose the page: Insights is two rows down from Focus, where the window opens.
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Overview")); }, testing::kHangMs))
-        << "the Insights page never showed";
+    ASSERT_TRUE(showInsights(mark));
     ASSERT_TRUE(tabTo(QStringLiteral("Overview"), mark));
     ASSERT_TRUE(move("Right", mark));
     ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Achievements"));
@@ -795,18 +783,22 @@ TEST_F(SessionsReadingTest, TheAchievementSheetOpensSayingTheAchievement) {
     const std::size_t opened = orca.utteranceCount();
     ASSERT_TRUE(move("space", mark));
     EXPECT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Close achievement details"));
-    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral(
-                                    "Achievement.*\\bFirst move\\. Complete your first focus session\\. "
-                                    "(.*\\. )?Discovered \\S")),
-                                opened))
+    EXPECT_TRUE(
+        orca.waitToHear(QRegularExpression(QStringLiteral(
+                            "Achievement.*\\bFirst move\\. Complete your first focus session\\. "
+                            "You finished a session\\. I timed it\\. Good first day for both of us\\. "
+                            "(.*\\. )?Discovered \\S")),
+                        opened))
         << "Orca said " << orca.heard(opened);
     // Once Orca has read the close button, all it says for the opening is in.
     ASSERT_TRUE(orca.waitToHear(QStringLiteral("Close achievement details"), opened))
         << "Orca said " << orca.heard(opened);
-    for (const char* text : {"Complete your first focus session", "Discovered "})
+    for (const char* text :
+         {"Complete your first focus session", "Good first day for both of us", "Discovered "})
         EXPECT_EQ(timesHeard(QString::fromUtf8(text), opened), 1)
             << text << ": Orca said " << orca.heard(opened);
-    for (const char* text : {"First move", "Complete your first focus session."}) {
+    for (const char* text : {"First move", "Complete your first focus session.",
+                             "You finished a session. I timed it. Good first day for both of us."}) {
         ASSERT_TRUE(move("Tab", mark)) << text;
         EXPECT_TRUE(orca.waitToHear(
             QRegularExpression(
