@@ -1,5 +1,6 @@
 #include "DrevanApp/Theme/ThemeStyle.h"
 
+#include "DrevanApp/Accessibility/KeyboardActivation.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusInView.h"
 #include "DrevanApp/Theme/IceSilver.h"
@@ -212,6 +213,7 @@ void drawAsMenu(QWidget* menu) {
 ThemeStyle::ThemeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
     watchKeyboardUse();
     keepFocusInView();
+    pressFocusedButtonsByReturn();
 }
 
 void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
