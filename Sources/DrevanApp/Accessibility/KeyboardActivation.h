@@ -1,11 +1,20 @@
 #pragma once
 
-class QAbstractButton;
 class QKeyEvent;
 
 namespace drevan {
 
-// Return or Enter on a focused button clicks it, as Space does; answers whether the key was taken.
-bool clickOnReturn(QAbstractButton* button, QKeyEvent* event);
+// Return and Enter on a focused button press it as Space does, in every window of the app: a push, tool or
+// link button acts, a check box or switch toggles, a segment or tab is chosen, a menu button opens its menu.
+// Qt passes Return on from a button to the widgets holding it (a push button in a dialog takes it only as
+// the dialog's default, and a default button elsewhere took it from the focused one), so a step's or a
+// sheet's own Return, meant for its main action, ran in place of the button the user was on: "Skip for now"
+// set the goal. A view's or a dialog's own Return is left the keys from a field or from the view itself. A
+// held key presses once. Started once, before the first window; the app's style starts it as it is made.
+void pressFocusedButtonsByReturn();
+
+// Return, or Enter on the keypad, with no other modifier: the key that presses a focused button and, where
+// no button has the focus, a view's main action.
+bool isPlainReturn(const QKeyEvent& event);
 
 } // namespace drevan

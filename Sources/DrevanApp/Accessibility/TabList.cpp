@@ -2,7 +2,6 @@
 
 #include "DrevanApp/Accessibility/AccessibleFactories.h"
 #include "DrevanApp/Accessibility/AccessibleKinds.h"
-#include "DrevanApp/Accessibility/KeyboardActivation.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -73,8 +72,6 @@ bool TabList::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (!tab || !tabs_.contains(tab) || (key->modifiers() & ~Qt::KeypadModifier))
         return QWidget::eventFilter(watched, event);
-    if (clickOnReturn(tab, key))
-        return true;
     if (!choosesATab(key->key()))
         return QWidget::eventFilter(watched, event);
     if (QAbstractButton* chosen = tabForKey(tab, key->key()))

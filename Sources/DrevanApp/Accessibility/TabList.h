@@ -12,9 +12,10 @@ namespace drevan {
 // laid out in a row or a column: one Tab stop, on the current tab (the one checked), which Tab enters and
 // leaves the list from; the arrow keys choose the tab before or after it (Left and Up back, Right and Down
 // on, Left and Right the other way in a right-to-left layout), Home the first and End the last, the focus
-// going with the choice; at either end the choice stays. Return chooses the focused tab as Space does, and a
-// tab chosen by a click or a screen reader's Press takes the focus, so the ring never shows on one tab while
-// another is current. To assistive technologies it is a page tab list of its tabs (TabChoice).
+// going with the choice; at either end the choice stays. Return chooses the focused tab as Space does, as it
+// presses every focused button (KeyboardActivation.h), and a tab chosen by a click or a screen reader's Press
+// takes the focus, so the ring never shows on one tab while another is current. To assistive technologies
+// it is a page tab list of its tabs (TabChoice).
 //
 // Its tabs are checkable buttons, checked while their page shows; a click asks for the page, and whoever
 // owns the pages checks the tab it shows (by the click itself, or as the page changes).

@@ -1,6 +1,7 @@
 #include "DrevanApp/Editors/DailyGoalOnboardingView.h"
 
 #include "DrevanApp/Accessibility/FieldError.h"
+#include "DrevanApp/Accessibility/KeyboardActivation.h"
 #include "DrevanApp/Editors/DailyGoalNumber.h"
 #include "DrevanApp/Editors/DailyGoalNumberField.h"
 #include "DrevanApp/Editors/DailyGoalSectionState.h"
@@ -111,8 +112,8 @@ void DailyGoalOnboardingView::setGoal() {
 }
 
 void DailyGoalOnboardingView::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        event->modifiers() == Qt::NoModifier) {
+    // Only from the number field or the step itself: a focused button takes Return as its own press.
+    if (isPlainReturn(*event)) {
         if (setGoal_->isEnabled())
             setGoal();
         event->accept();

@@ -13,7 +13,8 @@ class SecondaryButton;
 class ThemedLabel;
 
 // The daily-goal step of the first-run flow: the user sets a number of sessions per day or skips, and on a
-// successful save the flow moves on to notifications. Return presses "Set goal".
+// successful save the flow moves on to notifications. Return in the number field presses "Set goal"; on a
+// button it presses that button.
 class DailyGoalOnboardingView final : public QWidget {
     Q_OBJECT
 public:

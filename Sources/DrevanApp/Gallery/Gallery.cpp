@@ -1,10 +1,13 @@
 #include "DrevanApp/Gallery/Gallery.h"
 
+#include "DrevanApp/Theme/FocusRing.h"
 #include "DrevanApp/Theme/Theme.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +16,8 @@
 #include <QTextEdit>
 #include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace drevan {
 
@@ -27,6 +32,50 @@ GalleryRegistry& GalleryRegistry::program() {
 
 GalleryRegistration::GalleryRegistration(void (*registerEntries)(GalleryRegistry&)) {
     registerEntries(GalleryRegistry::program());
+}
+
+std::unique_ptr<QWidget> showGalleryView(const GalleryEntry& entry, GalleryFixture& fixture,
+                                         ColorScheme scheme) {
+    QApplication::setPalette(Theme::palette(scheme));
+    // Every view as it first shows, before any key is pressed in it; a view drawn as the keyboard leaves it
+    // presses its keys itself.
+    setKeyboardInUse(false);
+    std::unique_ptr<QWidget> view = entry.make(fixture);
+    view->setAttribute(Qt::WA_DontShowOnScreen);
+    view->setPalette(Theme::palette(scheme));
+    view->ensurePolished();
+    if (entry.size.isEmpty() && entry.size.width() > 0) {
+        const int width = entry.size.width();
+        const int height =
+            view->hasHeightForWidth() ? view->heightForWidth(width) : view->sizeHint().height();
+        view->resize(width, std::max(height, view->minimumSizeHint().height()));
+    } else if (entry.size.isValid() && !entry.size.isEmpty()) {
+        view->resize(entry.size);
+    } else {
+        view->adjustSize();
+    }
+    view->show();
+    QApplication::processEvents();
+    // The place a view stands for (the panel's width, a sheet's, a window's size) does not grow with what it
+    // holds: a view whose content widened it is held to its entry's size, and what does not fit is squeezed
+    // or reaches past its edge, as it is there.
+    if (const QSize asked = entry.size.isEmpty() && entry.size.width() > 0
+                                ? QSize(entry.size.width(), view->height())
+                                : entry.size;
+        asked.isValid() && !asked.isEmpty() && view->size() != asked) {
+        view->setMinimumSize(asked);
+        view->resize(asked);
+        QApplication::processEvents();
+    }
+    return view;
+}
+
+QList<QDialog*> gallerySheets(const QWidget& view) {
+    QList<QDialog*> sheets;
+    for (QDialog* dialog : view.findChildren<QDialog*>())
+        if (dialog->isWindow() && dialog->isVisible())
+            sheets << dialog;
+    return sheets;
 }
 
 namespace {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "DrevanApp/Theme/IceSilver.h"
+
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -8,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class QDialog;
 class QWidget;
 
 namespace drevan {
@@ -40,6 +44,15 @@ private:
 struct GalleryRegistration final {
     explicit GalleryRegistration(void (*registerEntries)(GalleryRegistry&));
 };
+
+// The entry's view as the gallery renders it: made over the fixture in `scheme` (the application's palette
+// set to it first), out of keyboard use, shown offscreen at the entry's size, and the turn after its showing
+// run. Throws what making it throws.
+std::unique_ptr<QWidget> showGalleryView(const GalleryEntry& entry, GalleryFixture& fixture,
+                                         ColorScheme scheme);
+
+// The dialogs (alerts, sheets) the view has open over itself, each a window of its own.
+QList<QDialog*> gallerySheets(const QWidget& view);
 
 // The texts a view shows, one per line: label and button texts and the painted texts a widget lists in its
 // `Theme::kPaintedTextsProperty`, in widget order (parts scrolled out of sight included, hidden parts left

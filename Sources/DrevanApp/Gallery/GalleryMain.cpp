@@ -43,16 +43,6 @@ using namespace drevan;
 
 namespace {
 
-// Dialogs the view has open over itself (alerts, sheets) are windows of their own, which a grab of the
-// view leaves out; a user sees them over it.
-QList<const QDialog*> openSheets(const QWidget& view) {
-    QList<const QDialog*> sheets;
-    for (const QDialog* dialog : view.findChildren<QDialog*>())
-        if (dialog->isWindow() && dialog->isVisible())
-            sheets << dialog;
-    return sheets;
-}
-
 // Centred over the view, as the window manager places a dialog over its parent, framed so that its edge
 // shows on a background of the same colour.
 void drawSheets(QPixmap& image, const QList<const QDialog*>& sheets) {
@@ -71,45 +61,19 @@ void drawSheets(QPixmap& image, const QList<const QDialog*>& sheets) {
 bool render(const GalleryEntry& entry, GalleryFixture& fixture, ColorScheme scheme, const QDir* out,
             GalleryChecker* checker, KeyboardWalk* walk) {
     const QString suffix = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
-    QApplication::setPalette(Theme::palette(scheme));
-    // Every view as it first shows, before any key is pressed in it; a view drawn as the keyboard leaves it
-    // presses its keys itself.
-    setKeyboardInUse(false);
     std::unique_ptr<QWidget> view;
     try {
-        view = entry.make(fixture);
+        view = showGalleryView(entry, fixture, scheme);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "DrevanGallery: could not make %s: %s\n", qPrintable(entry.name),
                      failure.what());
         return false;
     }
-    view->setAttribute(Qt::WA_DontShowOnScreen);
-    view->setPalette(Theme::palette(scheme));
-    view->ensurePolished();
-    if (entry.size.isEmpty() && entry.size.width() > 0) {
-        const int width = entry.size.width();
-        const int height =
-            view->hasHeightForWidth() ? view->heightForWidth(width) : view->sizeHint().height();
-        view->resize(width, std::max(height, view->minimumSizeHint().height()));
-    } else if (entry.size.isValid() && !entry.size.isEmpty()) {
-        view->resize(entry.size);
-    } else {
-        view->adjustSize();
-    }
-    view->show();
-    QApplication::processEvents();
-    // The place a view stands for (the panel's width, a sheet's, a window's size) does not grow with what it
-    // holds: a view whose content widened it is held to its entry's size, and what does not fit is squeezed
-    // or reaches past its edge, as it is there.
-    if (const QSize asked = entry.size.isEmpty() && entry.size.width() > 0
-                                ? QSize(entry.size.width(), view->height())
-                                : entry.size;
-        asked.isValid() && !asked.isEmpty() && view->size() != asked) {
-        view->setMinimumSize(asked);
-        view->resize(asked);
-        QApplication::processEvents();
-    }
-    const QList<const QDialog*> sheets = openSheets(*view);
+    // Dialogs the view has open over itself are windows of their own, which a grab of the view leaves out;
+    // a user sees them over it.
+    QList<const QDialog*> sheets;
+    for (const QDialog* sheet : gallerySheets(*view))
+        sheets << sheet;
     if (walk) {
         // A sheet open over the view holds the keyboard; the view behind it is out of reach.
         if (sheets.isEmpty())

@@ -1,6 +1,7 @@
 #include "DrevanApp/MainWindow/FirstRunFlowView.h"
 
 #include "DrevanApp/Accessibility/AccessibleFactories.h"
+#include "DrevanApp/Accessibility/KeyboardActivation.h"
 #include "DrevanApp/Editors/DailyGoalOnboardingView.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/PlatformTexts.h"
@@ -168,7 +169,7 @@ QWidget* asStep(QWidget* step, const QString& heading, const QString& text) {
 FirstRunFlowView::FirstRunFlowView(AppModel& model, QWidget* parent)
     : QWidget(parent), model_(model), shownStep_(model.onboardingStep()) {
     // The flow is a nameless canvas: no stop of its own. Each step puts the focus on its first control as it
-    // appears, and Return reaches the flow from whichever of the step's controls has it, as keys a control
+    // appears; Return that no control takes (none of them a button) goes on to the flow, as keys a control
     // leaves alone go on to the widgets holding it.
     setFocusPolicy(Qt::NoFocus);
     connect(&model_, &AppModel::storageErrorChanged, this, &FirstRunFlowView::showStorageState);
@@ -295,8 +296,9 @@ void FirstRunFlowView::resizeEvent(QResizeEvent* event) {
 }
 
 void FirstRunFlowView::keyPressEvent(QKeyEvent* event) {
-    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!isReturn || event->modifiers() != Qt::NoModifier || panel_) {
+    // Reached only where no button has the focus (a focused button takes Return as its own press): the
+    // step's main action.
+    if (!isPlainReturn(*event) || panel_) {
         QWidget::keyPressEvent(event);
         return;
     }

@@ -14,7 +14,7 @@ class LoadErrorPanel;
 
 // The first-run window's content: the step the model names (welcome, daily goal, notifications; only the
 // canvas once complete), cross-faded on each change unless Reduce Motion is on, or the load-error panel
-// while the store is not open. Return presses the step's main button.
+// while the store is not open. Return where no button has the focus acts as the step's main button.
 class FirstRunFlowView final : public QWidget {
     Q_OBJECT
 public:

@@ -3,7 +3,6 @@
 #include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
 #include "DrevanApp/Accessibility/AccessibleFactories.h"
 #include "DrevanApp/Accessibility/AccessibleKinds.h"
-#include "DrevanApp/Accessibility/KeyboardActivation.h"
 #include "DrevanApp/Accessibility/SheetTitle.h"
 #include "DrevanApp/Accessibility/TabList.h"
 #include "DrevanApp/Accessibility/WindowTitle.h"
@@ -30,7 +29,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -228,10 +226,6 @@ public:
         row->addWidget(view_);
         row->addWidget(close_);
         setMaximumWidth(kMaximumWidth);
-        // Return presses them, as it does the app's other buttons: a keyboard user reaching "View" presses it
-        // so.
-        view_->installEventFilter(this);
-        close_->installEventFilter(this);
     }
 
     QToolButton* viewButton() const { return view_; }
@@ -256,12 +250,6 @@ protected:
         QPainter painter(this);
         fillRoundedRect(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12,
                         Theme::color(IceSilver::elevated, this), Theme::color(IceSilver::outline, this));
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && (watched == view_ || watched == close_) &&
-            clickOnReturn(static_cast<QAbstractButton*>(watched), static_cast<QKeyEvent*>(event)))
-            return true;
-        return QWidget::eventFilter(watched, event);
     }
 
 private:

@@ -4,7 +4,6 @@
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
 namespace drevan {
@@ -43,17 +42,6 @@ QSize LinkButton::sizeHint() const {
     const int symbolWidth = symbol_ ? pixelSize_ + kSymbolGap : 0;
     const int room = look_ == Look::link ? 4 : 2;
     return QSize(symbolWidth + metrics.horizontalAdvance(text()) + room, metrics.height() + 4);
-}
-
-void LinkButton::keyPressEvent(QKeyEvent* event) {
-    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!pressedByReturn_ || !isReturn || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
-        QAbstractButton::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-    if (!event->isAutoRepeat())
-        click();
 }
 
 void LinkButton::paintEvent(QPaintEvent*) {

@@ -9,7 +9,7 @@
 namespace drevan {
 
 // A button in the look of a link: its text alone, after an optional symbol, at half strength while disabled.
-// Without a colour it takes the desktop's link colour. Space presses it.
+// Without a colour it takes the desktop's link colour. Space and Return press it.
 class LinkButton final : public QAbstractButton {
     Q_OBJECT
 public:
@@ -24,15 +24,11 @@ public:
     void setLook(Look look);
     // A symbol before the text, as tall as the text's pixel size; nullptr for none.
     void setSymbol(const char* symbol);
-    // Return and Enter press it too, where every control around it answers Return (the panel); off by
-    // default, as in a sheet whose Return does nothing.
-    void setPressedByReturn(bool pressed) { pressedByReturn_ = pressed; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -40,7 +36,6 @@ private:
     int pixelSize_;
     const char* symbol_ = nullptr;
     Look look_ = Look::link;
-    bool pressedByReturn_ = false;
 };
 
 } // namespace drevan

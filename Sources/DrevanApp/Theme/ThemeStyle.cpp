@@ -1,5 +1,6 @@
 #include "DrevanApp/Theme/ThemeStyle.h"
 
+#include "DrevanApp/Accessibility/KeyboardActivation.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusInView.h"
 #include "DrevanApp/Theme/FocusRing.h"
@@ -213,6 +214,7 @@ void drawAsMenu(QWidget* menu) {
 ThemeStyle::ThemeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
     drawFocusRings();
     keepFocusInView();
+    pressFocusedButtonsByReturn();
 }
 
 void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

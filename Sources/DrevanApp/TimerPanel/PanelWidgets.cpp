@@ -1,7 +1,6 @@
 #include "DrevanApp/TimerPanel/PanelWidgets.h"
 
 #include "DrevanApp/Accessibility/AccessibleKinds.h"
-#include "DrevanApp/Accessibility/KeyboardActivation.h"
 #include "DrevanApp/Accessibility/NumberField.h"
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
 #include "DrevanApp/Editors/ProjectManagerState.h"
@@ -60,12 +59,6 @@ SymbolButton::SymbolButton(std::string symbol, int pixelSize, int padding, const
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-void SymbolButton::keyPressEvent(QKeyEvent* event) {
-    if (!clickOnReturn(this, event)) {
-        QAbstractButton::keyPressEvent(event);
-    }
 }
 
 QSize SymbolButton::sizeHint() const {
@@ -150,12 +143,6 @@ void RowValueButton::setContent(const std::optional<QString>& fullValue, const Q
     update();
 }
 
-void RowValueButton::keyPressEvent(QKeyEvent* event) {
-    if (!clickOnReturn(this, event)) {
-        QAbstractButton::keyPressEvent(event);
-    }
-}
-
 QSize RowValueButton::sizeHint() const {
     const QFontMetrics metrics(Theme::font(kCallout));
     return {120, std::max(metrics.height(), 18)};
@@ -210,12 +197,6 @@ void RingButton::setTime(const QString& time) {
         return;
     }
     ring_->setState(1, std::nullopt, time, true, false);
-}
-
-void RingButton::keyPressEvent(QKeyEvent* event) {
-    if (!clickOnReturn(this, event)) {
-        QAbstractButton::keyPressEvent(event);
-    }
 }
 
 QSize RingButton::sizeHint() const {
@@ -294,12 +275,6 @@ public:
     void choose() override { click(); }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (!clickOnReturn(this, event)) {
-            QAbstractButton::keyPressEvent(event);
-        }
-    }
-
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);

@@ -35,14 +35,13 @@
 namespace drevan {
 namespace {
 
-// The panel's own commands in its header and footer: plain text in a palette colour, pressed by Return as
-// every panel control is, taking the focus only from Tab, as a click on one closes the panel.
+// The panel's own commands in its header and footer: plain text in a palette colour, taking the focus only
+// from Tab, as a click on one closes the panel.
 LinkButton* panelLink(const QString& text, int pixelSize, AdaptiveColor color, QWidget* parent,
                       const char* symbol = nullptr) {
     auto* link = new LinkButton(text, color, pixelSize, parent);
     link->setSymbol(symbol);
     link->setLook(LinkButton::Look::plain);
-    link->setPressedByReturn(true);
     link->setFocusPolicy(Qt::TabFocus);
     return link;
 }

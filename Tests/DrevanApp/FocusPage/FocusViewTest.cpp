@@ -861,9 +861,9 @@ TEST_F(FocusViewTest, TheSheetMakesItsRowsAsItScrolls) {
     EXPECT_EQ(sheet->rows().back()->goal().title, "Goal 99");
 }
 
-// "Done" only closes a list that was looked at: it is no default button, so Return, wherever the focus is,
-// leaves both sheets open, and Escape closes them.
-TEST_F(FocusViewTest, TheSheetsDoneAnswersEscapeButNotReturn) {
+// "Done" only closes a list that was looked at: it is no default button, so Return where no button has the
+// focus leaves both sheets open; Escape closes them, and so does Return on "Done" itself, as on any button.
+TEST_F(FocusViewTest, TheSheetsDoneAnswersEscapeAndItsOwnReturnButNotTheSheets) {
     plan({"Draft the outline"}, 0);
     show();
     model->setGoalDone(goal("Draft the outline"), true);
@@ -879,11 +879,19 @@ TEST_F(FocusViewTest, TheSheetsDoneAnswersEscapeButNotReturn) {
         for (QPushButton* button : sheet->findChildren<QPushButton*>())
             EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
         QTest::keyClick(sheet, Qt::Key_Return);
-        done->setFocus();
-        QTest::keyClick(done, Qt::Key_Return);
         EXPECT_TRUE(sheet->isVisible());
         EXPECT_EQ(view->secondarySheet(), sheet);
         QTest::keyClick(sheet, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(view->secondarySheet(), nullptr);
+
+        view->showSecondaryList(list);
+        sheet = view->secondarySheet();
+        ASSERT_NE(sheet, nullptr);
+        done = qobject_cast<QPushButton*>(sheet->doneButton());
+        ASSERT_NE(done, nullptr);
+        done->setFocus();
+        QTest::keyClick(done, Qt::Key_Return);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(view->secondarySheet(), nullptr);
     }

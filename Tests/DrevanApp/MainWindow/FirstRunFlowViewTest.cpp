@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,68 @@ TEST_F(FirstRunFlowViewTest, EachStepTakesTheFocusAndReturnFromItActsAsTheMainBu
     QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_EQ(notifier.permissionRequests, 1);
     EXPECT_EQ(model->onboardingStep(), OnboardingStep::complete);
+}
+
+// Return on a step's button, like Space, does what that button says and nothing of the step's main action:
+// "Skip for now" stores the goal off at 2 whatever was typed, "Not now" asks no permission. The key goes to
+// the window, as the keyboard sends it, and on to the button with the focus.
+TEST(FirstRunButtonsTest, ReturnOrSpaceOnAStepsButtonDoesWhatItSays) {
+    struct Press final {
+        const char* name;
+        OnboardingStep step;
+        const char* button;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        OnboardingStep after;
+        std::optional<DailyGoalSettings> goal; // as stored after, on the daily-goal step
+        int permissionRequests;
+    };
+    const DailyGoalSettings off{false, 2, true};
+    const DailyGoalSettings four{true, 4, true};
+    const Press presses[] = {
+        {"Return on Get started", OnboardingStep::welcome, "Get started", Qt::Key_Return, Qt::NoModifier,
+         OnboardingStep::dailyGoal, std::nullopt, 0},
+        {"Return on Skip for now", OnboardingStep::dailyGoal, "Skip for now", Qt::Key_Return, Qt::NoModifier,
+         OnboardingStep::notifications, off, 0},
+        {"keypad Enter on Skip for now", OnboardingStep::dailyGoal, "Skip for now", Qt::Key_Enter,
+         Qt::KeypadModifier, OnboardingStep::notifications, off, 0},
+        {"Space on Skip for now", OnboardingStep::dailyGoal, "Skip for now", Qt::Key_Space, Qt::NoModifier,
+         OnboardingStep::notifications, off, 0},
+        {"Return on Set goal", OnboardingStep::dailyGoal, "Set goal", Qt::Key_Return, Qt::NoModifier,
+         OnboardingStep::notifications, four, 0},
+        {"Return on Not now", OnboardingStep::notifications, "Not now", Qt::Key_Return, Qt::NoModifier,
+         OnboardingStep::complete, std::nullopt, 0},
+        {"Space on Not now", OnboardingStep::notifications, "Not now", Qt::Key_Space, Qt::NoModifier,
+         OnboardingStep::complete, std::nullopt, 0},
+        {"Return on Allow notifications", OnboardingStep::notifications, "Allow notifications",
+         Qt::Key_Return, Qt::NoModifier, OnboardingStep::complete, std::nullopt, 1},
+    };
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.name);
+        AppTestEnvironment env;
+        AppModel& model = env.makeModel();
+        if (p.step != OnboardingStep::welcome)
+            model.setOnboardingStep(p.step);
+        FirstRunFlowView flow(model);
+        flow.resize(540, 620);
+        flow.show();
+        flow.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&flow));
+        if (auto* goal = qobject_cast<DailyGoalOnboardingView*>(flow.stepView()))
+            goal->numberField()->lineEdit()->setText(QStringLiteral("4"));
+        QAbstractButton* pressed = button(flow.stepView(), QString::fromLatin1(p.button));
+        ASSERT_NE(pressed, nullptr);
+        pressed->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(flow.windowHandle(), p.key, p.modifiers);
+        EXPECT_EQ(model.onboardingStep(), p.after);
+        if (p.goal) {
+            const DailyGoalSettings stored = env.openStore()->dailyGoalSettings();
+            EXPECT_EQ(stored.enabled, p.goal->enabled);
+            EXPECT_EQ(stored.sessions, p.goal->sessions);
+            EXPECT_EQ(stored.onboardingComplete, p.goal->onboardingComplete);
+        }
+        EXPECT_EQ(env.notifier.permissionRequests, p.permissionRequests);
+    }
 }
 
 // The control each step puts the focus on sits in a panel named by the step's heading, so a screen reader

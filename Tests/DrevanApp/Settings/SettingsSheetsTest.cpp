@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace drevan {
 namespace {
@@ -56,7 +57,7 @@ protected:
     Calls calls;
 };
 
-TEST_F(SettingsSheetsTest, ClearHistoryReturnDoesNothingAndEveryButtonOnlyCallsBack) {
+TEST_F(SettingsSheetsTest, ClearHistoryReturnPressesOnlyAFocusedButtonAndEveryButtonOnlyCallsBack) {
     ClearHistorySheet sheet(calls.record("confirm"), calls.record("cancel"), calls.record("export"), &window);
     sheet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
@@ -66,14 +67,20 @@ TEST_F(SettingsSheetsTest, ClearHistoryReturnDoesNothingAndEveryButtonOnlyCallsB
     for (QPushButton* push : sheet.findChildren<QPushButton*>())
         EXPECT_FALSE(push->isDefault() || push->autoDefault()) << push->text().toStdString();
 
-    // Return, wherever the focus is, neither clears nor closes.
+    // Return on the sheet itself neither clears nor closes: no button is its default. On a focused button it
+    // presses that button alone, as Space does.
     QTest::keyClick(&sheet, Qt::Key_Return);
-    for (QAbstractButton* each : sheet.findChildren<QAbstractButton*>()) {
+    EXPECT_TRUE(calls.made.isEmpty());
+    for (const auto& [name, call] : {std::pair{"Export first", "export"}, std::pair{"Cancel", "cancel"},
+                                     std::pair{"Clear history", "confirm"}}) {
+        QAbstractButton* each = button(&sheet, QString::fromLatin1(name));
+        ASSERT_NE(each, nullptr) << name;
         each->setFocus();
         QTest::keyClick(each, Qt::Key_Return);
-        QTest::keyClick(each, Qt::Key_Enter);
+        QTest::keyClick(each, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(calls.made, QStringList({call, call})) << name;
+        calls.made.clear();
     }
-    EXPECT_TRUE(calls.made.isEmpty());
 
     QTest::mouseClick(button(&sheet, "Export first"), Qt::LeftButton);
     QTest::keyClick(&sheet, Qt::Key_Escape);
@@ -119,7 +126,7 @@ TEST_F(SettingsSheetsTest, ExportFirstIsDrawnInTheLinkColour) {
     }
 }
 
-TEST_F(SettingsSheetsTest, SetupSheetCopiesOnReturnAndCancelsOnEscape) {
+TEST_F(SettingsSheetsTest, SetupSheetCopiesOnReturnButOnAFocusedCancelAndCancelsOnEscape) {
     MCPSetupSheet sheet(calls.record("copy"), calls.record("cancel"), &window);
     sheet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
@@ -131,11 +138,11 @@ TEST_F(SettingsSheetsTest, SetupSheetCopiesOnReturnAndCancelsOnEscape) {
     EXPECT_EQ(calls.made, QStringList({"copy"}));
     button(&sheet, "Cancel")->setFocus();
     QTest::keyClick(button(&sheet, "Cancel"), Qt::Key_Return);
-    EXPECT_EQ(calls.made, QStringList({"copy", "copy"}))
-        << "Return is the default button's, wherever the focus";
+    EXPECT_EQ(calls.made, QStringList({"copy", "cancel"}))
+        << "Return is the default button's only where no other button has the focus";
     QTest::keyClick(&sheet, Qt::Key_Escape);
     QTest::mouseClick(button(&sheet, "Cancel"), Qt::LeftButton);
-    EXPECT_EQ(calls.made, QStringList({"copy", "copy", "cancel", "cancel"}));
+    EXPECT_EQ(calls.made, QStringList({"copy", "cancel", "cancel", "cancel"}));
     EXPECT_TRUE(sheet.isVisible());
 }
 

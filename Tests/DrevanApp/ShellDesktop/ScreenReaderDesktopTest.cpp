@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <ostream>
@@ -910,6 +911,40 @@ TEST_F(FirstRunNumberTest, TheErrorIsHeardAndUpChangesTheNumber) {
     // The number is one stop: Tab leaves it for the buttons.
     ASSERT_TRUE(move("Tab", mark));
     EXPECT_NE(controls->lastAnnouncedFocus(), QStringLiteral("Sessions per day"));
+}
+
+// The first run by keyboard alone: Tab to "Skip for now" and Return skip the daily goal, stored off at 2,
+// and the notifications step shows, read with its heading and its text, its first button with the focus.
+// Return there set the goal, as "Set goal" does, the step's own Return taking the key from the button.
+class FirstRunSkipTest : public ScreenReaderTest {
+protected:
+    FirstRunSkipTest() { firstRun = true; }
+};
+
+TEST_F(FirstRunSkipTest, ReturnOnSkipForNowSkipsTheGoalAndTheNotificationsStepIsHeard) {
+    ASSERT_NO_FATAL_FAILURE(useWindow(540));
+    ASSERT_EQ(controls->lastAnnouncedFocus().toStdString(), "Get started");
+    std::size_t mark = 0;
+    ASSERT_TRUE(move("Return", mark));
+    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Set your daily goal")); }))
+        << "Return on Get started never showed the daily goal";
+    ASSERT_TRUE(tabTo(QStringLiteral("Skip for now"), mark));
+    const std::size_t onSkip = mark;
+    ASSERT_TRUE(move("Return", mark));
+    const QString heading = QStringLiteral("Know when it's time for a break.");
+    ASSERT_TRUE(runUntil([&] { return controls->shows(heading); })) << "the notifications step never showed";
+    EXPECT_TRUE(orca.waitToHear(heading, mark)) << "Orca said " << orca.heard(mark);
+    EXPECT_TRUE(orca.waitToHear(QStringLiteral("Get a quiet notification"), mark))
+        << "Orca said " << orca.heard(mark);
+    EXPECT_EQ(controls->lastAnnouncedFocus().toStdString(), "Allow notifications");
+    const DailyGoalSettings goal = SQLiteStore(SQLiteAccessMode::readWrite).dailyGoalSettings();
+    EXPECT_FALSE(goal.enabled) << "Return on Skip for now set the goal";
+    EXPECT_EQ(goal.sessions, 2);
+    EXPECT_TRUE(goal.onboardingComplete);
+    // What was heard, for the record.
+    const QStringList tabbed = orca.utterances(onSkip).mid(0, qsizetype(mark - onSkip));
+    std::cout << "Tab to Skip for now: \"" << tabbed.join(QStringLiteral("\" \"")).toStdString()
+              << "\"\nReturn: " << orca.heard(mark) << std::endl;
 }
 
 // Types `text`, which ends in a lower-case letter, and waits until Orca has echoed its last key: Orca takes

@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace drevan::testing {
 
@@ -38,14 +39,20 @@ public:
         : previousHome_(environment("HOME")), previousConfig_(environment("XDG_CONFIG_HOME")) {
         ::setenv("HOME", home.path().c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (home.path() / ".config").c_str(), 1);
+        all().push_back(this);
     }
     ~AppTestEnvironment() {
+        std::erase(all(), this);
         model.reset();
         restore("HOME", previousHome_);
         restore("XDG_CONFIG_HOME", previousConfig_);
     }
     AppTestEnvironment(const AppTestEnvironment&) = delete;
     AppTestEnvironment& operator=(const AppTestEnvironment&) = delete;
+
+    // The environments alive now, oldest first: a test that presses the controls of views built elsewhere
+    // (the gallery's) reads through them what each press changed.
+    static const std::vector<AppTestEnvironment*>& living() { return all(); }
 
     // `$HOME/.local/share/tarnwick/tarnwick.sqlite3`, where the model opens the database.
     std::string databasePath() const {
@@ -133,6 +140,10 @@ public:
     std::unique_ptr<AppModel> model;
 
 private:
+    static std::vector<AppTestEnvironment*>& all() {
+        static std::vector<AppTestEnvironment*> environments;
+        return environments;
+    }
     static std::optional<std::string> environment(const char* name) {
         const char* value = std::getenv(name);
         return value ? std::optional<std::string>(value) : std::nullopt;

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageStopsTest,
                                            PageCase{"Settings", MainDestination::settings}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FirstRunStopsTest, TheFlowIsNoStopAndReturnStillReachesItFromTheStep) {
+TEST(FirstRunStopsTest, TheFlowIsNoStopAndReturnOnTheStepsControlMovesOn) {
     testing::AppTestEnvironment env;
     AppModel& model = env.makeModel();
     // In a window of its own, as the app shows it.
@@ -119,7 +119,7 @@ TEST(FirstRunStopsTest, TheFlowIsNoStopAndReturnStillReachesItFromTheStep) {
     for (QWidget* stop : stops) {
         EXPECT_FALSE(isContainer(stop)) << stop->metaObject()->className() << " is a stop";
     }
-    // Return on the step's control goes on to the flow, which presses the step's main button.
+    // Return on the step's control, its main button, presses it.
     QTest::keyClick(stops.front(), Qt::Key_Return);
     EXPECT_EQ(model.onboardingStep(), OnboardingStep::dailyGoal);
 }

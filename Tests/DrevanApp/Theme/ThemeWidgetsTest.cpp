@@ -540,36 +540,27 @@ TEST(PushButtonTest, EveryLabelGetsTheSameRoomInsideTheBorder) {
     EXPECT_GE(*room, 2 * 12);
 }
 
-// One link for the panel, the update row and the settings. Space presses every one; Return presses the
-// panel's, as it does every panel control, and no other, as a sheet whose Return does nothing holds one.
-TEST(LinkButtonTest, SpaceAndWhereAskedReturnPressItAndAScreenReaderHearsAButtonNamedByItsText) {
+// One link for the panel, the update row and the settings. Space and Return press it, as they do every
+// button; with Ctrl, or another key, nothing.
+TEST(LinkButtonTest, SpaceAndReturnPressItAndAScreenReaderHearsAButtonNamedByItsText) {
     struct Key {
         const char* name;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        int linkClicks;  // a link in a page or sheet
-        int panelClicks; // a plain one that Return presses
+        int clicks;
     };
     const Key keys[] = {
-        {"Space", Qt::Key_Space, Qt::NoModifier, 1, 1},
-        {"Return", Qt::Key_Return, Qt::NoModifier, 0, 1},
-        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 0, 1},
-        {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, 0, 0},
-        {"a letter", Qt::Key_O, Qt::NoModifier, 0, 0},
+        {"Space", Qt::Key_Space, Qt::NoModifier, 1},
+        {"Return", Qt::Key_Return, Qt::NoModifier, 1},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 1},
+        {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, 0},
+        {"a letter", Qt::Key_O, Qt::NoModifier, 0},
     };
-    for (const bool panel : {false, true}) {
-        for (const Key& key : keys) {
-            LinkButton link(QStringLiteral("Open System Settings"), std::nullopt, TypeScale::body);
-            if (panel) {
-                link.setLook(LinkButton::Look::plain);
-                link.setSymbol("flame");
-                link.setPressedByReturn(true);
-            }
-            QSignalSpy clicked(&link, &QAbstractButton::clicked);
-            QTest::keyClick(&link, key.key, key.modifiers);
-            EXPECT_EQ(clicked.count(), panel ? key.panelClicks : key.linkClicks)
-                << key.name << (panel ? ", panel" : ", link");
-        }
+    for (const Key& key : keys) {
+        LinkButton link(QStringLiteral("Open System Settings"), std::nullopt, TypeScale::body);
+        QSignalSpy clicked(&link, &QAbstractButton::clicked);
+        QTest::keyClick(&link, key.key, key.modifiers);
+        EXPECT_EQ(clicked.count(), key.clicks) << key.name;
     }
     LinkButton link(QStringLiteral("What\u2019s new"), std::nullopt, TypeScale::caption);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&link);
