@@ -1,6 +1,6 @@
 #include "DrevanApp/Gallery/Gallery.h"
 
-#include "DrevanApp/Theme/FocusRing.h"
+#include "DrevanApp/Accessibility/KeyboardUse.h"
 #include "DrevanApp/Theme/Theme.h"
 
 #include <QAbstractButton>
