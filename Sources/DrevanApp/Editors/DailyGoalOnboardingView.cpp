@@ -105,8 +105,8 @@ void DailyGoalOnboardingView::skip() {
 }
 
 void DailyGoalOnboardingView::setGoal() {
-    if (field_->validValue())
-        DailyGoalOnboarding::setGoal(model_, field_->draft());
+    if (field_->validValue() && !DailyGoalOnboarding::setGoal(model_, field_->draft()))
+        tellRefusal(errorLine_);
 }
 
 void DailyGoalOnboardingView::keyPressEvent(QKeyEvent* event) {
@@ -114,6 +114,8 @@ void DailyGoalOnboardingView::keyPressEvent(QKeyEvent* event) {
         event->modifiers() == Qt::NoModifier) {
         if (setGoal_->isEnabled())
             setGoal();
+        else
+            tellRefusal(invalidLine_);
         event->accept();
         return;
     }

@@ -223,7 +223,10 @@ SettingsStepperRow::SettingsStepperRow(const QString& title, SettingsRange range
         draft_.text = text;
         commit();
     });
-    connect(field_, &QLineEdit::returnPressed, this, &SettingsStepperRow::commit);
+    connect(field_, &QLineEdit::returnPressed, this, [this] {
+        commit();
+        tellRefusal(error_);
+    });
     connect(increment_, &QToolButton::clicked, this, [this] { step(+1); });
     connect(decrement_, &QToolButton::clicked, this, [this] { step(-1); });
 
@@ -254,6 +257,7 @@ void SettingsStepperRow::commit() {
 void SettingsStepperRow::step(int change) {
     draft_.step(change, range_, [this](std::int64_t value) { save(value); });
     showDraft();
+    tellRefusal(error_);
 }
 
 void SettingsStepperRow::refresh() {

@@ -97,7 +97,7 @@ public:
                        QWidget* parent = nullptr);
 
     void commit();
-    // +1 or -1 from the typed number.
+    // +1 or -1 from the typed number, as a step button or an arrow key asks: refused, the refusal is told.
     void step(int change);
     // The stored value changed: the text follows it unless the field is being edited.
     void refresh();
