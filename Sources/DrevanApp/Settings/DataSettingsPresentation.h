@@ -17,10 +17,6 @@ struct DataSettingsPresentation final {
     static const QString serverPathTitle;  // "Server path"
     static const QString notBundled;       // "Not bundled in this build"
     static const QString copyTitle;        // "Copy"
-    // The names screen readers read for the page's Copy and Clear buttons, with what each acts on: heard
-    // alone, "Copy" and "Clear history…" did not say what they copy or clear.
-    static const QString copyAccessibleName;         // "Copy server path"
-    static const QString clearHistoryAccessibleName; // "Clear session history…"
     static const QString sessionDataTitle; // "Session data"
     static const QString exportJSONTitle;
     static const QString exportCSVTitle;
@@ -28,6 +24,11 @@ struct DataSettingsPresentation final {
     static const QString clearHistoryTitle; // "Clear history…"
     static const QString setupGuideTitle;   // "MCP setup guide"
     static const QString privacyNote;
+
+    // The names screen readers read for the page's Copy and Clear buttons, with what each acts on: heard
+    // alone, "Copy" and "Clear history…" did not say what they copy or clear.
+    static const QString copyAccessibleName;         // "Copy server path"
+    static const QString clearHistoryAccessibleName; // "Clear session history…"
 
     // `serverPath`: the executable's path when one is bundled.
     static DataSettingsPresentation make(const std::optional<QString>& serverPath,

@@ -32,8 +32,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <string>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace drevan::testing {
 namespace {
@@ -54,6 +55,16 @@ struct Refusing final {
     std::function<void()> refuseAgain;
     const QWidget* answer = nullptr;
 };
+
+QAbstractButton* ring(PopoverReadyView* ready) {
+    return ready->ringButton();
+}
+QAbstractButton* goalPencil(PopoverReadyView* ready) {
+    return ready->goalRow()->pencilButton();
+}
+QAbstractButton* projectPencil(PopoverReadyView* ready) {
+    return ready->projectRow()->pencilButton();
+}
 
 // The cases of the table below make their views through it.
 class RefusalsToldTest : public ::testing::Test, public AppTestEnvironment {
@@ -103,47 +114,42 @@ public:
         };
     }
 
-    // The tray panel's ready pane, or the Focus page's timer pane, with the editor `open` opens.
-    Refusing pane(std::unique_ptr<QWidget> window, PopoverReadyView* ready,
-                  const std::function<QAbstractButton*(PopoverReadyView*)>& opener, const QString& first,
-                  const QString& again) {
+    // `window` shown with the keyboard in `field` (given once the window shows) and `text` typed over it:
+    // Return is refused, and Return again, `again` typed over the field first where there is one.
+    static Refusing typed(std::unique_ptr<QWidget> window, const std::function<QWidget*()>& field,
+                          const QString& text, std::optional<QString> again = std::nullopt) {
         QWidget* shown = window.get();
         use(*shown);
-        click(opener(ready));
-        typeOver(*shown, first);
-        return {std::move(window), returnOn(shown), returnOn(shown, again)};
+        field()->setFocus();
+        typeOver(*shown, text);
+        return {std::move(window), returnOn(shown), returnOn(shown, std::move(again))};
     }
-    Refusing trayPanel(const std::function<QAbstractButton*(PopoverReadyView*)>& opener, const QString& first,
-                       const QString& again) {
+    // The tray panel's ready pane, or the Focus page's timer pane, with the editor `opener` opens.
+    static Refusing pane(std::unique_ptr<QWidget> window, PopoverReadyView* ready,
+                         QAbstractButton* (*opener)(PopoverReadyView*), const QString& text,
+                         std::optional<QString> again = std::nullopt) {
+        return typed(
+            std::move(window),
+            [ready, opener] {
+                click(opener(ready));
+                return QApplication::focusWidget();
+            },
+            text, std::move(again));
+    }
+    Refusing trayPanel(QAbstractButton* (*opener)(PopoverReadyView*), const QString& text,
+                       std::optional<QString> again = std::nullopt) {
         auto panel = std::make_unique<TimerPopoverView>(*model, windows);
         PopoverReadyView* ready = panel->controls()->readyView();
-        return pane(std::move(panel), ready, opener, first, again);
+        return pane(std::move(panel), ready, opener, text, std::move(again));
     }
-    Refusing focusPage(const std::function<void(FocusView&)>& prepare, QWidget* (*field)(FocusView&),
-                       const QString& first) {
+    std::unique_ptr<FocusView> focusView() {
         auto view = std::make_unique<FocusView>(*model, QLocale(QLocale::English, QLocale::UnitedStates));
         view->resize(1000, 700);
-        FocusView* page = view.get();
-        use(*page);
-        if (prepare)
-            prepare(*page);
-        field(*page)->setFocus();
-        typeOver(*page, first);
-        return {std::move(view), returnOn(page), returnOn(page)};
+        return view;
     }
 
     UUID research;
 };
-
-QAbstractButton* ring(PopoverReadyView* ready) {
-    return ready->ringButton();
-}
-QAbstractButton* goalPencil(PopoverReadyView* ready) {
-    return ready->goalRow()->pencilButton();
-}
-QAbstractButton* projectPencil(PopoverReadyView* ready) {
-    return ready->projectRow()->pencilButton();
-}
 
 // The error lines told as they appeared, by their messages, in the order told, one a line; a line outside
 // `answer`, where there is one, with where it is.
@@ -152,8 +158,9 @@ std::string told(const QWidget* answer) {
     for (const SentAccessibleEvent& event : sentAccessibleEvents()) {
         const auto* line = qobject_cast<const QLabel*>(event.object);
         if (event.type == QAccessible::ObjectShow && line && isErrorLine(line))
-            messages << line->text() +
-                            (answer && !answer->isAncestorOf(line) ? QStringLiteral(" (another line)") : QString());
+            messages << line->text() + (answer && !answer->isAncestorOf(line)
+                                            ? QStringLiteral(" (another line)")
+                                            : QString());
     }
     return messages.join(QLatin1Char('\n')).toStdString();
 }
@@ -170,95 +177,84 @@ TEST_F(RefusalsToldTest, EachRefusedKeyIsToldOnce) {
         {"the tray panel's goal title emptied", kGoalTitle,
          [](RefusalsToldTest& t) {
              t.model->selectGoal(t.model->goals().front());
-             return t.trayPanel(goalPencil, QString(), QString());
+             return t.trayPanel(goalPencil, QString());
          }},
         {"the tray panel's project name emptied", kProjectName,
          [](RefusalsToldTest& t) {
              t.model->selectProject(t.research);
-             return t.trayPanel(projectPencil, QString(), QString());
+             return t.trayPanel(projectPencil, QString());
          }},
         // The Focus page's own line shows the store's refusal too: one key, one telling.
         {"the Focus page's timer, its project name emptied", kProjectName,
          [](RefusalsToldTest& t) {
              t.model->selectProject(t.research);
-             auto view = std::make_unique<FocusView>(*t.model, QLocale(QLocale::English, QLocale::UnitedStates));
-             view->resize(1000, 700);
+             auto view = t.focusView();
              PopoverReadyView* ready = view->timerPane()->controls()->readyView();
-             Refusing refusing = t.pane(std::move(view), ready, projectPencil, QString(), QString());
+             Refusing refusing = pane(std::move(view), ready, projectPencil, QString());
              refusing.answer = ready;
              return refusing;
          }},
         {"the Focus page's add row, its estimate abc", kEstimate,
          [](RefusalsToldTest& t) {
-             return t.focusPage(
-                 [](FocusView& page) {
-                     page.goalsColumn()->titleField()->setText(QStringLiteral("Plan week"));
-                 },
-                 [](FocusView& page) -> QWidget* { return page.goalsColumn()->estimateField(); },
-                 QStringLiteral("abc"));
+             auto view = t.focusView();
+             GoalsColumn* goals = view->goalsColumn();
+             goals->titleField()->setText(QStringLiteral("Plan week"));
+             return typed(
+                 std::move(view), [goals] { return goals->estimateField(); }, QStringLiteral("abc"));
          }},
         {"the Focus page's add row without a title", kGoalTitle,
          [](RefusalsToldTest& t) {
-             return t.focusPage(
-                 nullptr, [](FocusView& page) -> QWidget* { return page.goalsColumn()->titleField(); },
-                 QStringLiteral(" "));
+             auto view = t.focusView();
+             GoalsColumn* goals = view->goalsColumn();
+             return typed(
+                 std::move(view), [goals] { return goals->titleField(); }, QStringLiteral(" "));
          }},
         {"the goal editor's estimate", kEstimate,
          [](RefusalsToldTest& t) {
              auto sheet = std::make_unique<GoalEditorSheet>(*t.model, t.model->goals().front());
-             QWidget* shown = sheet.get();
-             use(*shown);
-             sheet->estimateField()->setFocus();
-             typeOver(*shown, QStringLiteral("120"));
-             return Refusing{std::move(sheet), returnOn(shown), returnOn(shown, QStringLiteral("abc"))};
+             QLineEdit* field = sheet->estimateField();
+             return typed(
+                 std::move(sheet), [field] { return field; }, QStringLiteral("120"), QStringLiteral("abc"));
          }},
         {"the project manager's name", kProjectName,
          [](RefusalsToldTest& t) {
              auto sheet = std::make_unique<ProjectManagerSheet>(*t.model, std::nullopt, false);
-             QWidget* shown = sheet.get();
-             use(*shown);
-             sheet->nameField()->setFocus();
-             typeOver(*shown, QStringLiteral("   "));
-             return Refusing{std::move(sheet), returnOn(shown), returnOn(shown)};
+             QLineEdit* field = sheet->nameField();
+             return typed(
+                 std::move(sheet), [field] { return field; }, QStringLiteral("   "));
          }},
         {"the daily goal's sessions per day in Settings", kSessionsPerDay,
          [](RefusalsToldTest& t) {
              t.model->setDailyGoal(true, 2, std::nullopt);
              auto page = std::make_unique<TimerSettingsPage>(*t.model);
-             QWidget* shown = page.get();
-             use(*shown);
-             page->dailyGoalSection()->numberField()->lineEdit()->setFocus();
-             typeOver(*shown, QStringLiteral("0"));
-             return Refusing{std::move(page), returnOn(shown), returnOn(shown, QStringLiteral("abc"))};
+             QLineEdit* field = page->dailyGoalSection()->numberField()->lineEdit();
+             return typed(
+                 std::move(page), [field] { return field; }, QStringLiteral("0"), QStringLiteral("abc"));
          }},
         {"the first run's sessions per day", kSessionsPerDay,
          [](RefusalsToldTest& t) {
              auto step = std::make_unique<DailyGoalOnboardingView>(*t.model);
-             QWidget* shown = step.get();
-             use(*shown);
-             step->numberField()->lineEdit()->setFocus();
-             typeOver(*shown, QStringLiteral("0"));
-             return Refusing{std::move(step), returnOn(shown), returnOn(shown)};
+             QLineEdit* field = step->numberField()->lineEdit();
+             return typed(
+                 std::move(step), [field] { return field; }, QStringLiteral("0"));
          }},
         {"Settings' focus minutes", kFocusMinutes,
          [](RefusalsToldTest& t) {
              auto page = std::make_unique<TimerSettingsPage>(*t.model);
-             QWidget* shown = page.get();
-             use(*shown);
-             page->focusRow()->field()->setFocus();
-             typeOver(*shown, QStringLiteral("0"));
-             return Refusing{std::move(page), returnOn(shown), returnOn(shown, QStringLiteral("abc"))};
+             QLineEdit* field = page->focusRow()->field();
+             return typed(
+                 std::move(page), [field] { return field; }, QStringLiteral("0"), QStringLiteral("abc"));
          }},
         {"Settings' focus minutes stepped", kFocusMinutes,
          [](RefusalsToldTest& t) {
              auto page = std::make_unique<TimerSettingsPage>(*t.model);
-             QWidget* shown = page.get();
-             use(*shown);
              SettingsStepperRow* row = page->focusRow();
-             row->field()->setFocus();
-             typeOver(*shown, QStringLiteral("abc"));
-             return Refusing{std::move(page), [row] { click(row->incrementButton()); },
-                             [shown] { press(*shown, Qt::Key_Down); }};
+             QWidget* shown = page.get();
+             Refusing refusing = typed(
+                 std::move(page), [row] { return row->field(); }, QStringLiteral("abc"));
+             refusing.refuse = [row] { click(row->incrementButton()); };
+             refusing.refuseAgain = [shown] { press(*shown, Qt::Key_Down); };
+             return refusing;
          }},
     };
     for (const Case& c : cases) {

@@ -46,7 +46,8 @@ TEST_F(ActionNamesTest, CopyAndClearSayWhatTheyActOn) {
             if (button->text() == QString::fromUtf8(c.face))
                 found = button;
         ASSERT_NE(found, nullptr) << "no button shows " << c.face;
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(found)->text(QAccessible::Name).toStdString(), c.heard);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(found)->text(QAccessible::Name).toStdString(),
+                  c.heard);
     }
 }
 

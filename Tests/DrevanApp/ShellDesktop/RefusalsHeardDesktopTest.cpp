@@ -96,7 +96,8 @@ TEST_F(RefusalsHeardTest, EachRefusedDurationIsSaid) {
     xdotool({QStringLiteral("type"), QStringLiteral("abc")});
     ASSERT_TRUE(runUntil([&] { return fieldText() == QStringLiteral("abc"); }));
     ASSERT_TRUE(orca.waitUntilSettled(mark));
-    EXPECT_EQ(timesHeard(refusal, mark), 0) << "typing was taken for a refusal; Orca said " << orca.heard(mark);
+    EXPECT_EQ(timesHeard(refusal, mark), 0)
+        << "typing was taken for a refusal; Orca said " << orca.heard(mark);
     EXPECT_EQ(timesHeardFor("Return", refusal), 1) << "the same refusal of a new key";
 }
 
