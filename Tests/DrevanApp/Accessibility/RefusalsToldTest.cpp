@@ -15,7 +15,6 @@
 #include "DrevanApp/Theme/FieldError.h"
 #include "DrevanApp/TimerPanel/FocusPageTimer.h"
 #include "DrevanApp/TimerPanel/FocusTimerControls.h"
-#include "DrevanApp/TimerPanel/MinutesField.h"
 #include "DrevanApp/TimerPanel/PanelWidgets.h"
 #include "DrevanApp/TimerPanel/PopoverReadyView.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
