@@ -1,11 +1,11 @@
 #include "DrevanApp/Accessibility/FieldError.h"
 
 #include "DrevanApp/Accessibility/AccessibleFactories.h"
+#include "DrevanApp/Accessibility/ErrorLinesTold.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
-#include <QTimer>
 #include <QVariant>
 
 namespace drevan {
@@ -15,11 +15,6 @@ namespace {
 constexpr char kErrorLine[] = "drevanErrorLine";
 // The description a field had of its own before an error took its place.
 constexpr char kOwnDescription[] = "drevanOwnDescription";
-// A turn's announcement is on its way; the message last told.
-constexpr char kPending[] = "drevanErrorPending";
-constexpr char kAnnounced[] = "drevanErrorAnnounced";
-
-bool announcing = false;
 
 // A notification is what a screen reader speaks as it appears (Orca speaks an appearing notification
 // wherever the focus is); its name is the message.
@@ -53,30 +48,6 @@ void describeField(QWidget* field, const std::optional<QString>& error) {
     }
 }
 
-// Tells of the line once the turn of the event loop that changed it is over, and only when it shows a
-// message it did not show at the end of the last: a view that hides and shows its line again as it
-// refreshes (a save refused, then the field set again) has it spoken once.
-void announceLater(QLabel* line) {
-    if (line->property(kPending).toBool())
-        return;
-    line->setProperty(kPending, true);
-    QTimer::singleShot(0, line, [line] {
-        line->setProperty(kPending, false);
-        const QString shown = line->isVisible() ? line->text() : QString();
-        if (shown == line->property(kAnnounced).toString())
-            return;
-        line->setProperty(kAnnounced, shown);
-        // A line in a window behind the one in use (the page under a sheet showing the same message) is
-        // left to be read there.
-        if (shown.isEmpty() || !line->window()->isActiveWindow())
-            return;
-        announcing = true;
-        QAccessibleEvent appeared(line, QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&appeared);
-        announcing = false;
-    });
-}
-
 } // namespace
 
 bool isErrorLine(const QLabel* line) {
@@ -89,7 +60,7 @@ void markErrorLine(QLabel* line) {
 }
 
 bool holdsBackShowing(const QAccessibleEvent& event) {
-    return event.type() == QAccessible::ObjectShow && !announcing && event.object() &&
+    return event.type() == QAccessible::ObjectShow && !tellingErrorLine() && event.object() &&
            event.object()->property(kErrorLine).toBool();
 }
 
@@ -100,12 +71,16 @@ void showFieldError(QLabel* line, const std::optional<QString>& error, QWidget* 
         describeField(field, shows ? error : std::nullopt);
     line->setText(error.value_or(QString()));
     line->setVisible(shows);
-    announceLater(line);
+    tellErrorLineOnceSettled(line);
 }
 
 void showToldFieldError(QLabel* line, const std::optional<QString>& error, QWidget* field) {
     showFieldError(line, error, field);
-    line->setProperty(kAnnounced, line->isVisible() ? line->text() : QString());
+    noteErrorLineTold(line);
+}
+
+void tellRefusal(QLabel* line) {
+    tellRefusalOnceSettled(line);
 }
 
 } // namespace drevan

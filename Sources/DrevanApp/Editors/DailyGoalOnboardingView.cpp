@@ -107,8 +107,8 @@ void DailyGoalOnboardingView::skip() {
 }
 
 void DailyGoalOnboardingView::setGoal() {
-    if (field_->validValue())
-        DailyGoalOnboarding::setGoal(model_, field_->draft());
+    if (field_->validValue() && !DailyGoalOnboarding::setGoal(model_, field_->draft()))
+        tellRefusal(errorLine_);
 }
 
 void DailyGoalOnboardingView::keyPressEvent(QKeyEvent* event) {
@@ -116,6 +116,8 @@ void DailyGoalOnboardingView::keyPressEvent(QKeyEvent* event) {
     if (isPlainReturn(*event)) {
         if (setGoal_->isEnabled())
             setGoal();
+        else
+            tellRefusal(invalidLine_);
         event->accept();
         return;
     }

@@ -43,13 +43,13 @@ void DailyGoalSectionState::setDraft(const QString& text) {
     });
 }
 
-void DailyGoalSectionState::commit() {
+bool DailyGoalSectionState::commit() {
     cancelPending();
     const std::optional<std::int64_t> number = DailyGoalNumber::value(draft_);
     const DailyGoalSettings& stored = model_.dailyGoalProgress().settings;
     if (!number || *number == stored.sessions)
-        return;
-    model_.setDailyGoal(stored.enabled, *number, std::nullopt);
+        return true;
+    return model_.setDailyGoal(stored.enabled, *number, std::nullopt);
 }
 
 void DailyGoalSectionState::setEnabled(bool enabled) {

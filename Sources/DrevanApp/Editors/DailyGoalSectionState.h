@@ -31,8 +31,9 @@ public:
     void shown();
     // Typing or a stepper step; (re)starts the rest delay when the draft is worth saving.
     void setDraft(const QString& text);
-    // Saves the draft now when it is valid and differs from the stored number.
-    void commit();
+    // Saves the draft now when it is valid and differs from the stored number; false where the store refused
+    // it (the model's planning error says why).
+    bool commit();
     // The switch: saves the new state with the stored number, never the draft.
     void setEnabled(bool enabled);
     bool hasPendingSave() const noexcept { return pending_ != 0; }

@@ -133,7 +133,9 @@ DailyGoalSettingsSection::DailyGoalSettingsSection(AppModel& model, const QStrin
         state_->setDraft(text);
         refresh();
     });
-    connect(field_, &DailyGoalNumberField::returnPressed, this, [this] { state_->commit(); });
+    // Return refused is answered by the line that says why: the number's, or the store's.
+    connect(field_, &DailyGoalNumberField::returnPressed, this,
+            [this] { tellRefusal(state_->commit() ? invalidLine_ : errorLine_); });
     connect(field_, &DailyGoalNumberField::editingLeft, this, [this] { state_->commit(); });
     connect(state_.get(), &DailyGoalSectionState::draftChanged, this, [this] {
         field_->setDraft(state_->draft());

@@ -113,6 +113,7 @@ void GoalEditorSheet::save() {
     // An estimate that is no number is the estimate field's error; a failed save is the sheet's.
     const bool estimateError = GoalInput::estimate(state_.draft.estimate).error.has_value();
     showFieldError(errorLine_, state_.error, estimateError ? estimateField_ : nullptr);
+    tellRefusal(errorLine_);
     adjustSize();
 }
 

@@ -228,6 +228,8 @@ void ProjectManagerSheet::save() {
     }
     nameField_->setText(state_.name);
     refresh();
+    if (!saved)
+        tellRefusal(errorLine_);
 }
 
 void ProjectManagerSheet::beginEditing(const FocusProject& project) {

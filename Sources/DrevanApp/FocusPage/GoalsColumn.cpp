@@ -434,7 +434,9 @@ void GoalsColumn::syncDraft() {
 void GoalsColumn::addGoal() {
     syncDraft();
     const QString title = draft_.title;
-    if (drevan::addGoal(draft_, [this](const GoalCreation& creation) {
+    bool asked = false;
+    if (drevan::addGoal(draft_, [this, &asked](const GoalCreation& creation) {
+            asked = true;
             return model_.createGoal(creation.title, creation.estimate, creation.projectID, false);
         })) {
         notice_->tell(goalAddedNotice(title));
@@ -444,6 +446,8 @@ void GoalsColumn::addGoal() {
     }
     // The add row's error is always its estimate's.
     showFieldError(inputError_, draft_.inputError, estimateField_);
+    // Refused by the store, the key is answered by the store's message; else by the estimate's.
+    tellRefusal(asked ? planningError_ : inputError_);
 }
 
 void GoalsColumn::startAfresh() {

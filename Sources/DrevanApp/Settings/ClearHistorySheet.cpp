@@ -44,6 +44,7 @@ ClearHistorySheet::ClearHistorySheet(std::function<void()> onConfirm, std::funct
     auto* cancel = new SecondaryButton(T::cancel, 11);
     connect(cancel, &QAbstractButton::clicked, this, [onCancel] { onCancel(); });
     auto* confirm = new DestructiveButton(T::confirm);
+    confirm->setAccessibleName(T::confirmAccessibleName);
     connect(confirm, &QAbstractButton::clicked, this, [onConfirm] { onConfirm(); });
     buttons->addWidget(cancel, 1);
     buttons->addWidget(confirm, 1);

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace drevan {
@@ -138,6 +139,7 @@ DataSettingsPage::DataSettingsPage(AppModel& model, QWidget* parent)
     // Locations.
     serverRow_ =
         new FileLocationRow(P::serverPathTitle, QString(), P::copyTitle, [this] { model_.copyMCPPath(); });
+    serverRow_->button()->setAccessibleName(P::copyAccessibleName);
     dataRow_ = new FileLocationRow(P::sessionDataTitle, QString(), PlatformText::showInFileManager,
                                    [this] { model_.desktop().revealFile(model_.databaseURL()); });
     page->addItem(makeRowsCard({serverRow_, dataRow_}));
@@ -164,6 +166,7 @@ DataSettingsPage::DataSettingsPage(AppModel& model, QWidget* parent)
     page->addItem(copyPrompt_);
 
     auto* clearHistory = new DestructiveButton(P::clearHistoryTitle);
+    clearHistory->setAccessibleName(P::clearHistoryAccessibleName);
     connect(clearHistory, &QAbstractButton::clicked, this, [this] { setShowingClearHistory(true); });
     page->addItem(clearHistory);
 

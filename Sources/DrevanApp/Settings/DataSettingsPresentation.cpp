@@ -11,6 +11,9 @@ const QString DataSettingsPresentation::statusTitle = QStringLiteral("Local MCP"
 const QString DataSettingsPresentation::serverPathTitle = QStringLiteral("Server path");
 const QString DataSettingsPresentation::notBundled = QStringLiteral("Not bundled in this build");
 const QString DataSettingsPresentation::copyTitle = QStringLiteral("Copy");
+const QString DataSettingsPresentation::copyAccessibleName = QStringLiteral("Copy server path");
+const QString DataSettingsPresentation::clearHistoryAccessibleName =
+    QStringLiteral("Clear session history\u2026");
 const QString DataSettingsPresentation::sessionDataTitle = QStringLiteral("Session data");
 const QString DataSettingsPresentation::exportJSONTitle = QStringLiteral("Export JSON");
 const QString DataSettingsPresentation::exportCSVTitle = QStringLiteral("Export CSV");

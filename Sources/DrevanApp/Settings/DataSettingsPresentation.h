@@ -25,6 +25,11 @@ struct DataSettingsPresentation final {
     static const QString setupGuideTitle;   // "MCP setup guide"
     static const QString privacyNote;
 
+    // The names screen readers read for the page's Copy and Clear buttons, with what each acts on: heard
+    // alone, "Copy" and "Clear history…" did not say what they copy or clear.
+    static const QString copyAccessibleName;         // "Copy server path"
+    static const QString clearHistoryAccessibleName; // "Clear session history…"
+
     // `serverPath`: the executable's path when one is bundled.
     static DataSettingsPresentation make(const std::optional<QString>& serverPath,
                                          const QString& databasePath, const QString& statusText,

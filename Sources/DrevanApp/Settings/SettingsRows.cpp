@@ -224,7 +224,10 @@ SettingsStepperRow::SettingsStepperRow(const QString& title, SettingsRange range
         draft_.text = text;
         commit();
     });
-    connect(field_, &QLineEdit::returnPressed, this, &SettingsStepperRow::commit);
+    connect(field_, &QLineEdit::returnPressed, this, [this] {
+        commit();
+        tellRefusal(error_);
+    });
     connect(increment_, &QToolButton::clicked, this, [this] { step(+1); });
     connect(decrement_, &QToolButton::clicked, this, [this] { step(-1); });
 
@@ -243,6 +246,14 @@ void SettingsStepperRow::setSuffixWidth(int width) {
     unit_->setMinimumWidth(width);
 }
 
+int SettingsStepperRow::fieldWidth() const {
+    return field_->maximumWidth();
+}
+
+int SettingsStepperRow::fieldSpacing() const {
+    return row_->spacing();
+}
+
 int SettingsStepperRow::unitRoom() const {
     return row_->spacing() + std::max(unit_->minimumWidth(), unit_->sizeHint().width());
 }
@@ -255,6 +266,7 @@ void SettingsStepperRow::commit() {
 void SettingsStepperRow::step(int change) {
     draft_.step(change, range_, [this](std::int64_t value) { save(value); });
     showDraft();
+    tellRefusal(error_);
 }
 
 void SettingsStepperRow::refresh() {

@@ -97,7 +97,7 @@ public:
                        QWidget* parent = nullptr);
 
     void commit();
-    // +1 or -1 from the typed number.
+    // +1 or -1 from the typed number, as a step button or an arrow key asks: refused, the refusal is told.
     void step(int change);
     // The stored value changed: the text follows it unless the field is being edited.
     void refresh();
@@ -114,6 +114,9 @@ public:
     void setSuffixWidth(int width);
     // The room the unit takes after the step buttons, the space before it included.
     int unitRoom() const;
+    // The field's width, and the space between it and its step buttons.
+    int fieldWidth() const;
+    int fieldSpacing() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -16,6 +16,8 @@ inline const QString message = QStringLiteral(
 inline const QString exportFirst = QStringLiteral("Export first");
 inline const QString cancel = QStringLiteral("Cancel");
 inline const QString confirm = QStringLiteral("Clear history");
+// The confirmation as screen readers read it, with what it clears, in the title's words.
+inline const QString confirmAccessibleName = QStringLiteral("Clear session history");
 } // namespace ClearHistorySheetText
 
 namespace MCPSetupSheetText {

@@ -74,7 +74,7 @@ ShortcutRecorder::ShortcutRecorder(GlobalShortcut& shortcut, QWidget* parent)
     });
     showShortcut();
     clearButton_->setText(QStringLiteral("Clear"));
-    clearButton_->setAccessibleName(QStringLiteral("Clear"));
+    clearButton_->setAccessibleName(P::clearAccessibleName);
     clearButton_->setAutoRaise(true);
     message_->setWordWrap(true);
     QFont caption = message_->font();

@@ -37,6 +37,9 @@ inline const QString unavailable = QStringLiteral("Global shortcuts aren\u2019t 
 QString recorded(const QString& shown);
 QString kept(const QString& shown);
 inline const QString cleared = QStringLiteral("Shortcut cleared");
+// The Clear button as screen readers read it, with what it clears, in the row's words: heard alone, "Clear"
+// said nothing of what it clears.
+inline const QString clearAccessibleName = QStringLiteral("Clear Start / Stop shortcut");
 // Told when Return or Space starts a recording again after Escape.
 inline const QString started = QStringLiteral("Press the new shortcut.");
 

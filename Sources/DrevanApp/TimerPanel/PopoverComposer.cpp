@@ -127,12 +127,15 @@ void PopoverComposer::setHighlighted(int index) {
 }
 
 void PopoverComposer::setError(std::optional<QString> error) {
-    if (error_ == error) {
-        return;
+    // Every error set is an action's refusal: one refused again as before changes nothing shown, yet is news.
+    const bool refusal = error.has_value();
+    if (error_ != error) {
+        error_ = std::move(error);
+        emit errorChanged();
+        emit changed();
     }
-    error_ = std::move(error);
-    emit errorChanged();
-    emit changed();
+    if (refusal)
+        emit refused();
 }
 
 void PopoverComposer::setSuspendedGoal(std::optional<GoalDraft> draft) {

@@ -100,6 +100,8 @@ signals:
     void colorChanged();
     void highlightedChanged();
     void errorChanged();
+    // An action was refused with `error()`, the same words as the error shown before it included.
+    void refused();
     void suspendedGoalChanged();
     // The rows of `options` may differ.
     void optionsChanged();

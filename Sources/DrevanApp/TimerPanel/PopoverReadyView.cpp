@@ -300,6 +300,7 @@ PopoverReadyView::PopoverReadyView(AppModel& model, PopoverComposer& composer, Q
     connect(&composer_, &PopoverComposer::changed, this, &PopoverReadyView::refresh);
     connect(&composer_, &PopoverComposer::editorChanged, this, &PopoverReadyView::onEditorChanged);
     connect(&composer_, &PopoverComposer::announced, notice_, &SpokenNotice::tellOnceSettled);
+    connect(&composer_, &PopoverComposer::refused, this, [this] { tellRefusal(error_); });
     connect(&composer_, &PopoverComposer::optionsChanged, this, [this] {
         if (chooser_) {
             chooser_->reloadRows();

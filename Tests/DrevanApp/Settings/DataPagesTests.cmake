@@ -8,6 +8,7 @@ target_sources(DrevanAppModelTests PRIVATE
 
 add_executable(DrevanDataPagesTests
   ${CMAKE_CURRENT_LIST_DIR}/../Support/ViewTestMain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ActionNamesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataSettingsPageTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GeneralSettingsPageTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SettingsSheetsTest.cpp

@@ -69,12 +69,12 @@ TEST_F(DataSettingsPageTest, WithoutTheServerTheStatusIsUnavailableAndCopyReport
     EXPECT_EQ(page->presentation().statusDetail, QStringLiteral("The local MCP helper is missing."));
     const FileLocationRow* server = page->findChildren<FileLocationRow*>().at(0);
     EXPECT_EQ(server->path(), QStringLiteral("Not bundled in this build"));
-    EXPECT_TRUE(button(page, "Copy")->isEnabled());
+    EXPECT_TRUE(button(page, "Copy server path")->isEnabled());
     EXPECT_FALSE(button(page, "Copy setup prompt")->isEnabled());
     EXPECT_FALSE(button(page, "MCP setup guide")->isEnabled());
-    EXPECT_TRUE(button(page, "Clear history\u2026")->isEnabled());
+    EXPECT_TRUE(button(page, "Clear session history\u2026")->isEnabled());
 
-    click("Copy");
+    click("Copy server path");
     EXPECT_EQ(model->lastError(),
               QStringLiteral("The tarnwick MCP executable is not bundled in this build."));
     EXPECT_EQ(desktop.clipboardWrites, 0);
@@ -123,7 +123,7 @@ TEST_F(DataSettingsPageTest, ClearHistorySheetIgnoresReturnExportsFirstAndClears
     ASSERT_EQ(model->sessionRecords().size(), 1u);
     open();
 
-    click("Clear history\u2026");
+    click("Clear session history\u2026");
     ClearHistorySheet* sheet = page->clearHistorySheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->parentWidget(), window.get());
@@ -135,7 +135,7 @@ TEST_F(DataSettingsPageTest, ClearHistorySheetIgnoresReturnExportsFirstAndClears
     EXPECT_EQ(desktop.proposedNames, QStringList({"tarnwick-sessions.json"}));
     EXPECT_EQ(page->clearHistorySheet(), sheet) << "open behind the save dialog and after it";
 
-    QTest::mouseClick(button(sheet, "Clear history"), Qt::LeftButton);
+    QTest::mouseClick(button(sheet, "Clear session history"), Qt::LeftButton);
     EXPECT_EQ(page->clearHistorySheet(), nullptr);
     EXPECT_TRUE(model->sessionRecords().empty());
     auto store = openStore();
@@ -149,7 +149,7 @@ TEST_F(DataSettingsPageTest, EscapeClosesTheClearHistorySheetWithoutClearing) {
     advance(60);
     model->stop();
     open();
-    click("Clear history\u2026");
+    click("Clear session history\u2026");
     QTest::keyClick(page->clearHistorySheet(), Qt::Key_Escape);
     EXPECT_EQ(page->clearHistorySheet(), nullptr);
     EXPECT_EQ(model->sessionRecords().size(), 1u);

@@ -85,7 +85,7 @@ TEST_F(SettingsSheetsTest, ClearHistoryReturnPressesOnlyAFocusedButtonAndEveryBu
     QTest::mouseClick(button(&sheet, "Export first"), Qt::LeftButton);
     QTest::keyClick(&sheet, Qt::Key_Escape);
     QTest::mouseClick(button(&sheet, "Cancel"), Qt::LeftButton);
-    QTest::mouseClick(button(&sheet, "Clear history"), Qt::LeftButton);
+    QTest::mouseClick(button(&sheet, "Clear session history"), Qt::LeftButton);
     EXPECT_EQ(calls.made, QStringList({"export", "cancel", "cancel", "confirm"}));
     EXPECT_TRUE(sheet.isVisible()) << "only the page closes its sheet";
 

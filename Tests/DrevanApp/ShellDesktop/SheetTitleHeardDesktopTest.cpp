@@ -25,7 +25,7 @@ TEST_F(SheetTitleHeardTest, ASheetOpensHeardByItsTitleInAWindowThatSaysWhoseItIs
     ASSERT_TRUE(move("ctrl+comma", mark));
     ASSERT_TRUE(tabTo(QStringLiteral("Timer settings"), mark));
     ASSERT_TRUE(move("End", mark));
-    ASSERT_TRUE(tabTo(QStringLiteral("Clear history\u2026"), mark));
+    ASSERT_TRUE(tabTo(QStringLiteral("Clear session history\u2026"), mark));
     const QString window = QStringLiteral("Clear session history? \u2014 tarnwick");
     // xdotool's pattern (POSIX extended): the window's whole title.
     const QString named = QStringLiteral("^Clear session history[?] \u2014 tarnwick$");

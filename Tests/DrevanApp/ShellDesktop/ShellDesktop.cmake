@@ -116,6 +116,7 @@ drevan_app_desktop_tests(DrevanAppScreenReaderTests
     DateFilterHeardDesktopTest.cpp
     DesktopApp.h
     EditorFieldsScreenReaderDesktopTest.cpp
+    RefusalsHeardDesktopTest.cpp
     FakeStatusNotifierWatcher.h
     GoalRowsHeardDesktopTest.cpp
     GroupsAndUnitsHeardDesktopTest.cpp
