@@ -4,6 +4,7 @@
 #include "DrevanApp/Platform/Scheduler.h"
 #include "DrevanApp/Shell/AppActivation.h"
 #include "DrevanApp/Shell/AppWindow.h"
+#include "DrevanApp/Theme/AccessibleAnnouncements.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -81,7 +82,14 @@ void AppWindowCoordinator::closeOnboarding() {
 
 void AppWindowCoordinator::bringForward(AppWindow* window) {
     activation_.setPolicy(AppActivation::Policy::regular);
-    window->show();
+    {
+        // A window shown is told to screen readers as the window and its content appearing, not as every
+        // widget inside it showing: they meet those through the window, and each tells whether it shows when
+        // asked. Told one by one, the two thousand widgets of a Focus page with 228 goals from earlier days
+        // kept Orca busy for seconds before it said the window and its focus.
+        const PageSwap wholeWindow(window);
+        window->show();
+    }
     window->raise();
     window->activateWindow();
 }

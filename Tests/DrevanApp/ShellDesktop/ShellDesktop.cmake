@@ -120,6 +120,7 @@ drevan_app_desktop_tests(DrevanAppScreenReaderTests
     GoalRowsHeardDesktopTest.cpp
     GroupsAndUnitsHeardDesktopTest.cpp
     HistoryReadHeardDesktopTest.cpp
+    LaunchHeardDesktopTest.cpp
     OrcaScreenReader.h
     PageSwitchHeardDesktopTest.cpp
     PanelOpeningHeardDesktopTest.cpp
