@@ -9,6 +9,7 @@
 // same Orca, after the one before has ended. Run it on a quiet machine:
 //   TARNWICK_ROUNDS=N build/Benchmarks/LaunchHeardBenchmark
 
+#include "DesktopRounds.h"
 #include "HeavyHistory.h"
 #include "ScreenReaderDesktop.h"
 
@@ -29,22 +30,13 @@
 namespace drevan {
 namespace {
 
+using benchmarks::median;
 using testing::runUntil;
 using testing::ScreenReaderTest;
 
 // TARNWICK_ROUNDS timed launches of each store, five by default.
 int rounds() {
-    bool given = false;
-    const int asked = qEnvironmentVariableIntValue("TARNWICK_ROUNDS", &given);
-    return given ? std::max(1, asked) : 5;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    const std::size_t half = values.size() / 2;
-    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+    return benchmarks::roundsAsked(5);
 }
 
 // The windows mapped on the screen from its making on, as the X server tells them: when the app's main window

@@ -49,20 +49,9 @@ public:
         return session;
     }
     // Runs the oldest read asked for: the read alone; its hand-over is returned.
-    HistoryHandOver read() {
-        EXPECT_FALSE(reads.empty());
-        if (reads.empty())
-            return {};
-        HistoryRead next = std::move(reads.front());
-        reads.pop_front();
-        return next();
-    }
+    HistoryHandOver read() { return runOldest(reads); }
     // Runs every read asked for, each handed over at once, including those a hand-over asks for again.
-    void finishReads() {
-        while (!reads.empty())
-            if (HistoryHandOver handOver = read())
-                handOver();
-    }
+    void finishReads() { runAll(reads); }
     // The whole history as a fresh read of the store finds it.
     std::vector<SessionRecord> stored() { return openStore()->allSessions(); }
 
@@ -72,30 +61,30 @@ public:
         progressChecker = [this](HistoryRead check) { checks.push_back(std::move(check)); };
     }
     // Runs the oldest check asked for: the read alone; its hand-over is returned.
-    HistoryHandOver check() {
-        EXPECT_FALSE(checks.empty());
-        if (checks.empty())
-            return {};
-        HistoryRead next = std::move(checks.front());
-        checks.pop_front();
-        return next();
-    }
+    HistoryHandOver check() { return runOldest(checks); }
     // Runs every check asked for, each handed over at once, including those a hand-over asks for.
-    void finishChecks() {
-        while (!checks.empty())
-            if (HistoryHandOver handOver = check())
-                handOver();
-    }
+    void finishChecks() { runAll(checks); }
     // Fifteen seconds pass: the model reloads what another process wrote.
     void reload() {
         for (int i = 0; i < 15; ++i)
             tick();
     }
-    // Another process stops `old`, a credited session, and adds a 50-minute one, `n`, at `start`: the
-    // progress, taking in the addition alone, credits 25 minutes too many.
-    void stopOldAndAddLonger(const SessionRecord& old, std::uint32_t n, Instant start) {
+    // Three completed focus sessions of 25 minutes: a year before this week, the day before it and its
+    // Monday; the oldest.
+    SessionRecord storeThree() {
+        const SessionRecord old = store(1, kMonday - 400 * 86400.0);
+        store(2, kMonday - 86400.0);
+        store(3, kMonday);
+        return old;
+    }
+    // Another process stops `old`, a credited session: the progress, should it take in an addition the same
+    // process makes with it as the addition alone, credits `old`'s 25 minutes still.
+    void stopOld(const SessionRecord& old) {
         other->runSQL("UPDATE sessions SET status='cancelled' WHERE id=?",
                       {SQLiteStore::DatabaseValue::uuid(old.id)});
+    }
+    // Another process adds a completed focus session of 50 minutes, `n`, at `start`.
+    void storeLonger(std::uint32_t n, Instant start) {
         SessionRecord longer = focusSession(n, start);
         longer.endedAt = longer.startedAt + 3000;
         longer.plannedDurationSeconds = longer.actualDurationSeconds = 3000;
@@ -105,6 +94,21 @@ public:
     std::deque<HistoryRead> reads;
     std::deque<HistoryRead> checks;
     std::unique_ptr<SQLiteStore> other;
+
+private:
+    static HistoryHandOver runOldest(std::deque<HistoryRead>& queued) {
+        EXPECT_FALSE(queued.empty());
+        if (queued.empty())
+            return {};
+        HistoryRead next = std::move(queued.front());
+        queued.pop_front();
+        return next();
+    }
+    static void runAll(std::deque<HistoryRead>& queued) {
+        while (!queued.empty())
+            if (HistoryHandOver handOver = runOldest(queued))
+                handOver();
+    }
 };
 
 class AppModelHistoryReadTest : public ::testing::Test, public HistoryReadEnvironment {};
@@ -482,9 +486,7 @@ TEST(AppModelProgressCheckTest, AStaleCheckHandedOverAfterANewerOneBeganIsIgnore
         SCOPED_TRACE(reopened ? "the database opened again" : "the same store");
         HistoryReadEnvironment env;
         env.holdChecks();
-        const SessionRecord old = env.store(1, kMonday - 400 * 86400.0);
-        env.store(2, kMonday - 86400.0);
-        env.store(3, kMonday);
+        const SessionRecord old = env.storeThree();
         AppModel& model = env.makeModel();
         ASSERT_TRUE(model.focusProgress());
         env.store(4, kMonday + 86400.0);
@@ -497,7 +499,8 @@ TEST(AppModelProgressCheckTest, AStaleCheckHandedOverAfterANewerOneBeganIsIgnore
 
         if (reopened)
             model.retryStorage();
-        env.stopOldAndAddLonger(old, 5, kMonday + 2 * 86400.0);
+        env.stopOld(old);
+        env.storeLonger(5, kMonday + 2 * 86400.0);
         env.reload();
         ASSERT_EQ(env.checks.size(), 1u) << "the newer check";
         EXPECT_EQ(model.focusProgress()->xp, 150) << "the addition alone, until the newer check is in";
@@ -523,39 +526,31 @@ TEST(AppModelProgressCheckTest, TheCheckWaitsForTheHistoryReadUnderWayAndRunsOnl
     struct Case {
         const char* name;
         bool oldSessionStopped;
-        // The progress before the read's hand-over, and once it is in.
-        std::int64_t xpWhileReading;
+        // The progress once the read is in.
         std::int64_t xpAtHandOver;
         bool checkedAfter;
     };
-    for (const Case& c : {Case{"an old session stopped along with the addition", true, 125, 100, false},
-                          Case{"a session added alone", false, 125, 125, true}}) {
+    for (const Case& c : {Case{"an old session stopped along with the addition", true, 100, false},
+                          Case{"a session added alone", false, 125, true}}) {
         SCOPED_TRACE(c.name);
         HistoryReadEnvironment env;
         env.holdChecks();
-        const SessionRecord old = env.store(1, kMonday - 400 * 86400.0);
-        env.store(2, kMonday - 86400.0);
-        env.store(3, kMonday);
+        const SessionRecord old = env.storeThree();
         AppModel& model = env.makeModel();
         model.sessionRecords();
         env.finishReads();
         ASSERT_TRUE(model.focusProgress());
         EXPECT_EQ(model.focusProgress()->xp, 75);
 
-        if (c.oldSessionStopped) {
-            env.stopOldAndAddLonger(old, 4, kMonday + 2 * 86400.0);
-        } else {
-            SessionRecord longer = focusSession(4, kMonday + 2 * 86400.0);
-            longer.endedAt = longer.startedAt + 3000;
-            longer.plannedDurationSeconds = longer.actualDurationSeconds = 3000;
-            insertSessionRecord(*env.other, longer);
-        }
+        if (c.oldSessionStopped)
+            env.stopOld(old);
+        env.storeLonger(4, kMonday + 2 * 86400.0);
         env.reload();
         ASSERT_EQ(env.reads.size(), 1u) << "another process's commit is read elsewhere";
         EXPECT_TRUE(model.historyBeingRead());
         EXPECT_TRUE(env.checks.empty()) << "a check began beside the history's read";
         EXPECT_FALSE(model.progressBeingChecked());
-        EXPECT_EQ(model.focusProgress()->xp, c.xpWhileReading) << "the addition alone meanwhile";
+        EXPECT_EQ(model.focusProgress()->xp, 125) << "the addition alone meanwhile";
 
         env.finishReads();
         EXPECT_EQ(model.focusProgress()->xp, c.xpAtHandOver);
