@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrevanCore/Model/FocusModels.h"
+#include "DrevanCore/Model/Models.h"
 
 #include <cstdint>
 #include <functional>

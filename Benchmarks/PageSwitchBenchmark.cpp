@@ -10,6 +10,7 @@
 // see how the figures grow:
 //   TARNWICK_ROUNDS=N build/Benchmarks/PageSwitchBenchmark
 
+#include "DesktopRounds.h"
 #include "ScreenReaderDesktop.h"
 
 #include <QDateTime>
@@ -30,15 +31,14 @@
 namespace drevan {
 namespace {
 
+using benchmarks::median;
 using testing::key;
 using testing::runUntil;
 using testing::ScreenReaderTest;
 
 // TARNWICK_ROUNDS rounds of every choice, three by default.
 int rounds() {
-    bool given = false;
-    const int asked = qEnvironmentVariableIntValue("TARNWICK_ROUNDS", &given);
-    return given ? std::max(1, asked) : 3;
+    return benchmarks::roundsAsked(3);
 }
 
 // What Orca's debug log holds for one key: the events it took in before it said `name`, and when it said it.
@@ -88,14 +88,6 @@ Heard readDebugLog(const QString& path, qint64 offset, const QString& name) {
         }
     }
     return heard;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    const std::size_t half = values.size() / 2;
-    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
 }
 
 class PageSwitchBenchmark : public ScreenReaderTest {

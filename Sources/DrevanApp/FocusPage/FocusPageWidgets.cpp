@@ -57,6 +57,7 @@ void TwoLineText::setText(const QString& text) {
     }
     text_ = text;
     linesWidth_ = -1;
+    lineCounts_.clear();
     setProperty(Theme::kPaintedTextsProperty, QStringList{text_});
     updateGeometry();
     update();
@@ -83,6 +84,7 @@ void TwoLineText::setStruckThrough(bool struck) {
 void TwoLineText::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         linesWidth_ = -1;
+        lineCounts_.clear();
     }
     QWidget::changeEvent(event);
 }
@@ -97,8 +99,15 @@ QStringList TwoLineText::lines(int width) const {
 }
 
 int TwoLineText::heightForWidth(int width) const {
-    const int count = std::max<int>(1, static_cast<int>(lines(width).size()));
-    return count * fontMetrics().lineSpacing();
+    auto known = lineCounts_.constFind(width);
+    if (known == lineCounts_.constEnd()) {
+        // A layout asks again and again at the few widths it tries; new ones come only as the window
+        // changes, and the oldest are of no more use then.
+        if (lineCounts_.size() >= kKnownWidths)
+            lineCounts_.clear();
+        known = lineCounts_.insert(width, std::max<int>(1, static_cast<int>(lines(width).size())));
+    }
+    return known.value() * fontMetrics().lineSpacing();
 }
 
 QSize TwoLineText::sizeHint() const {

@@ -5,6 +5,7 @@
 #include "DrevanApp/Theme/IceSilver.h"
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QPoint>
 #include <QToolButton>
 #include <QWidget>
@@ -43,9 +44,13 @@ private:
     QString text_;
     AdaptiveColor color_;
     bool struck_ = false;
-    // Layouts ask for the height at the same few widths again and again: the lines of the last width asked.
+    // The lines of the last width painted or asked for.
     mutable int linesWidth_ = -1;
     mutable QStringList lines_;
+    // Layouts ask for the height at the same few widths again and again, in turn: a page of a few hundred
+    // goals laid its titles out thousands of times over as it first showed. The lines at each width asked.
+    static constexpr qsizetype kKnownWidths = 8;
+    mutable QHash<int, int> lineCounts_;
 };
 
 // A text button without a frame ("Start" in a goal row): the text in a palette colour, dimmed while pressed

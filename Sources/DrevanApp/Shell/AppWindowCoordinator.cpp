@@ -1,5 +1,6 @@
 #include "DrevanApp/Shell/AppWindowCoordinator.h"
 
+#include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Platform/Scheduler.h"
 #include "DrevanApp/Shell/AppActivation.h"
@@ -81,7 +82,14 @@ void AppWindowCoordinator::closeOnboarding() {
 
 void AppWindowCoordinator::bringForward(AppWindow* window) {
     activation_.setPolicy(AppActivation::Policy::regular);
-    window->show();
+    {
+        // A window shown is told to screen readers as the window and its content appearing, not as every
+        // widget inside it showing: they meet those through the window, and each tells whether it shows when
+        // asked. Told one by one, the two thousand widgets of a Focus page with 228 goals from earlier days
+        // kept Orca busy for seconds before it said the window and its focus.
+        const PageSwap wholeWindow(window);
+        window->show();
+    }
     window->raise();
     window->activateWindow();
 }

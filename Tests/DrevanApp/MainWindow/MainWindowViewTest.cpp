@@ -152,28 +152,6 @@ public:
     int starts = 0;
 };
 
-// What Qt would tell a screen reader as the widgets under `root` show and hide, told through the app's
-// announcements as Qt tells them, right after each widget's own show or hide: offscreen, Qt tells nothing.
-// What went on past the announcements is in testing::sentAccessibleEvents().
-class ShowsTold final : public QObject {
-public:
-    explicit ShowsTold(QWidget* root) {
-        for (QWidget* widget : root->findChildren<QWidget*>())
-            widget->installEventFilter(this);
-        testing::sentAccessibleEvents().clear();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
-            QAccessibleEvent told(watched, event->type() == QEvent::Show ? QAccessible::ObjectShow
-                                                                         : QAccessible::ObjectHide);
-            testing::tellThroughTheApp(told);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 TEST_F(MainWindowViewTest, APageChosenAgainIsShownAgainAndToldAsOnePage) {
     std::map<MainDestination, RevisitedStandIn*> built;
     MainWindowView view(
@@ -208,7 +186,7 @@ TEST_F(MainWindowViewTest, APageChosenAgainIsShownAgainAndToldAsOnePage) {
     std::vector<QWidget*> focusTaken;
     const QMetaObject::Connection watch = QObject::connect(
         qApp, &QApplication::focusChanged, &view, [&](QWidget*, QWidget* now) { focusTaken.push_back(now); });
-    const ShowsTold told(&view);
+    const testing::ShowsTold told(&view);
     model->setDestination(MainDestination::focus);
     QObject::disconnect(watch);
     std::vector<const QObject*> shown, hidden;

@@ -49,25 +49,66 @@ public:
         return session;
     }
     // Runs the oldest read asked for: the read alone; its hand-over is returned.
-    HistoryHandOver read() {
-        EXPECT_FALSE(reads.empty());
-        if (reads.empty())
-            return {};
-        HistoryRead next = std::move(reads.front());
-        reads.pop_front();
-        return next();
-    }
+    HistoryHandOver read() { return runOldest(reads); }
     // Runs every read asked for, each handed over at once, including those a hand-over asks for again.
-    void finishReads() {
-        while (!reads.empty())
-            if (HistoryHandOver handOver = read())
-                handOver();
-    }
+    void finishReads() { runAll(reads); }
     // The whole history as a fresh read of the store finds it.
     std::vector<SessionRecord> stored() { return openStore()->allSessions(); }
 
+    // From the next model made on, the checks of the sessions the progress holds wait in `checks` until the
+    // test runs them, as the reads wait in `reads`.
+    void holdChecks() {
+        progressChecker = [this](HistoryRead check) { checks.push_back(std::move(check)); };
+    }
+    // Runs the oldest check asked for: the read alone; its hand-over is returned.
+    HistoryHandOver check() { return runOldest(checks); }
+    // Runs every check asked for, each handed over at once, including those a hand-over asks for.
+    void finishChecks() { runAll(checks); }
+    // Fifteen seconds pass: the model reloads what another process wrote.
+    void reload() {
+        for (int i = 0; i < 15; ++i)
+            tick();
+    }
+    // Three completed focus sessions of 25 minutes: a year before this week, the day before it and its
+    // Monday; the oldest.
+    SessionRecord storeThree() {
+        const SessionRecord old = store(1, kMonday - 400 * 86400.0);
+        store(2, kMonday - 86400.0);
+        store(3, kMonday);
+        return old;
+    }
+    // Another process stops `old`, a credited session: the progress, should it take in an addition the same
+    // process makes with it as the addition alone, credits `old`'s 25 minutes still.
+    void stopOld(const SessionRecord& old) {
+        other->runSQL("UPDATE sessions SET status='cancelled' WHERE id=?",
+                      {SQLiteStore::DatabaseValue::uuid(old.id)});
+    }
+    // Another process adds a completed focus session of 50 minutes, `n`, at `start`.
+    void storeLonger(std::uint32_t n, Instant start) {
+        SessionRecord longer = focusSession(n, start);
+        longer.endedAt = longer.startedAt + 3000;
+        longer.plannedDurationSeconds = longer.actualDurationSeconds = 3000;
+        insertSessionRecord(*other, longer);
+    }
+
     std::deque<HistoryRead> reads;
+    std::deque<HistoryRead> checks;
     std::unique_ptr<SQLiteStore> other;
+
+private:
+    static HistoryHandOver runOldest(std::deque<HistoryRead>& queued) {
+        EXPECT_FALSE(queued.empty());
+        if (queued.empty())
+            return {};
+        HistoryRead next = std::move(queued.front());
+        queued.pop_front();
+        return next();
+    }
+    static void runAll(std::deque<HistoryRead>& queued) {
+        while (!queued.empty())
+            if (HistoryHandOver handOver = runOldest(queued))
+                handOver();
+    }
 };
 
 class AppModelHistoryReadTest : public ::testing::Test, public HistoryReadEnvironment {};
@@ -433,6 +474,92 @@ TEST_F(AppModelHistoryReadTest, TheProgressFollowsAnOldSessionAnotherProcessChan
     AppModel& restarted = makeModel();
     ASSERT_TRUE(restarted.focusProgress());
     EXPECT_EQ(restarted.focusProgress()->xp, 125) << "as a restarted app works it out";
+}
+
+// A check of the sessions the progress holds that a newer check replaced hands over what it found of the rows
+// as they were before: taken, it would vouch for rows it never read. Whether the newer check is of the same
+// store or of the database opened again (a retry after a failure, where the store's counts start anew), the
+// older one's hand-over changes nothing and asks for nothing, and the newer one brings the progress a
+// restarted app works out.
+TEST(AppModelProgressCheckTest, AStaleCheckHandedOverAfterANewerOneBeganIsIgnored) {
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "the database opened again" : "the same store");
+        HistoryReadEnvironment env;
+        env.holdChecks();
+        const SessionRecord old = env.storeThree();
+        AppModel& model = env.makeModel();
+        ASSERT_TRUE(model.focusProgress());
+        env.store(4, kMonday + 86400.0);
+        env.reload();
+        ASSERT_EQ(env.checks.size(), 1u);
+        EXPECT_EQ(model.focusProgress()->xp, 100);
+        // Read before the change below, and handed over only after a newer check began.
+        const HistoryHandOver stale = env.check();
+        ASSERT_TRUE(stale);
+
+        if (reopened)
+            model.retryStorage();
+        env.stopOld(old);
+        env.storeLonger(5, kMonday + 2 * 86400.0);
+        env.reload();
+        ASSERT_EQ(env.checks.size(), 1u) << "the newer check";
+        EXPECT_EQ(model.focusProgress()->xp, 150) << "the addition alone, until the newer check is in";
+
+        QSignalSpy changes(&model, &AppModel::focusProgressChanged);
+        stale();
+        EXPECT_EQ(changes.count(), 0);
+        EXPECT_EQ(env.checks.size(), 1u) << "the stale hand-over asked for another check";
+        EXPECT_TRUE(model.progressBeingChecked()) << "the newer check is still the one wanted";
+
+        env.finishChecks();
+        EXPECT_EQ(model.focusProgress()->xp, 125) << "three credited sessions of 25 minutes and one of 50";
+        EXPECT_EQ(env.makeModel().focusProgress()->xp, 125) << "as a restarted app works it out";
+        EXPECT_FALSE(env.model->storageError());
+    }
+}
+
+// While the history is read elsewhere, the check of the sessions the progress holds waits for the read's
+// hand-over, where both would read every row at once: the read, finding a row another process changed along
+// with its addition, has the progress worked out again itself, and no check reads the rows at all; what the
+// read did not settle (an addition alone) is checked after it.
+TEST(AppModelProgressCheckTest, TheCheckWaitsForTheHistoryReadUnderWayAndRunsOnlyWhereTheReadSettledNothing) {
+    struct Case {
+        const char* name;
+        bool oldSessionStopped;
+        // The progress once the read is in.
+        std::int64_t xpAtHandOver;
+        bool checkedAfter;
+    };
+    for (const Case& c : {Case{"an old session stopped along with the addition", true, 100, false},
+                          Case{"a session added alone", false, 125, true}}) {
+        SCOPED_TRACE(c.name);
+        HistoryReadEnvironment env;
+        env.holdChecks();
+        const SessionRecord old = env.storeThree();
+        AppModel& model = env.makeModel();
+        model.sessionRecords();
+        env.finishReads();
+        ASSERT_TRUE(model.focusProgress());
+        EXPECT_EQ(model.focusProgress()->xp, 75);
+
+        if (c.oldSessionStopped)
+            env.stopOld(old);
+        env.storeLonger(4, kMonday + 2 * 86400.0);
+        env.reload();
+        ASSERT_EQ(env.reads.size(), 1u) << "another process's commit is read elsewhere";
+        EXPECT_TRUE(model.historyBeingRead());
+        EXPECT_TRUE(env.checks.empty()) << "a check began beside the history's read";
+        EXPECT_FALSE(model.progressBeingChecked());
+        EXPECT_EQ(model.focusProgress()->xp, 125) << "the addition alone meanwhile";
+
+        env.finishReads();
+        EXPECT_EQ(model.focusProgress()->xp, c.xpAtHandOver);
+        EXPECT_EQ(env.checks.size(), c.checkedAfter ? 1u : 0u);
+        EXPECT_EQ(model.progressBeingChecked(), c.checkedAfter);
+        env.finishChecks();
+        EXPECT_EQ(model.focusProgress()->xp, c.xpAtHandOver) << "as the read left it";
+        EXPECT_EQ(env.makeModel().focusProgress()->xp, c.xpAtHandOver) << "as a restarted app works it out";
+    }
 }
 
 // The sessions this app adds are taken in on the main thread, a few rows, without a read elsewhere.

@@ -2,13 +2,20 @@
 #include "DrevanApp/Shell/AppActivation.h"
 #include "DrevanApp/Shell/AppWindow.h"
 #include "Support/AppTestEnvironment.h"
+#include "Support/SentAccessibleEvents.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace drevan {
 namespace {
@@ -22,6 +29,20 @@ QWidget* mainContent(AppModel&) {
 }
 QWidget* onboardingContent(AppModel&) {
     return new QLabel(QStringLiteral("first run"));
+}
+
+// Window content of many widgets, as a page with a long list of goals is.
+QWidget* longListContent(AppModel&) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    for (int i = 0; i < 40; ++i) {
+        auto* row = new QWidget;
+        auto* line = new QHBoxLayout(row);
+        line->addWidget(new QLabel(QStringLiteral("Goal %1").arg(i)));
+        line->addWidget(new QPushButton(QStringLiteral("Start")));
+        column->addWidget(row);
+    }
+    return content;
 }
 
 // The coordinator over a model of the test environment: the real windows offscreen, the manual scheduler.
@@ -107,6 +128,32 @@ TEST_F(AppWindowCoordinatorTest, ReopenAfterCloseGivesAFreshWindowOnTheLastPage)
     auto* content = qobject_cast<QLabel*>(coordinator.mainWindow()->content());
     ASSERT_TRUE(content);
     EXPECT_EQ(content->text(), QStringLiteral("main"));
+}
+
+// Either window is told to screen readers as its content appearing, not as each widget in it showing: they
+// meet those through the window. Told one by one, the widgets of a window with a long list kept Orca busy for
+// seconds before it said the window and its focus. A widget shown later in the window is told as ever.
+TEST_F(AppWindowCoordinatorTest, AWindowShownIsToldAsItsContentAppearingNotAsEachWidgetInIt) {
+    coordinator.attach(*env.model, longListContent, longListContent);
+    std::unique_ptr<testing::ShowsTold> told;
+    coordinator.setWindowDecorator(
+        [&told](QWidget* window) { told = std::make_unique<testing::ShowsTold>(window); });
+    for (const bool main : {true, false}) {
+        SCOPED_TRACE(main ? "the main window" : "the first-run window");
+        if (main)
+            coordinator.showMain(std::nullopt);
+        else
+            coordinator.showOnboarding();
+        AppWindow* window = main ? coordinator.mainWindow() : coordinator.onboardingWindow();
+        ASSERT_TRUE(window && told);
+        EXPECT_EQ(testing::ShowsTold::shown(), std::vector<const QObject*>{window->content()});
+
+        testing::sentAccessibleEvents().clear();
+        QLabel* line = window->content()->findChild<QLabel*>();
+        line->hide();
+        line->show();
+        EXPECT_EQ(testing::ShowsTold::shown(), std::vector<const QObject*>{line});
+    }
 }
 
 } // namespace

@@ -122,6 +122,7 @@ drevan_app_desktop_tests(DrevanAppScreenReaderTests
     GroupsAndUnitsHeardDesktopTest.cpp
     HistoryReadHeardDesktopTest.cpp
     InsightsFiltersHeardDesktopTest.cpp
+    LaunchHeardDesktopTest.cpp
     OrcaScreenReader.h
     PageSwitchHeardDesktopTest.cpp
     PanelOpeningHeardDesktopTest.cpp

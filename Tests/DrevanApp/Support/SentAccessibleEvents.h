@@ -6,7 +6,9 @@
 // app's announcements as Qt would.
 
 #include <QAccessible>
+#include <QEvent>
 #include <QObject>
+#include <QWidget>
 
 #include <vector>
 
@@ -33,6 +35,37 @@ inline void tellThroughTheApp(QAccessibleEvent& event) {
     if (handler)
         handler(&event);
 }
+
+// What Qt would tell a screen reader as the widgets under `root` show and hide, told through the app's
+// announcements as Qt tells them, right after each widget's own show or hide: offscreen, Qt tells nothing.
+// What went on past the announcements is in sentAccessibleEvents(), cleared as this starts.
+class ShowsTold final : public QObject {
+public:
+    explicit ShowsTold(QWidget* root) {
+        for (QWidget* widget : root->findChildren<QWidget*>())
+            widget->installEventFilter(this);
+        sentAccessibleEvents().clear();
+    }
+
+    // The objects whose showing went out, in order.
+    static std::vector<const QObject*> shown() {
+        std::vector<const QObject*> objects;
+        for (const SentAccessibleEvent& event : sentAccessibleEvents())
+            if (event.type == QAccessible::ObjectShow)
+                objects.push_back(event.object);
+        return objects;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+            QAccessibleEvent told(watched, event->type() == QEvent::Show ? QAccessible::ObjectShow
+                                                                         : QAccessible::ObjectHide);
+            tellThroughTheApp(told);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // How many focus events for the whole of `object` went out.
 inline int sentFocusEvents(const QObject* object) {
