@@ -192,12 +192,6 @@ void DailyGoalNumberField::setDraft(const QString& draft) {
     refreshStepper();
 }
 
-void DailyGoalNumberField::fitColumn(int width, int spacing) {
-    edit_->setFixedWidth(width);
-    edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    static_cast<QHBoxLayout*>(layout())->setSpacing(spacing);
-}
-
 void DailyGoalNumberField::stepUp() {
     step(1);
 }

@@ -60,9 +60,6 @@ public:
 
     void stepUp();
     void stepDown();
-    // Stands in a column of other number fields: the text field `width` wide and `spacing` from its stepper,
-    // as theirs are from their step buttons, its number at the trailing edge where theirs are.
-    void fitColumn(int width, int spacing);
 
     QLineEdit* lineEdit() const noexcept { return edit_; }
     SessionStepper* stepper() const noexcept { return stepper_; }

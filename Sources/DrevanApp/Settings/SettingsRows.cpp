@@ -246,14 +246,6 @@ void SettingsStepperRow::setSuffixWidth(int width) {
     unit_->setMinimumWidth(width);
 }
 
-int SettingsStepperRow::fieldWidth() const {
-    return field_->maximumWidth();
-}
-
-int SettingsStepperRow::fieldSpacing() const {
-    return row_->spacing();
-}
-
 int SettingsStepperRow::unitRoom() const {
     return row_->spacing() + std::max(unit_->minimumWidth(), unit_->sizeHint().width());
 }

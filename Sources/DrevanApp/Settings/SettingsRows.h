@@ -114,9 +114,6 @@ public:
     void setSuffixWidth(int width);
     // The room the unit takes after the step buttons, the space before it included.
     int unitRoom() const;
-    // The field's width, and the space between it and its step buttons.
-    int fieldWidth() const;
-    int fieldSpacing() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

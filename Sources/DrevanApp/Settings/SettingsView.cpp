@@ -96,9 +96,7 @@ SettingsView::SettingsView(SettingsContext context, QWidget* parent) : QWidget(p
     column_->setSpacing(0);
 
     auto* header = new ThemedLabel(QStringLiteral("Settings"), IceSilver::ink, 30, QFont::DemiBold);
-    // Where the other pages' headings stand, 28 from the page's top and leading edges: 4 nearer the corner,
-    // the heading moved as the pages were switched.
-    header->setContentsMargins(28, 28, 28, 0);
+    header->setContentsMargins(24, 24, 24, 0);
     column_->addWidget(header);
 
     auto* strip = new TabStrip;

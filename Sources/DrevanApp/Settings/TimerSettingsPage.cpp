@@ -1,6 +1,5 @@
 #include "DrevanApp/Settings/TimerSettingsPage.h"
 
-#include "DrevanApp/Editors/DailyGoalNumberField.h"
 #include "DrevanApp/Editors/DailyGoalSettingsSection.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Settings/SettingsPresentation.h"
@@ -69,9 +68,7 @@ TimerSettingsPage::TimerSettingsPage(AppModel& model, QWidget* parent) : QWidget
 
     auto* goalCard = new DevaruzCard;
     dailyGoal_ = new DailyGoalSettingsSection(model_, QStringLiteral("2"));
-    // The goal's number in the same column: its field as wide as theirs and as far from its step buttons,
-    // which stand under theirs. Narrower and further from them, it stood out of the column.
-    dailyGoal_->numberField()->fitColumn(focus_->fieldWidth(), focus_->fieldSpacing());
+    // The goal's number in the same column, its step buttons under theirs.
     dailyGoal_->setNumberInset(focus_->unitRoom());
     goalCard->contentLayout()->addWidget(dailyGoal_);
     page->addItem(goalCard);

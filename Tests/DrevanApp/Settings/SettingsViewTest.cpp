@@ -4,16 +4,12 @@
 #include "DrevanApp/Settings/TimerSettingsPage.h"
 
 #include "Settings/SettingsTestSupport.h"
-#include "Support/Pixels.h"
 
 #include <QAccessible>
-#include <QImage>
 #include <QLabel>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace drevan {
 namespace {
@@ -126,40 +122,6 @@ TEST_F(SettingsViewTest, ReturnOnTheChosenTabChangesNothing) {
     QTest::keyClick(timer, Qt::Key_Return);
     EXPECT_EQ(view->page(), page);
     EXPECT_TRUE(saidSelected(timer));
-}
-
-// Where the ink of a page's heading starts: the first pixel from the top, and from the leading edge, that
-// stands out of the page's background in the page's top corner, where the heading is the only mark.
-QPoint headingInk(QWidget& page) {
-    const QImage image = page.grab().toImage();
-    const QColor background = image.pixelColor(2, 2);
-    QPoint first(-1, -1);
-    for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 300; ++x)
-            if (testing::contrastRatio(image.pixelColor(x, y), background) >= 1.5) {
-                first.setX(first.x() < 0 ? x : std::min(first.x(), x));
-                if (first.y() < 0)
-                    first.setY(y);
-            }
-    return first;
-}
-
-// The heading "Settings" stands where the Sessions page's "Sessions" does, in the same type: switching from
-// one page to the other, the heading stays put. It stood 4 px nearer the page's top corner.
-TEST_F(SettingsViewTest, TheHeadingStandsWhereTheOtherPagesHeadingsDo) {
-    makeModel();
-    const auto shown = [this](MainDestination destination) {
-        std::unique_ptr<QWidget> page(makeMainPage(*model, time, destination));
-        page->resize(1000, 700);
-        page->show();
-        QApplication::processEvents();
-        return page;
-    };
-    const std::unique_ptr<QWidget> sessions = shown(MainDestination::sessions);
-    const std::unique_ptr<QWidget> settings = shown(MainDestination::settings);
-    const QPoint expected = headingInk(*sessions);
-    ASSERT_GT(expected.x(), 0);
-    EXPECT_EQ(headingInk(*settings), expected);
 }
 
 // Settings entered again starts on its Timer tab, showing the Timer page built on the first visit; a tab's
