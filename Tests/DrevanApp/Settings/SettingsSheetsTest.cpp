@@ -72,7 +72,7 @@ TEST_F(SettingsSheetsTest, ClearHistoryReturnPressesOnlyAFocusedButtonAndEveryBu
     QTest::keyClick(&sheet, Qt::Key_Return);
     EXPECT_TRUE(calls.made.isEmpty());
     for (const auto& [name, call] : {std::pair{"Export first", "export"}, std::pair{"Cancel", "cancel"},
-                                     std::pair{"Clear history", "confirm"}}) {
+                                     std::pair{"Clear session history", "confirm"}}) {
         QAbstractButton* each = button(&sheet, QString::fromLatin1(name));
         ASSERT_NE(each, nullptr) << name;
         each->setFocus();
