@@ -12,6 +12,7 @@
 #include "DrevanApp/Platform/Bundle.h"
 #include "DrevanApp/Platform/Desktop.h"
 #include "DrevanApp/Theme/AccessibleAnnouncements.h"
+#include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/FocusFlow.h"
@@ -37,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QTextEdit>
 #include <QToolButton>
@@ -303,6 +305,7 @@ MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links link
     content->setSpacing(0);
 
     QWidget* sidebar = makeSidebar(background);
+    sidebar_ = sidebar;
     auto* column = new QVBoxLayout(sidebar);
     column->setContentsMargins(kSidebarPadding, kSidebarPadding, kSidebarPadding, kSidebarPadding);
     column->setSpacing(24);
@@ -366,6 +369,7 @@ MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links link
     content->addWidget(new Divider);
 
     auto* detailHost = new QWidget;
+    detailHost_ = detailHost;
     detail_ = new QStackedLayout(detailHost);
     errorPanel_ = new LoadErrorPanel(LoadErrorPanel::Placement::mainWindow);
     connect(errorPanel_, &LoadErrorPanel::retryRequested, this, [this] { model_.retryStorage(); });
@@ -376,6 +380,8 @@ MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links link
     banner_->setVisible(false);
     connect(banner_->viewButton(), &QToolButton::clicked, this, [this] { model_.openRewardInsights(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (const std::optional<WindowRegion> region = regionOf(now))
+            regionFocus_[static_cast<std::size_t>(*region)] = now;
         model_.holdRewardBanner(now && banner_->isAncestorOf(now));
         // The hand-off from the hidden banner to the row is done once the keyboard is in the window again.
         if (now && now->window() == window() && !banner_->isAncestorOf(now)) {
@@ -395,6 +401,12 @@ MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links link
     connect(&model_, &AppModel::rewardRankIndexChanged, this, &MainWindowView::showReward);
     // The card is the only part of the window that follows the clock.
     connect(&model_, &AppModel::timerStatusChanged, this, &MainWindowView::showRunningCard);
+
+    // F6 reaches the window's regions from anywhere in it, typing in a field too, which has no use for F6.
+    connect(new QShortcut(QKeySequence(Qt::Key_F6), this), &QShortcut::activated, this,
+            [this] { moveToRegion(false); });
+    connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this), &QShortcut::activated, this,
+            [this] { moveToRegion(true); });
 
     showDestination();
     showStorageError();
@@ -457,6 +469,7 @@ void MainWindowView::showDestination() {
                 selected->setFocus(Qt::OtherFocusReason);
         }
         page_ = page;
+        regionFocus_[static_cast<std::size_t>(WindowRegion::page)].clear();
         showStorageError();
     }
     // The focus goes with the selection, whatever changed the page (a shortcut, the tray, a link, the list of
@@ -556,6 +569,7 @@ void MainWindowView::showReward() {
             }
         }
         banner_->setVisible(false);
+        regionFocus_[static_cast<std::size_t>(WindowRegion::banner)].clear();
         rewardSaid_.reset();
         return;
     }
@@ -588,6 +602,46 @@ void MainWindowView::chainBannerLast() {
         last = last->previousInFocusChain();
     QWidget::setTabOrder(last, banner_->viewButton());
     QWidget::setTabOrder(banner_->viewButton(), banner_->closeButton());
+}
+
+std::optional<WindowRegion> MainWindowView::regionOf(const QWidget* widget) const {
+    if (!widget)
+        return std::nullopt;
+    if (sidebar_->isAncestorOf(widget))
+        return WindowRegion::sidebar;
+    if (detailHost_->isAncestorOf(widget))
+        return WindowRegion::page;
+    if (banner_->isAncestorOf(widget))
+        return WindowRegion::banner;
+    return std::nullopt;
+}
+
+QWidget* MainWindowView::landingIn(WindowRegion region) const {
+    QWidget* area = region == WindowRegion::sidebar ? sidebar_
+                    : region == WindowRegion::page  ? detailHost_
+                                                    : static_cast<QWidget*>(banner_);
+    if (area->isHidden())
+        return nullptr;
+    QWidget* last = regionFocus_[static_cast<std::size_t>(region)];
+    if (last && area->isAncestorOf(last) && last->isVisibleTo(area) && last->isEnabled() &&
+        (last->focusPolicy() & Qt::TabFocus))
+        return last;
+    return firstControl(area);
+}
+
+void MainWindowView::moveToRegion(bool backwards) {
+    std::vector<WindowRegion> open;
+    for (const WindowRegion region : {WindowRegion::sidebar, WindowRegion::page, WindowRegion::banner})
+        if (landingIn(region))
+            open.push_back(region);
+    const std::optional<WindowRegion> to =
+        MainWindowPresentation::nextRegion(regionOf(window()->focusWidget()), backwards, open);
+    if (!to)
+        return;
+    QWidget* landing = landingIn(*to);
+    // As a shortcut's: a field reached so has its text selected, as by Tab.
+    landing->setFocus(Qt::ShortcutFocusReason);
+    scrollIntoSight(landing);
 }
 
 void MainWindowView::placeBanner() {

@@ -4,6 +4,7 @@
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/Settings/SettingsView.h"
 #include "DrevanApp/Theme/FocusFlow.h"
+#include "DrevanApp/Theme/FocusRing.h"
 #include "DrevanApp/Theme/Theme.h"
 
 #include "Support/AppModelAccess.h"
@@ -62,6 +63,43 @@ TEST(MainWindowPresentationTest, PageTitlesAndCardPlacement) {
     EXPECT_FALSE(MainWindowPresentation::showsRunningCard(true, MainDestination::focus));
     EXPECT_TRUE(MainWindowPresentation::showsRunningCard(true, MainDestination::insights));
     EXPECT_FALSE(MainWindowPresentation::showsRunningCard(false, MainDestination::sessions));
+}
+
+// F6 goes on through the regions that are open in reading order and round from the last to the first,
+// Shift+F6 back; from outside every region it starts at the first (or the last); with none open it goes
+// nowhere.
+TEST(MainWindowPresentationTest, F6GoesRoundTheOpenRegionsInReadingOrder) {
+    using R = WindowRegion;
+    const std::vector<R> all{R::sidebar, R::page, R::banner};
+    const std::vector<R> noBanner{R::sidebar, R::page};
+    struct Case {
+        std::optional<R> from;
+        bool backwards;
+        std::vector<R> open;
+        std::optional<R> to;
+    };
+    const Case cases[] = {
+        {R::sidebar, false, all, R::page},
+        {R::page, false, all, R::banner},
+        {R::banner, false, all, R::sidebar},
+        {R::page, false, noBanner, R::sidebar},
+        {R::sidebar, true, all, R::banner},
+        {R::sidebar, true, noBanner, R::page},
+        {R::banner, true, all, R::page},
+        {R::page, true, all, R::sidebar},
+        {std::nullopt, false, all, R::sidebar},
+        {std::nullopt, true, all, R::banner},
+        {std::nullopt, true, noBanner, R::page},
+        // A page with nothing to land on (a region not open) is passed over, also from inside it.
+        {R::sidebar, false, {R::sidebar, R::banner}, R::banner},
+        {R::page, false, {R::sidebar}, R::sidebar},
+        {R::sidebar, false, {R::sidebar}, R::sidebar},
+        {std::nullopt, false, {}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MainWindowPresentation::nextRegion(c.from, c.backwards, c.open), c.to)
+            << (c.from ? int(*c.from) : -1) << (c.backwards ? " back" : " on") << " with " << c.open.size()
+            << " open";
 }
 
 // The window over a real store in a temporary HOME; each page is a labelled stand-in, made on its first
@@ -541,6 +579,149 @@ TEST_F(MainWindowViewTest, TheFocusKeptOnTheBannerAsItGoesIsTheRowsOnTheWindowsR
         EXPECT_TRUE(next->isVisible()) << "Tab from the row went to a hidden control";
         EXPECT_NE(next, focusRow) << "Tab from the row went nowhere";
     }
+}
+
+// F6 and Shift+F6 go round the sidebar, the page and, while it shows, the discovery banner, ringed where they
+// land and from any control, a field typed in too: each region on the control the keyboard was on there last,
+// else its first (the sidebar's on the row of the page shown); the page's last control is forgotten as
+// another page shows, so a page shown again starts from its first.
+TEST_F(MainWindowViewTest, F6MovesBetweenTheSidebarThePageAndTheBanner) {
+    MainWindowView view(
+        *model, [](MainDestination destination) { return new RevisitedStandIn(destination); },
+        MainWindowView::Links{QUrl(QStringLiteral("https://feedback.example/")), [](const QUrl&) {}, {}});
+    view.resize(1040, 720);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    const auto named = [](QWidget* widget) {
+        if (!widget)
+            return std::string("nothing");
+        if (auto* button = qobject_cast<QAbstractButton*>(widget);
+            button && button->accessibleName().isEmpty())
+            return button->text().toStdString();
+        return widget->accessibleName().toStdString();
+    };
+    // Presses `keys` and answers the name of the control the keyboard lands on, which shows the ring.
+    const auto press = [&](Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, modifiers);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && showsFocusRing(focus)) << named(focus) << " shows no ring";
+        return named(focus);
+    };
+    const Qt::KeyboardModifiers back = Qt::ShiftModifier;
+    ASSERT_EQ(named(QApplication::focusWidget()), "Focus");
+
+    EXPECT_EQ(press(), "focus") << "the page's first control, its field";
+    EXPECT_EQ(press(), "Focus") << "the row of the page shown";
+    EXPECT_EQ(press(back), "focus");
+    EXPECT_EQ(press(back), "Focus");
+
+    // The last control the keyboard was on in each region, the field it was typing in too.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(named(QApplication::focusWidget()), "Feedback");
+    EXPECT_EQ(press(), "focus");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(named(QApplication::focusWidget()), "Button 0");
+    EXPECT_EQ(press(), "Feedback");
+    EXPECT_EQ(press(), "Button 0");
+
+    AppModelAccess::setReward(*model, QStringLiteral("First move \u00b7 discovered"), 0);
+    EXPECT_EQ(press(), "View discovery in Insights");
+    EXPECT_EQ(press(), "Feedback");
+    EXPECT_EQ(press(back), "View discovery in Insights");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(named(QApplication::focusWidget()), "Dismiss discovery");
+    EXPECT_EQ(press(back), "Button 0");
+    EXPECT_EQ(press(), "Dismiss discovery");
+    AppModelAccess::setReward(*model, std::nullopt, std::nullopt);
+    ASSERT_EQ(named(QApplication::focusWidget()), "Focus") << "the keyboard went with the banner";
+
+    // Another page and back: the page starts from its first control again, not from where the keyboard was.
+    model->setDestination(MainDestination::insights);
+    model->setDestination(MainDestination::focus);
+    EXPECT_EQ(press(), "focus");
+    EXPECT_EQ(press(), "Focus");
+    model->setDestination(MainDestination::insights);
+    EXPECT_EQ(press(), "insights");
+    model->setDestination(MainDestination::focus);
+    EXPECT_EQ(press(), "focus");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+    EXPECT_EQ(press(back), "Focus") << "F6 went into the field typed in";
+}
+
+// While the keyboard is on the banner, reached by Shift+Tab from the list of pages or by Shift+F6, the banner
+// stays past its 8 seconds; once the keyboard leaves it, it goes 8 seconds later.
+TEST_F(MainWindowViewTest, TheKeyboardOnTheBannerHoldsItPastItsEightSeconds) {
+    model->refresh();
+    MainWindowView view(
+        *model, [](MainDestination destination) { return new PageWithControl(destination); },
+        MainWindowView::Links{});
+    view.resize(1040, 720);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QWidget* row = QApplication::focusWidget();
+    ASSERT_EQ(row, byText(view, QStringLiteral("Focus")));
+    // The day's first completed run is a discovery, shown for 8 seconds.
+    model->startFocus();
+    advance(1500);
+    scheduler.tick();
+    ASSERT_TRUE(model->rewardMessage());
+    const auto name = [] { return QApplication::focusWidget()->accessibleName(); };
+
+    QTest::keyClick(row, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(name(), QStringLiteral("Dismiss discovery"));
+    advance(60);
+    EXPECT_TRUE(model->rewardMessage()) << "the banner went from under the keyboard Shift+Tab put on it";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    ASSERT_EQ(QApplication::focusWidget(), row);
+    advance(7.5);
+    ASSERT_TRUE(model->rewardMessage()) << "the banner went at once as the keyboard left it";
+
+    // Back where the keyboard was on the banner.
+    QTest::keyClick(row, Qt::Key_F6, Qt::ShiftModifier);
+    ASSERT_EQ(name(), QStringLiteral("Dismiss discovery"));
+    advance(60);
+    EXPECT_TRUE(model->rewardMessage()) << "the banner went from under the keyboard Shift+F6 put on it";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    ASSERT_EQ(QApplication::focusWidget(), row);
+    advance(7.5);
+    EXPECT_TRUE(model->rewardMessage());
+    advance(1);
+    EXPECT_FALSE(model->rewardMessage()) << "the banner stayed past its 8 seconds after the keyboard left it";
+}
+
+// A page first chosen while the banner shows comes before the banner in the Tab order, as any other page:
+// Tab from the page's row goes through the page, then the banner's "View" and close button, and back to the
+// row; Shift+Tab from the row reaches the close button. The new page came last, after the banner.
+TEST_F(MainWindowViewTest, APageFirstBuiltWhileTheBannerShowsComesBeforeItInTabOrder) {
+    MainWindowView view(
+        *model, [](MainDestination destination) { return new PageWithControl(destination); },
+        MainWindowView::Links{});
+    view.resize(1040, 720);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    AppModelAccess::setReward(*model, QStringLiteral("First move \u00b7 discovered"), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_EQ(model->destination(), MainDestination::insights);
+    QWidget* row = QApplication::focusWidget();
+    ASSERT_EQ(row, byText(view, QStringLiteral("Insights")));
+
+    std::vector<std::string> stops;
+    for (int tab = 0; tab < 4; ++tab) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        stops.push_back(focus == row ? "row"
+                        : focus->accessibleName().isEmpty()
+                            ? static_cast<QAbstractButton*>(focus)->text().toStdString()
+                            : focus->accessibleName().toStdString());
+    }
+    EXPECT_EQ(stops, (std::vector<std::string>{"insights", "View discovery in Insights", "Dismiss discovery",
+                                               "row"}));
+    QTest::keyClick(row, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget()->accessibleName(), QStringLiteral("Dismiss discovery"));
 }
 
 TEST_F(MainWindowViewTest, FeedbackOpensTheBuildsAddress) {
