@@ -43,6 +43,10 @@ bool showsRunningCard(bool running, MainDestination destination) {
     return running && destination != MainDestination::focus;
 }
 
+QString runningCardDescription(const QString& line, const std::optional<QString>& goal) {
+    return goal ? line + QStringLiteral(", ") + *goal : line;
+}
+
 std::optional<WindowRegion> nextRegion(std::optional<WindowRegion> from, bool backwards,
                                        const std::vector<WindowRegion>& open) {
     constexpr std::array order{WindowRegion::sidebar, WindowRegion::page, WindowRegion::banner};

@@ -29,6 +29,9 @@ std::string_view pageSymbol(MainDestination destination);
 QString runningCardLine(std::int64_t remainingSeconds, std::optional<PresentedTimerPhase> phase);
 // The card shows during a run on every page but Focus, whose own timer already shows it.
 bool showsRunningCard(bool running, MainDestination destination);
+// What a screen reader hears after the card's "Open Focus": what the card shows above it, the status line
+// and then the goal where there is one ("24:59 · Focus, Draft chapter").
+QString runningCardDescription(const QString& line, const std::optional<QString>& goal);
 
 // The region F6 goes to from `from`, or Shift+F6 where `backwards` is set: the next of `open` (the regions
 // that show and have a control to land on) in reading order, round from the last to the first. From none

@@ -3,6 +3,7 @@
 #include "DrevanApp/Accessibility/AccessibleFactories.h"
 #include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Accessibility/KeyboardActivation.h"
+#include "DrevanApp/Accessibility/LiveDescription.h"
 #include "DrevanApp/Accessibility/SheetTitle.h"
 #include "DrevanApp/Accessibility/TabList.h"
 #include "DrevanApp/Accessibility/WindowTitle.h"
@@ -177,6 +178,12 @@ public:
         goal_ = new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption);
         goal_->setLineLimit(2);
         open_ = new LeadingTextButton(QStringLiteral("Open Focus"));
+        // The card's lines are text the keyboard never reaches: "Open Focus" carries them, read as the
+        // keyboard lands on it, the time as it is then.
+        describeLive(open_, [this] {
+            return MainWindowPresentation::runningCardDescription(
+                status_->text(), goal_->isHidden() ? std::nullopt : std::optional<QString>(goal_->text()));
+        });
         column->addWidget(status_);
         column->addWidget(goal_);
         column->addWidget(open_, 0, Qt::AlignLeft);

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -63,6 +64,16 @@ TEST(MainWindowPresentationTest, PageTitlesAndCardPlacement) {
     EXPECT_FALSE(MainWindowPresentation::showsRunningCard(true, MainDestination::focus));
     EXPECT_TRUE(MainWindowPresentation::showsRunningCard(true, MainDestination::insights));
     EXPECT_FALSE(MainWindowPresentation::showsRunningCard(false, MainDestination::sessions));
+}
+
+// What "Open Focus" is heard with after its name: the card's lines above it.
+TEST(MainWindowPresentationTest, TheRunningCardIsDescribedByItsLines) {
+    EXPECT_EQ(MainWindowPresentation::runningCardDescription(QStringLiteral("24:59 · Focus"),
+                                                             QStringLiteral("Draft chapter")),
+              QStringLiteral("24:59 · Focus, Draft chapter"));
+    EXPECT_EQ(
+        MainWindowPresentation::runningCardDescription(QStringLiteral("05:00 · Short break"), std::nullopt),
+        QStringLiteral("05:00 · Short break"));
 }
 
 // F6 goes on through the regions that are open in reading order and round from the last to the first,
@@ -437,6 +448,38 @@ TEST_F(MainWindowViewTest, RunningCardShowsOffTheFocusPageAndOpenFocusHidesIt) {
     model->stop();
     model->setDestination(MainDestination::insights);
     EXPECT_FALSE(cardShown(*view)); // idle: no card anywhere
+}
+
+// "Open Focus" is heard with what the card shows, read as a screen reader asks: the time then and the goal
+// ("Open Focus" button, "24:59 · Focus, Draft chapter"); Press opens Focus. Telling it only as the keyboard
+// lands on it, never at a tick, is heard with Orca (RegionsHeardDesktopTest.cpp): offscreen nothing is told.
+TEST_F(MainWindowViewTest, OpenFocusIsReadWithTheCardsTimeAndGoal) {
+    model->createGoal(QStringLiteral("Draft chapter"), 2, std::nullopt, true);
+    model->startFocus();
+    model->setDestination(MainDestination::sessions);
+    auto view = makeView();
+    QAbstractButton* open = byText(*view, QStringLiteral("Open Focus"));
+    ASSERT_NE(open, nullptr);
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(open);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), QAccessible::Button);
+    EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Open Focus"));
+    EXPECT_EQ(element->text(QAccessible::Description), QStringLiteral("25:00 \u00b7 Focus, Draft chapter"));
+    for (int i = 0; i < 3; ++i)
+        tick();
+    EXPECT_EQ(element->text(QAccessible::Description), QStringLiteral("24:57 \u00b7 Focus, Draft chapter"));
+    // A run without a goal: the status line alone.
+    model->stop();
+    model->selectGoal(std::nullopt);
+    model->startFocus();
+    ASSERT_EQ(model->currentGoalTitle(), std::nullopt);
+    EXPECT_EQ(element->text(QAccessible::Description), QStringLiteral("25:00 \u00b7 Focus"));
+
+    QAccessibleActionInterface* actions = element->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(model->destination(), MainDestination::focus);
 }
 
 TEST_F(MainWindowViewTest, TicksDuringARunLeaveThePageAlone) {
