@@ -576,6 +576,7 @@ void MainWindowView::showReward() {
             }
         }
         banner_->setVisible(false);
+        placeBanner();
         regionFocus_[static_cast<std::size_t>(WindowRegion::banner)].clear();
         rewardSaid_.reset();
         return;
@@ -653,13 +654,20 @@ void MainWindowView::moveToRegion(bool backwards) {
 
 void MainWindowView::placeBanner() {
     // isHidden, not isVisible: the banner is placed before the window first shows.
-    if (banner_->isHidden())
+    if (banner_->isHidden()) {
+        detailHost_->setContentsMargins(0, 0, 0, 0);
         return;
+    }
     constexpr int margin = 20;
     const int width = std::min(RewardBanner::kMaximumWidth, this->width() - 2 * margin);
     const int height =
         banner_->heightForWidth(width) > 0 ? banner_->heightForWidth(width) : banner_->sizeHint().height();
     banner_->setGeometry(this->width() - margin - width, this->height() - margin - height, width, height);
+    // The page ends above the banner while it shows: laid over the page's foot, it hid what is there (the
+    // Sessions page's counts and export, the Focus page's note, its timer's buttons on a low window). The
+    // page scrolls or gives way as it does in a lower window. The sidebar is never under it: the window is
+    // always wider than the banner and the sidebar together.
+    detailHost_->setContentsMargins(0, 0, 0, margin + height);
 }
 
 void MainWindowView::resizeEvent(QResizeEvent* event) {

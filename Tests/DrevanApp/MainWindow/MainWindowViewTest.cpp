@@ -533,6 +533,34 @@ TEST_F(MainWindowViewTest, BannerFollowsTheRewardAndItsButtonsAskTheModel) {
     EXPECT_EQ(byText(*view, QStringLiteral("View")), nullptr);
 }
 
+// While the banner shows, the page ends above it, so that the banner hides nothing of the page's foot; once
+// it goes, the page reaches the window's foot again. The sidebar keeps its place.
+TEST_F(MainWindowViewTest, ThePageEndsAboveTheBannerWhileItShows) {
+    auto view = makeView();
+    QWidget* page = view->currentPage();
+    ASSERT_NE(page, nullptr);
+    const auto pageBottom = [&] { return page->mapTo(view.get(), QPoint(0, page->height())).y(); };
+    QAbstractButton* focusRow = byText(*view, QStringLiteral("Focus"));
+    const QPoint rowAt = focusRow->mapTo(view.get(), QPoint(0, 0));
+    ASSERT_EQ(pageBottom(), view->height());
+
+    AppModelAccess::setReward(*model, QStringLiteral("Builder \u00b7 reached"), 3);
+    QApplication::processEvents();
+    QWidget* banner = byText(*view, QStringLiteral("View"))->parentWidget();
+    EXPECT_LE(pageBottom(), banner->geometry().top()) << "the banner lies over the page's foot";
+    EXPECT_GT(pageBottom(), banner->geometry().top() - 24) << "the page left more room than the banner takes";
+    EXPECT_EQ(focusRow->mapTo(view.get(), QPoint(0, 0)), rowAt);
+
+    // In a wider window the banner is as high, and so is the room.
+    view->resize(1300, 720);
+    QApplication::processEvents();
+    EXPECT_LE(pageBottom(), banner->geometry().top());
+
+    AppModelAccess::setReward(*model, std::nullopt, std::nullopt);
+    QApplication::processEvents();
+    EXPECT_EQ(pageBottom(), view->height()) << "the room stayed after the banner went";
+}
+
 // A discovery is said once as its banner shows, in the banner's own words, and again only for a new one;
 // while it shows, Shift+Tab from the list of pages reaches its "View" and then its close button, last in the
 // window's order as the banner is last on it, also after a page built meanwhile; when it goes, the keyboard
