@@ -133,6 +133,17 @@ protected:
         return view;
     }
 
+    // The window over the pages `makePage` makes, shown and active, as the app opens it.
+    std::unique_ptr<MainWindowView> openWindow(MainWindowView::PageFactory makePage,
+                                               MainWindowView::Links links = {}) {
+        auto view = std::make_unique<MainWindowView>(*model, std::move(makePage), std::move(links));
+        view->resize(1040, 720);
+        view->show();
+        view->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        return view;
+    }
+
     template <typename T = QAbstractButton> T* byText(QWidget& root, const QString& text) {
         for (auto* button : root.findChildren<T*>())
             if (button->text() == text && button->isVisibleTo(&root))
@@ -657,13 +668,9 @@ TEST_F(MainWindowViewTest, TheFocusKeptOnTheBannerAsItGoesIsTheRowsOnTheWindowsR
 // else its first (the sidebar's on the row of the page shown); the page's last control is forgotten as
 // another page shows, so a page shown again starts from its first.
 TEST_F(MainWindowViewTest, F6MovesBetweenTheSidebarThePageAndTheBanner) {
-    MainWindowView view(
-        *model, [](MainDestination destination) { return new RevisitedStandIn(destination); },
+    const auto view = openWindow(
+        [](MainDestination destination) { return new RevisitedStandIn(destination); },
         MainWindowView::Links{QUrl(QStringLiteral("https://feedback.example/")), [](const QUrl&) {}, {}});
-    view.resize(1040, 720);
-    view.show();
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     const auto named = [](QWidget* widget) {
         if (!widget)
             return std::string("nothing");
@@ -724,15 +731,9 @@ TEST_F(MainWindowViewTest, F6MovesBetweenTheSidebarThePageAndTheBanner) {
 // stays past its 8 seconds; once the keyboard leaves it, it goes 8 seconds later.
 TEST_F(MainWindowViewTest, TheKeyboardOnTheBannerHoldsItPastItsEightSeconds) {
     model->refresh();
-    MainWindowView view(
-        *model, [](MainDestination destination) { return new PageWithControl(destination); },
-        MainWindowView::Links{});
-    view.resize(1040, 720);
-    view.show();
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    const auto view = openWindow([](MainDestination destination) { return new PageWithControl(destination); });
     QWidget* row = QApplication::focusWidget();
-    ASSERT_EQ(row, byText(view, QStringLiteral("Focus")));
+    ASSERT_EQ(row, byText(*view, QStringLiteral("Focus")));
     // The day's first completed run is a discovery, shown for 8 seconds.
     model->startFocus();
     advance(1500);
@@ -766,19 +767,13 @@ TEST_F(MainWindowViewTest, TheKeyboardOnTheBannerHoldsItPastItsEightSeconds) {
 // Tab from the page's row goes through the page, then the banner's "View" and close button, and back to the
 // row; Shift+Tab from the row reaches the close button. The new page came last, after the banner.
 TEST_F(MainWindowViewTest, APageFirstBuiltWhileTheBannerShowsComesBeforeItInTabOrder) {
-    MainWindowView view(
-        *model, [](MainDestination destination) { return new PageWithControl(destination); },
-        MainWindowView::Links{});
-    view.resize(1040, 720);
-    view.show();
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    const auto view = openWindow([](MainDestination destination) { return new PageWithControl(destination); });
     AppModelAccess::setReward(*model, QStringLiteral("First move \u00b7 discovered"), 0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     ASSERT_EQ(model->destination(), MainDestination::insights);
     QWidget* row = QApplication::focusWidget();
-    ASSERT_EQ(row, byText(view, QStringLiteral("Insights")));
+    ASSERT_EQ(row, byText(*view, QStringLiteral("Insights")));
 
     std::vector<std::string> stops;
     for (int tab = 0; tab < 4; ++tab) {

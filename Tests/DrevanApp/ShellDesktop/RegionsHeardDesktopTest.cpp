@@ -32,21 +32,14 @@ protected:
         RecordProperty("heard", heard_);
     }
 
-    // Presses `keys` and waits until the focus has moved and Orca has said `words` for it; marks (in `mark`)
+    // Presses `keys`, which move the focus, and waits until Orca has said `words` for it; marks (in `mark`)
     // where Orca's words for the key begin.
-    ::testing::AssertionResult pressAndHear(const char* keys, const QRegularExpression& words,
-                                            std::size_t& mark) {
-        const std::size_t announced = controls->announcementCount();
-        mark = orca.utteranceCount();
-        key(keys);
-        if (!runUntil([&] { return controls->announcementCount() > announced; }, testing::kHangMs))
-            return ::testing::AssertionFailure()
-                   << keys << " moved the focus nowhere; Orca said " << orca.heard(mark);
+    ::testing::AssertionResult pressAndHear(const char* keys, const QString& words, std::size_t& mark) {
+        if (auto moved = move(keys, mark); !moved)
+            return moved;
         if (!orca.waitToHear(words, mark))
             return ::testing::AssertionFailure()
-                   << keys << ": Orca never said " << words.pattern().toStdString() << "; it said "
-                   << orca.heard(mark);
-        orca.waitUntilSettled(mark);
+                   << keys << ": Orca never said " << words.toStdString() << "; it said " << orca.heard(mark);
         return ::testing::AssertionSuccess();
     }
 
@@ -134,13 +127,12 @@ TEST_F(ManyGoalsHeardTest, TheGoalsAreOneStopOnTheWayToTheTimer) {
          ++tabs)
         ASSERT_TRUE(move("shift+Tab", mark));
     ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Start focus on Outline chapter"));
-    ASSERT_TRUE(pressAndHear(
-        "Down", QRegularExpression(QStringLiteral("Start focus on Read paper push button")), mark));
+    ASSERT_TRUE(pressAndHear("Down", QStringLiteral("Start focus on Read paper push button"), mark));
     keep("Down from Start focus on Outline chapter", mark);
-    ASSERT_TRUE(pressAndHear("shift+Tab", QRegularExpression(QStringLiteral("Select Read paper")), mark));
-    ASSERT_TRUE(pressAndHear("Down", QRegularExpression(QStringLiteral("Select Goal 3")), mark));
+    ASSERT_TRUE(pressAndHear("shift+Tab", QStringLiteral("Select Read paper"), mark));
+    ASSERT_TRUE(pressAndHear("Down", QStringLiteral("Select Goal 3"), mark));
     keep("Down from Select Read paper", mark);
-    ASSERT_TRUE(pressAndHear("Up", QRegularExpression(QStringLiteral("Select Read paper")), mark));
+    ASSERT_TRUE(pressAndHear("Up", QStringLiteral("Select Read paper"), mark));
     keep("Up from Select Goal 3", mark);
 }
 
