@@ -1,5 +1,7 @@
 #include "DrevanApp/Accessibility/AccessibleEnabledInView.h"
 
+#include <QAbstractButton>
+
 #include <algorithm>
 
 namespace drevan {
@@ -14,13 +16,14 @@ bool tellsOnlyEnabled(const QAccessibleEvent& event) {
     return static_cast<const QAccessibleStateChangeEvent&>(event).changedStates() == enabled;
 }
 
-// A widget that takes no focus, inside a control that does, enabled or not as the control is without having
-// been disabled itself: the text or picture on a button's face.
+// A widget that takes no focus, inside a control (one that does, or a button, which a list may keep out of
+// Tab's way while the arrows reach it), enabled or not as the control is without having been disabled
+// itself: the text or picture on a button's face.
 bool followsItsControl(const QWidget& widget) {
     const QWidget* control = widget.parentWidget();
     return control && !widget.isWindow() && widget.focusPolicy() == Qt::NoFocus &&
-           control->focusPolicy() != Qt::NoFocus && control->isEnabled() == widget.isEnabled() &&
-           !widget.testAttribute(Qt::WA_ForceDisabled);
+           (control->focusPolicy() != Qt::NoFocus || qobject_cast<const QAbstractButton*>(control)) &&
+           control->isEnabled() == widget.isEnabled() && !widget.testAttribute(Qt::WA_ForceDisabled);
 }
 
 } // namespace

@@ -16,9 +16,9 @@ namespace drevan {
 // more than 50 events waiting keeps only what concerns the focus, and past 100 ignores new ones). So:
 // - a widget that is hidden, in a window or page not shown, or scrolled out of view keeps its change until it
 //   comes into view, and tells it then, when only the few that come into view together are told;
-// - a part of a control (a widget that takes no focus, inside one that does) whose change only follows the
-//   control's is not told: the control's own change, which Qt tells after its parts', is what a screen reader
-//   presents.
+// - a part of a control (a widget that takes no focus, inside one that does or a button) whose change only
+//   follows the control's is not told: the control's own change, which Qt tells after its parts', is what a
+//   screen reader presents.
 // What is told at a run's start is so bound by what the screen holds, not by the number of goals.
 class AccessibleEnabledInView final {
 public:

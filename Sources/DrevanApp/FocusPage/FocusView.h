@@ -50,7 +50,7 @@ public:
     void editGoal(const FocusGoal& goal);
     void showSecondaryList(SecondaryGoalList list);
 
-    // The add row's draft, the groups' expansion and the scroll as a new page has them.
+    // The add row's draft, the groups' expansion, the rows Tab reaches and the scroll as a new page has them.
     void startAfresh() override;
 
 protected:

@@ -2,10 +2,11 @@
 
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
 #include "DrevanApp/FocusPage/GoalLists.h"
+#include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/FocusFlow.h"
 
 #include <QApplication>
-
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -17,6 +18,15 @@ GoalRowList::GoalRowList(int spacing, Make make, Fill fill, QWidget* parent)
     : QWidget(parent), layout_(new QVBoxLayout(this)), make_(std::move(make)), fill_(std::move(fill)) {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(spacing);
+    // However a row's control gets the focus (the arrows, a click, the list handing it on), Tab goes on from
+    // that row.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now || !isAncestorOf(now))
+            return;
+        for (GoalRow* r : rows_)
+            if (r->isAncestorOf(now))
+                letTabReach(r);
+    });
 }
 
 GoalRow* GoalRowList::row(const UUID& id) const {
@@ -40,6 +50,8 @@ void GoalRowList::setGoals(const std::vector<FocusGoal>& goals) {
             kept.erase(found);
         } else {
             r = make_(this);
+            for (QWidget* control : r->controls())
+                control->installEventFilter(this);
         }
         fill_(*r, goal);
         next.push_back(r);
@@ -52,6 +64,10 @@ void GoalRowList::setGoals(const std::vector<FocusGoal>& goals) {
         gone->setParent(nullptr);
         gone->deleteLater();
     }
+    // Tab reaches the row it reached while that row's goal is listed, else the first. (The row the focus
+    // went to from one leaving took the Tab with it.)
+    if (std::find(next.begin(), next.end(), tabRow_.data()) == next.end())
+        tabRow_ = next.empty() ? nullptr : next.front();
     if (next != rows_) {
         // Re-adding a widget of this parent only reorders it: nothing is hidden or made again.
         for (GoalRow* r : next) {
@@ -61,11 +77,65 @@ void GoalRowList::setGoals(const std::vector<FocusGoal>& goals) {
             layout_->addWidget(r);
             r->show();
         }
+        rows_ = std::move(next);
         // Tab follows the rows as they read, also rows made or moved after the page was built (made
         // later, Qt would put them after everything else in the window).
-        chainInOrder(this, std::vector<QWidget*>(next.begin(), next.end()));
-        rows_ = std::move(next);
+        chainRows();
     }
+}
+
+void GoalRowList::letTabReachTheFirstRow() {
+    letTabReach(rows_.empty() ? nullptr : rows_.front());
+}
+
+void GoalRowList::letTabReach(GoalRow* row) {
+    if (row == tabRow_)
+        return;
+    tabRow_ = row;
+    // Chained again, as the page's arrangement chains only the controls Tab reaches, and the row may have
+    // been left where it was.
+    chainRows();
+}
+
+void GoalRowList::chainRows() {
+    for (GoalRow* r : rows_)
+        r->setReachedByTab(true);
+    chainInOrder(this, std::vector<QWidget*>(rows_.begin(), rows_.end()));
+    for (GoalRow* r : rows_)
+        r->setReachedByTab(r == tabRow_);
+}
+
+bool GoalRowList::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int step = key->key() == Qt::Key_Up ? -1 : key->key() == Qt::Key_Down ? 1 : 0;
+    auto* control = qobject_cast<QWidget*>(watched);
+    if (step == 0 || (key->modifiers() & ~Qt::KeypadModifier) || !control)
+        return QWidget::eventFilter(watched, event);
+    const auto from = std::find_if(rows_.begin(), rows_.end(),
+                                   [control](const GoalRow* r) { return r->isAncestorOf(control); });
+    if (from == rows_.end())
+        return QWidget::eventFilter(watched, event);
+    moveAlong(*from, control, step);
+    // At either end the keyboard stays in the list, on the control it is on.
+    return true;
+}
+
+void GoalRowList::moveAlong(GoalRow* from, QWidget* control, int step) {
+    const auto at = static_cast<std::ptrdiff_t>(std::find(rows_.begin(), rows_.end(), from) - rows_.begin());
+    const std::ptrdiff_t to = at + step;
+    if (to < 0 || to >= static_cast<std::ptrdiff_t>(rows_.size()))
+        return;
+    GoalRow* target = rows_[static_cast<std::size_t>(to)];
+    letTabReach(target);
+    QWidget* same = target->sameControlAs(*from, control);
+    if (!same || !same->isVisibleTo(target) || !same->isEnabled())
+        same = firstControl(target);
+    if (!same)
+        return;
+    scrollIntoSight(target);
+    same->setFocus(Qt::TabFocusReason);
 }
 
 void GoalRowList::setFocusFallbacks(QWidget* header, QWidget* addField) {
@@ -98,6 +168,7 @@ void GoalRowList::moveFocusFromLeavingRow(const std::vector<GoalRow*>& next) {
     switch (after.target) {
     case FocusAfterLeaving::Target::row: {
         GoalRow* target = rows_[after.row];
+        letTabReach(target);
         // The same control in the row that takes the focus, so a second Space acts as the first did on the
         // row read out next; where that row has none to offer, its first control.
         QWidget* same = target->sameControlAs(**leaving, focused);

@@ -19,6 +19,11 @@ class DisclosureButton;
 
 // The rows of one goal list behind a disclosure header ("Done · 2"). Rows exist only while the group is
 // expanded; they are kept by goal id and updated in place when the list changes.
+//
+// The keyboard goes through the list as through a list of the desktop's: Tab reaches one row, the one it was
+// on last (the first at the start), and goes through that row's controls and on out of the list; Up and Down
+// go to the row above or below, onto the control that does there what the one left did here (the first
+// control where the row has none such), and stay at either end. Twenty goals are three stops, not sixty.
 class GoalRowList final : public QWidget {
     Q_OBJECT
 public:
@@ -39,9 +44,24 @@ public:
     // (while it shows), else the add field.
     void setFocusFallbacks(QWidget* header, QWidget* addField);
 
+    // The row Tab reaches; null while the list is empty.
+    GoalRow* tabRow() const { return tabRow_; }
+    // Lets Tab reach the first row, as in a list made now.
+    void letTabReachTheFirstRow();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Moves the focus out of the row leaving it, before the row goes: see `focusAfterLeaving`.
     void moveFocusFromLeavingRow(const std::vector<GoalRow*>& next);
+    // Makes `row` the one Tab reaches.
+    void letTabReach(GoalRow* row);
+    // Puts every row's controls into the window's Tab order in list order, those Tab passes over too: the
+    // arrows bring the keyboard onto them, and Tab goes on from where they stand.
+    void chainRows();
+    // Up (`step` -1) or Down (1) from `control` in `from`.
+    void moveAlong(GoalRow* from, QWidget* control, int step);
 
     QVBoxLayout* layout_;
     Make make_;
@@ -50,6 +70,7 @@ private:
     std::vector<FocusGoal> goals_;
     QPointer<QWidget> header_;
     QPointer<QWidget> addField_;
+    QPointer<GoalRow> tabRow_;
 };
 
 class GoalGroup final : public QWidget {

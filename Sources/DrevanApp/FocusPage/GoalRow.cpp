@@ -150,6 +150,16 @@ QWidget* GoalRow::sameControlAs(const GoalRow& other, const QWidget* control) co
     return nullptr;
 }
 
+std::vector<QWidget*> GoalRow::controls() const {
+    return {checkbox_, title_, start_};
+}
+
+void GoalRow::setReachedByTab(bool reached) {
+    checkbox_->setFocusPolicy(reached ? Qt::StrongFocus : Qt::ClickFocus);
+    title_->setFocusPolicy(reached ? Qt::TabFocus : Qt::NoFocus);
+    start_->setFocusPolicy(reached ? Qt::TabFocus : Qt::NoFocus);
+}
+
 void GoalRow::setGoal(const FocusGoal& goal, const GoalRowPresentation& presentation,
                       std::optional<FocusProject> project) {
     goal_ = goal;

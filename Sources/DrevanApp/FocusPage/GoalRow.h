@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAbstractButton;
 class QCheckBox;
@@ -63,6 +64,13 @@ public:
     // The control of this row that does in it what `control` does in `other` (its checkbox for the other's
     // checkbox, and so on), or null.
     QWidget* sameControlAs(const GoalRow& other, const QWidget* control) const;
+
+    // The controls the keyboard stops on in the row, in reading order, shown or not: the checkbox, the title
+    // and "Start".
+    std::vector<QWidget*> controls() const;
+    // Whether Tab stops on the row's controls: in a list of rows only the row the keyboard is on (or was on
+    // last) is reached by Tab, the others by the arrows; a click still focuses the checkbox.
+    void setReachedByTab(bool reached);
 
 signals:
     // The user marks the goal done (`done`) or open again, by its checkbox or its menu; the list the row is

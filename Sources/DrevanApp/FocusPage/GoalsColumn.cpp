@@ -465,6 +465,8 @@ void GoalsColumn::startAfresh() {
     done_->setExpanded(false);
     earlier_->setExpanded(true);
     other_->setExpanded(false);
+    current_->letTabReachTheFirstRow();
+    earlier_->rows()->letTabReachTheFirstRow();
 }
 
 GoalRowFrames GoalsColumn::rowFrames() const {

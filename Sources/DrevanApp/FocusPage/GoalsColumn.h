@@ -74,7 +74,8 @@ public:
     void addGoal();
     // Derives the lists again and updates the rows in place.
     void recompute();
-    // The add row's draft and the groups' expansion as a page made now has them; the lists stay.
+    // The add row's draft, the groups' expansion and the rows Tab reaches as a page made now has them; the
+    // lists stay.
     void startAfresh();
 
 signals:

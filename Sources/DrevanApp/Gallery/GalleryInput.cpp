@@ -18,4 +18,12 @@ void clickPageRow(QWidget& window, const QString& title) {
     throw std::runtime_error("no shown row \"" + title.toStdString() + "\" to click");
 }
 
+void pressKey(QWidget& window, Qt::Key key, int times, Qt::KeyboardModifiers modifiers) {
+    for (int i = 0; i < times; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == window.window() ? focus : &window, key, modifiers);
+        QApplication::processEvents();
+    }
+}
+
 } // namespace drevan

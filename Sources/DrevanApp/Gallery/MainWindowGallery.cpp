@@ -9,6 +9,7 @@
 #include "Support/AppTestEnvironment.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QVBoxLayout>
@@ -74,6 +75,24 @@ void planLongDay(AppModel& model, testing::AppTestEnvironment& env) {
             model.selectGoal(goal);
 }
 
+// A long day: 23 goals for today, every few of them in a project of a long name, their titles long enough to
+// take both of a row's lines and be cut.
+void planManyGoals(AppModel& model, testing::AppTestEnvironment& env) {
+    planDay(model, env);
+    const auto project =
+        model.createProject(QStringLiteral("Northwind customer portal redesign"), ProjectColor::lavender);
+    for (int n = 4; n <= 23; ++n) {
+        const QString title =
+            n % 5 == 0 ? QStringLiteral("Write the quarterly accessibility review for the Northwind customer "
+                                        "portal and its partner dashboards, part %1")
+                             .arg(n)
+                       : QStringLiteral("Goal %1 of a long day").arg(n);
+        model.createGoal(title, n % 3 == 0 ? std::optional<std::int64_t>(2) : std::nullopt,
+                         n % 4 == 0 ? std::optional<UUID>(project) : std::nullopt, false);
+        env.advance(1);
+    }
+}
+
 // The window as it opens on the desktop: laid out at its size, shown and made the active window, so the
 // keyboard focus lands where it does when the app opens it.
 std::unique_ptr<MainWindowGalleryHost>
@@ -103,6 +122,36 @@ void registerMainWindowViews(GalleryRegistry& gallery) {
                          return openedWindow(size, planLongDay);
                      },
                      size});
+    // The goals by keyboard: Down from the first row's checkbox twice, then Tab to the third row's title,
+    // ringed; the rows below scroll.
+    gallery.add({QStringLiteral("main-window-focus-many-goals"),
+                 [window](GalleryFixture&) -> std::unique_ptr<QWidget> {
+                     auto host = openedWindow(window, planManyGoals);
+                     for (auto* box : host->findChildren<QCheckBox*>())
+                         if (box->accessibleName() == QStringLiteral("Mark Draft chapter done")) {
+                             box->setFocus(Qt::TabFocusReason);
+                             break;
+                         }
+                     pressKey(*host, Qt::Key_Down, 2);
+                     pressKey(*host, Qt::Key_Tab);
+                     return host;
+                 },
+                 window});
+    // F6 from the list of pages to the page, past a field, and on to the banner of the discovery the day's
+    // first run earned, over the Sessions page, whose foot stays clear of the banner.
+    gallery.add({QStringLiteral("main-window-sessions-reward-f6"),
+                 [window](GalleryFixture&) -> std::unique_ptr<QWidget> {
+                     auto host = openedWindow(window, [](AppModel& model, testing::AppTestEnvironment& env) {
+                         planDay(model, env);
+                         model.startFocus();
+                         env.advance(1500);
+                         model.refresh();
+                         model.setDestination(MainDestination::sessions);
+                     });
+                     pressKey(*host, Qt::Key_F6, 2);
+                     return host;
+                 },
+                 window});
     gallery.add({QStringLiteral("main-window-insights-clicked"),
                  [window](GalleryFixture&) -> std::unique_ptr<QWidget> {
                      auto host = openedWindow(window);

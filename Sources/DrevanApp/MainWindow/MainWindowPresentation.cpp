@@ -1,5 +1,8 @@
 #include "DrevanApp/MainWindow/MainWindowPresentation.h"
 
+#include <algorithm>
+#include <array>
+
 namespace drevan::MainWindowPresentation {
 
 QString pageTitle(MainDestination destination) {
@@ -38,6 +41,26 @@ QString runningCardLine(std::int64_t remainingSeconds, std::optional<PresentedTi
 
 bool showsRunningCard(bool running, MainDestination destination) {
     return running && destination != MainDestination::focus;
+}
+
+QString runningCardDescription(const QString& line, const std::optional<QString>& goal) {
+    return goal ? line + QStringLiteral(", ") + *goal : line;
+}
+
+std::optional<WindowRegion> nextRegion(std::optional<WindowRegion> from, bool backwards,
+                                       const std::vector<WindowRegion>& open) {
+    constexpr std::array order{WindowRegion::sidebar, WindowRegion::page, WindowRegion::banner};
+    constexpr int count = static_cast<int>(order.size());
+    const int step = backwards ? count - 1 : 1;
+    // From none, the search starts one step short of the first region it may land on.
+    int at = from ? static_cast<int>(*from) : (backwards ? 0 : count - 1);
+    for (int tried = 0; tried < count; ++tried) {
+        at = (at + step) % count;
+        const WindowRegion region = order[static_cast<std::size_t>(at)];
+        if (std::find(open.begin(), open.end(), region) != open.end())
+            return region;
+    }
+    return std::nullopt;
 }
 
 } // namespace drevan::MainWindowPresentation

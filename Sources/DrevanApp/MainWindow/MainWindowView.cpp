@@ -3,6 +3,7 @@
 #include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
 #include "DrevanApp/Accessibility/AccessibleFactories.h"
 #include "DrevanApp/Accessibility/AccessibleKinds.h"
+#include "DrevanApp/Accessibility/LiveDescription.h"
 #include "DrevanApp/Accessibility/SheetTitle.h"
 #include "DrevanApp/Accessibility/TabList.h"
 #include "DrevanApp/Accessibility/WindowTitle.h"
@@ -13,6 +14,7 @@
 #include "DrevanApp/Pages/RevisitedPage.h"
 #include "DrevanApp/Platform/Bundle.h"
 #include "DrevanApp/Platform/Desktop.h"
+#include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/FocusRing.h"
@@ -36,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QTextEdit>
 #include <QToolButton>
@@ -174,6 +177,12 @@ public:
         goal_ = new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption);
         goal_->setLineLimit(2);
         open_ = new LeadingTextButton(QStringLiteral("Open Focus"));
+        // The card's lines are text the keyboard never reaches: "Open Focus" carries them, read as the
+        // keyboard lands on it, the time as it is then.
+        describeLive(open_, [this] {
+            return MainWindowPresentation::runningCardDescription(
+                status_->text(), goal_->isHidden() ? std::nullopt : std::optional<QString>(goal_->text()));
+        });
         column->addWidget(status_);
         column->addWidget(goal_);
         column->addWidget(open_, 0, Qt::AlignLeft);
@@ -292,6 +301,7 @@ MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links link
     content->setSpacing(0);
 
     QWidget* sidebar = makeSidebar(background);
+    sidebar_ = sidebar;
     auto* column = new QVBoxLayout(sidebar);
     column->setContentsMargins(kSidebarPadding, kSidebarPadding, kSidebarPadding, kSidebarPadding);
     column->setSpacing(24);
@@ -355,6 +365,7 @@ MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links link
     content->addWidget(new Divider);
 
     auto* detailHost = new QWidget;
+    detailHost_ = detailHost;
     detail_ = new QStackedLayout(detailHost);
     errorPanel_ = new LoadErrorPanel(LoadErrorPanel::Placement::mainWindow);
     connect(errorPanel_, &LoadErrorPanel::retryRequested, this, [this] { model_.retryStorage(); });
@@ -365,6 +376,8 @@ MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links link
     banner_->setVisible(false);
     connect(banner_->viewButton(), &QToolButton::clicked, this, [this] { model_.openRewardInsights(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (const std::optional<WindowRegion> region = regionOf(now))
+            regionFocus_[static_cast<std::size_t>(*region)] = now;
         model_.holdRewardBanner(now && banner_->isAncestorOf(now));
         // The hand-off from the hidden banner to the row is done once the keyboard is in the window again.
         if (now && now->window() == window() && !banner_->isAncestorOf(now)) {
@@ -384,6 +397,12 @@ MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links link
     connect(&model_, &AppModel::rewardRankIndexChanged, this, &MainWindowView::showReward);
     // The card is the only part of the window that follows the clock.
     connect(&model_, &AppModel::timerStatusChanged, this, &MainWindowView::showRunningCard);
+
+    // F6 reaches the window's regions from anywhere in it, typing in a field too, which has no use for F6.
+    connect(new QShortcut(QKeySequence(Qt::Key_F6), this), &QShortcut::activated, this,
+            [this] { moveToRegion(false); });
+    connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this), &QShortcut::activated, this,
+            [this] { moveToRegion(true); });
 
     showDestination();
     showStorageError();
@@ -446,6 +465,7 @@ void MainWindowView::showDestination() {
                 selected->setFocus(Qt::OtherFocusReason);
         }
         page_ = page;
+        regionFocus_[static_cast<std::size_t>(WindowRegion::page)].clear();
         showStorageError();
     }
     // The focus goes with the selection, whatever changed the page (a shortcut, the tray, a link, the list of
@@ -545,6 +565,8 @@ void MainWindowView::showReward() {
             }
         }
         banner_->setVisible(false);
+        placeBanner();
+        regionFocus_[static_cast<std::size_t>(WindowRegion::banner)].clear();
         rewardSaid_.reset();
         return;
     }
@@ -579,15 +601,62 @@ void MainWindowView::chainBannerLast() {
     QWidget::setTabOrder(banner_->viewButton(), banner_->closeButton());
 }
 
+std::optional<WindowRegion> MainWindowView::regionOf(const QWidget* widget) const {
+    if (!widget)
+        return std::nullopt;
+    if (sidebar_->isAncestorOf(widget))
+        return WindowRegion::sidebar;
+    if (detailHost_->isAncestorOf(widget))
+        return WindowRegion::page;
+    if (banner_->isAncestorOf(widget))
+        return WindowRegion::banner;
+    return std::nullopt;
+}
+
+QWidget* MainWindowView::landingIn(WindowRegion region) const {
+    QWidget* area = region == WindowRegion::sidebar ? sidebar_
+                    : region == WindowRegion::page  ? detailHost_
+                                                    : static_cast<QWidget*>(banner_);
+    if (area->isHidden())
+        return nullptr;
+    QWidget* last = regionFocus_[static_cast<std::size_t>(region)];
+    if (last && area->isAncestorOf(last) && last->isVisibleTo(area) && last->isEnabled() &&
+        (last->focusPolicy() & Qt::TabFocus))
+        return last;
+    return firstControl(area);
+}
+
+void MainWindowView::moveToRegion(bool backwards) {
+    std::vector<WindowRegion> open;
+    for (const WindowRegion region : {WindowRegion::sidebar, WindowRegion::page, WindowRegion::banner})
+        if (landingIn(region))
+            open.push_back(region);
+    const std::optional<WindowRegion> to =
+        MainWindowPresentation::nextRegion(regionOf(window()->focusWidget()), backwards, open);
+    if (!to)
+        return;
+    QWidget* landing = landingIn(*to);
+    // As a shortcut's: a field reached so has its text selected, as by Tab.
+    landing->setFocus(Qt::ShortcutFocusReason);
+    scrollIntoSight(landing);
+}
+
 void MainWindowView::placeBanner() {
     // isHidden, not isVisible: the banner is placed before the window first shows.
-    if (banner_->isHidden())
+    if (banner_->isHidden()) {
+        detailHost_->setContentsMargins(0, 0, 0, 0);
         return;
+    }
     constexpr int margin = 20;
     const int width = std::min(RewardBanner::kMaximumWidth, this->width() - 2 * margin);
     const int height =
         banner_->heightForWidth(width) > 0 ? banner_->heightForWidth(width) : banner_->sizeHint().height();
     banner_->setGeometry(this->width() - margin - width, this->height() - margin - height, width, height);
+    // The page ends above the banner while it shows: laid over the page's foot, it hid what is there (the
+    // Sessions page's counts and export, the Focus page's note, its timer's buttons on a low window). The
+    // page scrolls or gives way as it does in a lower window. The sidebar is never under it: the window is
+    // always wider than the banner and the sidebar together.
+    detailHost_->setContentsMargins(0, 0, 0, margin + height);
 }
 
 void MainWindowView::resizeEvent(QResizeEvent* event) {

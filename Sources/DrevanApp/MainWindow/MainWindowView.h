@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DrevanApp/MainWindow/MainWindowPresentation.h"
 #include "DrevanApp/Platform/MainDestination.h"
 
 #include <QPointer>
@@ -27,7 +28,10 @@ class UpdateControls;
 
 // The whole content of the main window: the sidebar (pages, feedback link, running card, footer) beside
 // the page of `AppModel::destination`, the load-error panel in the page's place while the store is closed,
-// the "tarnwick" alert of `lastError` and the reward banner. It keeps no state of its own.
+// the "tarnwick" alert of `lastError` and the reward banner. It keeps no state of its own but where the
+// keyboard was in each of its regions, which F6 and Shift+F6 move between as in the desktop's own apps: the
+// sidebar, the page and, while it shows, the banner, each arrival on the control the keyboard was on there
+// last, else its first.
 class MainWindowView final : public QWidget {
     Q_OBJECT
 public:
@@ -72,6 +76,11 @@ private:
     void showRunningCard();
     void placeBanner();
     void chainBannerLast();
+    // F6, or Shift+F6 where `backwards` is set.
+    void moveToRegion(bool backwards);
+    std::optional<WindowRegion> regionOf(const QWidget* widget) const;
+    // The control an arrival in `region` lands on; null where it has none to land on now.
+    QWidget* landingIn(WindowRegion region) const;
 
     AppModel& model_;
     PageFactory makePage_;
@@ -79,6 +88,9 @@ private:
     // The reward last said, while its banner shows.
     std::optional<QString> rewardSaid_;
     std::vector<PageRow*> rows_;
+    QWidget* sidebar_ = nullptr;
+    // The page's place: the page shown, or the load-error panel.
+    QWidget* detailHost_ = nullptr;
     RunningCard* card_ = nullptr;
     UpdateControls* updates_ = nullptr;
     QStackedLayout* detail_ = nullptr;
@@ -88,6 +100,9 @@ private:
     QPointer<QWidget> page_;
     QPointer<QMessageBox> alert_;
     RewardBanner* banner_ = nullptr;
+    // The control the keyboard was on last in each region, by WindowRegion; the page's is forgotten as
+    // another page shows, or the same one again, afresh.
+    std::array<QPointer<QWidget>, 3> regionFocus_;
     // Whether the page changes from its row in the list of pages.
     bool choosingInList_ = false;
 };

@@ -11,6 +11,7 @@
 #include "DrevanApp/FocusPage/GoalRow.h"
 #include "DrevanApp/FocusPage/GoalsColumn.h"
 #include "DrevanApp/FocusPage/SecondaryGoalsSheet.h"
+#include "DrevanApp/Theme/FocusRing.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/TimerPanel/FocusPageTimer.h"
@@ -195,24 +196,25 @@ TEST_F(FocusViewTest, RowsMadeWhileShownTakeTheirPlaceInTheTabOrder) {
     show();
     view->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
-    const QAbstractButton* start = nullptr;
-    for (QAbstractButton* button : view->timerPane()->findChildren<QAbstractButton*>())
-        if (button->text() == QStringLiteral("Start focus"))
-            start = button;
-    ASSERT_NE(start, nullptr);
-    // The checkboxes Tab visits from the first row's, in order, up to the timer's "Start focus".
+    // The checkboxes Down visits from the first row's, in order, and from the last of them Tab on through its
+    // title and "Start" into the timer, as from a row made with the page.
     const auto visited = [&] {
         std::vector<std::string> goals;
         QWidget* first = column().currentRows().front()->findChild<QCheckBox*>();
         first->setFocus(Qt::TabFocusReason);
-        for (int presses = 0;
-             presses < 60 && QApplication::focusWidget() && QApplication::focusWidget() != start; ++presses) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        for (int presses = 0; presses < 10; ++presses) {
+            QWidget* from = QApplication::focusWidget();
+            QTest::keyClick(from, Qt::Key_Down);
+            if (QApplication::focusWidget() == from)
+                break;
             for (GoalRow* row : column().currentRows())
-                if (row->isAncestorOf(QApplication::focusWidget()) &&
-                    qobject_cast<QCheckBox*>(QApplication::focusWidget()))
+                if (row->checkbox() == QApplication::focusWidget())
                     goals.push_back(row->goal().title);
         }
+        for (int tabs = 0; tabs < 3; ++tabs)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(view->timerPane()->isAncestorOf(QApplication::focusWidget()))
+            << "Tab from the last row went elsewhere than to the timer";
         return goals;
     };
     const auto add = [&](const char* title) {
@@ -236,6 +238,86 @@ TEST_F(FocusViewTest, RowsMadeWhileShownTakeTheirPlaceInTheTabOrder) {
     model->moveGoal(goal(last.c_str()).id, column().currentRows().front()->goal().id, false);
     ASSERT_EQ(titles(column().currentRows()).front(), last);
     EXPECT_EQ(visited(), belowFirst());
+}
+
+// With 23 goals for today the list is one stop on the way to the timer: Tab from before the page goes through
+// the add row, the first row's checkbox, title and "Start", and on into the timer, where each row's three
+// stops came before. Down and Up go from row to row onto the control that does there what the one left did
+// here, ringed and scrolled into sight, and stay at either end; Tab then goes through the row reached and on
+// into the timer, and Shift+Tab back into that row and on to the add row. A page shown again has Tab reach
+// its first row again.
+TEST_F(FocusViewTest, TheGoalsAreOneTabStopWithTheArrowsInside) {
+    {
+        const auto store = openStore();
+        Instant at = time.current - 100;
+        for (int n = 1; n <= 23; ++n)
+            store->createGoal("Goal " + std::to_string(n), 1, std::nullopt, at += 1, false);
+    }
+    model->refreshDomain(false, false);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("Before"));
+    layout->addWidget(before);
+    auto* page = new FocusView(*model, QLocale(QLocale::English, QLocale::UnitedStates));
+    layout->addWidget(page, 1);
+    window.resize(1000, 760);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(page->layoutInUse().wide);
+    setKeyboardInUse(true);
+    const auto name = [] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus->accessibleName().toStdString() : std::string("nothing");
+    };
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        return name();
+    };
+    // The rows' stops Tab goes through from `from` until it is in the timer.
+    const auto rowStops = [&](QWidget* from) {
+        std::vector<std::string> stops;
+        from->setFocus(Qt::TabFocusReason);
+        for (int tabs = 0; tabs < 40 && !page->timerPane()->isAncestorOf(QApplication::focusWidget()); ++tabs)
+            if (press(Qt::Key_Tab).find("Goal") != std::string::npos)
+                stops.push_back(name());
+        EXPECT_TRUE(page->timerPane()->isAncestorOf(QApplication::focusWidget()))
+            << "Tab never reached the timer";
+        return stops;
+    };
+    const std::vector<std::string> firstRow{"Mark Goal 1 done", "Select Goal 1", "Start focus on Goal 1"};
+    EXPECT_EQ(rowStops(before), firstRow);
+
+    page->goalsColumn()->currentRows().front()->checkbox()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(press(Qt::Key_Up), "Mark Goal 1 done") << "Up left the list at its top";
+    EXPECT_EQ(press(Qt::Key_Down), "Mark Goal 2 done");
+    EXPECT_EQ(press(Qt::Key_Tab), "Select Goal 2");
+    EXPECT_EQ(press(Qt::Key_Down), "Select Goal 3");
+    EXPECT_TRUE(showsFocusRing(QApplication::focusWidget()));
+    EXPECT_EQ(press(Qt::Key_Tab), "Start focus on Goal 3");
+    EXPECT_EQ(press(Qt::Key_Up), "Start focus on Goal 2");
+    EXPECT_EQ(press(Qt::Key_Down), "Start focus on Goal 3");
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(page->timerPane()->isAncestorOf(QApplication::focusWidget()))
+        << "Tab from the row reached went to " << name();
+    EXPECT_EQ(press(Qt::Key_Backtab, Qt::ShiftModifier), "Start focus on Goal 3");
+    EXPECT_EQ(press(Qt::Key_Backtab, Qt::ShiftModifier), "Select Goal 3");
+    EXPECT_EQ(press(Qt::Key_Backtab, Qt::ShiftModifier), "Mark Goal 3 done");
+    EXPECT_EQ(press(Qt::Key_Backtab, Qt::ShiftModifier), "Estimated sessions, optional");
+
+    page->goalsColumn()->currentRows()[2]->checkbox()->setFocus(Qt::TabFocusReason);
+    for (int downs = 0; downs < 30; ++downs)
+        press(Qt::Key_Down);
+    EXPECT_EQ(name(), "Mark Goal 23 done") << "Down left the list at its end";
+    GoalRow* last = page->goalsColumn()->currentRows().back();
+    const QRect shown = page->scrollArea()->viewport()->rect();
+    const QRect lastRow(last->mapTo(page->scrollArea()->viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(shown.contains(lastRow)) << "the row Down reached is out of sight";
+    EXPECT_EQ(rowStops(before),
+              (std::vector<std::string>{"Mark Goal 23 done", "Select Goal 23", "Start focus on Goal 23"}));
+
+    page->startAfresh();
+    EXPECT_EQ(rowStops(before), firstRow);
 }
 
 // Tab reads the card as it is drawn: from a control before the page, into the goals where they come first

@@ -5,6 +5,7 @@
 #include "DrevanApp/Pages/ArrivalFocus.h"
 #include "DrevanApp/Pages/RevisitedPage.h"
 #include "DrevanApp/Settings/SettingsView.h"
+#include "DrevanApp/Theme/FocusRing.h"
 #include "DrevanApp/Theme/Theme.h"
 
 #include "Support/AppModelAccess.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -65,6 +67,53 @@ TEST(MainWindowPresentationTest, PageTitlesAndCardPlacement) {
     EXPECT_FALSE(MainWindowPresentation::showsRunningCard(false, MainDestination::sessions));
 }
 
+// What "Open Focus" is heard with after its name: the card's lines above it.
+TEST(MainWindowPresentationTest, TheRunningCardIsDescribedByItsLines) {
+    EXPECT_EQ(MainWindowPresentation::runningCardDescription(QStringLiteral("24:59 · Focus"),
+                                                             QStringLiteral("Draft chapter")),
+              QStringLiteral("24:59 · Focus, Draft chapter"));
+    EXPECT_EQ(
+        MainWindowPresentation::runningCardDescription(QStringLiteral("05:00 · Short break"), std::nullopt),
+        QStringLiteral("05:00 · Short break"));
+}
+
+// F6 goes on through the regions that are open in reading order and round from the last to the first,
+// Shift+F6 back; from outside every region it starts at the first (or the last); with none open it goes
+// nowhere.
+TEST(MainWindowPresentationTest, F6GoesRoundTheOpenRegionsInReadingOrder) {
+    using R = WindowRegion;
+    const std::vector<R> all{R::sidebar, R::page, R::banner};
+    const std::vector<R> noBanner{R::sidebar, R::page};
+    struct Case {
+        std::optional<R> from;
+        bool backwards;
+        std::vector<R> open;
+        std::optional<R> to;
+    };
+    const Case cases[] = {
+        {R::sidebar, false, all, R::page},
+        {R::page, false, all, R::banner},
+        {R::banner, false, all, R::sidebar},
+        {R::page, false, noBanner, R::sidebar},
+        {R::sidebar, true, all, R::banner},
+        {R::sidebar, true, noBanner, R::page},
+        {R::banner, true, all, R::page},
+        {R::page, true, all, R::sidebar},
+        {std::nullopt, false, all, R::sidebar},
+        {std::nullopt, true, all, R::banner},
+        {std::nullopt, true, noBanner, R::page},
+        // A page with nothing to land on (a region not open) is passed over, also from inside it.
+        {R::sidebar, false, {R::sidebar, R::banner}, R::banner},
+        {R::page, false, {R::sidebar}, R::sidebar},
+        {R::sidebar, false, {R::sidebar}, R::sidebar},
+        {std::nullopt, false, {}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MainWindowPresentation::nextRegion(c.from, c.backwards, c.open), c.to)
+            << (c.from ? int(*c.from) : -1) << (c.backwards ? " back" : " on") << " with " << c.open.size()
+            << " open";
+}
+
 // The window over a real store in a temporary HOME; each page is a labelled stand-in, made on its first
 // visit.
 class MainWindowViewTest : public ::testing::Test, public testing::AppTestEnvironment {
@@ -82,6 +131,17 @@ protected:
                                   [this](const QUrl& url) { opened.push_back(url); }, {}});
         view->resize(1040, 720);
         view->show();
+        return view;
+    }
+
+    // The window over the pages `makePage` makes, shown and active, as the app opens it.
+    std::unique_ptr<MainWindowView> openWindow(MainWindowView::PageFactory makePage,
+                                               MainWindowView::Links links = {}) {
+        auto view = std::make_unique<MainWindowView>(*model, std::move(makePage), std::move(links));
+        view->resize(1040, 720);
+        view->show();
+        view->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
         return view;
     }
 
@@ -380,6 +440,38 @@ TEST_F(MainWindowViewTest, RunningCardShowsOffTheFocusPageAndOpenFocusHidesIt) {
     EXPECT_FALSE(cardShown(*view)); // idle: no card anywhere
 }
 
+// "Open Focus" is heard with what the card shows, read as a screen reader asks: the time then and the goal
+// ("Open Focus" button, "24:59 · Focus, Draft chapter"); Press opens Focus. Telling it only as the keyboard
+// lands on it, never at a tick, is heard with Orca (RegionsHeardDesktopTest.cpp): offscreen nothing is told.
+TEST_F(MainWindowViewTest, OpenFocusIsReadWithTheCardsTimeAndGoal) {
+    model->createGoal(QStringLiteral("Draft chapter"), 2, std::nullopt, true);
+    model->startFocus();
+    model->setDestination(MainDestination::sessions);
+    auto view = makeView();
+    QAbstractButton* open = byText(*view, QStringLiteral("Open Focus"));
+    ASSERT_NE(open, nullptr);
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(open);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), QAccessible::Button);
+    EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Open Focus"));
+    EXPECT_EQ(element->text(QAccessible::Description), QStringLiteral("25:00 \u00b7 Focus, Draft chapter"));
+    for (int i = 0; i < 3; ++i)
+        tick();
+    EXPECT_EQ(element->text(QAccessible::Description), QStringLiteral("24:57 \u00b7 Focus, Draft chapter"));
+    // A run without a goal: the status line alone.
+    model->stop();
+    model->selectGoal(std::nullopt);
+    model->startFocus();
+    ASSERT_EQ(model->currentGoalTitle(), std::nullopt);
+    EXPECT_EQ(element->text(QAccessible::Description), QStringLiteral("25:00 \u00b7 Focus"));
+
+    QAccessibleActionInterface* actions = element->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(model->destination(), MainDestination::focus);
+}
+
 TEST_F(MainWindowViewTest, TicksDuringARunLeaveThePageAlone) {
     auto view = makeView();
     model->setDestination(MainDestination::sessions);
@@ -429,6 +521,34 @@ TEST_F(MainWindowViewTest, BannerFollowsTheRewardAndItsButtonsAskTheModel) {
     EXPECT_FALSE(model->rewardMessage().has_value());
     EXPECT_FALSE(model->rewardRankIndex().has_value());
     EXPECT_EQ(byText(*view, QStringLiteral("View")), nullptr);
+}
+
+// While the banner shows, the page ends above it, so that the banner hides nothing of the page's foot; once
+// it goes, the page reaches the window's foot again. The sidebar keeps its place.
+TEST_F(MainWindowViewTest, ThePageEndsAboveTheBannerWhileItShows) {
+    auto view = makeView();
+    QWidget* page = view->currentPage();
+    ASSERT_NE(page, nullptr);
+    const auto pageBottom = [&] { return page->mapTo(view.get(), QPoint(0, page->height())).y(); };
+    QAbstractButton* focusRow = byText(*view, QStringLiteral("Focus"));
+    const QPoint rowAt = focusRow->mapTo(view.get(), QPoint(0, 0));
+    ASSERT_EQ(pageBottom(), view->height());
+
+    AppModelAccess::setReward(*model, QStringLiteral("Builder \u00b7 reached"), 3);
+    QApplication::processEvents();
+    QWidget* banner = byText(*view, QStringLiteral("View"))->parentWidget();
+    EXPECT_LE(pageBottom(), banner->geometry().top()) << "the banner lies over the page's foot";
+    EXPECT_GT(pageBottom(), banner->geometry().top() - 24) << "the page left more room than the banner takes";
+    EXPECT_EQ(focusRow->mapTo(view.get(), QPoint(0, 0)), rowAt);
+
+    // In a wider window the banner is as high, and so is the room.
+    view->resize(1300, 720);
+    QApplication::processEvents();
+    EXPECT_LE(pageBottom(), banner->geometry().top());
+
+    AppModelAccess::setReward(*model, std::nullopt, std::nullopt);
+    QApplication::processEvents();
+    EXPECT_EQ(pageBottom(), view->height()) << "the room stayed after the banner went";
 }
 
 // A discovery is said once as its banner shows, in the banner's own words, and again only for a new one;
@@ -520,6 +640,133 @@ TEST_F(MainWindowViewTest, TheFocusKeptOnTheBannerAsItGoesIsTheRowsOnTheWindowsR
         EXPECT_TRUE(next->isVisible()) << "Tab from the row went to a hidden control";
         EXPECT_NE(next, focusRow) << "Tab from the row went nowhere";
     }
+}
+
+// F6 and Shift+F6 go round the sidebar, the page and, while it shows, the discovery banner, ringed where they
+// land and from any control, a field typed in too: each region on the control the keyboard was on there last,
+// else its first (the sidebar's on the row of the page shown); the page's last control is forgotten as
+// another page shows, so a page shown again starts from its first.
+TEST_F(MainWindowViewTest, F6MovesBetweenTheSidebarThePageAndTheBanner) {
+    const auto view = openWindow(
+        [](MainDestination destination) { return new RevisitedStandIn(destination); },
+        MainWindowView::Links{QUrl(QStringLiteral("https://feedback.example/")), [](const QUrl&) {}, {}});
+    const auto named = [](QWidget* widget) {
+        if (!widget)
+            return std::string("nothing");
+        if (auto* button = qobject_cast<QAbstractButton*>(widget);
+            button && button->accessibleName().isEmpty())
+            return button->text().toStdString();
+        return widget->accessibleName().toStdString();
+    };
+    // Presses `keys` and answers the name of the control the keyboard lands on, which shows the ring.
+    const auto press = [&](Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, modifiers);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && showsFocusRing(focus)) << named(focus) << " shows no ring";
+        return named(focus);
+    };
+    const Qt::KeyboardModifiers back = Qt::ShiftModifier;
+    ASSERT_EQ(named(QApplication::focusWidget()), "Focus");
+
+    EXPECT_EQ(press(), "focus") << "the page's first control, its field";
+    EXPECT_EQ(press(), "Focus") << "the row of the page shown";
+    EXPECT_EQ(press(back), "focus");
+    EXPECT_EQ(press(back), "Focus");
+
+    // The last control the keyboard was on in each region, the field it was typing in too.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(named(QApplication::focusWidget()), "Feedback");
+    EXPECT_EQ(press(), "focus");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(named(QApplication::focusWidget()), "Button 0");
+    EXPECT_EQ(press(), "Feedback");
+    EXPECT_EQ(press(), "Button 0");
+
+    AppModelAccess::setReward(*model, QStringLiteral("First move \u00b7 discovered"), 0);
+    EXPECT_EQ(press(), "View discovery in Insights");
+    EXPECT_EQ(press(), "Feedback");
+    EXPECT_EQ(press(back), "View discovery in Insights");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(named(QApplication::focusWidget()), "Dismiss discovery");
+    EXPECT_EQ(press(back), "Button 0");
+    EXPECT_EQ(press(), "Dismiss discovery");
+    AppModelAccess::setReward(*model, std::nullopt, std::nullopt);
+    ASSERT_EQ(named(QApplication::focusWidget()), "Focus") << "the keyboard went with the banner";
+
+    // Another page and back: the page starts from its first control again, not from where the keyboard was.
+    model->setDestination(MainDestination::insights);
+    model->setDestination(MainDestination::focus);
+    EXPECT_EQ(press(), "focus");
+    EXPECT_EQ(press(), "Focus");
+    model->setDestination(MainDestination::insights);
+    EXPECT_EQ(press(), "insights");
+    model->setDestination(MainDestination::focus);
+    EXPECT_EQ(press(), "focus");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+    EXPECT_EQ(press(back), "Focus") << "F6 went into the field typed in";
+}
+
+// While the keyboard is on the banner, reached by Shift+Tab from the list of pages or by Shift+F6, the banner
+// stays past its 8 seconds; once the keyboard leaves it, it goes 8 seconds later.
+TEST_F(MainWindowViewTest, TheKeyboardOnTheBannerHoldsItPastItsEightSeconds) {
+    model->refresh();
+    const auto view = openWindow([](MainDestination destination) { return new PageWithControl(destination); });
+    QWidget* row = QApplication::focusWidget();
+    ASSERT_EQ(row, byText(*view, QStringLiteral("Focus")));
+    // The day's first completed run is a discovery, shown for 8 seconds.
+    model->startFocus();
+    advance(1500);
+    scheduler.tick();
+    ASSERT_TRUE(model->rewardMessage());
+    const auto name = [] { return QApplication::focusWidget()->accessibleName(); };
+
+    QTest::keyClick(row, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(name(), QStringLiteral("Dismiss discovery"));
+    advance(60);
+    EXPECT_TRUE(model->rewardMessage()) << "the banner went from under the keyboard Shift+Tab put on it";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    ASSERT_EQ(QApplication::focusWidget(), row);
+    advance(7.5);
+    ASSERT_TRUE(model->rewardMessage()) << "the banner went at once as the keyboard left it";
+
+    // Back where the keyboard was on the banner.
+    QTest::keyClick(row, Qt::Key_F6, Qt::ShiftModifier);
+    ASSERT_EQ(name(), QStringLiteral("Dismiss discovery"));
+    advance(60);
+    EXPECT_TRUE(model->rewardMessage()) << "the banner went from under the keyboard Shift+F6 put on it";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    ASSERT_EQ(QApplication::focusWidget(), row);
+    advance(7.5);
+    EXPECT_TRUE(model->rewardMessage());
+    advance(1);
+    EXPECT_FALSE(model->rewardMessage()) << "the banner stayed past its 8 seconds after the keyboard left it";
+}
+
+// A page first chosen while the banner shows comes before the banner in the Tab order, as any other page:
+// Tab from the page's row goes through the page, then the banner's "View" and close button, and back to the
+// row; Shift+Tab from the row reaches the close button. The new page came last, after the banner.
+TEST_F(MainWindowViewTest, APageFirstBuiltWhileTheBannerShowsComesBeforeItInTabOrder) {
+    const auto view = openWindow([](MainDestination destination) { return new PageWithControl(destination); });
+    AppModelAccess::setReward(*model, QStringLiteral("First move \u00b7 discovered"), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_EQ(model->destination(), MainDestination::insights);
+    QWidget* row = QApplication::focusWidget();
+    ASSERT_EQ(row, byText(*view, QStringLiteral("Insights")));
+
+    std::vector<std::string> stops;
+    for (int tab = 0; tab < 4; ++tab) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        stops.push_back(focus == row ? "row"
+                        : focus->accessibleName().isEmpty()
+                            ? static_cast<QAbstractButton*>(focus)->text().toStdString()
+                            : focus->accessibleName().toStdString());
+    }
+    EXPECT_EQ(stops, (std::vector<std::string>{"insights", "View discovery in Insights", "Dismiss discovery",
+                                               "row"}));
+    QTest::keyClick(row, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget()->accessibleName(), QStringLiteral("Dismiss discovery"));
 }
 
 TEST_F(MainWindowViewTest, FeedbackOpensTheBuildsAddress) {

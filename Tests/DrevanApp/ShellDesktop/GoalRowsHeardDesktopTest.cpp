@@ -129,7 +129,10 @@ TEST_F(ScreenReaderTest, AMoveFromARowsMenuIsHeardWithTheNewPlace) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     const QString checkbox = QStringLiteral("Mark Read paper done");
     std::size_t mark = 0;
-    ASSERT_TRUE(tabTo(checkbox, mark));
+    // Tab reaches the list on its first row; Down goes on to the second.
+    ASSERT_TRUE(tabTo(QStringLiteral("Mark Outline chapter done"), mark));
+    ASSERT_TRUE(move("Down", mark));
+    ASSERT_EQ(controls->lastAnnouncedFocus(), checkbox);
     ASSERT_TRUE(orca.waitToHear(checkbox, mark)) << "Orca said " << orca.heard(mark);
     struct Move final {
         const char* entry;

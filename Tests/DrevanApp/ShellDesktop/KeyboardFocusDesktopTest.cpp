@@ -178,16 +178,17 @@ TEST_F(KeyboardFocusTest, AHeatmapDaysReturnPutsTheFocusOnTheDayFilter) {
         << controls.descriptionOf(clear).toStdString();
 }
 
-// Presses Tab and waits for the focus event it causes; the name of the element then focused.
-QString tab(AccessibleControls& controls) {
+// Presses `keys` and waits for the focus event they cause; the name of the element then focused.
+QString press(AccessibleControls& controls, const char* keys) {
     const std::size_t before = controls.announcementCount();
-    key("Tab");
+    key(keys);
     runUntil([&] { return controls.announcementCount() > before; }, 3000);
     return controls.focusedName();
 }
 
-// A goal typed in while the app runs takes its place in the Tab order: from the row above it, Tab reaches
-// the new row before the timer pane beside the list.
+// A goal typed in while the app runs takes its place among the rows: from the row above it, Down reaches the
+// new row, and Tab goes on from there through that row into the timer pane beside the list, as from a row
+// made with the page.
 TEST_F(KeyboardFocusTest, AGoalTypedInTakesItsPlaceInTheTabOrder) {
     useMainWindow();
     // The title field comes just before the project picker.
@@ -207,12 +208,17 @@ TEST_F(KeyboardFocusTest, AGoalTypedInTakesItsPlaceInTheTabOrder) {
     const QString lower = addedBelow ? added : first;
 
     focusOn(upper);
+    ASSERT_EQ(press(controls, "Down"), lower);
+    const QString goal = lower.mid(5, lower.size() - 10);
     QStringList visited;
-    for (int presses = 0; presses < 15 && !visited.contains(lower); ++presses)
-        visited << tab(controls);
-    EXPECT_TRUE(visited.contains(lower)) << visited.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_FALSE(visited.contains(QStringLiteral("Start focus")))
-        << visited.join(QStringLiteral(" | ")).toStdString();
+    for (int presses = 0; presses < 8 && !visited.contains(QStringLiteral("Start focus")); ++presses)
+        visited << press(controls, "Tab");
+    ASSERT_GE(visited.size(), 2);
+    const std::string stops = visited.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(visited.mid(0, 2),
+              (QStringList{QStringLiteral("Select ") + goal, QStringLiteral("Start focus on ") + goal}))
+        << stops;
+    EXPECT_TRUE(visited.contains(QStringLiteral("Start focus"))) << stops;
 }
 
 // "New project…", chosen in the picker's menu opened by a click, opens the Projects sheet with the focus on

@@ -126,6 +126,7 @@ drevan_app_desktop_tests(DrevanAppScreenReaderTests
     OrcaScreenReader.h
     PageSwitchHeardDesktopTest.cpp
     PanelOpeningHeardDesktopTest.cpp
+    RegionsHeardDesktopTest.cpp
     ScreenReaderDesktop.h
     ScreenReaderDesktopTest.cpp
     SheetTitleHeardDesktopTest.cpp

@@ -369,7 +369,10 @@ void SpokenDayTest::addGoalsAndProject() {
 // place, and the keyboard is back on its row.
 void SpokenDayTest::moveGoalUp() {
     const QString checkbox = QStringLiteral("Mark ") + kGoals[1] + QStringLiteral(" done");
-    ASSERT_TRUE(walk->tabTo(checkbox));
+    // Tab reaches the goals on the first row; Down goes on to the second.
+    ASSERT_TRUE(walk->tabTo(QStringLiteral("Mark ") + kGoals[0] + QStringLiteral(" done")));
+    ASSERT_TRUE(walk->moveUntil(
+        QStringLiteral("Down"), [&](const Stop& stop) { return stop.name == checkbox; }, 1));
     ASSERT_TRUE(walk->move(QStringLiteral("Menu"))) << "the Menu key opened no menu on the goal's row";
     ASSERT_TRUE(walk->moveUntil(
         QStringLiteral("Down"), [](const Stop& stop) { return stop.name == QStringLiteral("Move up"); }, 6));
@@ -385,8 +388,11 @@ void SpokenDayTest::moveGoalUp() {
 // A 1-minute run on the first goal, chosen by keyboard on the Focus page, after a look at the goal in its
 // editor.
 void SpokenDayTest::prepareRun() {
-    // The editor from the goal's row menu, to its estimate, and closed as it was.
-    ASSERT_TRUE(walk->tabTo(QStringLiteral("Mark ") + kGoals[0] + QStringLiteral(" done")));
+    // The editor from the goal's row menu, to its estimate, and closed as it was. The goal is the second
+    // since the move, and the keyboard on the first.
+    const QString checkbox = QStringLiteral("Mark ") + kGoals[0] + QStringLiteral(" done");
+    ASSERT_TRUE(walk->moveUntil(
+        QStringLiteral("Down"), [&](const Stop& stop) { return stop.name == checkbox; }, 1));
     ASSERT_TRUE(walk->move(QStringLiteral("Menu"))) << "the Menu key opened no menu on the goal's row";
     ASSERT_TRUE(walk->moveUntil(
         QStringLiteral("Down"), [](const Stop& stop) { return stop.name == QStringLiteral("Edit goal"); },
