@@ -17,6 +17,7 @@
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
+#include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/FocusRing.h"
 #include "DrevanApp/Theme/GraphiteBackground.h"
 #include "DrevanApp/Theme/LoadErrorPanel.h"
