@@ -114,6 +114,14 @@ std::vector<std::string> storedGoalTitles() {
     return titles;
 }
 
+// A goal's estimate as it is stored.
+std::optional<std::int64_t> storedEstimate(const QString& title) {
+    for (const FocusGoal& goal : SQLiteStore(SQLiteAccessMode::readWrite).goals(false))
+        if (QString::fromStdString(goal.title) == title)
+            return goal.estimatedSessions;
+    return std::nullopt;
+}
+
 // What the rank sheet shows of the rank as it opens: the rank, its average (shown "… · Last 7 days", said
 // "…, last 7 days"), the highest reached and how many are discovered.
 QStringList rankSheetValues() {
@@ -388,8 +396,9 @@ void SpokenDayTest::moveGoalUp() {
 // A 1-minute run on the first goal, chosen by keyboard on the Focus page, after a look at the goal in its
 // editor.
 void SpokenDayTest::prepareRun() {
-    // The editor from the goal's row menu, to its estimate, and closed as it was. The goal is the second
-    // since the move, and the keyboard on the first.
+    // The editor from the goal's row menu, its estimate changed and then Cancel pressed by Return: the sheet
+    // closes as it was, for the button has the keyboard, not the sheet's Save. The goal is the second since
+    // the move, and the keyboard on the first.
     const QString checkbox = QStringLiteral("Mark ") + kGoals[0] + QStringLiteral(" done");
     ASSERT_TRUE(walk->moveUntil(
         QStringLiteral("Down"), [&](const Stop& stop) { return stop.name == checkbox; }, 1));
@@ -401,7 +410,15 @@ void SpokenDayTest::prepareRun() {
     const QString sheetNote = QStringLiteral("Changes apply to future sessions.");
     ASSERT_TRUE(runUntil([&] { return controls->shows(sheetNote); })) << "the goal's editor never opened";
     ASSERT_TRUE(walk->tabTo(QStringLiteral("Estimated sessions"), 3));
-    walk->press(QStringLiteral("Escape"), [&] { return !controls->shows(sheetNote); });
+    walk->press(QStringLiteral("ctrl+a"));
+    walk->type(QStringLiteral("5"));
+    ASSERT_TRUE(walk->tabTo(QStringLiteral("Cancel"), 3));
+    const std::optional<Instant> cancelled =
+        walk->press(QStringLiteral("Return"), [&] { return !controls->shows(sheetNote); });
+    ASSERT_TRUE(cancelled) << "Return on Cancel left the goal's editor open";
+    EXPECT_EQ(storedEstimate(kGoals[0]), std::optional<std::int64_t>(3))
+        << "Return on Cancel saved the estimate the editor was cancelled with";
+    walk->note(QStringLiteral("Return on Cancel: the editor closes and the estimate stays 3"));
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
 
     ASSERT_TRUE(walk->moveUntil(QStringLiteral("Tab"), [](const Stop& stop) {
@@ -410,6 +427,16 @@ void SpokenDayTest::prepareRun() {
     ASSERT_TRUE(walk->move(QStringLiteral("space")));
     // Orca says "entire document selected" only where the number was not selected whole already: nothing is
     // waited for.
+    // A duration refused, and refused again in the same words for other text: each Return that is refused
+    // is heard.
+    const QString refusal = QStringLiteral("Enter 1\u20131,440 minutes.");
+    for (const char* text : {"0", "abc"}) {
+        walk->press(QStringLiteral("ctrl+a"));
+        walk->type(QString::fromLatin1(text));
+        walk->press(QStringLiteral("Return"));
+        walk->step(QStringLiteral("Return: ") + QString::fromLatin1(text) + QStringLiteral(" is refused"),
+                   {refusal}, walk->lastKeyAt());
+    }
     walk->press(QStringLiteral("ctrl+a"));
     walk->type(QStringLiteral("1"));
     ASSERT_TRUE(walk->move(QStringLiteral("Return")));
@@ -463,9 +490,10 @@ void SpokenDayTest::firstDiscovery() {
     walk->step(QStringLiteral("Start focus: the day's first run, a minute on ") + kGoals[0] +
                    QStringLiteral(", starts"),
                kRunStartedWords, *timerNow().startedAt);
-    ASSERT_TRUE(walk->moveUntil(
-        QStringLiteral("Tab"), [](const Stop& stop) { return isPageTab(stop, kPages); }, 6))
-        << "Tab never reached the list of pages";
+    // F6 goes from the page to the sidebar's pages.
+    const std::optional<Stop> sidebar = walk->move(QStringLiteral("F6"));
+    ASSERT_TRUE(sidebar && isPageTab(*sidebar, kPages))
+        << "F6 from the page went to " << (sidebar ? sidebar->name.toStdString() : "nowhere");
 
     ASSERT_NO_FATAL_FAILURE(endTheRunNow());
     ASSERT_TRUE(runUntil([&] { return controls->shows(kFirstDiscovery); }, kHangMs))
@@ -510,8 +538,9 @@ void SpokenDayTest::chooseProjectByTyping() {
     walk->step(QStringLiteral("Return: the run's project is ") + kProject, {kProject}, walk->landed());
 }
 
-// "Start focus", then the run's end while another program's window has the keyboard; the global shortcut
-// stops the break from there.
+// "Start focus", then Sessions, where the sidebar's running card is read with the run's time and goal, and
+// its "Open Focus" pressed by Return goes back to Focus; then the run's end while another program's window
+// has the keyboard; the global shortcut stops the break from there.
 void SpokenDayTest::runToBreakAway() {
     ASSERT_TRUE(walk->tabTo(QStringLiteral("Start focus")));
     ASSERT_TRUE(walk->move(QStringLiteral("space")));
@@ -519,6 +548,20 @@ void SpokenDayTest::runToBreakAway() {
     walk->step(QStringLiteral("Start focus: a 1-minute run on ") + kGoals[0] + QStringLiteral(" in ") +
                    kProject + QStringLiteral(" starts"),
                kRunStartedWords, *timerNow().startedAt);
+    const std::optional<Stop> sidebar = walk->move(QStringLiteral("F6"));
+    ASSERT_TRUE(sidebar && isPageTab(*sidebar, kPages))
+        << "F6 from the page went to " << (sidebar ? sidebar->name.toStdString() : "nowhere");
+    ASSERT_NO_FATAL_FAILURE(
+        chooseTab(kPages, QStringLiteral("Sessions"), "Down", "Up", QStringLiteral("Sessions")));
+    ASSERT_TRUE(walk->moveUntil(
+        QStringLiteral("Tab"),
+        [](const Stop& stop) { return stop.name.startsWith(QStringLiteral("Open Focus")); }, 3))
+        << "Tab from the pages never reached the running card";
+    walk->step(QStringLiteral("Tab: the running card, with the run's time and goal"),
+               {QStringLiteral("Focus, ") + kGoals[0]}, walk->landed());
+    ASSERT_TRUE(walk->move(QStringLiteral("Return"))) << "Open Focus took the keyboard nowhere";
+    walk->step(QStringLiteral("Return on Open Focus: the Focus page shows"), {QStringLiteral("Focus")},
+               walk->landed());
 
     ForeignWindow away;
     walk->giveKeyboard(away.id(), QStringLiteral("another program's window"));
@@ -587,7 +630,8 @@ void SpokenDayTest::markDoneInThePanel() {
     walk->press(QStringLiteral("Escape"), [] { return !testing::panelWindow().has_value(); });
 }
 
-// The run's session in the Sessions list: its details, then its goal menu.
+// The run's session in the Sessions list: its details, then its goal menu. The page shown again after Focus
+// starts afresh: Tab lands on the list's first row, not the row left. A search that matches nothing is told.
 void SpokenDayTest::sessions() {
     ASSERT_NO_FATAL_FAILURE(
         chooseTab(kPages, QStringLiteral("Sessions"), "Down", "Up", QStringLiteral("Sessions")));
@@ -595,6 +639,7 @@ void SpokenDayTest::sessions() {
         return stop.role == QLatin1String("list") || stop.role == QLatin1String("list item");
     });
     ASSERT_TRUE(row) << "Tab never reached the list";
+    const Stop firstRow = *row;
     // The list is newest first by start: the runs the panel and the shortcut stopped, then the minute's
     // run, then the one of the history, which has no goal.
     const auto isRun = [](const Stop& stop) {
@@ -626,6 +671,32 @@ void SpokenDayTest::sessions() {
                {QStringLiteral("No goal"), kGoals[0], kGoals[1]});
     // The menu closes into the window, which Orca names again.
     walk->press(QStringLiteral("Escape"), {}, {QStringLiteral("tarnwick frame")});
+
+    const std::optional<Stop> sidebar = walk->move(QStringLiteral("F6"));
+    ASSERT_TRUE(sidebar && isPageTab(*sidebar, kPages))
+        << "F6 from the list went to " << (sidebar ? sidebar->name.toStdString() : "nowhere");
+    ASSERT_NO_FATAL_FAILURE(chooseTab(kPages, QStringLiteral("Focus"), "Down", "Up", QStringLiteral("Focus")));
+    ASSERT_NO_FATAL_FAILURE(
+        chooseTab(kPages, QStringLiteral("Sessions"), "Down", "Up", QStringLiteral("Sessions")));
+    row = walk->moveUntil(QStringLiteral("Tab"), [](const Stop& stop) {
+        return stop.role == QLatin1String("list") || stop.role == QLatin1String("list item");
+    });
+    ASSERT_TRUE(row) << "Tab never reached the list shown again";
+    EXPECT_EQ(row->name.toStdString(), firstRow.name.toStdString())
+        << "the list shown again kept the row it was left on";
+
+    ASSERT_TRUE(walk->moveUntil(
+        QStringLiteral("shift+Tab"),
+        [](const Stop& stop) { return stop.name == QStringLiteral("Search goals or projects"); }, 8))
+        << "Shift+Tab from the list never reached the search";
+    walk->type(QStringLiteral("zzz"));
+    walk->step(QStringLiteral("zzz: no session matches"), {QStringLiteral("No sessions match these filters.")},
+               walk->lastKeyAt());
+    walk->press(QStringLiteral("ctrl+a"));
+    walk->press(QStringLiteral("BackSpace"), [&] { return !controls->shows(QStringLiteral("No sessions match these filters.")); });
+    const std::optional<Stop> back = walk->move(QStringLiteral("F6"));
+    ASSERT_TRUE(back && isPageTab(*back, kPages))
+        << "F6 from the search went to " << (back ? back->name.toStdString() : "nowhere");
 }
 
 // The rank sheet from the top of Insights and its "How ranks work" opened and read by Tab, then the
