@@ -3,6 +3,7 @@
 // the one timer pane across the wide and narrow arrangements.
 #include "DrevanApp/FocusPage/FocusView.h"
 #include "DrevanApp/Accessibility/AccessibleKinds.h"
+#include "DrevanApp/Accessibility/KeyboardUse.h"
 #include "DrevanApp/Editors/GoalEditorSheet.h"
 #include "DrevanApp/Editors/GoalEstimateStepper.h"
 #include "DrevanApp/Editors/ProjectPickerControl.h"
