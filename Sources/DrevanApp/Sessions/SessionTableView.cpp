@@ -289,18 +289,21 @@ SessionListView::SessionListView(SessionTableModel* model, QWidget* parent)
             forgetAppends();
         }
         forgetPaintedRows(first);
+        forgetSessionRowElements(this, first);
         placeLoadMore();
         fitAllRows();
     });
     connect(model_, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int) {
         forgetAppends();
         forgetPaintedRows(first);
+        forgetSessionRowElements(this, first);
         placeLoadMore();
         fitAllRows();
     });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         forgetAppends();
         forgetPaintedRows();
+        forgetSessionRowElements(this, 0);
         placeLoadMore();
         fitAllRows();
     });
@@ -522,6 +525,10 @@ void SessionListView::activateRow(int row) {
 
 void SessionListView::loadMore() {
     const int first = model_->listedRows();
+    // The keyboard leaves the "Load more" row quietly as it goes: taken away with the row, it would move to
+    // the row before it, told to a screen reader as the focus on the way to the first new row.
+    if (currentIndex().row() == first)
+        selectionModel()->clearCurrentIndex();
     emit loadMoreRequested();
     // The keyboard goes on with the first of the new rows rather than staying on "Load more" below them, or
     // on its button, which a screen reader then lost as it moved.
