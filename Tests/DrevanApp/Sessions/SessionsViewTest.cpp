@@ -371,14 +371,28 @@ TEST_F(SessionsViewTest, AChangeOfFiltersIsToldOnceAsTheListItGives) {
     } steps[] = {
         {"zzz typed key by key", type("zzz"), search, {"No sessions match these filters."}},
         {"back to nothing typed", type("\b\b\b"), search, {"3 records"}},
-        {"abc typed in one turn",
+        {"z and Backspace in one turn",
          [&] {
-             QTest::keyClicks(search, "abc");
+             QTest::keyClick(search, 'z');
+             QTest::keyClick(search, Qt::Key_Backspace);
+             QCoreApplication::processEvents();
+         },
+         search,
+         {}},
+        {"zz in one turn",
+         [&] {
+             QTest::keyClicks(search, "zz");
              QCoreApplication::processEvents();
          },
          search,
          {"No sessions match these filters."}},
-        {"search cleared", [&] { search->clear(); QCoreApplication::processEvents(); }, search, {"3 records"}},
+        {"search cleared",
+         [&] {
+             search->clear();
+             QCoreApplication::processEvents();
+         },
+         search,
+         {"3 records"}},
         {"Phase, Long break",
          [&] {
              choose(phase, "Long break");
