@@ -204,6 +204,10 @@ SessionsView::SessionsView(AppModel& model, TimeSource& time, QLocale locale, QW
 
     build();
     notice_ = new SpokenNotice(this);
+    resultTimer_ = new QTimer(this);
+    resultTimer_->setSingleShot(true);
+    resultTimer_->setInterval(0);
+    connect(resultTimer_, &QTimer::timeout, this, &SessionsView::tellResult);
 
     connect(&model_, &AppModel::sessionRecordsChanged, this,
             [this] { page_->historyChanged(historyExtent(model_)); });
@@ -656,13 +660,11 @@ void SessionsView::changeFilters(bool typed, const std::function<void()>& change
     if (page_->derivationCount() == derived)
         return;
     resultTyped_ = typed;
-    if (std::exchange(resultQueued_, true))
-        return;
-    QTimer::singleShot(0, this, &SessionsView::tellResult);
+    if (!resultTimer_->isActive())
+        resultTimer_->start();
 }
 
 void SessionsView::tellResult() {
-    resultQueued_ = false;
     // A list that waits for the rest of the history has no result yet; the page says that it reads it.
     if (page_->waiting()) {
         typedResult_.clear();

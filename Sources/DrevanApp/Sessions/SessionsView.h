@@ -154,8 +154,10 @@ private:
     ThemedLabel* footerNote_ = nullptr;
     QTimer* midnight_ = nullptr;
     SpokenNotice* notice_ = nullptr;
-    // A result waits to be told, and whether the search field's typing asked for it.
-    bool resultQueued_ = false;
+    // Tells a result waiting to be told once the event loop has taken every event of its turn (a timer, not a
+    // posted call, which Qt may hand over before the turn is out as it lays the page out), and whether the
+    // search field's typing asked for it.
+    QTimer* resultTimer_ = nullptr;
     bool resultTyped_ = false;
     // What typing in the search field told last, while it is what the list gives: a key that keeps it tells
     // nothing more. Empty after any other change.
