@@ -34,6 +34,16 @@ public:
         const QModelIndex current = list()->currentIndex();
         return list()->hasFocus() && current.isValid() ? child(current.row()) : nullptr;
     }
+    void forgetRowsFrom(int first) {
+        for (auto row = rows_.begin(); row != rows_.end();) {
+            if (row->first >= first) {
+                QAccessible::deleteAccessibleInterface(row->second);
+                row = rows_.erase(row);
+            } else {
+                ++row;
+            }
+        }
+    }
 
 private:
     mutable std::unordered_map<int, QAccessible::Id> rows_;
@@ -284,6 +294,11 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
 
 void installSessionTableAccessibility() {
     installAccessibleFactory("session table", factory);
+}
+
+void forgetSessionRowElements(SessionListView* list, int first) {
+    if (auto* element = dynamic_cast<ListAccessible*>(QAccessible::queryAccessibleInterface(list)))
+        element->forgetRowsFrom(first);
 }
 
 } // namespace drevan

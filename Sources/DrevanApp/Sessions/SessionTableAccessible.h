@@ -8,4 +8,12 @@ namespace drevan {
 // for session at …", valued with the goal) as elements of their own. Safe to call many times.
 void installSessionTableAccessibility();
 
+class SessionListView;
+
+// Rows were added or removed from `first` on: the elements of those rows go, and each row there is a new
+// element when next asked for. A screen reader keeps an element it has as the focus: "Load more" pressed by
+// Return put the keyboard on the first new row, at the same place as "Load more" before it, which Orca took
+// for the element it already had, and it read nothing.
+void forgetSessionRowElements(SessionListView* list, int first);
+
 } // namespace drevan

@@ -289,18 +289,21 @@ SessionListView::SessionListView(SessionTableModel* model, QWidget* parent)
             forgetAppends();
         }
         forgetPaintedRows(first);
+        forgetSessionRowElements(this, first);
         placeLoadMore();
         fitAllRows();
     });
     connect(model_, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int) {
         forgetAppends();
         forgetPaintedRows(first);
+        forgetSessionRowElements(this, first);
         placeLoadMore();
         fitAllRows();
     });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         forgetAppends();
         forgetPaintedRows();
+        forgetSessionRowElements(this, 0);
         placeLoadMore();
         fitAllRows();
     });
@@ -375,7 +378,7 @@ void SessionListView::placeLoadMore() {
         auto* button = new QPushButton(QStringLiteral("Load more"), holder);
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumWidth(button->sizeHint().width() + 24);
-        connect(button, &QPushButton::clicked, this, &SessionListView::loadMoreRequested);
+        connect(button, &QPushButton::clicked, this, &SessionListView::loadMore);
         auto* layout = new QHBoxLayout(holder);
         layout->setContentsMargins(16, 16, 16, 16);
         layout->addStretch();
@@ -516,13 +519,29 @@ void SessionListView::activateRow(int row) {
         emit detailsRequested(row);
         return;
     }
-    if (!model_->hasLoadMoreRow() || row != model_->listedRows())
-        return;
-    const bool current = currentIndex().row() == row;
+    if (model_->hasLoadMoreRow() && row == model_->listedRows())
+        loadMore();
+}
+
+void SessionListView::loadMore() {
+    const int first = model_->listedRows();
+    // The keyboard leaves the "Load more" row quietly as it goes: taken away with the row, it would move to
+    // the row before it, told to a screen reader as the focus on the way to the first new row.
+    if (currentIndex().row() == first)
+        selectionModel()->clearCurrentIndex();
     emit loadMoreRequested();
-    // The keyboard goes on with the first of the new rows rather than staying on "Load more" below them.
-    if (current && model_->session(row))
-        setCurrentIndex(model_->index(row));
+    // The keyboard goes on with the first of the new rows rather than staying on "Load more" below them, or
+    // on its button, which a screen reader then lost as it moved.
+    if (model_->session(first))
+        focusRow(first);
+}
+
+void SessionListView::startAfresh() {
+    // A view's own reset forgets the current row without telling anyone, and lets the keyboard's arrival pick
+    // the first row again, as in a list that never had a current one; the rows stay as they are.
+    reset();
+    forgetAppends();
+    scrollToTop();
 }
 
 void SessionListView::openGoalMenu(int row) {
@@ -539,9 +558,22 @@ void SessionListView::focusRow(int row) {
     const QModelIndex index = model_->index(row);
     if (!index.isValid())
         return;
-    setFocus(Qt::OtherFocusReason);
+    // The row first: the list taking the focus is then told as that row, once; the other way round it was
+    // told as the row it was on before, then as this one.
     setCurrentIndex(index);
+    setFocus(Qt::OtherFocusReason);
     scrollTo(index);
+}
+
+void SessionListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // QListView tells every new current row as the focus, the keyboard in the list or not: rows removed under
+    // the current one (a search typed, a phase chosen) move it, and a screen reader took the list, its row not
+    // laid out yet, as taking the focus from the field or the menu button the keyboard was on ("Sessions.
+    // List with 5 items."). Without the keyboard, only the view follows the new row.
+    if (hasFocus())
+        QListView::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
 }
 
 void SessionListView::keyPressEvent(QKeyEvent* event) {

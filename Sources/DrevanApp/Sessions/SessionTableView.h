@@ -78,8 +78,16 @@ public:
     void activateRow(int row);
     // Opens a focus row's goal menu under its label, the row scrolled into sight first; other rows ignore it.
     void openGoalMenu(int row);
-    // Makes the row the current one and gives the list the keyboard focus.
+    // Makes the row the current one and gives the list the keyboard focus, told to screen readers once, as
+    // the focus on that row.
     void focusRow(int row);
+    // "Load more", however it was pressed (Return on its row, Space or Return on its button, a click): asks
+    // for the next rows and keeps the keyboard in the list, on the first of them. The button it was on goes
+    // down the list below them.
+    void loadMore();
+    // The list as a list made now has it: no current row (the keyboard, coming in, lands on the first), none
+    // selected, scrolled to the top.
+    void startAfresh();
     // The focus ring goes around the current row while the list has the focus and the keyboard is in use:
     // a click on a row shows no ring.
     std::optional<FocusRingBox> focusRingBox(const QWidget* focused) const override;
@@ -101,6 +109,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void updateGeometries() override;
+    // The current row changed: told to screen readers as the focus only while the list has the keyboard.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     // A row in sight, painted once and shown from its pixmap until the row's data, its position in the

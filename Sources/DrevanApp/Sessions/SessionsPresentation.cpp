@@ -175,4 +175,15 @@ EmptyHistory emptyHistory(bool hasHistory) {
             EmptyHistory::Action::startFocus};
 }
 
+QString sessionsResultText(bool hasHistory, std::int64_t shownCount) {
+    if (shownCount == 0)
+        return emptyHistory(hasHistory).title;
+    return QString::number(shownCount) + (shownCount == 1 ? QStringLiteral(" record") : QStringLiteral(" records"));
+}
+
+QString moreSessionsText(std::int64_t added) {
+    return QString::number(added) +
+           (added == 1 ? QStringLiteral(" more session") : QStringLiteral(" more sessions"));
+}
+
 } // namespace drevan

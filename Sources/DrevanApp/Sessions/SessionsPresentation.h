@@ -126,4 +126,11 @@ struct EmptyHistory final {
 };
 EmptyHistory emptyHistory(bool hasHistory);
 
+// What a screen reader is told of the list a change of filters gave: the empty state's title where the list
+// is empty ("No sessions match these filters."), else how many sessions it holds, in the footer's word
+// ("3 records"; "1 record").
+QString sessionsResultText(bool hasHistory, std::int64_t shownCount);
+// What a screen reader is told of the rows "Load more" added: "100 more sessions", "1 more session".
+QString moreSessionsText(std::int64_t added);
+
 } // namespace drevan

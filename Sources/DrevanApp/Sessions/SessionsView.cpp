@@ -1,5 +1,6 @@
 #include "DrevanApp/Sessions/SessionsView.h"
 
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Accessibility/SheetTitle.h"
 #include "DrevanApp/History/AbbreviatedDate.h"
 #include "DrevanApp/Model/AppModel.h"
@@ -40,6 +41,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace drevan {
 
@@ -201,6 +203,11 @@ SessionsView::SessionsView(AppModel& model, TimeSource& time, QLocale locale, QW
     connect(midnight_, &QTimer::timeout, this, [this] { page_->calendarMaybeChanged(); });
 
     build();
+    notice_ = new SpokenNotice(this);
+    resultTimer_ = new QTimer(this);
+    resultTimer_->setSingleShot(true);
+    resultTimer_->setInterval(0);
+    connect(resultTimer_, &QTimer::timeout, this, &SessionsView::tellResult);
 
     connect(&model_, &AppModel::sessionRecordsChanged, this,
             [this] { page_->historyChanged(historyExtent(model_)); });
@@ -220,7 +227,7 @@ SessionsView::SessionsView(AppModel& model, TimeSource& time, QLocale locale, QW
         list_->scrollToTop();
     });
     connect(page_.get(), &SessionsPageModel::pagingChanged, this, &SessionsView::showShown);
-    connect(list_, &SessionListView::loadMoreRequested, page_.get(), &SessionsPageModel::loadMore);
+    connect(list_, &SessionListView::loadMoreRequested, this, &SessionsView::loadMore);
     connect(list_, &SessionListView::detailsRequested, this, [this](int row) {
         if (const SessionRecord* session = tableModel_->session(row))
             showDetails(*session);
@@ -310,9 +317,10 @@ QWidget* SessionsView::buildFilterArea() {
     projectFilter_ = new HistoryFilter(projectFilterMenu(model_.projects()));
     connect(dateFilter_, &HistoryFilter::chosen, this, [this](const QString& title) {
         if (const auto range = ReportRange::fromTitle(title))
-            page_->setRange(*range);
+            changeFilters(false, [&] { page_->setRange(*range); });
     });
-    connect(projectFilter_, &HistoryFilter::chosen, page_.get(), &SessionsPageModel::setProject);
+    connect(projectFilter_, &HistoryFilter::chosen, this,
+            [this](const QString& project) { changeFilters(false, [&] { page_->setProject(project); }); });
     first->addWidget(dateFilter_);
     first->addWidget(projectFilter_);
 
@@ -329,7 +337,8 @@ QWidget* SessionsView::buildFilterArea() {
     search_->setAttribute(Qt::WA_MacShowFocusRect, false);
     search_->setStyleSheet(
         QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
-    connect(search_, &QLineEdit::textChanged, page_.get(), &SessionsPageModel::setSearch);
+    connect(search_, &QLineEdit::textChanged, this,
+            [this](const QString& search) { changeFilters(true, [&] { page_->setSearch(search); }); });
     searchRow->addWidget(search_, 1);
     searchFrame->setFixedHeight(dateFilter_->sizeHint().height());
     searchRow->setContentsMargins(kFieldInset, 0, kFieldInset, 0);
@@ -374,13 +383,15 @@ QWidget* SessionsView::buildFilterArea() {
     };
     connect(fromPicker_, &QDateEdit::dateChanged, this, [this, instantOf](QDate date) {
         try {
-            page_->setFrom(instantOf(date));
+            const Instant from = instantOf(date);
+            changeFilters(false, [&] { page_->setFrom(from); });
         } catch (const DrevanError&) {
         }
     });
     connect(toPicker_, &QDateEdit::dateChanged, this, [this, instantOf](QDate date) {
         try {
-            page_->setTo(instantOf(date));
+            const Instant to = instantOf(date);
+            changeFilters(false, [&] { page_->setTo(to); });
         } catch (const DrevanError&) {
         }
     });
@@ -396,13 +407,15 @@ QWidget* SessionsView::buildFilterArea() {
     auto* third = new QHBoxLayout;
     statusFilter_ = new HistoryFilter(statusFilterMenu());
     phaseFilter_ = new HistoryFilter(phaseFilterMenu());
-    connect(statusFilter_, &HistoryFilter::chosen, page_.get(), &SessionsPageModel::setStatus);
-    connect(phaseFilter_, &HistoryFilter::chosen, page_.get(), &SessionsPageModel::setPhase);
+    connect(statusFilter_, &HistoryFilter::chosen, this,
+            [this](const QString& status) { changeFilters(false, [&] { page_->setStatus(status); }); });
+    connect(phaseFilter_, &HistoryFilter::chosen, this,
+            [this](const QString& phase) { changeFilters(false, [&] { page_->setPhase(phase); }); });
     third->addWidget(statusFilter_);
     third->addWidget(phaseFilter_);
     third->addStretch();
     auto* clear = new PlainButton(QStringLiteral("Clear filters"));
-    connect(clear, &QPushButton::clicked, page_.get(), &SessionsPageModel::clearFilters);
+    connect(clear, &QPushButton::clicked, this, [this] { changeFilters(false, [this] { page_->clearFilters(); }); });
     third->addWidget(clear);
     rows->addLayout(third);
     return area;
@@ -475,7 +488,7 @@ QWidget* SessionsView::buildEmptyState() {
     update();
     connect(button, &QAbstractButton::clicked, this, [this] {
         if (emptyHistory(page_->hasHistory()).action == EmptyHistory::Action::clearFilters)
-            page_->clearFilters();
+            changeFilters(false, [this] { page_->clearFilters(); });
         else
             model_.setDestination(MainDestination::focus);
     });
@@ -633,7 +646,46 @@ void SessionsView::startAfresh() {
         goalMenu_->close();
     setAssignmentError(std::nullopt);
     page_->startAfresh({model_.contributionDay(), model_.contributionProjectID()});
+    // The list's place too, which the page's state does not hold: its current row, selection and scroll went
+    // back only where the filters had changed, or the clock had moved and changed the custom dates.
+    list_->startAfresh();
     scroller_->verticalScrollBar()->setValue(0);
+    typedResult_.clear();
+}
+
+void SessionsView::changeFilters(bool typed, const std::function<void()>& change) {
+    const std::int64_t derived = page_->derivationCount();
+    change();
+    // A choice that changed nothing is heard as the control it was made on, and that is all.
+    if (page_->derivationCount() == derived)
+        return;
+    resultTyped_ = typed;
+    if (!resultTimer_->isActive())
+        resultTimer_->start();
+}
+
+void SessionsView::tellResult() {
+    // A list that waits for the rest of the history has no result yet; the page says that it reads it.
+    if (page_->waiting()) {
+        typedResult_.clear();
+        return;
+    }
+    const QString result =
+        sessionsResultText(page_->hasHistory(), static_cast<std::int64_t>(page_->shown().size()));
+    // Typing on, a key that leaves the result as it was is heard as its echo alone: "zzz" typed is told once
+    // as matching nothing, not three times.
+    if (resultTyped_ && result == typedResult_)
+        return;
+    typedResult_ = resultTyped_ ? result : QString();
+    notice_->tell(result);
+}
+
+void SessionsView::loadMore() {
+    const std::int64_t listed = page_->listedCount();
+    page_->loadMore();
+    // Told after the row the keyboard goes on with (SessionListView::loadMore), as that move is.
+    if (const std::int64_t added = page_->listedCount() - listed; added > 0)
+        notice_->tellOnceSettled(moreSessionsText(added));
 }
 
 QWidget* SessionsView::arrivalFocus() const {

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,7 @@ class HistoryReadStatus;
 class HistoryFilter;
 class SessionListView;
 class SessionTableHeader;
+class SpokenNotice;
 class TimeSource;
 class ThemedLabel;
 
@@ -40,7 +42,8 @@ class ThemedLabel;
 // empty state, and the footer; with the goal-change alert and the details sheet. Each visit starts afresh.
 // The list is derived only when the model's history, projects or drill-down, a filter, or the calendar day
 // change; the one-second refresh leaves it alone. Opened on a day of the Insights page, it takes the focus on
-// "Clear day filter", which tells the day.
+// "Clear day filter", which tells the day. What a change on the filter row gives, and what "Load more" adds, is
+// told to screen readers once, after the control the keyboard is on.
 class SessionsView final : public QWidget, public ArrivalFocus, public RevisitedPage {
     Q_OBJECT
 public:
@@ -96,6 +99,11 @@ private:
     void showFilters();
     void showProjects();
     void setAssignmentError(std::optional<QString> message);
+    // Makes a change on the filter row (`typed` in the search field); where it changed the list, the list it
+    // gives is told once the turn is over, so that changes made in one turn are told as the last one's.
+    void changeFilters(bool typed, const std::function<void()>& change);
+    void tellResult();
+    void loadMore();
     void exportShown(bool json);
     void scheduleMidnight();
     void setCompact(bool compact);
@@ -145,6 +153,15 @@ private:
     ThemedLabel* footerRecords_ = nullptr;
     ThemedLabel* footerNote_ = nullptr;
     QTimer* midnight_ = nullptr;
+    SpokenNotice* notice_ = nullptr;
+    // Tells a result waiting to be told once the event loop has taken every event of its turn (a timer, not a
+    // posted call, which Qt may hand over before the turn is out as it lays the page out), and whether the
+    // search field's typing asked for it.
+    QTimer* resultTimer_ = nullptr;
+    bool resultTyped_ = false;
+    // What typing in the search field told last, while it is what the list gives: a key that keeps it tells
+    // nothing more. Empty after any other change.
+    QString typedResult_;
 };
 
 } // namespace drevan

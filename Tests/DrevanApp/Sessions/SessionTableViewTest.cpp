@@ -478,12 +478,18 @@ TEST_F(SessionTableViewTest, EachRowOffersItsDetailsAndGoalMenuToAssistiveTechno
     EXPECT_EQ(goalMenu.count(), 2);
 
     // "Load more" is pressed like its button; the rows it adds are items too.
+    // The first row it adds, where "Load more" was, is an element of its own: a screen reader that had the
+    // focus on "Load more" meets a new element as the focus goes to that row.
     QAccessibleInterface* loadMore = table->child(100);
     EXPECT_EQ(loadMore->text(QAccessible::Name), "Load more");
+    const QAccessible::Id loadMoreElement = QAccessible::uniqueId(loadMore);
+    const QAccessible::Id rowBefore = QAccessible::uniqueId(table->child(99));
     loadMore->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(more.count(), 1);
     EXPECT_EQ(table->childCount(), 201);
     EXPECT_TRUE(table->child(100)->text(QAccessible::Name).contains("Draft chapter"));
+    EXPECT_NE(QAccessible::uniqueId(table->child(100)), loadMoreElement);
+    EXPECT_EQ(QAccessible::uniqueId(table->child(99)), rowBefore);
 
     // The focus of the keyboard is the focus a screen reader follows.
     QApplication::setActiveWindow(list.get());

@@ -216,6 +216,25 @@ TEST(SessionsPresentationTest, EmptyStateIsChosenByTheWholeHistory) {
     EXPECT_EQ(filtered.action, EmptyHistory::Action::clearFilters);
 }
 
+// What a change of filters is told as: the empty state's title for an empty list, else the count in the
+// footer's word, singular for one; and what "Load more" added.
+TEST(SessionsPresentationTest, AResultIsToldAsTheEmptyStatesTitleOrItsCount) {
+    const struct {
+        bool hasHistory;
+        std::int64_t shown;
+        const char* told;
+    } results[] = {
+        {true, 0, "No sessions match these filters."},
+        {false, 0, "Your first session starts here."},
+        {true, 1, "1 record"},
+        {true, 250, "250 records"},
+    };
+    for (const auto& result : results)
+        EXPECT_EQ(sessionsResultText(result.hasHistory, result.shown), result.told) << result.shown;
+    EXPECT_EQ(moreSessionsText(100), "100 more sessions");
+    EXPECT_EQ(moreSessionsText(1), "1 more session");
+}
+
 // The room the rows get in the pages users meet, rows of a wide page 64 high and of a compact one 86: the
 // page scrolls as a whole where fewer than five rows fit between its fixed parts.
 TEST(SessionTableLayoutTest, APageWithRoomForFewerThanFiveRowsScrollsAsAWhole) {

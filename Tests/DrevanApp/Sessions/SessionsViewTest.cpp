@@ -38,6 +38,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <tuple>
 
 namespace drevan {
 namespace {
@@ -46,6 +48,26 @@ using testing::localInstant;
 using testing::makeSession;
 
 // The index of the goal menu's item with that text; -1 when it has none.
+// The windows of a kind the user sees now (a goal menu, an alert).
+template <class T> int windowsShown() {
+    int shown = 0;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        shown += qobject_cast<T*>(window) && window->isVisible() ? 1 : 0;
+    return shown;
+}
+
+// Chooses the option of a filter menu that reads `label`, as a click on it does.
+void choose(HistoryFilter* filter, const char* label) {
+    ASSERT_TRUE(filter && filter->menu());
+    QAction* option = nullptr;
+    for (QAction* action : filter->menu()->actions())
+        if (action->text() == QString::fromUtf8(label))
+            option = action;
+    ASSERT_TRUE(option) << label;
+    option->trigger();
+    QCoreApplication::processEvents();
+}
+
 int itemNamed(const SessionGoalMenu& menu, const QString& text) {
     for (int i = 0; i < menu.choices().size(); ++i)
         if (menu.choices()[i].text == text)
@@ -97,6 +119,9 @@ protected:
             model = &makeModel();
         view = std::make_unique<SessionsView>(*model, time, QLocale(QLocale::English, QLocale::UnitedStates));
         view->resize(width, height);
+        for (SpokenNotice* notice : view->findChildren<SpokenNotice*>())
+            QObject::connect(notice, &SpokenNotice::told, view.get(),
+                             [this](const QString& message) { told << message; });
         view->show();
         QCoreApplication::processEvents();
         return *view;
@@ -116,6 +141,13 @@ protected:
                 return widget;
         return nullptr;
     }
+
+    // What screen readers are told by the page's notices from now on.
+    QStringList& toldFromNow() {
+        told.clear();
+        return told;
+    }
+    QStringList told;
 
     QString footerText() {
         QStringList lines;
@@ -161,18 +193,33 @@ TEST_F(SessionsViewTest, ADrillDownDayListsItsContributionsAndClearDayFilterKeep
 }
 
 // The page shown again starts afresh, as a page made for the visit would: this week's focus sessions, no
-// search, the first hundred rows, the list and the page scrolled to the top, the alert gone, over the day
-// the model opened it on. Shown again as it was, it derives nothing and tells nothing.
+// search, the first hundred rows, the list and the page scrolled to the top, the goal menu and the alert of a
+// refused change gone, over the day the model opened it on. Shown again as it was, it derives nothing and
+// tells nothing.
 TEST_F(SessionsViewTest, ShownAgainThePageStartsAfreshAndDerivesOnlyWhatChanged) {
     insertFocusSessions(250, at(8, 31, 0));
     show(1040, 420);
     SessionsPageModel& page = view->page();
     const SessionsPageState fresh = page.state();
     QSignalSpy filters(&page, &SessionsPageModel::filtersChanged);
+    // What a user left open: the alert of a refused goal change.
+    ASSERT_TRUE(model->createGoal("Outline", std::nullopt, std::nullopt, false));
+    const FocusGoal outline = model->goals().front();
+    model->archiveGoal(outline);
+    view->assignGoal(outline.id, *view->table()->tableModel()->session(0));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(windowsShown<QMessageBox>(), 1);
     std::int64_t derived = page.derivationCount();
     view->startAfresh();
+    QCoreApplication::processEvents();
     EXPECT_EQ(page.derivationCount(), derived) << "an unchanged page derived its list again";
+    EXPECT_EQ(windowsShown<QMessageBox>(), 0) << "the alert stayed open";
+    EXPECT_FALSE(view->assignmentError());
 
+    // And a session's goal menu.
+    ASSERT_TRUE(view->openGoalMenu(1, QRect(100, 100, 10, 10)));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(windowsShown<SessionGoalMenu>(), 1);
     page.setRange(ReportRange::all);
     page.setPhase("all");
     named<QLineEdit>("Search goals or projects")->setText(QStringLiteral("x"));
@@ -180,6 +227,8 @@ TEST_F(SessionsViewTest, ShownAgainThePageStartsAfreshAndDerivesOnlyWhatChanged)
     view->pageScroller()->verticalScrollBar()->setValue(view->pageScroller()->verticalScrollBar()->maximum());
     derived = page.derivationCount();
     view->startAfresh();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(windowsShown<SessionGoalMenu>(), 0) << "the goal menu stayed open";
     EXPECT_TRUE(page.state().listsAsIn(fresh));
     EXPECT_EQ(page.state().range, ReportRange::week);
     EXPECT_EQ(page.state().visibleCount, SessionsPageState::kPageSize);
@@ -196,6 +245,200 @@ TEST_F(SessionsViewTest, ShownAgainThePageStartsAfreshAndDerivesOnlyWhatChanged)
     EXPECT_EQ(page.state().status, "all");
     EXPECT_TRUE(page.drillDown().day.has_value());
     EXPECT_EQ(view->arrivalFocus(), named<QPushButton>("Clear day filter"));
+}
+
+// The list's place, shown again, is where a first visit puts it, with the clock standing still between the
+// visits (nothing else changes the page's filters): no current row and none selected, at the top; Tab into it
+// lands on the first row and Down goes to the second, as on a page made for the visit. It was left on the
+// twelfth row, where Down read the thirteenth.
+TEST_F(SessionsViewTest, ShownAgainTheListsPlaceIsWhereAFirstVisitPutsIt) {
+    insertFocusSessions(250, at(8, 31, 0));
+    show();
+    const auto place = [](SessionsView& page) {
+        SessionListView* list = page.table();
+        return std::tuple(list->currentIndex().row(), list->selectionModel()->selectedIndexes().size(),
+                          list->verticalScrollBar()->value(), page.pageScroller()->verticalScrollBar()->value());
+    };
+    const auto tabIn = [](SessionsView& page) {
+        QApplication::setActiveWindow(&page);
+        page.table()->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        return page.table()->currentIndex().row();
+    };
+    ASSERT_EQ(tabIn(*view), 0);
+    for (int press = 0; press < 11; ++press)
+        QTest::keyClick(view->table(), Qt::Key_Down);
+    view->table()->verticalScrollBar()->setValue(view->table()->verticalScrollBar()->maximum());
+    ASSERT_EQ(view->table()->currentIndex().row(), 11);
+
+    // Another page, then Sessions again.
+    view->hide();
+    view->startAfresh();
+    view->show();
+    QCoreApplication::processEvents();
+    SessionsView made(*model, time, QLocale(QLocale::English, QLocale::UnitedStates));
+    made.resize(view->size());
+    made.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(place(*view), place(made));
+    EXPECT_EQ(place(*view), std::tuple(-1, qsizetype(0), 0, 0));
+    EXPECT_EQ(tabIn(*view), tabIn(made));
+    QTest::keyClick(view->table(), Qt::Key_Down);
+    QTest::keyClick(made.table(), Qt::Key_Down);
+    EXPECT_EQ(view->table()->currentIndex().row(), 1);
+    EXPECT_EQ(place(*view), place(made));
+}
+
+// "Load more", however it is pressed, keeps the keyboard in the list on the first row it added, and is told
+// once as the rows it added, after that row: "100 more sessions", then "50 more sessions" for the last ones.
+// Pressed on its button, the keyboard stayed on the button as it went down the list, and nothing was told.
+TEST_F(SessionsViewTest, LoadMoreKeepsTheKeyboardOnTheFirstNewRowAndIsToldAsTheRowsItAdded) {
+    insertFocusSessions(250, at(8, 31, 0));
+    const struct Way {
+        const char* name;
+        std::function<void(SessionListView*)> press;
+    } ways[] = {
+        {"Return on its row",
+         [](SessionListView* list) {
+             list->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(list, Qt::Key_End);
+             QTest::keyClick(list, Qt::Key_Return);
+         }},
+        {"Space on its button",
+         [](SessionListView* list) {
+             list->loadMoreButton()->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(list->loadMoreButton(), Qt::Key_Space);
+         }},
+        {"Return on its button",
+         [](SessionListView* list) {
+             list->loadMoreButton()->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(list->loadMoreButton(), Qt::Key_Return);
+         }},
+        {"a click", [](SessionListView* list) { QTest::mouseClick(list->loadMoreButton(), Qt::LeftButton); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        show();
+        QApplication::setActiveWindow(view.get());
+        SessionListView* list = view->table();
+        for (const auto& [listed, said] : {std::pair(200, "100 more sessions"), std::pair(250, "50 more sessions")}) {
+            list->scrollToBottom();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(list->loadMoreButton());
+            const int first = list->tableModel()->listedRows();
+            QStringList& heard = toldFromNow();
+            way.press(list);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(list->tableModel()->listedRows(), listed);
+            EXPECT_EQ(QApplication::focusWidget(), list);
+            EXPECT_EQ(list->currentIndex().row(), first);
+            EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())))
+                << "the row is out of sight";
+            EXPECT_EQ(heard, QStringList{QString::fromUtf8(said)});
+        }
+    }
+}
+
+// A change on the filter row is told once, as the list it gives, after the control the keyboard stays on:
+// "No sessions match these filters." or how many sessions it lists. Typing on, a key that leaves the result
+// as it was tells nothing more, and keys taken in one turn are told as the last one's result; a choice that
+// changes nothing, a session finishing and the page shown again tell nothing.
+TEST_F(SessionsViewTest, AChangeOfFiltersIsToldOnceAsTheListItGives) {
+    completeFocus(at(9, 1, 9));
+    stoppedFocus(at(9, 1, 11), 600);
+    completeFocus(at(9, 2, 8));
+    show();
+    QApplication::setActiveWindow(view.get());
+    auto* search = named<QLineEdit>("Search goals or projects");
+    auto* phase = named<HistoryFilter>("Phase");
+    ASSERT_TRUE(search && phase);
+    const auto type = [&](const char* keys) {
+        return [=] {
+            for (const char* key = keys; *key; ++key) {
+                if (*key == '\b')
+                    QTest::keyClick(search, Qt::Key_Backspace);
+                else
+                    QTest::keyClick(search, *key);
+                QCoreApplication::processEvents();
+            }
+        };
+    };
+    const struct Step {
+        const char* name;
+        std::function<void()> act;
+        QWidget* keyboard;
+        QStringList said;
+    } steps[] = {
+        {"zzz typed key by key", type("zzz"), search, {"No sessions match these filters."}},
+        {"back to nothing typed", type("\b\b\b"), search, {"3 records"}},
+        {"z and Backspace in one turn",
+         [&] {
+             QTest::keyClick(search, 'z');
+             QTest::keyClick(search, Qt::Key_Backspace);
+             QCoreApplication::processEvents();
+         },
+         search,
+         {}},
+        {"zz in one turn",
+         [&] {
+             QTest::keyClicks(search, "zz");
+             QCoreApplication::processEvents();
+         },
+         search,
+         {"No sessions match these filters."}},
+        {"search cleared",
+         [&] {
+             search->clear();
+             QCoreApplication::processEvents();
+         },
+         search,
+         {"3 records"}},
+        {"Phase, Long break",
+         [&] {
+             choose(phase, "Long break");
+             QCoreApplication::processEvents();
+         },
+         phase,
+         {"No sessions match these filters."}},
+        {"Phase, Long break again",
+         [&] {
+             choose(phase, "Long break");
+             QCoreApplication::processEvents();
+         },
+         phase,
+         {}},
+        {"Phase, Short break",
+         [&] {
+             choose(phase, "Short break");
+             QCoreApplication::processEvents();
+         },
+         phase,
+         {"2 records"}},
+        {"a session finishing",
+         [&] {
+             model->startFocus();
+             advance(60);
+             model->stop();
+             QCoreApplication::processEvents();
+         },
+         phase,
+         {}},
+        {"shown again",
+         [&] {
+             view->startAfresh();
+             QCoreApplication::processEvents();
+         },
+         phase,
+         {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.keyboard->setFocus(Qt::TabFocusReason);
+        QStringList& heard = toldFromNow();
+        step.act();
+        EXPECT_EQ(heard, step.said);
+        EXPECT_EQ(QApplication::focusWidget(), step.keyboard);
+    }
 }
 
 TEST_F(SessionsViewTest, TwoHundredFiftySessionsListAPageAtATimeAndCountAllOfThem) {

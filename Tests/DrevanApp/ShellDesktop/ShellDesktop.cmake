@@ -129,6 +129,7 @@ drevan_app_desktop_tests(DrevanAppScreenReaderTests
     RegionsHeardDesktopTest.cpp
     ScreenReaderDesktop.h
     ScreenReaderDesktopTest.cpp
+    SessionsHeardDesktopTest.cpp
     SheetTitleHeardDesktopTest.cpp
     TabListScreenReaderDesktopTest.cpp
     TimerChangesHeardDesktopTest.cpp)
