@@ -127,6 +127,7 @@ FocusActivityCard::FocusActivityCard(const TimeZone& zone, const QLocale& locale
 
 void FocusActivityCard::setInput(const FocusActivityInput& input) {
     input_ = input;
+    hasInput_ = true;
     earliestYear_ = earliestHeatmapYear(input_.sessions, zone_);
     rebuild();
 }
@@ -139,6 +140,13 @@ void FocusActivityCard::setPeriod(DateInterval period, Instant now) {
 }
 
 void FocusActivityCard::setYear(int year) {
+    // Before the first input there is no today and no history to bound the year by: a page shown again
+    // before its figures were ever read asks for this year, which the clamp would have made 1970.
+    if (!hasInput_) {
+        year_ = year;
+        yearLabel_->setText(QString::number(year_));
+        return;
+    }
     int latest = year_;
     try {
         latest = localDate(input_.now, zone_).year;

@@ -62,6 +62,7 @@ private:
     int year_;
     FocusActivityInput input_;
     int earliestYear_ = 1970;
+    bool hasInput_ = false;
     DevaruzCard* card_;
     QLabel* yearLabel_;
     QToolButton* previous_;

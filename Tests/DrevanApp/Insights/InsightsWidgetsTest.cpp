@@ -463,6 +463,19 @@ TEST(FocusActivityCardTest, YearButtonsStopAt1970AndAtTheCurrentYear) {
     EXPECT_EQ(card.year(), 1950);
 }
 
+// A year asked for before the card has its first input (a page shown again before its figures were read) is
+// the year it shows once they come, not the earliest year the empty card would allow.
+TEST(FocusActivityCardTest, AYearAskedForBeforeTheFirstInputIsTheYearShown) {
+    const auto zone = TimeZone::utc();
+    const DailyGoalProgress progress;
+    FocusActivityCard card(zone, QLocale(QLocale::English, QLocale::UnitedStates), 2025);
+    card.setYear(2026);
+    card.setInput({{}, std::nullopt, &progress, {}, 1788343200.0});
+    EXPECT_EQ(card.year(), 2026);
+    EXPECT_TRUE(card.previousYearButton()->isEnabled());
+    EXPECT_FALSE(card.nextYearButton()->isEnabled());
+}
+
 // However narrow the card, down to the least the grid keeps, the whole year shows in it with no scroll bar:
 // the grid is as wide as the card's content, 1 January and 31 December whole in it, every month's label whole
 // inside the grid and clear of the next, and the keyboard's day (today's, 15 December) in sight.
