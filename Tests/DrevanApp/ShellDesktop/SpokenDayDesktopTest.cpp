@@ -760,10 +760,13 @@ void SpokenDayTest::insights() {
             << arrow << " moved to no other mark of the chart";
 
     // The heatmap before the chart, on a day: Return opens Sessions on that day's sessions.
-    ASSERT_TRUE(walk->moveUntil(
+    const std::optional<Stop> day = walk->moveUntil(
         QStringLiteral("shift+Tab"),
-        [](const Stop& at) { return at.name.contains(QStringLiteral(" of completed focus")); }, 4))
-        << "Shift+Tab from the chart never reached the heatmap's day";
+        [](const Stop& at) { return at.name.contains(QStringLiteral(" of completed focus")); }, 4);
+    ASSERT_TRUE(day) << "Shift+Tab from the chart never reached the heatmap's day";
+    // The page shown again shows this year, on today.
+    EXPECT_TRUE(day->name.contains(QString::number(QDate::currentDate().year())))
+        << "the heatmap's day is " << day->name.toStdString();
     ASSERT_TRUE(walk->move(QStringLiteral("Return"))) << "Return on the day took the keyboard nowhere";
     walk->step(QStringLiteral("Return on the day: Sessions shows the sessions of that day"),
                {QStringLiteral("Contributing to")}, walk->landed());
