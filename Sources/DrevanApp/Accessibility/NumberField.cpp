@@ -46,10 +46,10 @@ std::optional<int> number(const QLineEdit* field) {
 }
 
 // The number, when the field holds one, and its bounds: the value a screen reader reads. A field that holds
-// none (empty, or not a number yet) offers no value at all: Qt's bridge passes every value on as a number, and
-// Orca read an empty field as "0". Whether it offers one is fixed as the element is made, as a screen reader
-// keeps what an element offers for as long as it knows it; `matchNumber` makes a new element where the field
-// now holds a number and its element offers none, or the other way round.
+// none (empty, or not a number yet) offers no value at all: Qt's bridge passes every value on as a number,
+// and Orca read an empty field as "0". Whether it offers one is fixed as the element is made, as a screen
+// reader keeps what an element offers for as long as it knows it; `matchNumber` makes a new element where the
+// field now holds a number and its element offers none, or the other way round.
 class NumberFieldAccessible final : public FieldAccessible, public QAccessibleValueInterface {
 public:
     explicit NumberFieldAccessible(QLineEdit* field)

@@ -17,8 +17,8 @@ namespace drevan {
 // A field that holds no number (empty, or not a number yet) offers no value: a screen reader reads it as
 // empty, never as "0".
 
-// Makes `field` such a field, taking numbers from `least` to `greatest`; call it as the field is made, before a
-// screen reader has met it. A screen reader that sets the value writes the number as the field's text.
+// Makes `field` such a field, taking numbers from `least` to `greatest`; call it as the field is made, before
+// a screen reader has met it. A screen reader that sets the value writes the number as the field's text.
 // `unit`, where the row shows one after the field ("min", "focus sessions"), is said after the number: it is
 // the field's description, which Orca 43 reads after a spin button's name, number and role ("Focus value 25
 // spin button. min"). Its name keeps saying what the number is of; an error shown under the field takes the

@@ -567,8 +567,8 @@ void SessionListView::focusRow(int row) {
 
 void SessionListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     // QListView tells every new current row as the focus, the keyboard in the list or not: rows removed under
-    // the current one (a search typed, a phase chosen) move it, and a screen reader took the list, its row not
-    // laid out yet, as taking the focus from the field or the menu button the keyboard was on ("Sessions.
+    // the current one (a search typed, a phase chosen) move it, and a screen reader took the list, its row
+    // not laid out yet, as taking the focus from the field or the menu button the keyboard was on ("Sessions.
     // List with 5 items."). Without the keyboard, only the view follows the new row.
     if (hasFocus())
         QListView::currentChanged(current, previous);

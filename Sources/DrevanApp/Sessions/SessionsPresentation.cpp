@@ -178,7 +178,8 @@ EmptyHistory emptyHistory(bool hasHistory) {
 QString sessionsResultText(bool hasHistory, std::int64_t shownCount) {
     if (shownCount == 0)
         return emptyHistory(hasHistory).title;
-    return QString::number(shownCount) + (shownCount == 1 ? QStringLiteral(" record") : QStringLiteral(" records"));
+    return QString::number(shownCount) +
+           (shownCount == 1 ? QStringLiteral(" record") : QStringLiteral(" records"));
 }
 
 QString moreSessionsText(std::int64_t added) {

@@ -10,8 +10,8 @@
 #include "DrevanApp/Sessions/HistoryReadStatus.h"
 #include "DrevanApp/Sessions/SessionDetailsSheet.h"
 #include "DrevanApp/Sessions/SessionGoalMenu.h"
-#include "DrevanApp/Sessions/SessionsPresentation.h"
 #include "DrevanApp/Sessions/SessionTableView.h"
+#include "DrevanApp/Sessions/SessionsPresentation.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusFlow.h"
@@ -415,7 +415,8 @@ QWidget* SessionsView::buildFilterArea() {
     third->addWidget(phaseFilter_);
     third->addStretch();
     auto* clear = new PlainButton(QStringLiteral("Clear filters"));
-    connect(clear, &QPushButton::clicked, this, [this] { changeFilters(false, [this] { page_->clearFilters(); }); });
+    connect(clear, &QPushButton::clicked, this,
+            [this] { changeFilters(false, [this] { page_->clearFilters(); }); });
     third->addWidget(clear);
     rows->addLayout(third);
     return area;

@@ -42,8 +42,8 @@ class ThemedLabel;
 // empty state, and the footer; with the goal-change alert and the details sheet. Each visit starts afresh.
 // The list is derived only when the model's history, projects or drill-down, a filter, or the calendar day
 // change; the one-second refresh leaves it alone. Opened on a day of the Insights page, it takes the focus on
-// "Clear day filter", which tells the day. What a change on the filter row gives, and what "Load more" adds, is
-// told to screen readers once, after the control the keyboard is on.
+// "Clear day filter", which tells the day. What a change on the filter row gives, and what "Load more" adds,
+// is told to screen readers once, after the control the keyboard is on.
 class SessionsView final : public QWidget, public ArrivalFocus, public RevisitedPage {
     Q_OBJECT
 public:

@@ -710,7 +710,8 @@ TEST_F(MainWindowViewTest, F6MovesBetweenTheSidebarThePageAndTheBanner) {
 // stays past its 8 seconds; once the keyboard leaves it, it goes 8 seconds later.
 TEST_F(MainWindowViewTest, TheKeyboardOnTheBannerHoldsItPastItsEightSeconds) {
     model->refresh();
-    const auto view = openWindow([](MainDestination destination) { return new PageWithControl(destination); });
+    const auto view =
+        openWindow([](MainDestination destination) { return new PageWithControl(destination); });
     QWidget* row = QApplication::focusWidget();
     ASSERT_EQ(row, byText(*view, QStringLiteral("Focus")));
     // The day's first completed run is a discovery, shown for 8 seconds.
@@ -746,7 +747,8 @@ TEST_F(MainWindowViewTest, TheKeyboardOnTheBannerHoldsItPastItsEightSeconds) {
 // Tab from the page's row goes through the page, then the banner's "View" and close button, and back to the
 // row; Shift+Tab from the row reaches the close button. The new page came last, after the banner.
 TEST_F(MainWindowViewTest, APageFirstBuiltWhileTheBannerShowsComesBeforeItInTabOrder) {
-    const auto view = openWindow([](MainDestination destination) { return new PageWithControl(destination); });
+    const auto view =
+        openWindow([](MainDestination destination) { return new PageWithControl(destination); });
     AppModelAccess::setReward(*model, QStringLiteral("First move \u00b7 discovered"), 0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);

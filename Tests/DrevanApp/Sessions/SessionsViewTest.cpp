@@ -257,7 +257,8 @@ TEST_F(SessionsViewTest, ShownAgainTheListsPlaceIsWhereAFirstVisitPutsIt) {
     const auto place = [](SessionsView& page) {
         SessionListView* list = page.table();
         return std::tuple(list->currentIndex().row(), list->selectionModel()->selectedIndexes().size(),
-                          list->verticalScrollBar()->value(), page.pageScroller()->verticalScrollBar()->value());
+                          list->verticalScrollBar()->value(),
+                          page.pageScroller()->verticalScrollBar()->value());
     };
     const auto tabIn = [](SessionsView& page) {
         QApplication::setActiveWindow(&page);
@@ -321,7 +322,8 @@ TEST_F(SessionsViewTest, LoadMoreKeepsTheKeyboardOnTheFirstNewRowAndIsToldAsTheR
         show();
         QApplication::setActiveWindow(view.get());
         SessionListView* list = view->table();
-        for (const auto& [listed, said] : {std::pair(200, "100 more sessions"), std::pair(250, "50 more sessions")}) {
+        for (const auto& [listed, said] :
+             {std::pair(200, "100 more sessions"), std::pair(250, "50 more sessions")}) {
             list->scrollToBottom();
             QCoreApplication::processEvents();
             ASSERT_TRUE(list->loadMoreButton());

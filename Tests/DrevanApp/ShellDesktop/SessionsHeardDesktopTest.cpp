@@ -63,7 +63,8 @@ TEST_F(SessionsHeardTest, ASearchThatMatchesNothingIsToldSo) {
     ASSERT_TRUE(tabTo(QStringLiteral("Search goals or projects"), mark));
 
     const std::size_t typed = orca.utteranceCount();
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("150"), QStringLiteral("zzz")});
+    xdotool(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("150"), QStringLiteral("zzz")});
     const QRegularExpression noMatch(QStringLiteral("(^|notification )No sessions match these filters\\."));
     EXPECT_TRUE(orca.waitToHear(noMatch, typed)) << "Orca said " << orca.heard(typed);
     // Once Orca has read the next stop, all it says for the typing is in.
@@ -80,14 +81,15 @@ TEST_F(SessionsHeardTest, AListChangingUnderTheSearchIsNotToldAsTakingTheFocus) 
     ASSERT_TRUE(tabIntoSessionsList(mark));
     for (int down = 0; down < 11; ++down)
         ASSERT_TRUE(move("Down", mark)) << down;
-    for (int back = 0; back < 8 && controls->lastAnnouncedFocus() != QStringLiteral("Search goals or projects");
-         ++back)
+    for (int back = 0;
+         back < 8 && controls->lastAnnouncedFocus() != QStringLiteral("Search goals or projects"); ++back)
         ASSERT_TRUE(move("shift+Tab", mark));
     ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Search goals or projects"));
 
     const std::size_t announced = controls->announcementCount();
     const std::size_t typed = orca.utteranceCount();
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("150"), QStringLiteral("Entry 14")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("150"),
+             QStringLiteral("Entry 14")});
     const QRegularExpression count(QStringLiteral("(^|notification )11 records\\b"));
     EXPECT_TRUE(orca.waitToHear(count, typed)) << "Orca said " << orca.heard(typed);
     ASSERT_TRUE(orca.waitUntilSettled(typed));
@@ -110,7 +112,8 @@ TEST_F(SessionsHeardTest, LoadMoreByReturnIsHeardAsTheRowsItAddedAndTheRowTheKey
     EXPECT_EQ(controls->lastAnnouncedFocusRole(), testing::AccessibleControls::listItemRole);
     EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("\\bEntry 101, No project\\b")), mark))
         << "Orca said " << orca.heard(mark);
-    EXPECT_TRUE(orca.waitToHear(QRegularExpression(QStringLiteral("(^|notification )50 more sessions\\b")), mark))
+    EXPECT_TRUE(
+        orca.waitToHear(QRegularExpression(QStringLiteral("(^|notification )50 more sessions\\b")), mark))
         << "Orca said " << orca.heard(mark);
 }
 

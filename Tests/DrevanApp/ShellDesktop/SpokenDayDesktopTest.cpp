@@ -675,7 +675,8 @@ void SpokenDayTest::sessions() {
     const std::optional<Stop> sidebar = walk->move(QStringLiteral("F6"));
     ASSERT_TRUE(sidebar && isPageTab(*sidebar, kPages))
         << "F6 from the list went to " << (sidebar ? sidebar->name.toStdString() : "nowhere");
-    ASSERT_NO_FATAL_FAILURE(chooseTab(kPages, QStringLiteral("Focus"), "Down", "Up", QStringLiteral("Focus")));
+    ASSERT_NO_FATAL_FAILURE(
+        chooseTab(kPages, QStringLiteral("Focus"), "Down", "Up", QStringLiteral("Focus")));
     ASSERT_NO_FATAL_FAILURE(
         chooseTab(kPages, QStringLiteral("Sessions"), "Down", "Up", QStringLiteral("Sessions")));
     row = walk->moveUntil(QStringLiteral("Tab"), [](const Stop& stop) {
@@ -690,10 +691,11 @@ void SpokenDayTest::sessions() {
         [](const Stop& stop) { return stop.name == QStringLiteral("Search goals or projects"); }, 8))
         << "Shift+Tab from the list never reached the search";
     walk->type(QStringLiteral("zzz"));
-    walk->step(QStringLiteral("zzz: no session matches"), {QStringLiteral("No sessions match these filters.")},
-               walk->lastKeyAt());
+    walk->step(QStringLiteral("zzz: no session matches"),
+               {QStringLiteral("No sessions match these filters.")}, walk->lastKeyAt());
     walk->press(QStringLiteral("ctrl+a"));
-    walk->press(QStringLiteral("BackSpace"), [&] { return !controls->shows(QStringLiteral("No sessions match these filters.")); });
+    walk->press(QStringLiteral("BackSpace"),
+                [&] { return !controls->shows(QStringLiteral("No sessions match these filters.")); });
     const std::optional<Stop> back = walk->move(QStringLiteral("F6"));
     ASSERT_TRUE(back && isPageTab(*back, kPages))
         << "F6 from the search went to " << (back ? back->name.toStdString() : "nowhere");
