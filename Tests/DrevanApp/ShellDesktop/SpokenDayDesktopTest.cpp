@@ -562,6 +562,10 @@ void SpokenDayTest::runToBreakAway() {
     ASSERT_TRUE(walk->move(QStringLiteral("Return"))) << "Open Focus took the keyboard nowhere";
     walk->step(QStringLiteral("Return on Open Focus: the Focus page shows"), {QStringLiteral("Focus")},
                walk->landed());
+    // F6 goes back into the page, shown again, to its first control.
+    const std::optional<Stop> page = walk->move(QStringLiteral("F6"));
+    ASSERT_TRUE(page) << "F6 from the sidebar went nowhere";
+    EXPECT_EQ(page->name.toStdString(), "More goal options") << "F6 did not go to the page's first control";
 
     ForeignWindow away;
     walk->giveKeyboard(away.id(), QStringLiteral("another program's window"));
@@ -669,8 +673,9 @@ void SpokenDayTest::sessions() {
     ASSERT_TRUE(walk->move(QStringLiteral("Menu"))) << "the Menu key opened nothing";
     walk->menu(QStringLiteral("The session's goal menu"), kGoals[0],
                {QStringLiteral("No goal"), kGoals[0], kGoals[1]});
-    // The menu closes into the window, which Orca names again.
-    walk->press(QStringLiteral("Escape"), {}, {QStringLiteral("tarnwick frame")});
+    // The menu closes into the window, which Orca names again, or straight into its row, read again.
+    walk->press(QStringLiteral("Escape"), {},
+                {QStringLiteral("tarnwick frame"), QStringLiteral("Menu key changes the goal")});
 
     const std::optional<Stop> sidebar = walk->move(QStringLiteral("F6"));
     ASSERT_TRUE(sidebar && isPageTab(*sidebar, kPages))
