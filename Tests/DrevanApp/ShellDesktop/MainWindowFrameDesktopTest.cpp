@@ -185,11 +185,21 @@ TEST_P(MainWindowFrameTest, AnOpenChooserStaysUnderItsField) {
     ASSERT_TRUE(runUntil([&] { return controls().focusedName() == goalRow; }));
     testing::xdotool({QStringLiteral("key"), QStringLiteral("space")});
     ASSERT_TRUE(runUntil([&] { return controls().shows(QStringLiteral("Goals")); })) << "no chooser";
-    ASSERT_TRUE(testing::pingThrough(window->id, 3));
     // The row the chooser opened from: the keyboard is now in the chooser's own search field.
     const QString field = goalRow;
-    const std::optional<QRect> fieldBefore = controls().find(field, true);
-    const std::optional<QRect> listBefore = controls().find(QStringLiteral("Goals"), true);
+    // The chooser settles before it is measured: on a busy machine it was still taking its rows and its place
+    // after the app had answered, and the list measured then was not the one the wheel moved.
+    std::optional<QRect> fieldBefore;
+    std::optional<QRect> listBefore;
+    ASSERT_TRUE(runUntil([&] {
+        const std::optional<QRect> list = controls().find(QStringLiteral("Goals"), true);
+        if (!testing::pingThrough(window->id, 3))
+            return false;
+        const bool settled = list && list == controls().find(QStringLiteral("Goals"), true);
+        listBefore = list;
+        fieldBefore = controls().find(field, true);
+        return settled;
+    })) << "the chooser never settled";
     ASSERT_TRUE(fieldBefore && listBefore);
     // Over the page beside the chooser, in from the sidebar.
     const QRect units = inUnits(window->window);
