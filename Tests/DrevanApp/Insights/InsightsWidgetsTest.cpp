@@ -1,3 +1,4 @@
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Accessibility/KeyboardUse.h"
 #include "DrevanApp/Accessibility/TabList.h"
 #include "DrevanApp/History/AbbreviatedDate.h"
@@ -523,6 +524,27 @@ TEST(FocusActivityCardTest, YearButtonsStopAt1970AndAtTheCurrentYear) {
     card.setInput({old, std::nullopt, &progress, {}, 1788343200.0});
     card.setYear(1900);
     EXPECT_EQ(card.year(), 1950);
+}
+
+// "Previous year" and "Next year" tell the year they chose, which shows beside them and not on them: on the
+// focused button, and after "Next year" greys out at the current year and the focus moves on.
+TEST(FocusActivityCardTest, TheYearButtonsTellTheYearTheyChose) {
+    const auto zone = TimeZone::utc();
+    const DailyGoalProgress progress;
+    FocusActivityCard card(zone, QLocale(QLocale::English, QLocale::UnitedStates), 2026);
+    card.setInput({{}, std::nullopt, &progress, {}, 1788343200.0});
+    auto* notice = card.findChild<SpokenNotice*>();
+    ASSERT_NE(notice, nullptr);
+    QSignalSpy told(notice, &SpokenNotice::told);
+    card.previousYearButton()->click();
+    card.previousYearButton()->click();
+    card.nextYearButton()->click();
+    card.nextYearButton()->click();
+    QApplication::processEvents();
+    QStringList years;
+    for (const QList<QVariant>& each : told)
+        years << each.front().toString();
+    EXPECT_EQ(years, QStringList({"2025", "2024", "2025", "2026"}));
 }
 
 // A year asked for before the card has its first input (a page shown again before its figures were read) is
