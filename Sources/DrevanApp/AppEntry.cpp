@@ -5,6 +5,7 @@
 #include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
 #include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Accessibility/AppSpeaker.h"
+#include "DrevanApp/Accessibility/KeyboardActivation.h"
 #include "DrevanApp/MainWindow/FirstRunFlowView.h"
 #include "DrevanApp/MainWindow/MainPages.h"
 #include "DrevanApp/MainWindow/MainWindowView.h"
@@ -115,6 +116,7 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
     ShortcutKeyNames keyNames;
     QApplication::installTranslator(&keyNames);
     AccessibleAnnouncements::install();
+    pressFocusedButtonsByReturn();
     installPanelAccessibility();
     setAccessibleStateRelay(&relayStateChangeToAtSpi);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 class QKeyEvent;
+class QWidget;
 
 namespace drevan {
 
@@ -10,8 +11,19 @@ namespace drevan {
 // the dialog's default, and a default button elsewhere took it from the focused one), so a step's or a
 // sheet's own Return, meant for its main action, ran in place of the button the user was on: "Skip for now"
 // set the goal. A view's or a dialog's own Return is left the keys from a field or from the view itself. A
-// held key presses once. Started once, before the first window; the app's style starts it as it is made.
+// held key presses once.
+//
+// A check box in a sheet with a default button is toggled by Return too, as GTK does, where Qt and KDE send
+// Return on to the default: the user hears the box they are on change, not the sheet act behind it.
+//
+// Started once, in the app's setup before its first window, beside what screen readers are told; whatever
+// shows the app's views outside the app (the gallery, the view tests) starts it there too.
 void pressFocusedButtonsByReturn();
+
+// The window where Return and Enter press nothing at all, whichever control has the keyboard: for a sheet
+// whose every button is too grave for the key that confirms (see `pressFocusedButtonsByReturn`). Space and a
+// click still press the focused button, and Escape still reaches the window.
+void pressNothingByReturnIn(QWidget& window);
 
 // Return, or Enter on the keypad, with no other modifier: the key that presses a focused button and, where
 // no button has the focus, a view's main action.

@@ -9,6 +9,7 @@
 // reason); the walk leaves the app in keyboard use, so it writes no pictures.
 
 #include "DrevanApp/Accessibility/FieldAccessible.h"
+#include "DrevanApp/Accessibility/KeyboardActivation.h"
 #include "DrevanApp/Accessibility/KeyboardUse.h"
 #include "DrevanApp/Gallery/Gallery.h"
 #include "DrevanApp/Gallery/GalleryCheck.h"
@@ -214,6 +215,8 @@ int main(int argc, char** argv) {
     ShortcutKeyNames keyNames;
     QApplication::installTranslator(&keyNames);
     QApplication::setStyle(new ThemeStyle);
+    // Return presses the focused button, as in the app, where the walk's keys go.
+    pressFocusedButtonsByReturn();
     // The fields' elements as the app makes them, which the check reads.
     installFieldAccessibility();
     QFont font(QStringLiteral("DejaVu Sans"));

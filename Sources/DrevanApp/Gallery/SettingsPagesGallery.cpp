@@ -1,10 +1,12 @@
 // The General and Data & MCP settings tabs over a real store in a fresh HOME, the Data & MCP page's two
-// sheets alone, and the General page's shortcut recorder in each of its states.
+// sheets alone and the clear-history one open over its page, and the General page's shortcut recorder in
+// each of its states.
 
 #include "DrevanApp/Gallery/Gallery.h"
 #include "DrevanApp/Gallery/GalleryFixture.h"
 #include "DrevanApp/Platform/GlobalShortcut.h"
 #include "DrevanApp/Settings/ClearHistorySheet.h"
+#include "DrevanApp/Settings/DataSettingsPage.h"
 #include "DrevanApp/Settings/MCPSetupSheet.h"
 #include "DrevanApp/Settings/SettingsView.h"
 #include "DrevanApp/Settings/ShortcutRecorder.h"
@@ -13,19 +15,28 @@
 #include "Support/AppTestEnvironment.h"
 
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <optional>
+#include <utility>
 
 namespace drevan {
 namespace {
 
-// Owns the model the settings view watches; the view goes first.
+// Owns the model the settings view watches; the view goes first. With `clearingHistory`, a minute's session
+// is stored and the Data & MCP page opens its clear-history sheet over the host once it shows.
 class SettingsPagesGalleryHost final : public QWidget {
 public:
-    SettingsPagesGalleryHost(SettingsTab tab, std::optional<QString> serverPath) {
+    SettingsPagesGalleryHost(SettingsTab tab, std::optional<QString> serverPath, bool clearingHistory = false)
+        : clearingHistory_(clearingHistory) {
         env.bundle.mcpPath = std::move(serverPath);
         AppModel& model = env.makeModel();
+        if (clearingHistory_) {
+            model.startFocus();
+            env.advance(60);
+            model.stop();
+        }
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         view_ = new SettingsView(SettingsContext{model, env.time}, this);
@@ -34,9 +45,22 @@ public:
     }
     ~SettingsPagesGalleryHost() override { delete view_; }
 
+protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        if (!std::exchange(clearingHistory_, false))
+            return;
+        // The sheet is window-modal over the host, which must be a shown window first.
+        QTimer::singleShot(0, this, [this] {
+            if (auto* page = qobject_cast<DataSettingsPage*>(view_->page()))
+                page->setShowingClearHistory(true);
+        });
+    }
+
 private:
     testing::AppTestEnvironment env;
     SettingsView* view_;
+    bool clearingHistory_;
 };
 
 // A shortcut that stays in the state it was made with.
@@ -106,6 +130,13 @@ void registerSettingsPages(GalleryRegistry& gallery) {
     gallery.add({QStringLiteral("settings-data-mcp-absent"),
                  [](GalleryFixture&) {
                      return std::make_unique<SettingsPagesGalleryHost>(SettingsTab::data, std::nullopt);
+                 },
+                 detail});
+    gallery.add({QStringLiteral("settings-data-clear-history"),
+                 [](GalleryFixture&) {
+                     return std::make_unique<SettingsPagesGalleryHost>(
+                         SettingsTab::data,
+                         QStringLiteral("/home/ann/.local/lib/tarnwick/current/bin/DrevanMCP"), true);
                  },
                  detail});
     // The sheets alone, at their own width and the height their content asks for.

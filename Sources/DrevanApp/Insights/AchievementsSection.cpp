@@ -4,6 +4,7 @@
 #include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Insights/AchievementBadgeView.h"
 #include "DrevanApp/Insights/AchievementListing.h"
+#include "DrevanApp/Insights/InsightsGeometry.h"
 #include "DrevanApp/Insights/ProgressionPresentation.h"
 #include "DrevanApp/Insights/UnknownBadgeView.h"
 #include "DrevanApp/Theme/SegmentButton.h"
@@ -13,6 +14,7 @@
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -162,6 +164,7 @@ void AchievementsSection::rebuild() {
             const AchievementProgress achievement = achievements_[index];
             connect(card, &QAbstractButton::clicked, this,
                     [this, achievement] { emit achievementOpened(achievement); });
+            card->installEventFilter(this);
         }
         cards_.push_back(card);
     }
@@ -194,6 +197,26 @@ QSize AchievementsSection::sizeHint() const {
 void AchievementsSection::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeCards();
+}
+
+bool AchievementsSection::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const std::optional<GridStep> step = gridStepOfKey(key->key(), key->modifiers());
+    const auto at = std::find(cards_.begin(), cards_.end(), watched);
+    if (!step || at == cards_.end())
+        return QWidget::eventFilter(watched, event);
+    // A button left alone passes an arrow it has no use for on to the window, or moves to the next Tab stop
+    // (the sidebar, past the last card), where the next arrow changed the page. The arrows stay in the grid:
+    // at its edge they do nothing.
+    std::vector<bool> reachable;
+    for (const QWidget* card : cards_)
+        reachable.push_back(card->focusPolicy() != Qt::NoFocus);
+    const int to = gridItemAfter(int(at - cards_.begin()), reachable, std::max(columns_, 1), *step);
+    if (cards_[std::size_t(to)] != watched)
+        cards_[std::size_t(to)]->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void AchievementsSection::placeCards() {

@@ -16,6 +16,7 @@ class ThemedLabel;
 
 // The Achievements tab: "N of M discovered", the All / Discovered filter, the empty state and a grid of cards
 // as many columns wide as fit at 170 points each. Only earned cards open; an unearned one reveals nothing.
+// The arrows, Home and End move the keyboard among the earned cards and never out of the grid.
 class AchievementsSection final : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +44,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild();

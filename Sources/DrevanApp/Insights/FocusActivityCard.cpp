@@ -1,5 +1,6 @@
 #include "DrevanApp/Insights/FocusActivityCard.h"
 
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Insights/ActivityGrid.h"
 #include "DrevanApp/Theme/DevaruzCard.h"
 #include "DrevanApp/Theme/Symbols.h"
@@ -83,8 +84,18 @@ FocusActivityCard::FocusActivityCard(const TimeZone& zone, const QLocale& locale
     header->addWidget(next_);
     column->addLayout(header);
     tintYearButtons();
-    connect(previous_, &QToolButton::clicked, this, [this] { setYear(year_ - 1); });
-    connect(next_, &QToolButton::clicked, this, [this] { setYear(year_ + 1); });
+    // The year shown is beside the button, not on it: the focus staying on "Previous year", or going on from
+    // a button that greyed out at the end of the years, a screen reader hears nothing of the year it chose.
+    notice_ = new SpokenNotice(this);
+    const auto tellYear = [this] { notice_->tellOnceSettled(QString::number(year_)); };
+    connect(previous_, &QToolButton::clicked, this, [this, tellYear] {
+        setYear(year_ - 1);
+        tellYear();
+    });
+    connect(next_, &QToolButton::clicked, this, [this, tellYear] {
+        setYear(year_ + 1);
+        tellYear();
+    });
 
     // The grid takes the card's width, its cells smaller in a narrow card: the whole year shows, with no
     // scroll bar of its own beside the page's.

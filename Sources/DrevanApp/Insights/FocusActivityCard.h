@@ -16,6 +16,7 @@ namespace drevan {
 
 class ActivityGrid;
 class DevaruzCard;
+class SpokenNotice;
 class ThemedLabel;
 
 // What the focus-activity card shows, all of it derived by the page when its inputs change.
@@ -67,6 +68,7 @@ private:
     QLabel* yearLabel_;
     QToolButton* previous_;
     QToolButton* next_;
+    SpokenNotice* notice_;
     ActivityGrid* grid_;
     QWidget* legendDot_;
     ThemedLabel* legendText_;

@@ -120,4 +120,33 @@ int gridItemAfter(int index, int count, int columns, GridStep step) {
     return index;
 }
 
+int gridItemAfter(int index, const std::vector<bool>& reachable, int columns, GridStep step) {
+    const int count = int(reachable.size());
+    if (count <= 0)
+        return -1;
+    index = std::clamp(index, 0, count - 1);
+    columns = std::max(columns, 1);
+    const auto seek = [&](int from, int by) {
+        for (int at = from; at >= 0 && at < count; at += by)
+            if (reachable[std::size_t(at)])
+                return at;
+        return index;
+    };
+    switch (step) {
+    case GridStep::back:
+        return seek(index - 1, -1);
+    case GridStep::on:
+        return seek(index + 1, 1);
+    case GridStep::up:
+        return seek(index - columns, -columns);
+    case GridStep::down:
+        return seek(index + columns, columns);
+    case GridStep::first:
+        return seek(0, 1);
+    case GridStep::last:
+        return seek(count - 1, -1);
+    }
+    return index;
+}
+
 } // namespace drevan

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace drevan {
 
@@ -90,5 +91,10 @@ std::optional<GridStep> gridStepOfKey(int key, Qt::KeyboardModifiers modifiers);
 // The item the keyboard goes to from `index` among `count` items by `step`; a step past either end, or to a
 // row with no item below or above, stays on `index`. -1 without items.
 int gridItemAfter(int index, int count, int columns, GridStep step);
+
+// As above among items of which only those `reachable` marks take the keyboard (the earned achievements
+// among the unearned): a step passes over the others in its direction, up and down within the column; a step
+// that finds none stays on `index`, as do Home and End without a reachable item. -1 without items.
+int gridItemAfter(int index, const std::vector<bool>& reachable, int columns, GridStep step);
 
 } // namespace drevan

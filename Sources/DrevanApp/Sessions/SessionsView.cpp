@@ -433,9 +433,13 @@ QWidget* SessionsView::buildBanner() {
     clearDayFilter_ = clear;
     clear->setCursor(Qt::PointingHandCursor);
     clear->setMinimumWidth(clear->sizeHint().width() + 20);
+    // The banner goes with its button, and the focus with it: the list the page shows now is told, as a
+    // change on the filter row is.
     connect(clear, &QPushButton::clicked, this, [this] {
-        model_.setContributionDay(std::nullopt);
-        model_.setContributionProjectID(std::nullopt);
+        changeFilters(false, [this] {
+            model_.setContributionDay(std::nullopt);
+            model_.setContributionProjectID(std::nullopt);
+        });
     });
     row->addWidget(clear);
     return banner;

@@ -1,5 +1,6 @@
 #include "DrevanApp/Settings/ClearHistorySheet.h"
 
+#include "DrevanApp/Accessibility/KeyboardActivation.h"
 #include "DrevanApp/Settings/DestructiveButton.h"
 #include "DrevanApp/Settings/SettingsSheetPresentation.h"
 #include "DrevanApp/Theme/LinkButton.h"
@@ -18,6 +19,7 @@ namespace T = ClearHistorySheetText;
 ClearHistorySheet::ClearHistorySheet(std::function<void()> onConfirm, std::function<void()> onCancel,
                                      std::function<void()> onExport, QWidget* parent)
     : SettingsSheet(T::title, T::width, onCancel, parent) {
+    pressNothingByReturnIn(*this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(28, 28, 28, 28);
     column->setSpacing(18);

@@ -7,7 +7,9 @@
 namespace drevan {
 
 // Asks before the whole session history is deleted, and offers an export first. No button is the default,
-// so Return neither clears nor closes it; Escape is "Cancel". Every button only calls back.
+// and Return and Enter press no button either, whichever has the keyboard: nothing is cleared, closed or
+// opened by them. Space and a click press the focused button; Escape is "Cancel". Every button only calls
+// back.
 class ClearHistorySheet final : public SettingsSheet {
     Q_OBJECT
 public:

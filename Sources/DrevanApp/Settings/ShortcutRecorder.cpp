@@ -5,6 +5,7 @@
 #include "DrevanApp/Platform/GlobalShortcut.h"
 #include "DrevanApp/Platform/ShortcutChord.h"
 #include "DrevanApp/Settings/ShortcutRecorderPresentation.h"
+#include "DrevanApp/Theme/ControlParts.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -100,12 +101,20 @@ ShortcutRecorder::ShortcutRecorder(GlobalShortcut& shortcut, QWidget* parent)
     });
     editor_->installEventFilter(this);
     if (field_) {
+        // The shortcut sits as far inside the field's edge as the text of the app's other fields does, where
+        // the stock key-sequence field keeps it 2 px from its border.
+        insetFieldText(field_);
         field_->installEventFilter(this);
         // The editor's own words for an empty field ("Press shortcut"): shown only while a key pressed here
         // is recorded.
         pressShortcut_ = field_->placeholderText();
     }
-    connect(clearButton_, &QToolButton::clicked, this, &ShortcutRecorder::clear);
+    connect(clearButton_, &QToolButton::clicked, this, [this] {
+        clear();
+        // "Clear" greys out with nothing left to clear, and the focus it had goes on to the next control,
+        // which is all a screen reader would read: the shortcut gone is told after it.
+        notice_->tellOnceSettled(P::cleared);
+    });
     showState();
 }
 

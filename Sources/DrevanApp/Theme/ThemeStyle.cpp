@@ -1,6 +1,5 @@
 #include "DrevanApp/Theme/ThemeStyle.h"
 
-#include "DrevanApp/Accessibility/KeyboardActivation.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusInView.h"
 #include "DrevanApp/Theme/FocusRing.h"
@@ -214,7 +213,6 @@ void drawAsMenu(QWidget* menu) {
 ThemeStyle::ThemeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
     drawFocusRings();
     keepFocusInView();
-    pressFocusedButtonsByReturn();
 }
 
 void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

@@ -1,6 +1,7 @@
 // Return on a focused button presses it as Space does, whatever kind of button it is, before any default
 // action of the dialog or view holding it; where no button has the focus, the default action keeps Return.
-// The rule is the app's, started by its style as the tests' main sets it.
+// The rule is the app's, started by the tests' main as the app's setup starts it. A window can take itself
+// out of it: there Return and Enter press nothing at all.
 
 #include "DrevanApp/Accessibility/KeyboardActivation.h"
 #include "DrevanApp/Theme/LinkButton.h"
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace drevan {
 namespace {
@@ -29,7 +32,7 @@ namespace {
 // default "Save", one of the app's own buttons, a check box, a link and a menu button.
 class Sheet final {
 public:
-    Sheet() {
+    explicit Sheet(bool returnPressesNothing = false) {
         owner.resize(600, 400);
         owner.show();
         sheet = new QDialog(&owner);
@@ -65,6 +68,8 @@ public:
             done << (on ? QStringLiteral("Remind me on") : QStringLiteral("Remind me off"));
         });
         layout->addWidget(remind);
+        if (returnPressesNothing)
+            pressNothingByReturnIn(*sheet);
         sheet->show();
         sheet->activateWindow();
     }
@@ -93,8 +98,9 @@ struct Outcome final {
 };
 
 // The key goes to the sheet's window, as the keyboard sends it, and on to whatever has the focus there.
-Outcome press(const char* focus, Qt::Key key, Qt::KeyboardModifiers modifiers, bool held) {
-    Sheet sheet;
+Outcome press(const char* focus, Qt::Key key, Qt::KeyboardModifiers modifiers, bool held,
+              bool returnPressesNothing = false) {
+    Sheet sheet(returnPressesNothing);
     EXPECT_TRUE(QTest::qWaitForWindowActive(sheet.sheet));
     QWidget* target = sheet.control(focus);
     EXPECT_NE(target, nullptr) << focus;
@@ -166,6 +172,28 @@ TEST(KeyboardActivationTest, ReturnOnAFocusedButtonPressesItAsSpaceDoesAndOnlyAF
             EXPECT_EQ(space.opened, outcome.opened) << "Space";
         }
     }
+}
+
+// In a window taken out of the rule, neither key does anything on any control: no button pressed, no box
+// toggled, no menu opened, not the default button's action from a field, and the window stays. Space still
+// presses, and Escape still closes.
+TEST(KeyboardActivationTest, InAWindowWhereReturnPressesNothingNeitherReturnNorEnterActsOnAnyControl) {
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Return, Qt::NoModifier},
+                                                              {Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const char* focus : {"Name", "Cancel", "Save", "Skip for now", "Remind me", "Export first", "More"})
+        for (const auto& [key, modifiers] : keys) {
+            SCOPED_TRACE(std::string(focus) + (key == Qt::Key_Return ? ", Return" : ", Enter"));
+            const Outcome outcome = press(focus, key, modifiers, false, true);
+            EXPECT_EQ(outcome.done, QStringList());
+            EXPECT_EQ(outcome.opened, QStringList());
+            EXPECT_TRUE(outcome.stillOpen);
+        }
+    EXPECT_EQ(press("Cancel", Qt::Key_Space, Qt::NoModifier, false, true).done, QStringList({"Cancel"}));
+    EXPECT_EQ(press("Remind me", Qt::Key_Space, Qt::NoModifier, false, true).done,
+              QStringList({"Remind me on"}));
+    EXPECT_EQ(press("More", Qt::Key_Space, Qt::NoModifier, false, true).opened,
+              QStringList({"menu: Rename|Archive"}));
+    EXPECT_FALSE(press("Cancel", Qt::Key_Escape, Qt::NoModifier, false, true).stillOpen);
 }
 
 } // namespace

@@ -5,12 +5,16 @@
 // rows stored and settings written, the same state published by the model, the same asks of the desktop's
 // services, the same windows shown with the same texts and the focus in the same place. A step's or a
 // sheet's own Return that ran in place of the focused button, or a button that Return passed over, shows
-// as a difference.
+// as a difference. One window is the exception: in the clear-history sheet Return presses nothing, so there
+// Return on each button must leave everything (the stored sessions, the sheet, the focus) as the focus on
+// it left them, while Space still does what the click does.
 
 #include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
+#include "DrevanApp/Accessibility/KeyboardActivation.h"
 #include "DrevanApp/Gallery/Gallery.h"
 #include "DrevanApp/Gallery/GalleryFixture.h"
 #include "DrevanApp/Platform/ShortcutKeyNames.h"
+#include "DrevanApp/Settings/ClearHistorySheet.h"
 #include "DrevanApp/Theme/ThemeStyle.h"
 
 #include "Support/AppTestEnvironment.h"
@@ -244,10 +248,12 @@ QStringList numberedIdentifiers(QStringList lines) {
     return lines;
 }
 
-enum class Way { click, returnKey, space };
+enum class Way { untouched, click, returnKey, space };
 
 const char* name(Way way) {
     switch (way) {
+    case Way::untouched:
+        return "no key";
     case Way::click:
         return "a click";
     case Way::returnKey:
@@ -291,6 +297,8 @@ QStringList pressed(const GalleryEntry& entry, std::size_t index, const QString&
     {
         testing::OpenedPopups popups;
         switch (way) {
+        case Way::untouched:
+            break;
         case Way::click:
             QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, clickPoint(target));
             break;
@@ -340,6 +348,18 @@ QStringList pressed(const GalleryEntry& entry, std::size_t index, const QString&
     return numberedIdentifiers(done);
 }
 
+// Where Return presses no button: the sheet that deletes the whole history.
+bool returnPressesNothingIn(const GalleryEntry& entry, std::size_t index, const QString& button) {
+    GalleryFixture fixture(galleryHome);
+    std::unique_ptr<QWidget> view = showGalleryView(entry, fixture, ColorScheme::light);
+    const std::vector<QAbstractButton*> buttons = pressableButtons(keyboardWindows(*view));
+    const bool inSheet = index < buttons.size() && describe(buttons[index]) == button &&
+                         qobject_cast<ClearHistorySheet*>(buttons[index]->window());
+    view.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return inSheet;
+}
+
 // The lines of `one` that `other` lacks, each once.
 QStringList missingFrom(const QStringList& one, const QStringList& other) {
     QStringList missing;
@@ -372,13 +392,19 @@ TEST_P(EveryButtonTest, ReturnAndSpaceOnEachButtonDoWhatItsClickDoes) {
     for (qsizetype index = 0; index < buttons.size(); ++index) {
         SCOPED_TRACE(buttons[index].toStdString());
         const QStringList click = pressed(*entry, std::size_t(index), buttons[index], Way::click);
+        const bool returnIsIdle = returnPressesNothingIn(*entry, std::size_t(index), buttons[index]);
+        const QStringList untouched =
+            returnIsIdle ? pressed(*entry, std::size_t(index), buttons[index], Way::untouched)
+                         : QStringList();
         for (const Way way : {Way::returnKey, Way::space}) {
             const QStringList keyed = pressed(*entry, std::size_t(index), buttons[index], way);
-            EXPECT_TRUE(keyed == click)
-                << name(way) << " did what a click did not:\n  "
-                << missingFrom(keyed, click).join(QStringLiteral("\n  ")).toStdString()
+            const bool idle = returnIsIdle && way == Way::returnKey;
+            const QStringList& expected = idle ? untouched : click;
+            EXPECT_TRUE(keyed == expected)
+                << name(way) << " did what " << (idle ? "no key" : "a click") << " did not:\n  "
+                << missingFrom(keyed, expected).join(QStringLiteral("\n  ")).toStdString()
                 << "\nand not what it did:\n  "
-                << missingFrom(click, keyed).join(QStringLiteral("\n  ")).toStdString();
+                << missingFrom(expected, keyed).join(QStringLiteral("\n  ")).toStdString();
         }
     }
 }
@@ -420,6 +446,7 @@ int main(int argc, char** argv) {
     font.setPixelSize(13);
     QApplication::setFont(font);
     drevan::AccessibleAnnouncements::install();
+    drevan::pressFocusedButtonsByReturn();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

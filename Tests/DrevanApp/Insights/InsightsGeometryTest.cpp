@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace drevan {
 namespace {
@@ -173,6 +174,28 @@ TEST(InsightsGeometryTest, GridKeysMoveSidewaysAndByRowsWithinTheItems) {
             << "from " << step.from << " by " << static_cast<int>(step.step);
     EXPECT_EQ(gridItemAfter(3, 5, 1, GridStep::down), 4); // a list is one column
     EXPECT_EQ(gridItemAfter(0, 0, 4, GridStep::on), -1);
+}
+
+// Eight achievements in rows of 4, earned only at 0, 1, 2 and 5: a step passes over the unearned ones in its
+// direction (up and down within the column) and stays where none is left, Home and End go to the first and
+// the last earned.
+TEST(InsightsGeometryTest, GridKeysPassOverTheItemsTheKeyboardCannotReach) {
+    const std::vector<bool> earned = {true, true, true, false, false, true, false, false};
+    struct Step {
+        int from;
+        GridStep step;
+        int to;
+    };
+    const Step steps[] = {
+        {2, GridStep::on, 5},    {5, GridStep::back, 2}, {5, GridStep::on, 5},   {0, GridStep::back, 0},
+        {1, GridStep::down, 5},  {2, GridStep::down, 2}, {5, GridStep::up, 1},   {0, GridStep::up, 0},
+        {5, GridStep::first, 0}, {0, GridStep::last, 5}, {5, GridStep::down, 5},
+    };
+    for (const Step& step : steps)
+        EXPECT_EQ(gridItemAfter(step.from, earned, 4, step.step), step.to)
+            << "from " << step.from << " by " << static_cast<int>(step.step);
+    EXPECT_EQ(gridItemAfter(2, std::vector<bool>{false, false, true}, 1, GridStep::first), 2);
+    EXPECT_EQ(gridItemAfter(0, std::vector<bool>{}, 4, GridStep::on), -1);
 }
 
 // The grid's and the chart's keys: the arrows, Home and End alone or on the keypad; with a modifier they are

@@ -1,3 +1,4 @@
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Accessibility/KeyboardUse.h"
 #include "DrevanApp/Accessibility/TabList.h"
 #include "DrevanApp/History/AbbreviatedDate.h"
@@ -25,6 +26,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QImage>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPainterPathStroker>
 #include <QScrollArea>
@@ -221,6 +224,66 @@ TEST(AchievementsSectionTest, DiscoveredWithNothingEarnedDrawsTheHeaderAndTheEmp
     QTest::mouseClick(all, Qt::LeftButton);
     EXPECT_FALSE(section->discoveredOnly());
     EXPECT_EQ(section->cards().size(), 3U);
+}
+
+// The keys on an earned card, in a page with a control before the grid and one after it: the arrows, Home and
+// End move among the earned cards only, and at the grid's edge do nothing; no key leaves the grid or reaches
+// the page. Eight cards in rows of 4, earned at 0, 1, 2 and 5.
+TEST(AchievementsSectionTest, ArrowsHomeAndEndStayAmongTheEarnedCards) {
+    class Page final : public QWidget {
+    public:
+        QStringList keysReached;
+
+    protected:
+        void keyPressEvent(QKeyEvent* event) override {
+            keysReached << QKeySequence(event->key()).toString();
+        }
+    } page;
+    page.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* before = new QToolButton;
+    before->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(before);
+    auto* section = new AchievementsSection;
+    layout->addWidget(section);
+    auto* after = new QToolButton;
+    after->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(after);
+    std::vector<AchievementProgress> list = catalogue(8, 0);
+    for (const std::size_t i : {0u, 1u, 2u, 5u}) {
+        list[i].earnedAt = 1788343200.0;
+        list[i].current = 1;
+    }
+    section->setAchievements(list);
+    page.resize(4 * AchievementsSection::kCardMinimumWidth + 3 * 8, 700);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    QApplication::processEvents();
+    ASSERT_EQ(section->columnCount(), 4);
+    ASSERT_EQ(section->cards().size(), 8U);
+
+    struct Press {
+        int from;
+        Qt::Key key;
+        int to;
+    };
+    for (const Press& press :
+         {Press{2, Qt::Key_Right, 5}, Press{5, Qt::Key_Right, 5}, Press{5, Qt::Key_Down, 5},
+          Press{5, Qt::Key_End, 5}, Press{5, Qt::Key_Left, 2}, Press{2, Qt::Key_Down, 2},
+          Press{1, Qt::Key_Down, 5}, Press{5, Qt::Key_Up, 1}, Press{0, Qt::Key_Up, 0},
+          Press{0, Qt::Key_Left, 0}, Press{5, Qt::Key_Home, 0}, Press{0, Qt::Key_End, 5}}) {
+        SCOPED_TRACE(QStringLiteral("%1 from card %2")
+                         .arg(QKeySequence(press.key).toString())
+                         .arg(press.from)
+                         .toStdString());
+        section->cards()[std::size_t(press.from)]->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(section->cards()[std::size_t(press.from)]->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), press.key);
+        EXPECT_EQ(QApplication::focusWidget(), section->cards()[std::size_t(press.to)]);
+    }
+    EXPECT_TRUE(page.keysReached.isEmpty()) << page.keysReached.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(before->hasFocus() || after->hasFocus());
 }
 
 // Cards not yet earned name themselves in the secondary ink; earned ones in the primary ink.
@@ -461,6 +524,27 @@ TEST(FocusActivityCardTest, YearButtonsStopAt1970AndAtTheCurrentYear) {
     card.setInput({old, std::nullopt, &progress, {}, 1788343200.0});
     card.setYear(1900);
     EXPECT_EQ(card.year(), 1950);
+}
+
+// "Previous year" and "Next year" tell the year they chose, which shows beside them and not on them: on the
+// focused button, and after "Next year" greys out at the current year and the focus moves on.
+TEST(FocusActivityCardTest, TheYearButtonsTellTheYearTheyChose) {
+    const auto zone = TimeZone::utc();
+    const DailyGoalProgress progress;
+    FocusActivityCard card(zone, QLocale(QLocale::English, QLocale::UnitedStates), 2026);
+    card.setInput({{}, std::nullopt, &progress, {}, 1788343200.0});
+    auto* notice = card.findChild<SpokenNotice*>();
+    ASSERT_NE(notice, nullptr);
+    QSignalSpy told(notice, &SpokenNotice::told);
+    card.previousYearButton()->click();
+    card.previousYearButton()->click();
+    card.nextYearButton()->click();
+    card.nextYearButton()->click();
+    QApplication::processEvents();
+    QStringList years;
+    for (const QList<QVariant>& each : told)
+        years << each.front().toString();
+    EXPECT_EQ(years, QStringList({"2025", "2024", "2025", "2026"}));
 }
 
 // A year asked for before the card has its first input (a page shown again before its figures were read) is

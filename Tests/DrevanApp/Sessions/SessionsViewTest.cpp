@@ -192,6 +192,25 @@ TEST_F(SessionsViewTest, ADrillDownDayListsItsContributionsAndClearDayFilterKeep
     EXPECT_TRUE(named<HistoryFilter>("Date")->isEnabled());
 }
 
+// "Clear day filter" takes its banner away with it, and the focus it had: the whole list it leaves is told,
+// as a change on the filter row is, where nothing was heard of it.
+TEST_F(SessionsViewTest, ClearDayFilterIsToldAsTheListItLeaves) {
+    completeFocus(at(8, 31, 23, 40)); // credits 20 minutes to 1 September
+    completeFocus(at(9, 1, 14));
+    completeFocus(at(9, 2, 8));
+    model = &makeModel();
+    model->openContributingSessions(at(9, 2, 12), std::nullopt);
+    show();
+    ASSERT_EQ(listedStarts().size(), 1u);
+    auto* clear = named<QPushButton>("Clear day filter");
+    ASSERT_TRUE(clear);
+    told.clear();
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(listedStarts().size(), 3u);
+    EXPECT_EQ(told, QStringList({"3 records"}));
+}
+
 // The page shown again starts afresh, as a page made for the visit would: this week's focus sessions, no
 // search, the first hundred rows, the list and the page scrolled to the top, the goal menu and the alert of a
 // refused change gone, over the day the model opened it on. Shown again as it was, it derives nothing and

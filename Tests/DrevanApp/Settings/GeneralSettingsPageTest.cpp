@@ -6,6 +6,7 @@
 #include "DrevanApp/Platform/ShortcutKeyNames.h"
 #include "DrevanApp/Settings/SettingsRows.h"
 #include "DrevanApp/Settings/ShortcutRecorder.h"
+#include "DrevanApp/Theme/ThemeLooks.h"
 #include "Support/AppTestEnvironment.h"
 
 #include <QAbstractButton>
@@ -17,6 +18,8 @@
 #include <QKeySequenceEdit>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -310,6 +313,61 @@ TEST_F(GeneralSettingsPageTest, TheRecorderTakesOnlyAChordWithCtrlAltOrSuper) {
         EXPECT_TRUE(editor->hasFocus()) << press.name;
         page.reset();
     }
+}
+
+// "Clear" pressed by a click or by Space on it clears the shortcut and greys itself out, the focus going on
+// elsewhere; the shortcut gone is told to screen readers, as Backspace on the field tells it. Only the next
+// control was heard before.
+TEST_F(GeneralSettingsPageTest, ClearByItsButtonIsToldAsTheShortcutCleared) {
+    InstalledKeyNames names;
+    for (const bool byClick : {true, false}) {
+        SCOPED_TRACE(byClick ? "a click" : "Space");
+        shortcut.combination = QStringLiteral("Alt+Meta+F");
+        makeModel();
+        open();
+        QApplication::setActiveWindow(page.get());
+        ShortcutRecorder* recorder = page->recorder();
+        auto* notice = recorder->findChild<SpokenNotice*>();
+        ASSERT_NE(notice, nullptr);
+        QAbstractButton* clear = nullptr;
+        for (QAbstractButton* button : recorder->findChildren<QAbstractButton*>())
+            if (button->text() == QStringLiteral("Clear"))
+                clear = button;
+        ASSERT_NE(clear, nullptr);
+        ASSERT_TRUE(clear->isEnabled());
+        clear->setFocus(Qt::TabFocusReason);
+        QSignalSpy told(notice, &SpokenNotice::told);
+        if (byClick)
+            QTest::mouseClick(clear, Qt::LeftButton);
+        else
+            QTest::keyClick(clear, Qt::Key_Space);
+        QApplication::processEvents();
+        EXPECT_EQ(shortcut.combination, QString());
+        EXPECT_FALSE(clear->isEnabled());
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_EQ(told.front().front().toString(), QStringLiteral("Shortcut cleared"));
+        page.reset();
+    }
+}
+
+// The shortcut in the recorder's field begins as far inside the field's edge as the text of the app's other
+// fields; the stock field kept it 2 px from its border.
+TEST_F(GeneralSettingsPageTest, TheShortcutSitsAtTheFieldsTextInset) {
+    InstalledKeyNames names;
+    makeModel();
+    open();
+    auto* editor = page->recorder()->findChild<QKeySequenceEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QLineEdit* field = editor->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    ASSERT_FALSE(field->text().isEmpty());
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+    // QLineEdit keeps 2 px of its own before its text.
+    const int textStart = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field).left() +
+                          field->textMargins().left() + 2;
+    EXPECT_GE(textStart, ControlLooks::fieldTextInset);
 }
 
 // Escape ends the recording: a letter then does nothing, Return or Space start a new one, as they start

@@ -57,7 +57,7 @@ protected:
     Calls calls;
 };
 
-TEST_F(SettingsSheetsTest, ClearHistoryReturnPressesOnlyAFocusedButtonAndEveryButtonOnlyCallsBack) {
+TEST_F(SettingsSheetsTest, ClearHistoryReturnPressesNoButtonSpacePressesTheFocusedOneAndEachOnlyCallsBack) {
     ClearHistorySheet sheet(calls.record("confirm"), calls.record("cancel"), calls.record("export"), &window);
     sheet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
@@ -67,8 +67,8 @@ TEST_F(SettingsSheetsTest, ClearHistoryReturnPressesOnlyAFocusedButtonAndEveryBu
     for (QPushButton* push : sheet.findChildren<QPushButton*>())
         EXPECT_FALSE(push->isDefault() || push->autoDefault()) << push->text().toStdString();
 
-    // Return on the sheet itself neither clears nor closes: no button is its default. On a focused button it
-    // presses that button alone, as Space does.
+    // Return on the sheet itself neither clears nor closes: no button is its default. On a focused button
+    // neither Return nor Enter presses it either; Space does.
     QTest::keyClick(&sheet, Qt::Key_Return);
     EXPECT_TRUE(calls.made.isEmpty());
     for (const auto& [name, call] : {std::pair{"Export first", "export"}, std::pair{"Cancel", "cancel"},
@@ -78,7 +78,9 @@ TEST_F(SettingsSheetsTest, ClearHistoryReturnPressesOnlyAFocusedButtonAndEveryBu
         each->setFocus();
         QTest::keyClick(each, Qt::Key_Return);
         QTest::keyClick(each, Qt::Key_Enter, Qt::KeypadModifier);
-        EXPECT_EQ(calls.made, QStringList({call, call})) << name;
+        EXPECT_TRUE(calls.made.isEmpty()) << name;
+        QTest::keyClick(each, Qt::Key_Space);
+        EXPECT_EQ(calls.made, QStringList({call})) << name;
         calls.made.clear();
     }
 

@@ -113,6 +113,7 @@ drevan_app_desktop_tests(DrevanAppWindowManagerTests
 drevan_app_desktop_tests(DrevanAppScreenReaderTests
   SOURCES
     AccessibleControls.h
+    ClearHistoryHeardDesktopTest.cpp
     DateFilterHeardDesktopTest.cpp
     DesktopApp.h
     EditorFieldsScreenReaderDesktopTest.cpp

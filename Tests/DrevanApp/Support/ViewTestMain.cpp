@@ -4,6 +4,7 @@
 // whichever tests ran before it in the process.
 
 #include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
+#include "DrevanApp/Accessibility/KeyboardActivation.h"
 #include "DrevanApp/Accessibility/KeyboardUse.h"
 #include "DrevanApp/Theme/Theme.h"
 #include "DrevanApp/Theme/ThemeStyle.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     // Beneath the app's announcements, as the platform's bridge is in the app.
     QAccessible::installUpdateHandler(&drevan::testing::recordSentAccessibleEvent);
     drevan::AccessibleAnnouncements::install();
+    drevan::pressFocusedButtonsByReturn();
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new KeyboardUseAtStart);
     return RUN_ALL_TESTS();
