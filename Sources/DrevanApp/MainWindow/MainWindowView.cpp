@@ -510,6 +510,10 @@ void MainWindowView::showDestination() {
 void MainWindowView::showStorageError() {
     QWidget* const focus = QApplication::focusWidget();
     const bool focusInPanel = focus && errorPanel_->isAncestorOf(focus);
+    // Hidden with the focus, "Try again" would hand it to the next control of the window, told to screen
+    // readers on the way to the page.
+    if (focusInPanel && !model_.storageError())
+        focus->clearFocus();
     {
         const PageSwap swap(detail_->parentWidget());
         const auto& message = model_.storageError();
@@ -561,10 +565,11 @@ void MainWindowView::tellStorageError() {
         errorPanel_->tell(MainWindowPresentation::storageFailureNotice(*message));
 }
 
-void MainWindowView::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && errorUntold_ && isActiveWindow())
+bool MainWindowView::event(QEvent* event) {
+    // The window's activation, which reaches the widgets inside it as this, not as a change of their own.
+    if (event->type() == QEvent::WindowActivate && errorUntold_)
         tellStorageError();
+    return QWidget::event(event);
 }
 
 void MainWindowView::showRunningCard() {

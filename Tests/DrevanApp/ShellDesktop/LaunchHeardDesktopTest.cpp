@@ -92,10 +92,10 @@ TEST_F(UnreadableStoreTest, TheFailureIsHeardAndTryAgainTellsItsResult) {
     ASSERT_TRUE(
         testing::runUntil([&] { return controls->announcementCount() > announced; }, testing::kHangMs))
         << "the keyboard stayed where it was; Orca said " << orca.heard(mark);
-    const QString landed = controls->lastAnnouncedFocus();
-    EXPECT_NE(landed, QStringLiteral("Try again"));
+    const QString landed = QStringLiteral("More goal options");
     EXPECT_TRUE(orca.waitToHear(landed, mark))
         << "Orca never said " << landed.toStdString() << "; it said " << orca.heard(mark);
+    EXPECT_EQ(controls->lastAnnouncedFocus(), landed) << "the page's first control";
     EXPECT_EQ(timesHeard(QStringLiteral("load your data"), mark), 0) << "Orca said " << orca.heard(mark);
 }
 

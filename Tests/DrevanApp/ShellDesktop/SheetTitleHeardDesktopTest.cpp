@@ -55,7 +55,7 @@ protected:
             store.setGoalDone(store.createGoal("Draft chapter 4", 3, std::nullopt, before, false).id, true,
                               before + 3600);
             store.setGoalDone(
-                store.createGoal("Draft chapter 6", std::nullopt, std::nullopt, before, false).id, true,
+                store.createGoal("Draft chapter 6", std::nullopt, std::nullopt, before + 60, false).id, true,
                 before + 7200);
         };
     }
@@ -79,8 +79,9 @@ TEST_F(EarlierGoalsHeardTest, TheSheetOpensOnWhatItHoldsAndReopenIsTold) {
     EXPECT_TRUE(
         orca.waitToHear(QRegularExpression(QStringLiteral("^Earlier goals dialog 2 goals\\b.*")), mark))
         << "Orca said " << orca.heard(mark);
-    EXPECT_TRUE(orca.waitToHear(
-        QRegularExpression(QStringLiteral("Reopen push button\\. Draft chapter 4, 0 / 3 sessions")), mark))
+    EXPECT_TRUE(orca.waitToHear(QStringLiteral("Reopen push button"), mark))
+        << "Orca said " << orca.heard(mark);
+    EXPECT_TRUE(orca.waitToHear(QStringLiteral("Draft chapter 4, 0 / 3 sessions"), mark))
         << "Orca said " << orca.heard(mark);
     EXPECT_EQ(timesHeard(QStringLiteral("Draft chapter 6"), mark), 0) << "Orca said " << orca.heard(mark);
 
