@@ -72,6 +72,17 @@ QString secondaryGoalListTitle(SecondaryGoalList list) {
                                               : QStringLiteral("Archived goals");
 }
 
+QString secondaryGoalsSummary(std::size_t count) {
+    if (count == 0)
+        return QStringLiteral("No goals here.");
+    return count == 1 ? QStringLiteral("1 goal") : QStringLiteral("%1 goals").arg(qulonglong(count));
+}
+
+QString secondaryGoalDescription(const QString& title, const QString& sessions) {
+    // In one pass: a title's own "%2" stays as typed.
+    return QStringLiteral("%1, %2").arg(title, sessions);
+}
+
 std::vector<FocusGoal> secondaryGoals(const std::vector<FocusGoal>& goals, SecondaryGoalList list) {
     std::vector<FocusGoal> listed;
     for (const FocusGoal& goal : goals) {

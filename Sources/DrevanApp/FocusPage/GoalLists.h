@@ -43,6 +43,12 @@ QString rawValue(SecondaryGoalList list);
 std::optional<SecondaryGoalList> secondaryGoalList(const QString& raw);
 // "Earlier goals" / "Archived goals".
 QString secondaryGoalListTitle(SecondaryGoalList list);
+// What the sheet of a list holds, heard as it opens after its title: "15 goals", "1 goal", or "No goals
+// here." as its empty note says.
+QString secondaryGoalsSummary(std::size_t count);
+// A goal of the sheet as its action button is heard beside its own name ("Reopen"): "Draft chapter 6, 1 / 3
+// sessions", its title and its sessions as the row shows them (`sessions`, goalCountText).
+QString secondaryGoalDescription(const QString& title, const QString& sessions);
 // Earlier: completed and not archived, whatever the day. Archived: every archived goal, done or not.
 std::vector<FocusGoal> secondaryGoals(const std::vector<FocusGoal>& goals, SecondaryGoalList list);
 

@@ -1,10 +1,12 @@
 #include "DrevanApp/FocusPage/SecondaryGoalsSheet.h"
 
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Accessibility/SheetTitle.h"
 #include "DrevanApp/Editors/GoalEditorSheet.h"
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
 #include "DrevanApp/FocusPage/GoalRowPresentation.h"
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Model/GoalChangeWords.h"
 #include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/FocusFlow.h"
 #include "DrevanApp/Theme/ShownText.h"
@@ -34,6 +36,9 @@ SecondaryGoalRow::SecondaryGoalRow(SecondaryGoalList kind, QWidget* parent) : QW
     title_ = new TwoLineText(TypeScale::body, QFont::Normal, IceSilver::ink, this);
     text->addWidget(title_);
     sessions_ = new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption);
+    // The sessions belong to their goal: left a label of nothing, every row's count was read as the sheet
+    // opened, in place of what the sheet holds.
+    readAsValue(sessions_, this);
     text->addWidget(sessions_);
     row->addLayout(text, 1);
 
@@ -63,9 +68,10 @@ void SecondaryGoalRow::setGoal(const FocusGoal& goal, const QString& sessions) {
     const QString title = shownText(QString::fromStdString(goal.title));
     title_->setText(title);
     sessions_->setText(sessions);
-    // The row and its buttons say which goal they belong to; a button alone reads only "Reopen".
+    // The row and its buttons say which goal they belong to; a button alone reads only "Reopen". The action,
+    // where the keyboard lands in the row, says the sessions too.
     setAccessibleName(title);
-    action_->setAccessibleDescription(title);
+    action_->setAccessibleDescription(secondaryGoalDescription(title, sessions));
     if (more_)
         more_->setAccessibleDescription(title);
 }
@@ -124,9 +130,18 @@ SecondaryGoalsSheet::SecondaryGoalsSheet(AppModel& model, SecondaryGoalList kind
         }
     });
 
+    notice_ = new SpokenNotice(this);
+
     connect(&model_, &AppModel::goalsChanged, this, &SecondaryGoalsSheet::reload);
     connect(&model_, &AppModel::goalSessionCountsChanged, this, &SecondaryGoalsSheet::reload);
     reload();
+    // The sheet opens on its first goal, heard after the sheet's title and how many goals it holds; with
+    // none, on "Done". Left to the window's first control, it opened on "Done" or on nothing a screen reader
+    // was told of.
+    if (!rows_.empty())
+        rows_.front()->actionButton()->setFocus(Qt::OtherFocusReason);
+    else
+        done_->setFocus(Qt::OtherFocusReason);
 }
 
 SecondaryGoalsSheet::~SecondaryGoalsSheet() = default;
@@ -141,14 +156,28 @@ std::vector<SecondaryGoalRow*> SecondaryGoalsSheet::rows() const {
 
 SecondaryGoalRow* SecondaryGoalsSheet::makeRow() {
     auto* row = new SecondaryGoalRow(kind_, content_);
-    connect(row, &SecondaryGoalRow::restoreRequested, this,
-            [this](const FocusGoal& g) { model_.restoreGoal(g); });
-    connect(row, &SecondaryGoalRow::reopenRequested, this,
-            [this](const FocusGoal& g) { model_.setGoalDone(g, false); });
-    connect(row, &SecondaryGoalRow::archiveRequested, this,
-            [this](const FocusGoal& g) { model_.archiveGoal(g); });
+    connect(row, &SecondaryGoalRow::restoreRequested, this, [this](const FocusGoal& g) {
+        model_.restoreGoal(g);
+        tellLeft(g, GoalLeftList::restored);
+    });
+    connect(row, &SecondaryGoalRow::reopenRequested, this, [this](const FocusGoal& g) {
+        model_.setGoalDone(g, false);
+        tellLeft(g, GoalLeftList::reopened);
+    });
+    connect(row, &SecondaryGoalRow::archiveRequested, this, [this](const FocusGoal& g) {
+        model_.archiveGoal(g);
+        tellLeft(g, GoalLeftList::archived);
+    });
     connect(row, &SecondaryGoalRow::editRequested, this, &SecondaryGoalsSheet::editGoal);
     return row;
+}
+
+void SecondaryGoalsSheet::tellLeft(const FocusGoal& goal, GoalLeftList how) {
+    // Only a change the store made: one it refused leaves the model's planning error, which the page shows.
+    if (model_.planningError())
+        return;
+    // After the focus has gone on to the row that took its place, which Orca would otherwise read over it.
+    notice_->tellOnceSettled(goalLeftListNotice(shownText(QString::fromStdString(goal.title)), how));
 }
 
 void SecondaryGoalsSheet::fill(SecondaryGoalRow& row, const FocusGoal& goal) {
@@ -160,6 +189,7 @@ void SecondaryGoalsSheet::fill(SecondaryGoalRow& row, const FocusGoal& goal) {
 void SecondaryGoalsSheet::reload() {
     goals_ = secondaryGoals(model_.goals(), kind_);
     empty_->setVisible(goals_.empty());
+    setAccessibleDescription(secondaryGoalsSummary(goals_.size()));
     // As many rows as were shown before, at least one batch.
     const std::size_t wanted = std::min(goals_.size(), std::max<std::size_t>(rows_.size(), kBatch));
     std::unordered_map<UUID, SecondaryGoalRow*> kept;

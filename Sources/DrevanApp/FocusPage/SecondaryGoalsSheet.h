@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrevanApp/FocusPage/GoalLists.h"
+#include "DrevanApp/Model/GoalChangeWords.h"
 #include "DrevanCore/Model/FocusModels.h"
 
 #include <QDialog>
@@ -19,11 +20,13 @@ namespace drevan {
 class AppModel;
 class GoalEditorSheet;
 class SecondaryGoalRow;
+class SpokenNotice;
 class TwoLineText;
 
 // The "Earlier goals" (every completed goal that is not archived) or "Archived goals" sheet, window-modal
 // over the page. The list can hold thousands of goals, so its rows are made a batch at a time as it scrolls;
-// rows already made are kept by goal id when the goals change.
+// rows already made are kept by goal id when the goals change. It opens on its first goal, and tells a goal
+// that leaves it by one of its rows' actions once, where it went.
 class SecondaryGoalsSheet final : public QDialog {
     Q_OBJECT
 public:
@@ -53,6 +56,7 @@ private:
     SecondaryGoalRow* makeRow();
     void fill(SecondaryGoalRow& row, const FocusGoal& goal);
     void sizeList();
+    void tellLeft(const FocusGoal& goal, GoalLeftList how);
 
     AppModel& model_;
     SecondaryGoalList kind_;
@@ -64,6 +68,7 @@ private:
     QVBoxLayout* rowsLayout_;
     QAbstractButton* done_;
     QPointer<GoalEditorSheet> editor_;
+    SpokenNotice* notice_ = nullptr;
 };
 
 // One goal of the sheet: its title and session count, "Restore" or "Reopen" with the goal's menu.

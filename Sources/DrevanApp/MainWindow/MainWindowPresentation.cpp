@@ -5,6 +5,12 @@
 
 namespace drevan::MainWindowPresentation {
 
+QString storageFailureNotice(const QString& message) {
+    const QString title = QStringLiteral("Couldn\u2019t load your data.");
+    const QString reason = message.trimmed();
+    return reason.isEmpty() ? title : title + QLatin1Char(' ') + reason;
+}
+
 QString pageTitle(MainDestination destination) {
     QString title = rawValue(destination);
     if (!title.isEmpty())

@@ -33,6 +33,11 @@ bool showsRunningCard(bool running, MainDestination destination);
 // and then the goal where there is one ("24:59 · Focus, Draft chapter").
 QString runningCardDescription(const QString& line, const std::optional<QString>& goal);
 
+// What a screen reader is told of a store that cannot be read, as the window shows it and after each "Try
+// again" that failed: the panel's title, then the store's message ("Couldn’t load your data. file is not a
+// database"); the title alone where the message is empty.
+QString storageFailureNotice(const QString& message);
+
 // The region F6 goes to from `from`, or Shift+F6 where `backwards` is set: the next of `open` (the regions
 // that show and have a control to land on) in reading order, round from the last to the first. From none
 // (the keyboard in no region) F6 goes to the first open region and Shift+F6 to the last. None where no

@@ -110,6 +110,26 @@ private:
     std::string symbol_;
 };
 
+// Calls `then` each time the bridge to screen readers comes up, while it lives.
+class AccessibilityComingUp final : public QObject, private QAccessible::ActivationObserver {
+public:
+    AccessibilityComingUp(QObject* parent, std::function<void()> then)
+        : QObject(parent), then_(std::move(then)) {
+        QAccessible::installActivationObserver(this);
+    }
+    ~AccessibilityComingUp() override { QAccessible::removeActivationObserver(this); }
+
+private:
+    void accessibilityActiveChanged(bool active) override {
+        // After the app's own announcement of the window and its focus, which waits for the bridge's turn.
+        if (active)
+            QMetaObject::invokeMethod(
+                this, [this] { then_(); }, Qt::QueuedConnection);
+    }
+
+    std::function<void()> then_;
+};
+
 } // namespace
 
 // A page's row in the sidebar: a tab of the sidebar's list of pages, selected while its page shows.
@@ -369,7 +389,11 @@ MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links link
     detailHost_ = detailHost;
     detail_ = new QStackedLayout(detailHost);
     errorPanel_ = new LoadErrorPanel(LoadErrorPanel::Placement::mainWindow);
-    connect(errorPanel_, &LoadErrorPanel::retryRequested, this, [this] { model_.retryStorage(); });
+    connect(errorPanel_, &LoadErrorPanel::retryRequested, this, &MainWindowView::retryStorage);
+    accessibilityWatch_ = new AccessibilityComingUp(this, [this] {
+        if (errorUntold_)
+            tellStorageError();
+    });
     detail_->addWidget(errorPanel_);
     content->addWidget(detailHost, 1);
 
@@ -484,14 +508,68 @@ void MainWindowView::showDestination() {
 }
 
 void MainWindowView::showStorageError() {
-    const PageSwap swap(detail_->parentWidget());
-    const auto& message = model_.storageError();
-    if (message) {
-        errorPanel_->setMessage(*message);
-        detail_->setCurrentWidget(errorPanel_);
-    } else if (page_) {
-        detail_->setCurrentWidget(page_);
+    QWidget* const focus = QApplication::focusWidget();
+    const bool focusInPanel = focus && errorPanel_->isAncestorOf(focus);
+    // Hidden with the focus, "Try again" would hand it to the next control of the window, told to screen
+    // readers on the way to the page.
+    if (focusInPanel && !model_.storageError())
+        focus->clearFocus();
+    {
+        const PageSwap swap(detail_->parentWidget());
+        const auto& message = model_.storageError();
+        if (message) {
+            errorPanel_->setMessage(*message);
+            detail_->setCurrentWidget(errorPanel_);
+        } else if (page_) {
+            detail_->setCurrentWidget(page_);
+        }
     }
+    const auto& message = model_.storageError();
+    if (!message) {
+        toldError_.reset();
+        errorUntold_ = false;
+        // "Try again" that loaded the store is heard as the keyboard goes on into the page that took the
+        // panel's place; left to the hidden button, it went to whatever control came next, or nowhere.
+        if (focusInPanel && page_ && currentPage())
+            if (QWidget* landing = landingIn(WindowRegion::page))
+                landing->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // A failure is told once as it shows, not again as another page is chosen behind the panel; "Try again"
+    // tells its own.
+    if (message != toldError_ && !retrying_)
+        tellStorageError();
+}
+
+void MainWindowView::retryStorage() {
+    {
+        const QScopedValueRollback retrying(retrying_, true);
+        model_.retryStorage();
+    }
+    // A retry that failed again, for the same reason or another, says so: the panel looks the same after it.
+    if (model_.storageError())
+        tellStorageError();
+}
+
+void MainWindowView::tellStorageError() {
+    const auto& message = model_.storageError();
+    if (!message) {
+        errorUntold_ = false;
+        return;
+    }
+    toldError_ = *message;
+    // Said before the window is active it would be read over by the window's own name and focus; said before
+    // the bridge to screen readers is up, it reached no one, and is said again as the bridge comes up.
+    errorUntold_ = !isActiveWindow() || !QAccessible::isActive();
+    if (isActiveWindow())
+        errorPanel_->tell(MainWindowPresentation::storageFailureNotice(*message));
+}
+
+bool MainWindowView::event(QEvent* event) {
+    // The window's activation, which reaches the widgets inside it as this, not as a change of their own.
+    if (event->type() == QEvent::WindowActivate && errorUntold_)
+        tellStorageError();
+    return QWidget::event(event);
 }
 
 void MainWindowView::showRunningCard() {

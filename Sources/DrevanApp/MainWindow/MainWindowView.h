@@ -67,10 +67,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void showDestination();
     void showStorageError();
+    void retryStorage();
+    // Tells screen readers the store's failure the panel shows, once the window is active and they can hear
+    // it; until then it waits.
+    void tellStorageError();
     void showLastError();
     void showReward();
     void showRunningCard();
@@ -95,6 +100,12 @@ private:
     UpdateControls* updates_ = nullptr;
     QStackedLayout* detail_ = nullptr;
     LoadErrorPanel* errorPanel_ = nullptr;
+    // The failure last told, while the panel shows it; whether it waits for the window, or the accessibility
+    // bridge, to be told; whether "Try again" is being carried out.
+    std::optional<QString> toldError_;
+    bool errorUntold_ = false;
+    bool retrying_ = false;
+    QObject* accessibilityWatch_ = nullptr;
     // Every page built so far, by destination; the one shown is `page_`.
     std::array<QPointer<QWidget>, kAllMainDestinations.size()> pages_;
     QPointer<QWidget> page_;

@@ -12,6 +12,18 @@ QString goalDoneNotice(const QString& title) {
     return QStringLiteral("%1 done").arg(title);
 }
 
+QString goalLeftListNotice(const QString& title, GoalLeftList how) {
+    switch (how) {
+    case GoalLeftList::reopened:
+        return QStringLiteral("%1 moved to today.").arg(title);
+    case GoalLeftList::restored:
+        return QStringLiteral("%1 restored.").arg(title);
+    case GoalLeftList::archived:
+        return QStringLiteral("%1 archived.").arg(title);
+    }
+    return title;
+}
+
 std::optional<QString> goalMovedNotice(const std::vector<FocusGoal>& listed, const UUID& goal,
                                        GoalMoveDirection direction) {
     const auto found =

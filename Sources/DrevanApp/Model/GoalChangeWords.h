@@ -17,6 +17,13 @@ namespace drevan {
 QString goalAddedNotice(const QString& title);
 QString goalDoneNotice(const QString& title);
 
+// How a goal left the earlier or archived goals: reopened (planned for today), restored, archived.
+enum class GoalLeftList { reopened, restored, archived };
+
+// "Draft chapter 4 moved to today.", "Draft chapter 4 restored.", "Draft chapter 4 archived.": told once as
+// the goal leaves the list the keyboard stays in, which shows only the next goal taking its place.
+QString goalLeftListNotice(const QString& title, GoalLeftList how);
+
 enum class GoalMoveDirection { up, down };
 
 // "Read paper moved up, 1 of 2": `goal` after a move, by its place among `listed`, the goals of its list as

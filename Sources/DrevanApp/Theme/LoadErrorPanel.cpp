@@ -1,5 +1,6 @@
 #include "DrevanApp/Theme/LoadErrorPanel.h"
 
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Theme/PrimaryButton.h"
 #include "DrevanApp/Theme/Symbols.h"
 #include "DrevanApp/Theme/Theme.h"
@@ -38,6 +39,8 @@ LoadErrorPanel::LoadErrorPanel(Placement placement, QWidget* parent) : QWidget(p
     layout->addWidget(message_);
 
     auto* retry = new PrimaryButton(QStringLiteral("Try again"), this);
+    retry_ = retry;
+    notice_ = new SpokenNotice(this);
     if (placement == Placement::mainWindow) {
         retry->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         layout->addWidget(retry, 0, Qt::AlignHCenter);
@@ -49,6 +52,12 @@ LoadErrorPanel::LoadErrorPanel(Placement placement, QWidget* parent) : QWidget(p
 
 void LoadErrorPanel::setMessage(const QString& message) {
     message_->setText(message);
+    // The button says what it retries against: reached by Tab, it was heard as "Try again" alone.
+    retry_->setAccessibleDescription(message);
+}
+
+void LoadErrorPanel::tell(const QString& words) {
+    notice_->tellOnceSettled(words);
 }
 
 QString LoadErrorPanel::message() const {

@@ -385,7 +385,7 @@ void PopoverReadyView::refresh() {
     const OpenEditor editor = composer_.editor();
     const OpenEditor closing = std::exchange(shownEditor_, editor);
     // Whether the keyboard focus is in an editor's part before this turn hides it.
-    const QWidget* focused = window()->focusWidget();
+    const QPointer<QWidget> focused = window()->focusWidget();
     const bool focusInEditor =
         focused && (focused == durationPane_ || durationPane_->isAncestorOf(focused) ||
                     goalRow_->isAncestorOf(focused) || projectRow_->isAncestorOf(focused) ||
@@ -440,8 +440,14 @@ void PopoverReadyView::refresh() {
         invalidateLayoutUpwards(this);
     }
     relayoutChooser();
-    // Only as an editor closes: the rows hold their openers too, which keep the focus they were given.
-    if (focusInEditor && closing && !editor) {
+    // Only as an editor closes, and only where it took the focus with it: the rows hold their openers too,
+    // which keep the focus they were given. The minutes field, closed as its editing ends with the keyboard
+    // leaving it (by Tab, or a click on another control), has the focus already on the control it went to,
+    // which Qt then tells screen readers of: taken back to the ring, the keyboard was there while a screen
+    // reader named the next row.
+    const bool focusMovedOn = closing == Editor::duration && focused && focused->isVisible() &&
+                              !durationPane_->isAncestorOf(focused);
+    if (focusInEditor && closing && !editor && !focusMovedOn) {
         landFocus(closing);
     }
 }

@@ -1012,8 +1012,75 @@ TEST_F(FocusViewTest, EachSheetRowReadsAsItsGoal) {
         read << element->child(i)->text(QAccessible::Name);
     EXPECT_EQ(read, QStringList({"Draft the outline", "0 / 1 sessions", "Reopen", "More options"}));
     EXPECT_EQ(element->child(0)->role(), QAccessible::StaticText);
-    EXPECT_EQ(row->actionButton()->accessibleDescription(), "Draft the outline");
+    EXPECT_EQ(row->actionButton()->accessibleDescription(), "Draft the outline, 0 / 1 sessions");
     EXPECT_EQ(row->menuButton()->accessibleDescription(), "Draft the outline");
+}
+
+// The sheet opens on its first goal's action, itself described to a screen reader by how many goals it holds,
+// none of its rows' session counts a lone label a screen reader would read in its place; a goal that leaves
+// it by a row's action is told once, where it went, and one that stays is not told.
+TEST_F(FocusViewTest, TheSheetOpensOnItsFirstGoalAndTellsAGoalLeavingIt) {
+    plan({"Done today", "Done before", "Still open"}, 0);
+    show();
+    model->setGoalDone(goal("Done today"), true);
+    model->setGoalDone(goal("Done before"), true);
+
+    view->showSecondaryList(SecondaryGoalList::earlier);
+    SecondaryGoalsSheet* sheet = view->secondarySheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows().size(), 2U);
+    EXPECT_EQ(sheet->accessibleDescription(), QStringLiteral("2 goals"));
+    EXPECT_EQ(sheet->focusWidget(), sheet->rows()[0]->actionButton());
+    for (SecondaryGoalRow* row : sheet->rows())
+        for (QLabel* label : row->findChildren<QLabel*>()) {
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(label);
+            ASSERT_NE(element, nullptr);
+            EXPECT_FALSE(element->relations(QAccessible::Label).isEmpty()) << label->text().toStdString();
+        }
+    auto* notice = sheet->findChild<SpokenNotice*>();
+    ASSERT_NE(notice, nullptr);
+    QSignalSpy told(notice, &SpokenNotice::told);
+    const auto tellings = [&told] {
+        QApplication::processEvents();
+        QStringList said;
+        for (const QList<QVariant>& one : told)
+            said << one.front().toString();
+        told.clear();
+        return said;
+    };
+
+    QTest::mouseClick(sheet->rows()[1]->actionButton(), Qt::LeftButton); // Reopen
+    EXPECT_EQ(tellings(), QStringList{QStringLiteral("Done before moved to today.")});
+    EXPECT_EQ(sheet->accessibleDescription(), QStringLiteral("1 goal"));
+    // A goal the store no longer has is not reopened, and stays listed: nothing is told.
+    FocusGoal gone = sheet->rows()[0]->goal();
+    gone.id = UUID{};
+    sheet->rows()[0]->reopenRequested(gone);
+    EXPECT_EQ(tellings(), QStringList{});
+
+    sheet->rows()[0]->menuButton()->menu()->actions()[1]->trigger(); // Archive goal
+    EXPECT_EQ(tellings(), QStringList{QStringLiteral("Done today archived.")});
+    EXPECT_EQ(sheet->accessibleDescription(), QStringLiteral("No goals here."));
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    view->showSecondaryList(SecondaryGoalList::archived);
+    SecondaryGoalsSheet* archived = view->secondarySheet();
+    ASSERT_NE(archived, nullptr);
+    ASSERT_EQ(archived->rows().size(), 1U);
+    auto* archivedNotice = archived->findChild<SpokenNotice*>();
+    ASSERT_NE(archivedNotice, nullptr);
+    QSignalSpy restored(archivedNotice, &SpokenNotice::told);
+    QTest::mouseClick(archived->rows()[0]->actionButton(), Qt::LeftButton); // Restore
+    QApplication::processEvents();
+    ASSERT_EQ(restored.size(), 1);
+    EXPECT_EQ(restored.front().front().toString(), QStringLiteral("Done today restored."));
+    // With nothing listed, the sheet opens on "Done".
+    QTest::keyClick(archived, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    view->showSecondaryList(SecondaryGoalList::archived);
+    ASSERT_NE(view->secondarySheet(), nullptr);
+    EXPECT_EQ(view->secondarySheet()->focusWidget(), view->secondarySheet()->doneButton());
 }
 
 // The column headings end where the counts under them end, and a row's title block (a title alone, or a title

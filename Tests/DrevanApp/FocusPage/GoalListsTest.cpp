@@ -125,6 +125,22 @@ TEST(GoalListsTest, SecondaryLists) {
     EXPECT_EQ(rawValue(SecondaryGoalList::archived), QStringLiteral("archived"));
 }
 
+// The sheet of a list is heard opening by how many goals it holds, in the empty note's words where it holds
+// none; its goals by their titles and sessions as their rows show them.
+TEST(GoalListsTest, SecondaryListWords) {
+    struct Case final {
+        std::size_t count;
+        const char* summary;
+    };
+    for (const Case& c :
+         {Case{0, "No goals here."}, Case{1, "1 goal"}, Case{2, "2 goals"}, Case{157, "157 goals"}})
+        EXPECT_EQ(secondaryGoalsSummary(c.count), QString::fromUtf8(c.summary)) << c.count;
+    EXPECT_EQ(secondaryGoalDescription(QStringLiteral("Draft chapter 6"), QStringLiteral("1 / 3 sessions")),
+              QStringLiteral("Draft chapter 6, 1 / 3 sessions"));
+    EXPECT_EQ(secondaryGoalDescription(QStringLiteral("Cut 100%2 of costs"), QStringLiteral("1 session")),
+              QStringLiteral("Cut 100%2 of costs, 1 session"));
+}
+
 TEST(AddGoalTest, RefusedEstimatesKeepTheTitleAndAskNothing) {
     const QString message = QStringLiteral("Enter 1–99 sessions, or leave it empty.");
     for (const char* estimate : {"0", "100", "1.5", "abc"}) {

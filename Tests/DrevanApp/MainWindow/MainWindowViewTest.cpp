@@ -1,4 +1,5 @@
 #include "DrevanApp/MainWindow/MainWindowView.h"
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/MainWindow/MainPages.h"
 #include "DrevanApp/MainWindow/MainWindowPresentation.h"
 #include "DrevanApp/Model/AppModel.h"
@@ -6,6 +7,7 @@
 #include "DrevanApp/Pages/RevisitedPage.h"
 #include "DrevanApp/Settings/SettingsView.h"
 #include "DrevanApp/Theme/FocusRing.h"
+#include "DrevanApp/Theme/LoadErrorPanel.h"
 #include "DrevanApp/Theme/Theme.h"
 
 #include "Support/AppModelAccess.h"
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -837,6 +840,79 @@ TEST(MainWindowStorageTest, LoadErrorPanelOnEveryPageUntilARetrySucceeds) {
     EXPECT_FALSE(model.storageError().has_value());
     ASSERT_NE(view.currentPage(), nullptr);
     EXPECT_EQ(static_cast<QLabel*>(view.currentPage())->text(), QStringLiteral("sessions"));
+}
+
+// What a screen reader is told of a store that cannot be read: the panel's title and the store's message.
+TEST(MainWindowPresentationTest, AStorageFailureIsToldByTitleAndReason) {
+    struct Case final {
+        const char* message;
+        const char* words;
+    };
+    for (const Case& c :
+         {Case{"file is not a database", "Couldn\u2019t load your data. file is not a database"},
+          Case{" attempt to write a readonly database\n",
+               "Couldn\u2019t load your data. attempt to write a readonly database"},
+          Case{"", "Couldn\u2019t load your data."}})
+        EXPECT_EQ(MainWindowPresentation::storageFailureNotice(QString::fromUtf8(c.message)),
+                  QString::fromUtf8(c.words))
+            << c.message;
+}
+
+// The window that opens on a store it cannot read tells its failure once it is active, and not again as
+// another page is chosen behind the panel; "Try again" that fails tells it again, and one that loads the
+// store takes the keyboard from the button into the page that takes the panel's place.
+TEST(MainWindowStorageTest, AFailureIsToldAndTryAgainTellsItsResult) {
+    testing::AppTestEnvironment env;
+    const QString share = QString::fromStdString(env.home.path().string()) + QStringLiteral("/.local/share");
+    QDir().mkpath(share);
+    {
+        QFile blocker(share + QStringLiteral("/tarnwick"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    AppModel& model = env.makeModel();
+    ASSERT_TRUE(model.storageError().has_value());
+    const QString told = MainWindowPresentation::storageFailureNotice(*model.storageError());
+    MainWindowView view(
+        model,
+        [](MainDestination d) {
+            auto* page = new QWidget;
+            (new QPushButton(rawValue(d), page))->setObjectName(QStringLiteral("first"));
+            return page;
+        },
+        MainWindowView::Links{});
+    auto* notice = view.findChild<LoadErrorPanel*>()->findChild<SpokenNotice*>();
+    ASSERT_NE(notice, nullptr);
+    QSignalSpy heard(notice, &SpokenNotice::told);
+    const auto said = [&heard] {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        QStringList words;
+        for (const QList<QVariant>& one : heard)
+            words << one.front().toString();
+        heard.clear();
+        return words;
+    };
+    view.resize(1040, 720);
+    EXPECT_EQ(said(), QStringList{}) << "told before the window showed";
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    EXPECT_EQ(said(), QStringList{told});
+    model.setDestination(MainDestination::sessions);
+    EXPECT_EQ(said(), QStringList{});
+
+    QAbstractButton* retry = view.findChild<LoadErrorPanel*>()->retryButton();
+    EXPECT_EQ(retry->accessibleDescription(), *model.storageError());
+    retry->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(retry, Qt::Key_Space);
+    EXPECT_EQ(said(), QStringList{told}) << "a failed retry said nothing";
+
+    ASSERT_TRUE(QFile::remove(share + QStringLiteral("/tarnwick")));
+    QTest::keyClick(retry, Qt::Key_Space);
+    EXPECT_FALSE(model.storageError().has_value());
+    EXPECT_EQ(said(), QStringList{});
+    ASSERT_NE(view.currentPage(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), view.currentPage()->findChild<QWidget*>(QStringLiteral("first")));
 }
 
 // The window with its real pages over an empty store.

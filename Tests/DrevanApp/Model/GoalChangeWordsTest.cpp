@@ -18,6 +18,25 @@ TEST(GoalNoticeTest, SaysTheTitleAddedOrDone) {
     EXPECT_EQ(goalDoneNotice(QStringLiteral("Alpha report")), QStringLiteral("Alpha report done"));
 }
 
+// A goal leaving the earlier or archived goals is told by its title and where it went, a title's own place
+// markers kept as typed.
+TEST(GoalNoticeTest, SaysWhereAGoalLeavingItsListWent) {
+    struct Case final {
+        const char* title;
+        GoalLeftList how;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"Draft chapter 4", GoalLeftList::reopened, "Draft chapter 4 moved to today."},
+        {"Draft chapter 4", GoalLeftList::restored, "Draft chapter 4 restored."},
+        {"Draft chapter 4", GoalLeftList::archived, "Draft chapter 4 archived."},
+        {"Cut 100%1 of costs", GoalLeftList::reopened, "Cut 100%1 of costs moved to today."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(goalLeftListNotice(QString::fromUtf8(c.title), c.how), QString::fromUtf8(c.words))
+            << c.words;
+}
+
 // A move is told by the goal's title, the way it went and its new place among the goals of its list as they
 // stand after it.
 TEST(GoalMovedNoticeTest, SaysTheWayAndTheNewPlaceAmongTheList) {

@@ -74,6 +74,37 @@ TEST_F(GoalEditorEstimateTest, TabOutOfTheTitleIsHeardAsTheEstimateOnly) {
     EXPECT_EQ(timesHeard(QStringLiteral("unselected"), mark), 0) << "Orca said " << orca.heard(mark);
 }
 
+// Tab out of the Focus page's open minutes field is heard as the Goal row it goes to, where the keyboard then
+// is: the next Tab goes on from the row and is heard there. Orca said "Goal, optional push button." while the
+// ring had taken the keyboard back, and the next Tab went to the Goal row without a word.
+class MinutesFieldLeftTest : public ScreenReaderTest {};
+
+TEST_F(MinutesFieldLeftTest, TabIsHeardWhereTheKeyboardGoes) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(QStringLiteral("Edit focus duration, 25:00"), mark));
+    ASSERT_TRUE(move("space", mark));
+    ASSERT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Default focus minutes"));
+    ASSERT_TRUE(orca.waitToHear(QStringLiteral("Default focus minutes"), mark))
+        << "Orca said " << orca.heard(mark);
+
+    ASSERT_TRUE(move("Tab", mark));
+    EXPECT_EQ(controls->lastAnnouncedFocus(), QStringLiteral("Goal, optional"));
+    EXPECT_TRUE(orca.waitToHear(QStringLiteral("Goal, optional push button"), mark))
+        << "Orca said " << orca.heard(mark);
+
+    const std::size_t announced = controls->announcementCount();
+    ASSERT_TRUE(move("Tab", mark));
+    const QString next = controls->lastAnnouncedFocus();
+    EXPECT_GT(controls->announcementCount(), announced);
+    EXPECT_NE(next, QStringLiteral("Goal, optional")) << "the second Tab was still on its way to the row";
+    EXPECT_NE(next, QStringLiteral("Edit focus duration, 25:00"));
+    EXPECT_TRUE(orca.waitToHear(next, mark))
+        << "Orca never said " << next.toStdString() << "; it said " << orca.heard(mark);
+    EXPECT_EQ(timesHeard(QStringLiteral("Default focus minutes"), mark), 0)
+        << "Orca said " << orca.heard(mark);
+}
+
 // The tray's timer panel, over a tray host.
 class PanelEditorsTest : public ScreenReaderTest {
 protected:

@@ -6,6 +6,7 @@
 
 #include "ScreenReaderDesktop.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,60 @@ TEST_F(LaunchHeardTest, TheWindowIsHeardWithItsFocusAndNoRowOfALongListIsToldAsI
         told += controls->appearancesOf(earlierGoal(day));
     EXPECT_EQ(told, 0) << "elements of the earlier goals' rows were told as appearing; Orca said "
                        << orca.heard(0);
+}
+
+// The app started on a store it cannot read: the window says the failure and its reason once it is heard,
+// "Try again" reads the reason with its name, and Return on it says the failure again while the store stays
+// unreadable; once it can be read, Return loads it and the keyboard goes on into the Focus page, heard there.
+// Orca said "tarnwick frame. Focus page tab. selected." and "Try again push button." alone, and nothing at
+// all for Return.
+class UnreadableStoreTest : public testing::ScreenReaderTest {
+protected:
+    UnreadableStoreTest() {
+        afterSeed = [this](const std::string& path) {
+            storePath = QString::fromStdString(path);
+            for (const char* side : {"-wal", "-shm"})
+                QFile::remove(storePath + QLatin1String(side));
+            QFile file(storePath);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            file.write(QByteArray(4096, 'x'));
+        };
+    }
+
+    QString storePath;
+};
+
+TEST_F(UnreadableStoreTest, TheFailureIsHeardAndTryAgainTellsItsResult) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    const QRegularExpression failure(QStringLiteral("Couldn\u2019t load your data\\. \\S"));
+    ASSERT_TRUE(orca.waitToHear(failure, 0)) << "Orca said " << orca.heard(0);
+    const QString reason =
+        orca.utterances(0).filter(failure).constFirst().section(QStringLiteral("data. "), 1);
+    ASSERT_FALSE(reason.isEmpty());
+
+    std::size_t mark = 0;
+    ASSERT_TRUE(tabTo(QStringLiteral("Try again"), mark));
+    EXPECT_TRUE(orca.waitToHear(QStringLiteral("Try again push button"), mark))
+        << "Orca said " << orca.heard(mark);
+    EXPECT_TRUE(orca.waitToHear(reason, mark))
+        << "Try again was heard without its reason; Orca said " << orca.heard(mark);
+
+    mark = orca.utteranceCount();
+    testing::key("Return");
+    EXPECT_TRUE(orca.waitToHear(failure, mark)) << "Orca said " << orca.heard(mark);
+
+    ASSERT_TRUE(QFile::remove(storePath));
+    const std::size_t announced = controls->announcementCount();
+    mark = orca.utteranceCount();
+    testing::key("Return");
+    ASSERT_TRUE(
+        testing::runUntil([&] { return controls->announcementCount() > announced; }, testing::kHangMs))
+        << "the keyboard stayed where it was; Orca said " << orca.heard(mark);
+    const QString landed = QStringLiteral("More goal options");
+    EXPECT_TRUE(orca.waitToHear(landed, mark))
+        << "Orca never said " << landed.toStdString() << "; it said " << orca.heard(mark);
+    EXPECT_EQ(controls->lastAnnouncedFocus(), landed) << "the page's first control";
+    EXPECT_EQ(timesHeard(QStringLiteral("load your data"), mark), 0) << "Orca said " << orca.heard(mark);
 }
 
 } // namespace

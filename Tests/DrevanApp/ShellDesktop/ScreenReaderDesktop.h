@@ -52,6 +52,8 @@ protected:
             if (seed)
                 seed(store);
         }
+        if (afterSeed)
+            afterSeed(SQLiteStore::defaultDatabasePath());
         if (!firstRun)
             testing::markOnboardingDone();
         environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
@@ -242,6 +244,9 @@ protected:
     std::optional<std::int64_t> outlineEstimate;
     // What else the store holds when the app starts (set before SetUp).
     std::function<void(SQLiteStore&)> seed;
+    // What is done to the store's file, given its path, once it is written and closed and before the app
+    // starts (set before SetUp).
+    std::function<void(const std::string&)> afterSeed;
 };
 
 } // namespace drevan::testing

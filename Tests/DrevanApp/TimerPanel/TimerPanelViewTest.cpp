@@ -912,6 +912,78 @@ TEST_F(TimerPanelViewTest, TabReachesTheRunningRingWhichReadsTheTimeLeft) {
 }
 
 // The alert is to a screen reader what a message box is: an alert named "tarnwick", no stop of its own.
+// Tab or Shift+Tab out of the open minutes field ends its editing, which saves and closes it, and the focus
+// stays where the key took it, in one move: Tab goes on to the Goal row, and the next Tab on from there. The
+// ring took the focus back as the editor closed, while a screen reader was told of the row Tab had reached;
+// the next Tab then went to that row unheard, and Space on the ring opened the editor again. Shift+Tab goes
+// to the control before the ring, and Tab from there back to the ring.
+TEST_F(TimerPanelViewTest, TabOutOfTheMinutesFieldStaysWhereTheKeyWent) {
+    FocusPageTimer page(*model);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    struct Case final {
+        const char* name;
+        bool onPage;
+        const char* typed; // nothing: the minutes it opened on
+        Qt::Key key;
+        int savedMinutes;
+    };
+    const Case cases[] = {
+        {"panel, Tab, unchanged", false, "", Qt::Key_Tab, 25},
+        {"panel, Tab, changed", false, "40", Qt::Key_Tab, 40},
+        {"panel, Shift+Tab, changed", false, "35", Qt::Key_Backtab, 35},
+        {"Focus page, Tab, changed", true, "30", Qt::Key_Tab, 30},
+        {"Focus page, Shift+Tab, unchanged", true, "", Qt::Key_Backtab, 30},
+    };
+    const QString ring = QStringLiteral("Edit focus duration, %1:00");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* pane = c.onPage ? static_cast<QWidget*>(&page) : panel.get();
+        PopoverReadyView* view = c.onPage ? page.controls()->readyView() : ready();
+        PopoverComposer& drafts = c.onPage ? page.composer() : composer();
+        QWindow* window = pane->windowHandle();
+        pane->activateWindow();
+        settle();
+        const int minutes = model->settings().focusDurationSeconds / 60;
+        ASSERT_TRUE(tabTo(window, ring.arg(minutes)));
+        QTest::keyClick(window, Qt::Key_Space);
+        settle();
+        ASSERT_EQ(drafts.editor(), Editor::duration);
+        ASSERT_EQ(QApplication::focusWidget(), view->minutesField());
+        if (*c.typed)
+            QTest::keyClicks(view->minutesField(), QString::fromLatin1(c.typed));
+        settle();
+
+        std::vector<QWidget*> focused;
+        const auto watch = QObject::connect(qApp, &QApplication::focusChanged,
+                                            [&focused](QWidget*, QWidget* now) { focused.push_back(now); });
+        QTest::keyClick(window, c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        settle();
+        QObject::disconnect(watch);
+        EXPECT_FALSE(drafts.editor());
+        EXPECT_EQ(model->settings().focusDurationSeconds, c.savedMinutes * 60);
+        ASSERT_EQ(focused.size(), 1u) << "the focus moved " << focused.size() << " times";
+        EXPECT_EQ(QApplication::focusWidget(), focused.front());
+        EXPECT_NE(QApplication::focusWidget(), view->ringButton());
+        EXPECT_TRUE(focused.front()->isVisible());
+        if (c.key == Qt::Key_Tab) {
+            EXPECT_EQ(QApplication::focusWidget(), view->goalRow()->valueButton());
+        }
+
+        // The next Tab goes on from there: past the Goal row after Tab, back to the ring after Shift+Tab.
+        QWidget* from = QApplication::focusWidget();
+        QTest::keyClick(window, Qt::Key_Tab);
+        settle();
+        EXPECT_NE(QApplication::focusWidget(), from);
+        if (c.key == Qt::Key_Tab) {
+            EXPECT_NE(QApplication::focusWidget(), view->ringButton());
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), view->ringButton());
+        }
+        EXPECT_FALSE(drafts.editor());
+    }
+}
+
 TEST_F(TimerPanelViewTest, TheAlertIsAnAlert) {
     model->setLastError(QStringLiteral("Timer state changed (expected version 3, found 4)."));
     settle();
