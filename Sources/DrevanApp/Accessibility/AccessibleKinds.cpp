@@ -18,6 +18,7 @@ AccessibleStateRelay stateRelay = nullptr;
 constexpr char kNoteProperty[] = "drevanNote";
 constexpr char kValueProperty[] = "drevanValueLabelledBy";
 constexpr char kGroupProperty[] = "drevanGroup";
+constexpr char kShownChildrenProperty[] = "drevanShownChildrenOnly";
 
 // A painted button's name is its accessible name, else its title, as Qt names its own buttons.
 QString buttonName(const QWidget* widget) {
@@ -184,6 +185,37 @@ public:
     explicit GroupAccessible(QWidget* group) : QAccessibleWidget(group, QAccessible::Grouping) {}
 };
 
+// A host of pages of which one shows at a time: its children to a screen reader are the widgets it shows.
+// The pages kept built while hidden were children too, a long Sessions list's thousands of rows among them,
+// and a screen reader looking for the focus walked them all for minutes.
+class ShownChildrenAccessible final : public QAccessibleWidget {
+public:
+    explicit ShownChildrenAccessible(QWidget* host) : QAccessibleWidget(host, QAccessible::Client) {}
+
+    int childCount() const override { return int(shown().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> children = shown();
+        return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children[index])
+                                                     : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child || !child->object() || !child->object()->isWidgetType())
+            return -1;
+        return int(shown().indexOf(static_cast<QWidget*>(child->object())));
+    }
+
+private:
+    // In the order of the host's children, as Qt lists a widget's.
+    QList<QWidget*> shown() const {
+        QList<QWidget*> children;
+        for (QObject* object : widget()->children())
+            if (auto* child = qobject_cast<QWidget*>(object);
+                child && !child->isWindow() && child->isVisibleTo(widget()))
+                children << child;
+        return children;
+    }
+};
+
 // Drops the element already made for `widget` where it is not of the kind `Kind` it is now to be read as, so
 // that the next look makes one that is: setting a widget's text or name may already have made one (with
 // accessibility up), and a screen reader would meet that one for as long as the widget lives.
@@ -211,8 +243,9 @@ QAccessibleInterface* kindsFactory(const QString& className, QObject* object) {
     }
     if (widget->property(kGroupProperty).toBool())
         return new GroupAccessible(widget);
-    if (className == QLatin1String("drevan::ContentStack"))
-        return new QAccessibleWidget(widget, QAccessible::Client);
+    if (className == QLatin1String("drevan::ContentStack") ||
+        widget->property(kShownChildrenProperty).toBool())
+        return new ShownChildrenAccessible(widget);
     if (className == QLatin1String("drevan::SpokenNotice"))
         return new QAccessibleWidget(widget, QAccessible::Notification);
     return nullptr;
@@ -255,6 +288,12 @@ void readAsGroup(QWidget* group) {
     installKinds();
     group->setProperty(kGroupProperty, true);
     dropElementOfAnotherKind<GroupAccessible>(group);
+}
+
+void readShownChildrenOnly(QWidget* host) {
+    installKinds();
+    host->setProperty(kShownChildrenProperty, true);
+    dropElementOfAnotherKind<ShownChildrenAccessible>(host);
 }
 
 void tellExpandedChanged(QWidget* control) {

@@ -57,6 +57,11 @@ void readAsValue(QLabel* value, QWidget* labelledBy = nullptr);
 // choices where it shows none. Called as the box is made, before a screen reader has met it.
 void readAsGroup(QWidget* group);
 
+// A widget that shows one of the pages it holds at a time (a stacked layout's host): a screen reader's
+// children of it are the ones it shows, not the hidden pages kept built for their next visit. Called as the
+// host is made, before a screen reader has met it. A ContentStack is read so by itself.
+void readShownChildrenOnly(QWidget* host);
+
 // Tells screen readers that `control`, a Disclosure, opened or closed its section.
 void tellExpandedChanged(QWidget* control);
 
@@ -103,7 +108,7 @@ signals:
 
 // A stack that only swaps which of its pages shows: no container a screen reader names on the way to a
 // control inside it (a QStackedWidget is a "layered pane", spoken before every control it holds), but a plain
-// part of the page.
+// part of the page, whose one child is the page it shows.
 class ContentStack final : public QStackedWidget {
     Q_OBJECT
 public:

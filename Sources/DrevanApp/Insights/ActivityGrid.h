@@ -10,8 +10,8 @@
 namespace drevan {
 
 // The month strip and the day grid of one year, painted in one pass with a hit test of its own, as wide as
-// it is given down to its least width: the whole year always shows, its cells smaller in a narrow card. Every
-// day is an accessible button, in date order; future days are disabled. A click on an enabled day emits
+// it is given down to its least width: the whole year always shows, its cells smaller in a narrow card. The day
+// the keyboard is on is an accessible button (PaintedItems); future days are disabled. A click on an enabled day emits
 // `dayClicked` with the start of that local day. From the keyboard, Tab reaches the grid on its focused day
 // (at first the latest day that has begun), the arrow keys move it in the direction they point (a day up and
 // down, a week sideways), Space or Return opens it as a click does; the day is ringed and its text shown as

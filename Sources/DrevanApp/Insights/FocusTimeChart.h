@@ -21,7 +21,8 @@ struct FocusChartInput final {
 };
 
 // The stacked day columns of "Focus over time", painted in one pass: a chart framework would make an item
-// per mark, which takes seconds for years of days. Each mark is an accessible element of its own. From the
+// per mark, which takes seconds for years of days. The mark the keyboard is on is an accessible element
+// (PaintedItems). From the
 // keyboard the chart is one Tab stop, on the mark the keyboard was last on (at first the earliest): Left and
 // Right go to the mark before or after (day by day, each day's column from the bottom), Up and Down to the
 // mark above or below in the same column, Home and End to the first and the last; the mark is ringed and

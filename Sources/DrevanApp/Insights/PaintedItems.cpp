@@ -15,22 +15,33 @@ namespace {
 
 class ItemInterface;
 
-// The widget's element: its children are the painted items, made when first asked for.
+// The widget's element. Its one child is the item the keyboard is on (or lands on as it comes in), read as it
+// is reached: a screen reader looking for the focus walks every child of every element it meets, and years
+// of chart marks or a year of days as children kept Orca walking for minutes on end. Each item keeps the
+// element it was first given, made when it first becomes the current one.
 class PaintedWidgetInterface final : public QAccessibleWidget {
 public:
     PaintedWidgetInterface(QWidget* widget, PaintedItems* items)
         : QAccessibleWidget(widget, QAccessible::Grouping), items_(items) {}
     ~PaintedWidgetInterface() override;
 
-    int childCount() const override { return items_->paintedItemCount(); }
+    int childCount() const override { return current() >= 0 ? 1 : 0; }
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* focusChild() const override;
 
     PaintedItems* items() const { return items_; }
+    // The element of the item `index`, made when first asked for.
+    QAccessibleInterface* item(int index) const;
 
 private:
+    // The item the keyboard is on, -1 where there is none.
+    int current() const {
+        const int focused = items_->focusedPaintedItem();
+        return focused < items_->paintedItemCount() ? focused : -1;
+    }
+
     PaintedItems* items_;
     mutable std::unordered_map<int, QAccessible::Id> children_;
 };
@@ -102,8 +113,8 @@ PaintedWidgetInterface::~PaintedWidgetInterface() {
         QAccessible::deleteAccessibleInterface(id);
 }
 
-QAccessibleInterface* PaintedWidgetInterface::child(int index) const {
-    if (index < 0 || index >= childCount())
+QAccessibleInterface* PaintedWidgetInterface::item(int index) const {
+    if (index < 0 || index >= items_->paintedItemCount())
         return nullptr;
     if (auto it = children_.find(index); it != children_.end())
         return QAccessible::accessibleInterface(it->second);
@@ -112,27 +123,29 @@ QAccessibleInterface* PaintedWidgetInterface::child(int index) const {
     return item;
 }
 
+QAccessibleInterface* PaintedWidgetInterface::child(int index) const {
+    return index == 0 ? item(current()) : nullptr;
+}
+
 int PaintedWidgetInterface::indexOfChild(const QAccessibleInterface* child) const {
-    if (const auto* item = dynamic_cast<const ItemInterface*>(child); item && item->parent() == this)
-        return item->index();
+    if (const auto* item = dynamic_cast<const ItemInterface*>(child);
+        item && item->parent() == this && item->index() == current())
+        return 0;
     return -1;
 }
 
 QAccessibleInterface* PaintedWidgetInterface::childAt(int x, int y) const {
     const auto* widget = static_cast<QWidget*>(object());
-    const QPoint local = widget->mapFromGlobal(QPoint(x, y));
-    for (int i = 0; i < childCount(); ++i) {
-        if (items_->paintedItemRect(i).contains(local))
-            return child(i);
-    }
+    const int at = current();
+    if (at >= 0 && items_->paintedItemRect(at).contains(widget->mapFromGlobal(QPoint(x, y))))
+        return item(at);
     return nullptr;
 }
 
 QAccessibleInterface* PaintedWidgetInterface::focusChild() const {
-    const int focused = items_->focusedPaintedItem();
-    if (!widget()->hasFocus() || focused < 0)
+    if (!widget()->hasFocus())
         return nullptr;
-    return child(focused);
+    return item(current());
 }
 
 QAccessibleInterface* factory(const QString&, QObject* object) {
@@ -159,8 +172,10 @@ std::optional<FocusRingBox> PaintedItems::focusRingBox(const QWidget* focused) c
 
 void announcePaintedItemFocus(QWidget* widget, int index) {
     focusRingMoved(widget);
+    // The event names the item by its place among the element's children, where the current item is the one.
+    const auto* items = dynamic_cast<const PaintedItems*>(widget);
     QAccessibleEvent event(widget, QAccessible::Focus);
-    event.setChild(index);
+    event.setChild(items && items->focusedPaintedItem() == index ? 0 : -1);
     QAccessible::updateAccessibility(&event);
 }
 

@@ -10,8 +10,9 @@ class QWidget;
 
 namespace drevan {
 
-// A widget that paints many small items (chart marks, calendar cells) itself and offers each to assistive
-// technologies as a child element of its own: named, placed, possibly disabled and pressable. The focus
+// A widget that paints many small items (chart marks, calendar cells) itself and offers them to assistive
+// technologies one at a time: the item the keyboard is on is the widget's one child element, named, placed,
+// possibly disabled and pressable, and the others are reached by moving the keyboard to them. The focus
 // ring goes around the item the keyboard is on, where the items take the keyboard focus.
 class PaintedItems : public FocusRingShape {
 public:

@@ -387,6 +387,7 @@ MainWindowView::MainWindowView(AppModel& model, PageFactory makePage, Links link
 
     auto* detailHost = new QWidget;
     detailHost_ = detailHost;
+    readShownChildrenOnly(detailHost);
     detail_ = new QStackedLayout(detailHost);
     errorPanel_ = new LoadErrorPanel(LoadErrorPanel::Placement::mainWindow);
     connect(errorPanel_, &LoadErrorPanel::retryRequested, this, &MainWindowView::retryStorage);

@@ -5,6 +5,7 @@
 // hands on (the events it sends for the changes are checked on the bus, in the desktop tests: offscreen, Qt
 // sends none).
 
+#include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Editors/ProjectManagerSheet.h"
 #include "DrevanApp/FocusPage/FocusView.h"
 #include "DrevanApp/Insights/AchievementsSection.h"
@@ -20,6 +21,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -254,6 +256,31 @@ TEST(AccessibleWindowTest, NoLayeredPaneLiesAboveAGoalsStart) {
          element = element->parent())
         EXPECT_NE(element->role(), QAccessible::LayeredPane)
             << (element->object() ? element->object()->metaObject()->className() : "?");
+}
+
+// A stack is read as the page it shows: that page is its one child, whichever it is; the pages kept built
+// for their next turn are no children a screen reader walks.
+TEST(AccessibleWindowTest, AStackIsReadAsThePageItShows) {
+    QWidget window;
+    auto* stack = new ContentStack(&window);
+    QList<QLabel*> pages;
+    for (const char* name : {"First", "Second", "Third"}) {
+        pages << new QLabel(QString::fromLatin1(name));
+        stack->addWidget(pages.back());
+    }
+    window.show();
+    settle();
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(stack);
+    ASSERT_TRUE(element);
+    for (const int shown : {0, 2, 1}) {
+        stack->setCurrentIndex(shown);
+        ASSERT_EQ(element->childCount(), 1) << shown;
+        QAccessibleInterface* page = element->child(0);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->object(), pages[shown]);
+        EXPECT_EQ(element->indexOfChild(page), 0);
+        EXPECT_EQ(element->indexOfChild(QAccessible::queryAccessibleInterface(pages[(shown + 1) % 3])), -1);
+    }
 }
 
 } // namespace

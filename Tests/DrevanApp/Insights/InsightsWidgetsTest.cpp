@@ -121,15 +121,38 @@ TEST_F(ActivityGridTest, PastAndPresentDaysOpenTheirSessionsFutureDaysDoNothing)
     EXPECT_EQ(grid.dayAt(QPoint(1, 1)), -1); // the month strip
 }
 
-TEST_F(ActivityGridTest, CellsAreAccessibleButtonsInDateOrder) {
+// A screen reader is given the year one day at a time: the day the keyboard is on (at first today) is the
+// grid's one child, an accessible button named by its detail, disabled for a day to come, and moves with the
+// arrows. The year's 365 days were all children, and a screen reader looking for the focus walked them all.
+TEST_F(ActivityGridTest, TheKeyboardsDayIsTheOneDayAScreenReaderIsGiven) {
     QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&grid);
     ASSERT_NE(element, nullptr);
-    ASSERT_EQ(element->childCount(), 365);
-    EXPECT_EQ(element->child(0)->text(QAccessible::Name), "Jan 1, 2026, 0m of completed focus");
-    EXPECT_EQ(element->child(243)->text(QAccessible::Name), "Sep 1, 2026, 1h 30m of completed focus");
-    EXPECT_EQ(element->child(243)->role(), QAccessible::Button);
-    EXPECT_TRUE(element->child(245)->state().disabled);
-    EXPECT_FALSE(element->child(244)->state().disabled);
+    struct Step {
+        Qt::Key key;
+        const char* name;
+        bool disabled;
+    };
+    const Step steps[] = {
+        {Qt::Key_unknown, "Sep 2, 2026, 0m of completed focus", false},
+        {Qt::Key_Up, "Sep 1, 2026, 1h 30m of completed focus", false},
+        {Qt::Key_Left, "Aug 25, 2026, 0m of completed focus", false},
+        {Qt::Key_Right, "Sep 1, 2026, 1h 30m of completed focus", false},
+        {Qt::Key_Down, "Sep 2, 2026, 0m of completed focus", false},
+        {Qt::Key_Down, "Sep 3, 2026, 0m of completed focus", true},
+    };
+    for (const Step& step : steps) {
+        if (step.key != Qt::Key_unknown)
+            QTest::keyClick(&grid, step.key);
+        ASSERT_EQ(element->childCount(), 1) << step.name;
+        QAccessibleInterface* day = element->child(0);
+        ASSERT_NE(day, nullptr) << step.name;
+        EXPECT_EQ(day->text(QAccessible::Name), QString::fromUtf8(step.name));
+        EXPECT_EQ(day->role(), QAccessible::Button) << step.name;
+        EXPECT_EQ(day->state().disabled, step.disabled) << step.name;
+        EXPECT_EQ(day->parent(), element) << step.name;
+        EXPECT_EQ(element->indexOfChild(day), 0) << step.name;
+        EXPECT_EQ(element->child(1), nullptr) << step.name;
+    }
 }
 
 TEST(FocusChartsSectionTest, EmptyReportShowsTheNoteAndMarksNameTheirProjectAndDay) {
@@ -674,7 +697,11 @@ TEST(FocusChartsSectionTest, TheKeyboardMovesBarToBarEachReadAndRinged) {
         const QString name = QString::fromUtf8(step.name);
         EXPECT_EQ(focusedElementName(), name) << QTest::toString(step.key);
         const int mark = chart->focusedMark();
-        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(chart)->child(mark);
+        // The mark the keyboard is on is the one a screen reader is given, not one among the chart's all.
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(chart);
+        ASSERT_EQ(element->childCount(), 1) << step.name;
+        QAccessibleInterface* item = element->child(0);
+        EXPECT_EQ(item->text(QAccessible::Name), name);
         EXPECT_EQ(item->text(QAccessible::Description), QString::fromUtf8(step.value)) << step.name;
         EXPECT_TRUE(item->state().focused) << step.name;
         const std::optional<ShownFocusRing> ring = shownFocusRing();

@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         ExtentsCase{"AchievementFilterAll", View::insightsAchievements, named("All")},
         ExtentsCase{"AchievementFilterDiscovered", View::insightsAchievements, named("Discovered")},
-        // Every day of the year.
+        // The day of the year a screen reader is given, the one the keyboard is on.
         ExtentsCase{"HeatmapDays", View::insightsOverview,
                     [](const QString& n) { return n.endsWith(QLatin1String(" of completed focus")); }},
         ExtentsCase{

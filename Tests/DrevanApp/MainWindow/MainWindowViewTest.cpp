@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace drevan {
 namespace {
@@ -268,6 +269,50 @@ TEST_F(MainWindowViewTest, APageChosenAgainIsShownAgainAndToldAsOnePage) {
     line->show();
     EXPECT_EQ(testing::sentAccessibleEvents().size(), 2u);
     EXPECT_EQ(focusTaken, std::vector<QWidget*>{focusRow}) << "the focus passed through another control";
+}
+
+// Every element a screen reader meets walking the window by its children, as Orca does looking for the focus,
+// each checked to be where its parent says it is (the index it asks for as it walks back up).
+std::vector<QAccessibleInterface*> walkedElements(QWidget& window) {
+    std::vector<QAccessibleInterface*> met;
+    std::vector<QAccessibleInterface*> queue{QAccessible::queryAccessibleInterface(&window)};
+    while (!queue.empty()) {
+        QAccessibleInterface* element = queue.back();
+        queue.pop_back();
+        met.push_back(element);
+        for (int i = 0; i < element->childCount(); ++i) {
+            QAccessibleInterface* child = element->child(i);
+            if (!child)
+                continue;
+            EXPECT_EQ(element->indexOfChild(child), i) << child->text(QAccessible::Name).toStdString();
+            queue.push_back(child);
+        }
+    }
+    return met;
+}
+
+// A screen reader walking the window meets the page shown and nothing of the pages kept built while hidden,
+// whichever were visited before and in whatever order. Orca, looking for the focus after a click on Insights,
+// walked the thousands of rows of the hidden Sessions page's list for minutes and said nothing meanwhile.
+TEST_F(MainWindowViewTest, AWalkOfTheWindowMeetsOnlyThePageShown) {
+    std::map<MainDestination, RevisitedStandIn*> built;
+    const auto view = openWindow([&](MainDestination destination) {
+        auto* page = new RevisitedStandIn(destination);
+        built[destination] = page;
+        return page;
+    });
+    using D = MainDestination;
+    for (const D shown : {D::sessions, D::insights, D::focus, D::settings, D::sessions}) {
+        model->setDestination(shown);
+        std::set<D> pagesMet;
+        for (QAccessibleInterface* element : walkedElements(*view))
+            for (const auto& [destination, page] : built)
+                if (auto* widget = qobject_cast<QWidget*>(element->object());
+                    widget && (widget == page || page->isAncestorOf(widget)))
+                    pagesMet.insert(destination);
+        EXPECT_EQ(pagesMet, std::set<D>{shown}) << rawValue(shown).toStdString() << " shown";
+    }
+    EXPECT_EQ(built.size(), 4u);
 }
 
 // Return on a focused page's row chooses the page as Space does, and the row is heard as selected; Return on

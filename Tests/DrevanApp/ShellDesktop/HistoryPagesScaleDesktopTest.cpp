@@ -8,6 +8,8 @@
 #include "Support/NumberedUUID.h"
 #include "Support/SessionRecordRow.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,18 +81,40 @@ TEST_P(InsightsPageTest, TheYearsHeatmapFitsItsCardUnderThePagesOneBar) {
     std::cout << "the grid at " << describe(*gridRect) << " units in the window's " << describe(units)
               << "\n";
     EXPECT_TRUE(units.contains(*gridRect)) << "the grid runs past the window";
-    // The days, in date order: each is named by its date and its focus.
-    std::vector<std::pair<QString, QRect>> days = controls().extentsStartingWith(QString());
-    days.erase(std::remove_if(days.begin(), days.end(),
-                              [](const auto& day) {
-                                  return !day.first.contains(QStringLiteral(" of completed focus"));
-                              }),
-               days.end());
-    ASSERT_GE(days.size(), 365u) << "the year's days are not all there";
-    for (const auto& day : {days.front(), days.back()}) {
-        std::cout << day.first.toStdString() << " at " << describe(day.second) << "\n";
-        EXPECT_TRUE(gridRect->contains(day.second) && units.contains(day.second))
-            << day.first.toStdString() << " is out of view";
+    // The year's first and last days, each reached by the keyboard (the day a screen reader is given): a week
+    // sideways to the first or last week, then a day up or down to its first or last day; each is named by
+    // its date and its focus.
+    struct End final {
+        const char* week;
+        const char* day;
+        const char* date;
+    };
+    // The day's date, in either order the desktop's locale writes it.
+    for (const End& end :
+         {End{"Left", "Up", "^(1 Jan|Jan 1)\\b"}, End{"Right", "Down", "^(31 Dec|Dec 31)\\b"}}) {
+        testing::xdotool({QStringLiteral("key"), QStringLiteral("--repeat"), QStringLiteral("53"),
+                          QString::fromLatin1(end.week)});
+        testing::xdotool({QStringLiteral("key"), QStringLiteral("--repeat"), QStringLiteral("6"),
+                          QString::fromLatin1(end.day)});
+        ASSERT_TRUE(testing::pingThrough(window->id, 3));
+        // Days the keyboard was on before and a screen reader was told of stay on the bus, and the hover text
+        // the keyboard's day shows bears its name too: the day reached is the smallest element of its name.
+        std::vector<std::pair<QString, QRect>> days = controls().extentsStartingWith(QString());
+        const QRegularExpression date(QString::fromLatin1(end.date));
+        days.erase(std::remove_if(days.begin(), days.end(),
+                                  [&](const auto& found) {
+                                      return !date.match(found.first).hasMatch() ||
+                                             !found.first.contains(QStringLiteral(" of completed focus"));
+                                  }),
+                   days.end());
+        const auto day = std::min_element(days.begin(), days.end(), [](const auto& a, const auto& b) {
+            return a.second.width() * a.second.height() < b.second.width() * b.second.height();
+        });
+        ASSERT_NE(day, days.end()) << "the keyboard never reached the day " << end.date;
+        const auto& [name, rect] = *day;
+        std::cout << name.toStdString() << " at " << describe(rect) << "\n";
+        EXPECT_TRUE(gridRect->contains(rect) && units.contains(rect))
+            << name.toStdString() << " is out of view";
     }
 }
 
