@@ -202,6 +202,7 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
     // keyboard.
     AppSpeaker speaker;
     QObject::connect(&model, &AppModel::timerChangeAnnounced, &speaker, &AppSpeaker::say);
+    QObject::connect(&model, &AppModel::storageNoticeAnnounced, &speaker, &AppSpeaker::say);
     AppDelegate delegate(model, windows, activation, scheduler, launcherEntry);
     quitRule = &delegate;
     const auto makeMainWindow = [&time, &bundle, &desktop, &speaker](AppModel& model) -> QWidget* {

@@ -139,9 +139,28 @@ void AccessibleAnnouncements::announceWhereTheKeyboardIs() {
     }
 }
 
+namespace {
+
+const QObject* focusHeldBack = nullptr;
+
+} // namespace
+
+FocusHeldBack::FocusHeldBack(const QObject* object) : previous_(focusHeldBack) {
+    focusHeldBack = object;
+}
+
+FocusHeldBack::~FocusHeldBack() {
+    focusHeldBack = previous_;
+}
+
+bool FocusHeldBack::holdsBack(const QAccessibleEvent& event) {
+    return focusHeldBack && event.type() == QAccessible::Focus && event.object() == focusHeldBack;
+}
+
 void AccessibleAnnouncements::handleUpdate(QAccessibleEvent* event) {
-    if (!current || holdsBackShowing(*event) || holdsBackLeavingSelection(*event) ||
-        holdsBackArrivalSelection(*event) || isLossToAPopup(*event) || PageSwap::foldsIntoItsPage(*event))
+    if (!current || FocusHeldBack::holdsBack(*event) || holdsBackShowing(*event) ||
+        holdsBackLeavingSelection(*event) || holdsBackArrivalSelection(*event) || isLossToAPopup(*event) ||
+        PageSwap::foldsIntoItsPage(*event))
         return;
     if (isOfAWindowNeverShown(*event)) {
         // A screen reader reads the name the widget has once it meets it: the same name set again later,
@@ -200,6 +219,13 @@ void AccessibleAnnouncements::lookForWidgetsInView() {
             enabledInView_.tellThoseInView(&AccessibleAnnouncements::handleUpdate);
         },
         Qt::QueuedConnection);
+}
+
+void AccessibleAnnouncements::tell(QAccessibleEvent* event) {
+    if (current)
+        handleUpdate(event);
+    else
+        QAccessible::updateAccessibility(event);
 }
 
 void AccessibleAnnouncements::install() {

@@ -56,6 +56,11 @@ public:
 
     static void install();
 
+    // Tells `event` through the announcements, as Qt hands them its own: for what the app itself tells (an
+    // error line once its view has settled), which then meets the same rules. Before they are installed, Qt
+    // hands it to the platform.
+    static void tell(QAccessibleEvent* event);
+
     // Announces `focused`, the widget with the focus, as the focus again, where its element was made anew
     // while it had the focus: a screen reader knows only the element it had before, which no longer answers.
     static void announceNewElement(QWidget* focused);
@@ -83,6 +88,22 @@ private:
     AccessibleTextsTold told_;
     AccessibleEnabledInView enabledInView_;
     bool lookingForWidgetsInView_ = false;
+};
+
+// While it lives, `object` told as the focus (as a whole or by an item) goes no further: made around a base
+// class's handling that tells the focus where the keyboard is not (a list's new current row, moved by rows
+// removed under it while the keyboard is in a field), so that the rest of that handling still runs.
+class FocusHeldBack final {
+public:
+    explicit FocusHeldBack(const QObject* object);
+    ~FocusHeldBack();
+    FocusHeldBack(const FocusHeldBack&) = delete;
+    FocusHeldBack& operator=(const FocusHeldBack&) = delete;
+
+    static bool holdsBack(const QAccessibleEvent& event);
+
+private:
+    const QObject* previous_;
 };
 
 // While it lives, pages shown and hidden in `host` (its children, a stack's pages) are told to screen readers

@@ -1,5 +1,7 @@
 #include "DrevanApp/Accessibility/ErrorLinesTold.h"
 
+#include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
+
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QLabel>
@@ -33,18 +35,6 @@ std::vector<QPointer<QLabel>>& waiting() {
     return lines;
 }
 
-// Hands `event` to the handler Qt hands its updates to (the app's announcements, which hand it on to the
-// platform as Qt does), whether or not a screen reader listens: Qt's own call drops it before any handler
-// while none does, and what the announcements hand on could then not be read where no screen reader runs.
-void tell(QAccessibleEvent& event) {
-    const QAccessible::UpdateHandler handler = QAccessible::installUpdateHandler(nullptr);
-    QAccessible::installUpdateHandler(handler);
-    if (handler)
-        handler(&event);
-    else
-        QAccessible::updateAccessibility(&event);
-}
-
 QString shownText(const QLabel& line) {
     return line.isVisible() ? line.text() : QString();
 }
@@ -74,7 +64,7 @@ void tellWaiting() {
         told << one.line->text();
         telling = true;
         QAccessibleEvent appeared(one.line, QAccessible::ObjectShow);
-        tell(appeared);
+        AccessibleAnnouncements::tell(&appeared);
         telling = false;
     }
 }

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QPointer>
 
 namespace drevan {
 
@@ -30,7 +31,7 @@ public:
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Description)
-            return describer_->description();
+            return describer_ ? describer_->description() : QString();
         if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
             return button()->text();
         return QAccessibleWidget::text(kind);
@@ -53,8 +54,9 @@ public:
 private:
     QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
 
-    // A child of the button, gone only with it.
-    const LiveDescriber* describer_;
+    // A child of the button, which goes before the button's element does as the button is destroyed, and
+    // could go sooner: the element asked meanwhile describes nothing.
+    QPointer<const LiveDescriber> describer_;
 };
 
 QAccessibleInterface* liveDescriptionFactory(const QString&, QObject* object) {

@@ -2,8 +2,8 @@
 
 #include "DrevanApp/FocusPage/FocusPageWidgets.h"
 #include "DrevanApp/FocusPage/GoalLists.h"
-#include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/FocusFlow.h"
+#include "DrevanApp/Theme/FocusInView.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -134,7 +134,8 @@ void GoalRowList::moveAlong(GoalRow* from, QWidget* control, int step) {
         same = firstControl(target);
     if (!same)
         return;
-    scrollIntoSight(target);
+    // The whole row shows, not only the control the focus lands on, which the focus itself brings into view.
+    revealInScrollAreas(target);
     same->setFocus(Qt::TabFocusReason);
 }
 

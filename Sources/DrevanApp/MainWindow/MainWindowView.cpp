@@ -14,7 +14,6 @@
 #include "DrevanApp/Pages/RevisitedPage.h"
 #include "DrevanApp/Platform/Bundle.h"
 #include "DrevanApp/Platform/Desktop.h"
-#include "DrevanApp/Theme/ContentScroller.h"
 #include "DrevanApp/Theme/ControlParts.h"
 #include "DrevanApp/Theme/FocusBracketMark.h"
 #include "DrevanApp/Theme/FocusFlow.h"
@@ -716,9 +715,9 @@ void MainWindowView::moveToRegion(bool backwards) {
     if (!to)
         return;
     QWidget* landing = landingIn(*to);
-    // As a shortcut's: a field reached so has its text selected, as by Tab.
+    // As a shortcut's: a field reached so has its text selected, as by Tab. The focus, wherever it lands, is
+    // scrolled into view by the app's one rule for that (FocusInView.h).
     landing->setFocus(Qt::ShortcutFocusReason);
-    scrollIntoSight(landing);
 }
 
 void MainWindowView::placeBanner() {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <utility>
 
 namespace drevan {
@@ -30,10 +31,13 @@ AppModel::AppModel(AppServices services, QObject* parent) : QObject(parent) {
     if (!d->services.databaseLocation)
         d->services.databaseLocation = [] { return SQLiteStore::defaultDatabasePath(); };
 
-    // Until the store reports where the database is, its usual place is shown.
-    d->databasePath =
-        (QString::fromLocal8Bit(qgetenv("HOME")) + QStringLiteral("/.local/share/tarnwick/tarnwick.sqlite3"))
-            .toStdString();
+    // Until the store reports where the database is, its usual place is shown, under the home the store
+    // itself looks up.
+    try {
+        d->databasePath = (SQLiteStore::homeFolder() / ".local/share/tarnwick/tarnwick.sqlite3").string();
+    } catch (const std::exception&) {
+        // No home anywhere: opening below fails and says why.
+    }
     databaseURL_ = QString::fromStdString(d->databasePath);
 
     // A database that opened keeps its store and timer even when the first reads fail.

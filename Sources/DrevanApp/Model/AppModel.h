@@ -16,6 +16,7 @@
 #include "DrevanApp/Platform/UserDefaults.h"
 #include "DrevanApp/Platform/WindowCoordinator.h"
 #include "DrevanApp/Updates/UpdateService.h"
+#include "DrevanCore/Model/DrevanError.h"
 #include "DrevanCore/Model/FocusModels.h"
 #include "DrevanCore/Model/Models.h"
 #include "DrevanCore/Model/TimerSettings.h"
@@ -82,6 +83,9 @@ class AppModel final : public QObject {
 public:
     // The refusal of every data-changing action while the data is not loaded.
     static const QString dataUnavailableMessage;
+    // Told once saving works again after `savingRefused`.
+    static const QString savingResumedMessage;
+    static QString savingRefusedMessage(DrevanError::WriteRefusal refusal);
 
     // The start-up sequence: opens the database (or enters storage-failure mode), works out the first-run
     // step, loads the domain data with present rewards taken as seen, reconciles the login item, applies
@@ -129,6 +133,10 @@ public:
     const DailyGoalProgress& dailyGoalProgress() const noexcept { return dailyGoalProgress_; }
     const std::optional<QString>& planningError() const noexcept { return planningError_; }
     const std::optional<QString>& storageError() const noexcept { return storageError_; }
+    // While reloads find the disk full or the data file read-only: what they could not save, told once in
+    // `lastError`. The data and the run stay shown meanwhile; reloads try again at their usual pace, and the
+    // first that gets through clears it and announces `savingResumedMessage`.
+    const std::optional<QString>& savingRefused() const noexcept { return savingRefused_; }
     const std::optional<QString>& rewardMessage() const noexcept { return rewardMessage_; }
     const std::optional<std::int64_t>& rewardRankIndex() const noexcept { return rewardRankIndex_; }
     const QString& insightsTab() const noexcept { return insightsTab_; }
@@ -286,6 +294,7 @@ signals:
     void dailyGoalProgressChanged();
     void planningErrorChanged();
     void storageErrorChanged();
+    void savingRefusedChanged();
     void historyReadErrorChanged();
     void rewardMessageChanged();
     void rewardRankIndexChanged();
@@ -306,6 +315,8 @@ signals:
     // `words` are what a screen reader says for it, once per change (TimerChangeWords.h); a tick that only
     // counts down sends none.
     void timerChangeAnnounced(const QString& words);
+    // A change in what the app can do with its data that no view's focus shows, for screen readers, once.
+    void storageNoticeAnnounced(const QString& words);
 
 private:
     struct Private;
@@ -321,6 +332,10 @@ private:
 
     bool dataLoaded() const noexcept;
     void setStorageError(std::optional<QString> message);
+    // A reload's write was refused: nothing it read is published, and the refusal is told once.
+    void refuseSaving(DrevanError::WriteRefusal refusal, Instant now);
+    // A reload got through: a refusal told before is over.
+    void resumeSaving();
     void setPlanningError(std::optional<QString> message);
     void setRewardBanner(std::optional<QString> message, std::optional<std::int64_t> rankIndex);
     void cancelRewardDismissal();
@@ -388,6 +403,7 @@ private:
     DailyGoalProgress dailyGoalProgress_{};
     std::optional<QString> planningError_;
     std::optional<QString> storageError_;
+    std::optional<QString> savingRefused_;
     std::optional<QString> historyReadError_;
     std::optional<QString> rewardMessage_;
     std::optional<std::int64_t> rewardRankIndex_;

@@ -28,6 +28,8 @@ constexpr double tickTolerance = 0.02;
 
 } // namespace
 
+const QString AppModel::savingResumedMessage = QStringLiteral("Changes are saved again.");
+
 void AppModel::refresh() {
     if (!d->timerService || storageError_)
         return;
@@ -64,7 +66,7 @@ void AppModel::refresh() {
     d->lastCalendarKey = calendarKey;
     // Nothing to read when neither another process nor this model changed the database since the last
     // reload, which was for this same day and zone: the reload would publish what is already there.
-    if (calendarKey == d->reloadCalendarKey && unchangedSinceReload()) {
+    if (calendarKey == d->reloadCalendarKey && unchangedSinceReload() && !savingRefused_) {
         d->lastDomainRefresh = now;
     } else {
         refreshDomain(false, false);
@@ -320,9 +322,18 @@ void AppModel::refreshDomain(bool allowRewardFeedback, bool baselineRewards) {
             feedback = store.consumeRewardFeedback(baselineOnly, zone, now);
         }
     } catch (const std::exception& error) {
+        // A write the disk or the file refused (the rank state every reload stores) says nothing against
+        // the data already shown, which stay with the run going; only a model that has shown none yet has
+        // nothing to keep.
+        const auto* drevanError = dynamic_cast<const DrevanError*>(&error);
+        if (drevanError && drevanError->writeRefusal() != DrevanError::WriteRefusal::none && focusProgress_) {
+            refuseSaving(drevanError->writeRefusal(), now);
+            return;
+        }
         setStorageError(describe(error));
         return;
     }
+    resumeSaving();
     publish(goals_, std::move(goals), &AppModel::goalsChanged);
     publish(projects_, std::move(projects), &AppModel::projectsChanged);
     publish(preferences_, preferences, &AppModel::preferencesChanged);
@@ -368,6 +379,34 @@ void AppModel::refreshDomain(bool allowRewardFeedback, bool baselineRewards) {
     // Rows another process added went into the progress as additions alone: the rows it held before are
     // compared with the table elsewhere.
     beginProgressCheck();
+}
+
+void AppModel::refuseSaving(DrevanError::WriteRefusal refusal, Instant now) {
+    // Tried again at the reload's usual pace, not on every tick, whatever changed meanwhile.
+    d->lastDomainRefresh = now;
+    QString message = savingRefusedMessage(refusal);
+    if (savingRefused_ == message)
+        return;
+    publish(savingRefused_, std::optional<QString>(message), &AppModel::savingRefusedChanged);
+    setLastError(std::move(message));
+}
+
+void AppModel::resumeSaving() {
+    if (!savingRefused_)
+        return;
+    // The alert still open says what is no longer true.
+    if (lastError_ == savingRefused_)
+        setLastError(std::nullopt);
+    publish(savingRefused_, std::optional<QString>(), &AppModel::savingRefusedChanged);
+    emit storageNoticeAnnounced(savingResumedMessage);
+}
+
+QString AppModel::savingRefusedMessage(DrevanError::WriteRefusal refusal) {
+    if (refusal == DrevanError::WriteRefusal::readOnly)
+        return QStringLiteral("Changes can\u2019t be saved while the data file is read-only. Everything "
+                              "shown is kept.");
+    return QStringLiteral("Changes can\u2019t be saved until space is freed on the disk. Everything shown is "
+                          "kept.");
 }
 
 void AppModel::releaseStoreCache() {

@@ -1,5 +1,6 @@
 #include "DrevanApp/Sessions/SessionTableView.h"
 
+#include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
 #include "DrevanApp/Sessions/SessionTableAccessible.h"
 #include "DrevanApp/Theme/ControlParts.h"
 
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace drevan {
 
@@ -569,11 +571,12 @@ void SessionListView::currentChanged(const QModelIndex& current, const QModelInd
     // QListView tells every new current row as the focus, the keyboard in the list or not: rows removed under
     // the current one (a search typed, a phase chosen) move it, and a screen reader took the list, its row
     // not laid out yet, as taking the focus from the field or the menu button the keyboard was on ("Sessions.
-    // List with 5 items."). Without the keyboard, only the view follows the new row.
-    if (hasFocus())
-        QListView::currentChanged(current, previous);
-    else
-        QAbstractItemView::currentChanged(current, previous);
+    // List with 5 items."). Without the keyboard, only the view follows the new row: the list's own handling
+    // runs whole, its telling held back.
+    std::optional<FocusHeldBack> quiet;
+    if (!hasFocus())
+        quiet.emplace(this);
+    QListView::currentChanged(current, previous);
 }
 
 void SessionListView::keyPressEvent(QKeyEvent* event) {

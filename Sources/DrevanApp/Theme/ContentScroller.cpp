@@ -18,13 +18,6 @@ void makeContentScroller(QScrollArea* area) {
     area->viewport()->setAutoFillBackground(false);
 }
 
-void scrollIntoSight(QWidget* control) {
-    for (QWidget* up = control->parentWidget(); up; up = up->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(up);
-            area && area->widget() && area->widget()->isAncestorOf(control))
-            area->ensureWidgetVisible(control);
-}
-
 ScrolledColumn makeScrolledColumn(QWidget* view, QMargins margins, int spacing) {
     auto* outer = new QVBoxLayout(view);
     outer->setContentsMargins(0, 0, 0, margins.bottom());

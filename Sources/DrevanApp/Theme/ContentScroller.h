@@ -19,10 +19,6 @@ namespace drevan {
 // as the area, and shows what lies behind it, as the rest of the window does.
 void makeContentScroller(QScrollArea* area);
 
-// Scrolls the scroll areas around `control` so that it shows, as a scroll area does for the control Tab
-// lands on: for the focus moved by other keys (the arrows along a list, F6 to a region).
-void scrollIntoSight(QWidget* control);
-
 // A view of a body that scrolls above buttons that stay (a first-run step): where the view is too low for
 // the body, only the body scrolls, and the buttons keep their place at the foot. Without scrolling it lays
 // out as one column with `margins` around it and `spacing` between its items, the body's and the buttons'.

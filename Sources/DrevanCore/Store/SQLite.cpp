@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <limits>
 
 namespace drevan {
@@ -18,9 +19,41 @@ std::string sqliteMessage(sqlite3* connection) {
     return message ? std::string(message) : std::string();
 }
 
+namespace {
+
+DrevanError::WriteRefusal writeRefusal(sqlite3* connection, int resultCode) {
+    switch (resultCode & 0xff) {
+    case SQLITE_FULL:
+        return DrevanError::WriteRefusal::diskFull;
+    case SQLITE_READONLY:
+        return DrevanError::WriteRefusal::readOnly;
+    case SQLITE_IOERR:
+        // A file that cannot grow fails as an I/O error where the engine does not word it as a full disk
+        // itself (the shared-memory index, a journal); the system's reason tells.
+        switch (sqlite3_system_errno(connection)) {
+        case ENOSPC:
+        case EDQUOT:
+            return DrevanError::WriteRefusal::diskFull;
+        case EROFS:
+            return DrevanError::WriteRefusal::readOnly;
+        default:
+            return DrevanError::WriteRefusal::none;
+        }
+    default:
+        return DrevanError::WriteRefusal::none;
+    }
+}
+
+} // namespace
+
+DrevanError sqliteError(sqlite3* connection) {
+    return DrevanError::database(sqliteMessage(connection),
+                                 writeRefusal(connection, sqlite3_extended_errcode(connection)));
+}
+
 void checkSQLite(sqlite3* connection, int resultCode) {
     if (resultCode != SQLITE_OK)
-        throw DrevanError::database(sqliteMessage(connection));
+        throw sqliteError(connection);
 }
 
 void executeSQL(sqlite3* connection, const char* sql) {
@@ -30,7 +63,7 @@ void executeSQL(sqlite3* connection, const char* sql) {
         return;
     std::string text = message ? std::string(message) : sqliteMessage(connection);
     sqlite3_free(message);
-    throw DrevanError::database(std::move(text));
+    throw DrevanError::database(std::move(text), writeRefusal(connection, rc));
 }
 
 void SQLiteStatement::Finalizer::operator()(sqlite3_stmt* statement) const noexcept {
@@ -42,7 +75,7 @@ SQLiteStatement::SQLiteStatement(sqlite3* connection, const std::string& sql) : 
     const int rc = sqlite3_prepare_v2(connection, sql.c_str(), -1, &raw, nullptr);
     statement_.reset(raw);
     if (rc != SQLITE_OK || raw == nullptr)
-        throw DrevanError::database(sqliteMessage(connection));
+        throw sqliteError(connection);
 }
 
 void SQLiteStatement::reset() noexcept {
@@ -59,7 +92,7 @@ bool SQLiteStatement::step() {
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw DrevanError::database(sqliteMessage(connection_));
+    throw sqliteError(connection_);
 }
 
 bool RowReader::isNull(int column) const noexcept {

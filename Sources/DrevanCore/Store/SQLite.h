@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DrevanCore/Model/DrevanError.h"
 #include "DrevanCore/Model/UUID.h"
 
 #include <cstdint>
@@ -23,6 +24,10 @@ using SQLiteConnection = std::unique_ptr<sqlite3, SQLiteConnectionCloser>;
 
 // The connection's current error message, as the engine words it.
 std::string sqliteMessage(sqlite3* connection);
+
+// The database error for the connection's current failure, with its message, telling a write the disk or
+// the file refused from any other failure.
+DrevanError sqliteError(sqlite3* connection);
 
 // Throws DrevanError::database with the connection's current message unless `resultCode` is SQLITE_OK.
 void checkSQLite(sqlite3* connection, int resultCode);

@@ -232,7 +232,7 @@ void SQLiteStore::runSQL(const std::string& sql, const std::vector<DatabaseValue
     auto statement = prepare(sql);
     bind(values, statement);
     if (statement.stepResult() != SQLITE_DONE)
-        throw DrevanError::database(sqliteMessage(connection_.get()));
+        throw sqliteError(connection_.get());
 }
 
 void SQLiteStore::forEachRow(const std::string& sql, const std::vector<DatabaseValue>& values,

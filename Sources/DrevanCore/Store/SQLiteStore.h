@@ -115,13 +115,10 @@ public:
     // `$HOME/.local/share/tarnwick/tarnwick.sqlite3` (the account's home from the user database when HOME is
     // unset, empty or relative); creates the folder. Throws std::filesystem::filesystem_error.
     static std::string defaultDatabasePath();
-
-private:
-    // HOME when it is an absolute path, otherwise the account's home from the user database. Throws
-    // std::filesystem::filesystem_error when neither gives one.
+    // HOME when it is an absolute path, otherwise the account's home from the user database: the home every
+    // file of the app goes under. Throws std::filesystem::filesystem_error when neither gives one.
     static std::filesystem::path homeFolder();
 
-public:
     // The path that opens a database in memory: no folder, no WAL, no backup, and no other connection.
     static constexpr std::string_view inMemoryPath = ":memory:";
 

@@ -62,7 +62,7 @@ void syncFolder(const std::filesystem::path& folder) {
 std::int32_t SQLiteStore::scalarInt(const std::string& sql) {
     auto statement = prepare(sql);
     if (statement.stepResult() != SQLITE_ROW)
-        throw DrevanError::database(sqliteMessage(connection_.get()));
+        throw sqliteError(connection_.get());
     return RowReader(statement.handle()).int32(0);
 }
 

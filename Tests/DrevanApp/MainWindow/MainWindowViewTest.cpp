@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -752,6 +753,36 @@ TEST_F(MainWindowViewTest, F6MovesBetweenTheSidebarThePageAndTheBanner) {
     EXPECT_EQ(press(), "focus");
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
     EXPECT_EQ(press(back), "Focus") << "F6 went into the field typed in";
+}
+
+// F6 goes back to the control the keyboard was on last in a region only while the keyboard could go there by
+// Tab: one hidden, disabled or taken out of the Tab order since has F6 land on the region's first control.
+TEST_F(MainWindowViewTest, F6PassesOverALastControlTheKeyboardCanNoLongerReach) {
+    const struct Case {
+        const char* name;
+        std::function<void(QWidget*)> change;
+    } cases[] = {
+        {"hidden", [](QWidget* control) { control->hide(); }},
+        {"disabled", [](QWidget* control) { control->setEnabled(false); }},
+        {"out of the Tab order", [](QWidget* control) { control->setFocusPolicy(Qt::ClickFocus); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto view =
+            openWindow([](MainDestination destination) { return new RevisitedStandIn(destination); });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* last = QApplication::focusWidget();
+        ASSERT_TRUE(last && qobject_cast<QAbstractButton*>(last));
+        ASSERT_EQ(qobject_cast<QAbstractButton*>(last)->text(), QStringLiteral("Button 0"));
+        QTest::keyClick(last, Qt::Key_F6);
+        ASSERT_FALSE(last->hasFocus());
+        c.change(last);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->accessibleName(), QStringLiteral("focus"))
+            << "F6 did not land on the page's first control, its field";
+    }
 }
 
 // While the keyboard is on the banner, reached by Shift+Tab from the list of pages or by Shift+F6, the banner

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 namespace drevan::testing {
 namespace {
@@ -73,6 +74,79 @@ TEST_P(AppModelFullDiskTest, AFailedChangeKeepsItsMessageWhileTheTimerRetriesAnd
     EXPECT_TRUE(change.make(*model));
     EXPECT_EQ(model->planningError(), std::nullopt);
     EXPECT_EQ(change.storedCount(*openStore()), 1);
+}
+
+// The same store with a run going when the disk fills: the reloads that store the rank state fail.
+class AppModelSavingRefusedTest : public ::testing::Test, public AppTestEnvironment {
+protected:
+    void SetUp() override {
+        disk = std::make_unique<FullFileSystem>(home.path() / ".local/share/tarnwick");
+        if (!disk->mounted())
+            GTEST_SKIP() << "mounting a tmpfs needs root";
+        makeModel();
+        ASSERT_TRUE(model->createGoal(QStringLiteral("Write"), 2, std::nullopt, true));
+        model->startFocus();
+        ASSERT_TRUE(model->timerStatus().isRunning());
+        // What the user is told, in order: each alert's text (empty: dismissed) and each spoken notice.
+        QObject::connect(model.get(), &AppModel::lastErrorChanged, [this] {
+            told.push_back(QStringLiteral("alert: ") + model->lastError().value_or(QString()));
+        });
+        QObject::connect(model.get(), &AppModel::storageNoticeAnnounced, [this](const QString& words) {
+            told.push_back(QStringLiteral("notice: ") + words);
+        });
+    }
+    void TearDown() override {
+        model.reset();
+        disk.reset();
+    }
+
+    // A whole reload period of ticks.
+    void reloadPeriod() {
+        for (int i = 0; i < 16; ++i)
+            tick();
+    }
+
+    std::unique_ptr<FullFileSystem> disk;
+    std::vector<QString> told;
+};
+
+TEST_F(AppModelSavingRefusedTest, AReloadThatCannotSaveKeepsTheDataAndTheRunAndSaysSoOnceThenThatItCanAgain) {
+    const QString refused = AppModel::savingRefusedMessage(DrevanError::WriteRefusal::diskFull);
+    // The journal emptied first, so that any write needs room the disk no longer has.
+    openStore()->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    disk->fill();
+    model->refreshDomain(false, false);
+    for (int i = 0; i < 3; ++i)
+        reloadPeriod();
+
+    EXPECT_EQ(model->storageError(), std::nullopt);
+    EXPECT_EQ(model->savingRefused(), std::optional<QString>(refused));
+    EXPECT_TRUE(model->timerStatus().isRunning());
+    ASSERT_EQ(model->goals().size(), 1u);
+    EXPECT_EQ(model->goals().front().title, "Write");
+    EXPECT_TRUE(model->focusProgress().has_value());
+    EXPECT_EQ(told, (std::vector<QString>{QStringLiteral("alert: ") + refused}));
+
+    told.clear();
+    disk->free();
+    reloadPeriod();
+    EXPECT_EQ(model->savingRefused(), std::nullopt);
+    // The alert still open said what is no longer so.
+    EXPECT_EQ(told, (std::vector<QString>{QStringLiteral("alert: "),
+                                          QStringLiteral("notice: ") + AppModel::savingResumedMessage}));
+    model->stop();
+    EXPECT_EQ(model->lastError(), std::nullopt);
+    EXPECT_FALSE(model->timerStatus().isRunning());
+    EXPECT_EQ(openStore()->allSessions().size(), 1u); // nothing lost
+}
+
+// A failure of the same reload that is not a refused write, on a disk with room, is what it was: the data
+// cannot be read.
+TEST_F(AppModelSavingRefusedTest, AStoredRankStateThatCannotBeReadStillEndsInTheLoadError) {
+    openStore()->runSQL("UPDATE rank_state SET payload = '{}'", {});
+    model->refreshDomain(false, false);
+    EXPECT_EQ(model->storageError(), std::optional<QString>(QStringLiteral("Invalid rank state.")));
+    EXPECT_EQ(model->savingRefused(), std::nullopt);
 }
 
 int goalsTitled(SQLiteStore& store, const std::string& title) {

@@ -15,6 +15,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
@@ -93,6 +95,81 @@ TEST_F(SessionTableViewTest, TabReachesTheLoadMoreButtonAndSpacePressesIt) {
     ASSERT_TRUE(list->loadMoreButton()->hasFocus());
     QTest::keyClick(list->loadMoreButton(), Qt::Key_Space);
     EXPECT_EQ(model->rowCount(), 201);
+}
+
+// The list's current row as it changes, and as the list takes the keyboard: what a screen reader is told as
+// the focus, in order.
+class CurrentRowsTold final : public QObject {
+public:
+    explicit CurrentRowsTold(SessionListView* list) : list_(list) {
+        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& current) { rows.push_back(current.row()); });
+        list->installEventFilter(this);
+    }
+
+    std::vector<int> rows;
+    // The current row each time the list took the keyboard.
+    std::vector<int> atFocus;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == list_ && event->type() == QEvent::FocusIn)
+            atFocus.push_back(list_->currentIndex().row());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    SessionListView* list_;
+};
+
+// Return on the "Load more" row goes on with the first new row and nowhere between: the row removed under
+// the keyboard would otherwise move it to the row before, told as the focus on the way.
+TEST_F(SessionTableViewTest, ReturnOnLoadMoreGoesToTheFirstNewRowWithoutPassingTheRowBefore) {
+    QApplication::setActiveWindow(list.get());
+    list->activateWindow();
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list.get(), Qt::Key_End);
+    ASSERT_EQ(list->currentIndex().row(), 100);
+    CurrentRowsTold told(list.get());
+    QTest::keyClick(list.get(), Qt::Key_Return);
+    ASSERT_EQ(model->rowCount(), 201);
+    EXPECT_EQ(told.rows, (std::vector<int>{-1, 100}));
+    EXPECT_TRUE(list->hasFocus());
+}
+
+// Space on the "Load more" button gives the list the keyboard already on the first new row: taking it first,
+// the list would be told as the row it was on, then as the new one.
+TEST_F(SessionTableViewTest, TheLoadMoreButtonHandsTheKeyboardToTheListOnTheFirstNewRow) {
+    QApplication::setActiveWindow(list.get());
+    list->activateWindow();
+    list->scrollToBottom();
+    QCoreApplication::processEvents();
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(list->loadMoreButton());
+    QTest::keyClick(list.get(), Qt::Key_Tab);
+    ASSERT_TRUE(list->loadMoreButton()->hasFocus());
+    CurrentRowsTold told(list.get());
+    QTest::keyClick(list->loadMoreButton(), Qt::Key_Space);
+    ASSERT_EQ(model->rowCount(), 201);
+    EXPECT_EQ(told.atFocus, (std::vector<int>{100}));
+    EXPECT_EQ(list->currentIndex().row(), 100);
+}
+
+// To a screen reader, the rows from the first one "Load more" added on are new elements, and those before it
+// the ones it knows: the first new row kept as the element "Load more" had been was taken for the focus it
+// had, and nothing was read.
+TEST_F(SessionTableViewTest, LoadMoreMakesTheRowsFromTheFirstAddedOnNewElements) {
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list.get());
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->childCount(), 101);
+    const QAccessible::Id before = QAccessible::uniqueId(table->child(99));
+    const QAccessible::Id loadMore = QAccessible::uniqueId(table->child(100));
+    page->loadMore();
+    ASSERT_EQ(table->childCount(), 201);
+    EXPECT_EQ(QAccessible::uniqueId(table->child(99)), before);
+    EXPECT_NE(QAccessible::uniqueId(table->child(100)), loadMore);
+    EXPECT_EQ(table->child(100)->text(QAccessible::Name),
+              model->index(100).data(SessionTableModel::RowAccessibleRole).toString());
 }
 
 // What the window shows after "Load more" (painted in parts: only from the first new row down) is what a full

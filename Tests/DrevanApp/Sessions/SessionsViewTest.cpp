@@ -407,6 +407,15 @@ TEST_F(SessionsViewTest, AChangeOfFiltersIsToldOnceAsTheListItGives) {
          },
          search,
          {"No sessions match these filters."}},
+        // The page shown again starts its telling afresh too: the same result typed again is news.
+        {"shown again after zz",
+         [&] {
+             view->startAfresh();
+             QCoreApplication::processEvents();
+         },
+         search,
+         {}},
+        {"zz typed again", type("zz"), search, {"No sessions match these filters."}},
         {"search cleared",
          [&] {
              search->clear();

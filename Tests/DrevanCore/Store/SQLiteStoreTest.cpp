@@ -1,6 +1,7 @@
 #include "DrevanCore/Store/SQLiteStore.h"
 
 #include "Support/ErrorCapture.h"
+#include "Support/FullFileSystem.h"
 #include "Support/SQLiteStoreTestAccess.h"
 #include "Support/TemporaryFolder.h"
 
@@ -8,9 +9,11 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace drevan {
 namespace {
@@ -56,6 +59,47 @@ TEST(SQLiteStoreTest, ReadOnlyStoreRefusesWrites) {
     SQLiteStore store(path, SQLiteAccessMode::readOnly);
     const auto error = captureError([&] { store.runSQL("DELETE FROM sessions", {}); });
     EXPECT_EQ(error.errorDescription(), "attempt to write a readonly database");
+}
+
+// What a caller may keep after a failure depends on whether only the write was refused: the data it read stay
+// true on a full disk or a read-only file, and not after any other failure.
+TEST(SQLiteStoreTest, AFailureSaysWhetherTheDiskOrTheFileRefusedTheWrite) {
+    TemporaryFolder folder;
+    const auto path = folder.file("tarnwick.sqlite3");
+    { SQLiteStore create(path, SQLiteAccessMode::readWrite); }
+    SQLiteStore store(path, SQLiteAccessMode::readWrite);
+    SQLiteStore readOnly(path, SQLiteAccessMode::readOnly);
+    testing::FullFileSystem disk(folder.file("full"));
+    std::optional<SQLiteStore> onFullDisk;
+    if (disk.mounted())
+        onFullDisk.emplace(folder.file("full/tarnwick.sqlite3"), SQLiteAccessMode::readWrite);
+    using Refusal = DrevanError::WriteRefusal;
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        Refusal refusal;
+    };
+    const std::vector<Case> cases = {
+        {"read-only file", [&] { readOnly.runSQL("DELETE FROM sessions", {}); }, Refusal::readOnly},
+        {"full disk",
+         [&] {
+             disk.fill();
+             onFullDisk->runSQL("CREATE TABLE filler(x BLOB)", {});
+             onFullDisk->runSQL("INSERT INTO filler VALUES (zeroblob(1048576))", {});
+         },
+         Refusal::diskFull},
+        {"statement that does not compile", [&] { store.runSQL("DELETE FROM nowhere", {}); }, Refusal::none},
+        {"broken constraint", [&] { store.runSQL("INSERT INTO sessions (id) VALUES (NULL)", {}); },
+         Refusal::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!onFullDisk && c.refusal == Refusal::diskFull)
+            continue; // mounting a tmpfs needs root
+        const DrevanError error = captureError(c.fail);
+        EXPECT_EQ(error.kind(), DrevanError::Kind::database);
+        EXPECT_EQ(error.writeRefusal(), c.refusal) << error.errorDescription();
+    }
 }
 
 TEST(SQLiteStoreTest, StatementsFailWithTheEnginesMessage) {

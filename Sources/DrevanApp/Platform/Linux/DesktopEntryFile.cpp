@@ -1,11 +1,11 @@
 #include "DrevanApp/Platform/Linux/DesktopEntryFile.h"
+#include "DrevanApp/Platform/Linux/UserFolders.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
@@ -94,12 +94,15 @@ QString write(const QString& path, const Keys& keys) {
     return {};
 }
 
+QString iconThemeFolder() {
+    return UserFolders::dataHome() + QStringLiteral("/icons/hicolor");
+}
+
 namespace {
 
 // Writes `bytes` as the icon file `fileName` in the user's hicolor folder `subfolder`, unless it is there.
 bool installIconFile(const QString& subfolder, const QString& fileName, const QByteArray& bytes) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                           QStringLiteral("/icons/hicolor/") + subfolder;
+    const QString folder = iconThemeFolder() + '/' + subfolder;
     const QString path = folder + '/' + fileName;
     QFile existing(path);
     if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)

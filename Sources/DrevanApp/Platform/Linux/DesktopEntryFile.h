@@ -27,6 +27,9 @@ QString stableLaunchPath(const QString& executable);
 // the reason it failed.
 QString write(const QString& path, const Keys& keys);
 
+// The user's own hicolor icon theme, `$XDG_DATA_HOME/icons/hicolor`, where the two below put icons.
+QString iconThemeFolder();
+
 // Puts `image` into the user's icon theme as the icon named `name`
 // ($XDG_DATA_HOME/icons/hicolor/<size>/apps), so an entry's Icon key can name it; unchanged files are left
 // alone. Returns whether the icon is there.

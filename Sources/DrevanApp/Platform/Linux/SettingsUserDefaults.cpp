@@ -1,6 +1,6 @@
 #include "DrevanApp/Platform/Linux/SettingsUserDefaults.h"
 
-#include <QDir>
+#include "DrevanApp/Platform/Linux/UserFolders.h"
 
 namespace drevan {
 
@@ -9,11 +9,7 @@ SettingsUserDefaults::SettingsUserDefaults() : SettingsUserDefaults(defaultPath(
 SettingsUserDefaults::SettingsUserDefaults(const QString& path) : settings_(path, QSettings::IniFormat) {}
 
 QString SettingsUserDefaults::defaultPath() {
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The base directory specification ignores a relative path.
-    if (configHome.isEmpty() || QDir::isRelativePath(configHome))
-        configHome = QDir::homePath() + QStringLiteral("/.config");
-    return configHome + QStringLiteral("/tarnwick/tarnwick.conf");
+    return UserFolders::configHome() + QStringLiteral("/tarnwick/tarnwick.conf");
 }
 
 QVariant SettingsUserDefaults::value(const QString& key) const {

@@ -7,7 +7,8 @@
 
 namespace drevan {
 
-// The user defaults in `$XDG_CONFIG_HOME/tarnwick/tarnwick.conf` (`~/.config` when unset), an INI file
+// The user defaults in `$XDG_CONFIG_HOME/tarnwick/tarnwick.conf` (`~/.config` when unset, `~` the home the
+// database is in: UserFolders.h), an INI file
 // written out after each change.
 class SettingsUserDefaults final : public UserDefaults {
 public:

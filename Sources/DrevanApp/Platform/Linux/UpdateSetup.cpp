@@ -1,8 +1,8 @@
 #include "DrevanApp/Platform/Linux/UpdateSetup.h"
 
 #include "DrevanApp/Platform/Linux/UpdateConfiguration.h"
+#include "DrevanApp/Platform/Linux/UserFolders.h"
 
-#include <QDir>
 #include <QSslCertificate>
 #include <QUrl>
 
@@ -41,11 +41,7 @@ ExecutableBundle::UpdateConfiguration bundleConfiguration(const BuildUpdateSetti
 }
 
 QString updateCacheFolder() {
-    QString cacheHome = qEnvironmentVariable("XDG_CACHE_HOME");
-    // The base directory specification ignores a relative path.
-    if (cacheHome.isEmpty() || QDir::isRelativePath(cacheHome))
-        cacheHome = QDir::homePath() + QStringLiteral("/.cache");
-    return cacheHome + QStringLiteral("/tarnwick/updates");
+    return UserFolders::cacheHome() + QStringLiteral("/tarnwick/updates");
 }
 
 LinuxUpdateEngineConfig engineConfiguration(const BuildUpdateSettings& settings,

@@ -1,11 +1,11 @@
 #include "DrevanApp/Platform/Linux/XdgLauncherEntry.h"
 
 #include "DrevanApp/Platform/Linux/DesktopEntryFile.h"
+#include "DrevanApp/Platform/Linux/UserFolders.h"
 #include "DrevanApp/Platform/PlatformTexts.h"
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 #include <unistd.h>
 
@@ -26,8 +26,7 @@ XdgLauncherEntry::XdgLauncherEntry(QString launchPath, QString icon,
 }
 
 QString XdgLauncherEntry::applicationsFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/applications");
+    return UserFolders::dataHome() + QStringLiteral("/applications");
 }
 
 QString XdgLauncherEntry::desktopFileName() {

@@ -1,10 +1,10 @@
 #include "DrevanApp/Platform/Linux/XdgLoginItem.h"
 
 #include "DrevanApp/Platform/Linux/DesktopEntryFile.h"
+#include "DrevanApp/Platform/Linux/UserFolders.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdio>
@@ -17,8 +17,7 @@ XdgLoginItem::XdgLoginItem(QString launchPath, QString icon)
     : launchPath_(std::move(launchPath)), icon_(std::move(icon)) {}
 
 QString XdgLoginItem::entryPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/autostart/tarnwick.desktop");
+    return UserFolders::configHome() + QStringLiteral("/autostart/tarnwick.desktop");
 }
 
 bool XdgLoginItem::isEnabled() const {
