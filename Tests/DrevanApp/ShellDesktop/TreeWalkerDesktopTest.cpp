@@ -1,9 +1,9 @@
 // The built app on a real accessibility bus with no screen reader, while a second client walks its whole
 // tree over and over, as an inspector or a screen reader's review mode does (AccessibleTreeWalker.py): the
-// mouse meanwhile switches pages, loads more sessions, opens a session's details and changes the Insights
-// range, round after round, and the app lives through all of it. Elements made for painted items and rows
-// and handed to the walker while their page or list changed under it once outlived what they stood for; the
-// walker's next question about them killed the app.
+// mouse meanwhile switches pages, opens and closes the rank sheet and a session's details, loads more
+// sessions and changes the Insights range, round after round, and the app lives through all of it. The
+// walker asks again of every element it met on its walk before: an element handed out for a painted item, a
+// row or a part of one that outlived what it stood for would answer it from memory already freed.
 
 #include "AccessibleControls.h"
 #include "DesktopApp.h"
