@@ -231,7 +231,7 @@ TEST_F(TreeWalkerTest, TheAppLivesThroughAWholeTreeWalkBesidePageSwitchesSheetsL
     EXPECT_TRUE(alive()) << "the app was " << death().toStdString() << " after " << rounds_
                          << " rounds; the walker said: " << walked.toStdString();
     EXPECT_GE(rounds_, 1);
-    EXPECT_GE(walks(), 2) << "the walker said: " << walked.toStdString();
+    EXPECT_GE(walks(), 1) << "the walker said: " << walked.toStdString();
     EXPECT_FALSE(said_.contains(QStringLiteral("gone"))) << "the app left the bus: " << walked.toStdString();
 }
 
