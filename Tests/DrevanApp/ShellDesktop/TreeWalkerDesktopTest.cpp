@@ -169,9 +169,9 @@ protected:
         if (!alive())
             return;
         // The rank sheet, with grids of painted items, made as it opens and gone as it closes.
-        if (const auto rank = controls->extentsStartingWith(QStringLiteral("Open rank details, "));
-            !rank.empty())
-            ASSERT_TRUE(walkASheet(rank.front().second, QStringLiteral("Close rank details")));
+        const auto rank = controls->extentsStartingWith(QStringLiteral("Open rank details, "));
+        ASSERT_FALSE(rank.empty()) << "no rank button on the Insights page";
+        ASSERT_TRUE(walkASheet(rank.front().second, QStringLiteral("Close rank details")));
         if (!alive())
             return;
         // The range of the charts, changed in its menu: this month, and back to this week on odd rounds.
@@ -190,9 +190,9 @@ protected:
             return;
         clickOn(QStringLiteral("Load more"));
         // A session's details, opened on its row.
-        if (const auto rows = controls->extentsStartingWith(QStringLiteral("Session details, "));
-            !rows.empty())
-            ASSERT_TRUE(walkASheet(rows.front().second, QStringLiteral("Done")));
+        const auto rows = controls->extentsStartingWith(QStringLiteral("Session details, "));
+        ASSERT_FALSE(rows.empty()) << "no session rows on the Sessions page";
+        ASSERT_TRUE(walkASheet(rows.front().second, QStringLiteral("Done")));
         if (!alive())
             return;
         ASSERT_TRUE(showPage("Insights", "Overview"));
