@@ -4,6 +4,10 @@
 // years, and 228 goals still open from earlier days, which the Focus page lists). Figures only; nothing here
 // passes or fails on them.
 //
+// The same for a window closed by its close button and opened again by a second start, which hands over to
+// the app still running: from that start to Orca's first words, with the seconds the window took to go and
+// the changes the app told as it went.
+//
 // Each store's first launch is not timed: it works the history's progress out for the first time, which a
 // returning user's launch never does. Every later launch starts the app afresh on the same desktop, with the
 // same Orca, after the one before has ended. Run it on a quiet machine:
@@ -14,6 +18,8 @@
 #include "ScreenReaderDesktop.h"
 
 #include "DrevanCore/Model/Time.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +148,48 @@ protected:
         result.said = orca.speech(mark);
     }
 
+    // The window closed by its close button and opened again by a second start, which hands over to the
+    // running app, round after round; each reopening timed from the second start, as launches are.
+    void measureReopened(const char* store) {
+        ASSERT_NO_FATAL_FAILURE(useMainWindow());
+        std::vector<Launch> launches;
+        std::vector<double> closes;
+        std::vector<std::size_t> told;
+        for (int round = 0; round < rounds(); ++round) {
+            double closed = 0;
+            std::size_t changes = 0;
+            ASSERT_NO_FATAL_FAILURE(closeWindow(closed, changes));
+            closes.push_back(closed);
+            told.push_back(changes);
+            Launch launch;
+            ASSERT_NO_FATAL_FAILURE(launchOnce(launch));
+            launches.push_back(launch);
+        }
+        report(store, launches);
+        std::printf("closing the window: seconds to unmap, state changes told\n");
+        for (std::size_t i = 0; i < closes.size(); ++i)
+            std::printf("%8.3f %8zu\n", closes[i], told[i]);
+        std::printf("median %8.3f\n", median(closes));
+        std::fflush(stdout);
+    }
+
+    // Closes the main window as its close button does: the seconds until it unmaps, and the state changes the
+    // app told meanwhile and as it went (hides, mostly), counted once an answer of the app's, which comes
+    // after all it told before, is in.
+    void closeWindow(double& closed, std::size_t& changes) {
+        const std::optional<testing::DesktopWindow> window = testing::mainWindow();
+        ASSERT_TRUE(window) << "no main window";
+        const std::size_t before = controls->stateChangeCount();
+        const double start = systemNow();
+        testing::closeWindow(window->id);
+        ASSERT_TRUE(runUntil([] { return !testing::mainWindow().has_value(); }, testing::kHangMs));
+        closed = systemNow() - start;
+        controls->underApplication(QStringLiteral("no such element"));
+        QCoreApplication::processEvents();
+        changes = controls->stateChangeCount() - before;
+        ASSERT_TRUE(orca.waitUntilSettled(0));
+    }
+
     static void report(const char* store, const std::vector<Launch>& launches) {
         std::vector<double> mapped, first, focus;
         std::printf("\n%s: %zu launches, seconds from the process's start\n%8s %12s %14s   %s\n", store,
@@ -189,6 +237,14 @@ TEST_F(SmallStoreLaunchHeard, FirstWordsAfterStart) {
 
 TEST_F(LongHistoryLaunchHeard, FirstWordsAfterStart) {
     measure("50,000 sessions, 228 open earlier goals");
+}
+
+TEST_F(SmallStoreLaunchHeard, FirstWordsOnAWindowOpenedAgain) {
+    measureReopened("small store, the window closed and opened again");
+}
+
+TEST_F(LongHistoryLaunchHeard, FirstWordsOnAWindowOpenedAgain) {
+    measureReopened("50,000 sessions, 228 open earlier goals, the window closed and opened again");
 }
 
 } // namespace

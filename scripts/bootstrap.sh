@@ -47,6 +47,8 @@ if [ "$purpose" = test ]; then
     lxqt-panel
     # a real screen reader, Orca, on a real accessibility bus (at-spi-bus-launcher and its registry daemon)
     orca at-spi2-core
+    # a second accessibility client that walks the app's whole tree, as an inspector does (Python's pyatspi)
+    python3-pyatspi
     # the update tests make a throwaway certificate authority with the openssl command
     openssl
   )

@@ -1,5 +1,6 @@
 #include "DrevanApp/Shell/AppWindow.h"
 
+#include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
 #include "DrevanApp/Accessibility/AccessibleFactories.h"
 #include "DrevanApp/Accessibility/WindowActivation.h"
 #include "DrevanApp/Platform/WindowFrames.h"
@@ -75,8 +76,17 @@ void AppWindow::apply(QRect geometry, QRect available, QMargins frame) {
 
 void AppWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
-    if (event->isAccepted())
-        emit closing(this);
+    if (!event->isAccepted())
+        return;
+    {
+        // Hidden here rather than after the close, as Qt would, so that screen readers are told of the
+        // window and its content going, not of every widget inside it hiding: told one by one, the two
+        // thousand widgets of a Focus page with hundreds of goals kept Orca busy long after the window had
+        // gone, and the window opened again meanwhile was heard only once Orca had taken them all in.
+        const PageSwap wholeWindow(this);
+        hide();
+    }
+    emit closing(this);
 }
 
 void AppWindow::showEvent(QShowEvent* event) {

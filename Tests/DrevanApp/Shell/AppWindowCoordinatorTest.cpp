@@ -156,5 +156,39 @@ TEST_F(AppWindowCoordinatorTest, AWindowShownIsToldAsItsContentAppearingNotAsEac
     }
 }
 
+// Either window closed is told to screen readers as its content going, not as each widget in it hiding: told
+// one by one, the two thousand widgets of a Focus page with hundreds of goals kept Orca busy long after the
+// window had gone, and the window opened again was not heard meanwhile. The window is gone whole, and closed
+// again later it is told the same way.
+TEST_F(AppWindowCoordinatorTest, AWindowClosedIsToldAsItsContentGoingNotAsEachWidgetInIt) {
+    coordinator.attach(*env.model, longListContent, longListContent);
+    std::unique_ptr<testing::ShowsTold> told;
+    coordinator.setWindowDecorator(
+        [&told](QWidget* window) { told = std::make_unique<testing::ShowsTold>(window); });
+    const auto hidden = [] {
+        std::vector<const QObject*> objects;
+        for (const testing::SentAccessibleEvent& event : testing::sentAccessibleEvents())
+            if (event.type == QAccessible::ObjectHide)
+                objects.push_back(event.object);
+        return objects;
+    };
+    for (const bool main : {true, false, true}) {
+        SCOPED_TRACE(main ? "the main window" : "the first-run window");
+        if (main)
+            coordinator.showMain(std::nullopt);
+        else
+            coordinator.showOnboarding();
+        QPointer<AppWindow> window = main ? coordinator.mainWindow() : coordinator.onboardingWindow();
+        ASSERT_TRUE(window && told);
+        const QWidget* content = window->content();
+        testing::sentAccessibleEvents().clear();
+        ASSERT_TRUE(window->close());
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(hidden(), std::vector<const QObject*>{content});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull()) << "the closed window was kept";
+    }
+}
+
 } // namespace
 } // namespace drevan

@@ -6,6 +6,7 @@
 
 #include "ScreenReaderDesktop.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -97,6 +98,38 @@ TEST_F(UnreadableStoreTest, TheFailureIsHeardAndTryAgainTellsItsResult) {
         << "Orca never said " << landed.toStdString() << "; it said " << orca.heard(mark);
     EXPECT_EQ(controls->lastAnnouncedFocus(), landed) << "the page's first control";
     EXPECT_EQ(timesHeard(QStringLiteral("load your data"), mark), 0) << "Orca said " << orca.heard(mark);
+}
+
+// The window closed by its close button and opened again by a second start of the app, which hands over to
+// the running one: closing tells Orca of the window's content going, not of each widget in it hiding, and
+// Orca says the window opened again and its focus as on the first start. Closing told Orca of every widget
+// of the 228 rows hiding, some two thousand changes it was still taking in as the window came back.
+TEST_F(LaunchHeardTest, AWindowOpenedAgainIsHeardAsOnTheFirstStart) {
+    ASSERT_NO_FATAL_FAILURE(useMainWindow());
+    const std::optional<testing::DesktopWindow> first = testing::mainWindow();
+    ASSERT_TRUE(first) << "no main window";
+    const std::size_t changes = controls->stateChangeCount();
+    testing::closeWindow(first->id);
+    ASSERT_TRUE(testing::runUntil([] { return !testing::mainWindow().has_value(); }, testing::kHangMs))
+        << "the window never closed";
+    // An answer of the app's, which comes after all it told before, and what it told, handed on.
+    EXPECT_FALSE(controls->underApplication(earlierGoal(1)));
+    QCoreApplication::processEvents();
+    EXPECT_LT(controls->stateChangeCount() - changes, std::size_t(kEarlierGoals))
+        << "closing the window told a change for each of its widgets";
+
+    const std::size_t mark = orca.utteranceCount();
+    const std::size_t announced = controls->announcementCount();
+    QProcess& second = launch();
+    ASSERT_TRUE(second.waitForFinished(testing::kHangMs)) << "the second start never handed over";
+    const std::optional<quint32> window = focusWindow(1040);
+    ASSERT_TRUE(window) << "the window never opened again";
+    ASSERT_TRUE(
+        testing::runUntil([&] { return controls->announcementCount() > announced; }, testing::kHangMs))
+        << "the window opened again announced no focus; Orca said " << orca.heard(mark);
+    EXPECT_TRUE(orca.waitToHear(
+        QRegularExpression(QStringLiteral("tarnwick frame\\. Focus page tab\\. selected\\.")), mark))
+        << "Orca said " << orca.heard(mark);
 }
 
 } // namespace

@@ -143,6 +143,21 @@ target_compile_definitions(DrevanAppScreenReaderTests PRIVATE
   HISTORY_READ_GATE_LIBRARY="$<TARGET_FILE:HistoryReadGate>")
 add_dependencies(DrevanAppScreenReaderTests HistoryReadGate)
 
+# The built app on a real accessibility bus with no screen reader, its whole tree walked over and over by a
+# second client (AccessibleTreeWalker.py, on Debian's pyatspi) while the mouse goes through its pages for a
+# minute.
+drevan_app_desktop_tests(DrevanAppTreeWalkerTests
+  COST 5000
+  TIMEOUT 600
+  SOURCES
+    AccessibleControls.h
+    AccessibleTreeWalker.py
+    DesktopApp.h
+    FakeStatusNotifierWatcher.h
+    TreeWalkerDesktopTest.cpp)
+target_compile_definitions(DrevanAppTreeWalkerTests PRIVATE
+  ACCESSIBLE_TREE_WALKER="${CMAKE_CURRENT_LIST_DIR}/AccessibleTreeWalker.py")
+
 # The built app under xfwm4 and the real xfce4-panel on a 1280x800 screen, scaled to 125 %, 150 % and 175 %.
 drevan_app_desktop_tests(DrevanAppSmallScreenTests
   SCREEN 1280x800x24
