@@ -16,6 +16,10 @@ ProjectLabelView::ProjectLabelView(std::optional<FocusProject> project, std::opt
 }
 
 void ProjectLabelView::setProject(std::optional<FocusProject> project, std::optional<QString> fallback) {
+    // Views present their state again as a whole (every goal row as a run starts or stops): the same project
+    // again asks no layout of the rows around.
+    if (project == project_ && fallback == fallback_)
+        return;
     project_ = std::move(project);
     fallback_ = std::move(fallback);
     setAccessibleName(text());
