@@ -12,7 +12,9 @@ ProjectLabelView::ProjectLabelView(std::optional<FocusProject> project, std::opt
                                    QWidget* parent)
     : QWidget(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setProject(std::move(project), std::move(fallback));
+    project_ = std::move(project);
+    fallback_ = std::move(fallback);
+    setAccessibleName(text());
 }
 
 void ProjectLabelView::setProject(std::optional<FocusProject> project, std::optional<QString> fallback) {
