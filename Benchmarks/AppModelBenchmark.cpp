@@ -1,4 +1,4 @@
-// The application model over a heavy user's database: ten years, 50,000 sessions, a real store in a
+// The application model over a heavy user's database: three years, 50,000 sessions, a real store in a
 // temporary HOME. Targets: a tick with nothing due ≤ 0.5 ms median; the reload due every 15 s with nothing
 // changed ≤ 2 ms and no signal; a goal rename (its reload included) ≤ 100 ms; a full reload after another
 // process recorded a session ≤ 200 ms median, of which the model's own share (comparing and publishing,

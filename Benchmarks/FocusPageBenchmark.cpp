@@ -3,24 +3,34 @@
 // holds 50,000 sessions: the update after a data change (target ≤ 16 ms), the whole round of a goal marked
 // done (store, model reload and page), and the "Earlier goals" sheet's opening (≤ 100 ms) and scrolling.
 // The page's opening with today's titles as they are and with one of them 100 KB long (another version or
-// the MCP side can store one): the long title costs at most a frame more.
+// the MCP side can store one): the long title costs at most a frame more. And the whole main window on the
+// Focus page over a heavy user's store (HeavyHistory.h: 334 open goals of earlier days, each a row), as a
+// run starts and stops: each toggle until the window has settled (target ≤ 50 ms), with the longest, and
+// what it tells screen readers (counters events, showing, states: what Qt hands them where they listen).
+#include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
 #include "DrevanApp/FocusPage/FocusView.h"
 #include "DrevanApp/FocusPage/GoalLists.h"
 #include "DrevanApp/FocusPage/GoalsColumn.h"
 #include "DrevanApp/FocusPage/SecondaryGoalsSheet.h"
+#include "DrevanApp/MainWindow/MainPages.h"
+#include "DrevanApp/MainWindow/MainWindowView.h"
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 
+#include "HeavyHistory.h"
 #include "SharedFixture.h"
 #include "Support/AppTestEnvironment.h"
+#include "Support/SentAccessibleEvents.h"
 #include "Support/SessionRecordRow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -237,11 +247,117 @@ void BM_EarlierSheetScrollStep(benchmark::State& state) {
 }
 BENCHMARK(BM_EarlierSheetScrollStep)->Unit(benchmark::kMicrosecond);
 
+// ---- A run started and stopped over a heavy user's store ----
+
+// Hands each widget's showing, hiding and change of enabled state to the app's announcements as Qt tells
+// them where screen readers listen (offscreen none do).
+class ChangesTold final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType())
+            return false;
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+            QAccessibleEvent told(watched, event->type() == QEvent::Show ? QAccessible::ObjectShow
+                                                                         : QAccessible::ObjectHide);
+            testing::tellThroughTheApp(told);
+        } else if (event->type() == QEvent::EnabledChange) {
+            QAccessible::State enabled;
+            enabled.disabled = true;
+            QAccessibleStateChangeEvent change(watched, enabled);
+            testing::tellThroughTheApp(change);
+        }
+        return false;
+    }
+};
+
+struct HeavyWindow final {
+    testing::AppTestEnvironment env;
+    AppModel* model = nullptr;
+    std::unique_ptr<MainWindowView> window;
+    ChangesTold told;
+
+    HeavyWindow() {
+        env.time.current = kNow;
+        {
+            auto store = env.openStore();
+            benchmarks::storeHeavyUser(*store, kNow);
+        }
+        model = &env.makeModel();
+        model->setDestination(MainDestination::focus);
+        window = std::make_unique<MainWindowView>(
+            *model,
+            [this](MainDestination destination) { return makeMainPage(*model, env.time, destination); },
+            MainWindowView::Links{});
+        window->setAttribute(Qt::WA_DontShowOnScreen);
+        window->resize(1040, 720);
+        window->show();
+        settle();
+        qApp->installEventFilter(&told);
+    }
+    ~HeavyWindow() { qApp->removeEventFilter(&told); }
+
+    static void settle() {
+        for (int turn = 0; turn < 3; ++turn)
+            QApplication::processEvents();
+    }
+};
+
+// One toggle (a start when `start`, else a stop), timed from the call to the window settled, painted; the
+// other way round between toggles, untimed.
+void BM_RunToggle(benchmark::State& state, bool start) {
+    HeavyWindow& w = benchmarks::sharedFixture<HeavyWindow>();
+    const auto toggle = [&w](bool on) {
+        if (on)
+            w.model->startFocus();
+        else
+            w.model->stop();
+        HeavyWindow::settle();
+    };
+    std::vector<double> stalls;
+    std::size_t events = 0;
+    std::size_t showing = 0;
+    std::size_t states = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (w.model->timerStatus().isRunning() == start)
+            toggle(!start);
+        testing::sentAccessibleEvents().clear();
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        toggle(start);
+        stalls.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        state.PauseTiming();
+        const auto& sent = testing::sentAccessibleEvents();
+        events = sent.size();
+        showing = static_cast<std::size_t>(std::count_if(sent.begin(), sent.end(), [](const auto& e) {
+            return e.type == QAccessible::ObjectShow || e.type == QAccessible::ObjectHide;
+        }));
+        states = static_cast<std::size_t>(std::count_if(
+            sent.begin(), sent.end(), [](const auto& e) { return e.type == QAccessible::StateChanged; }));
+        state.ResumeTiming();
+    }
+    if (w.model->timerStatus().isRunning() != start)
+        state.SkipWithError("the toggle did not take");
+    std::sort(stalls.begin(), stalls.end());
+    state.counters["median_ms"] = stalls.empty() ? 0 : stalls[stalls.size() / 2];
+    state.counters["longest_ms"] = stalls.empty() ? 0 : stalls.back();
+    state.counters["events"] = static_cast<double>(events);
+    state.counters["showing"] = static_cast<double>(showing);
+    state.counters["states"] = static_cast<double>(states);
+    state.counters["rows"] = static_cast<double>(w.window->findChildren<GoalRow*>().size());
+}
+BENCHMARK_CAPTURE(BM_RunToggle, start, true)->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK_CAPTURE(BM_RunToggle, stop, false)->Unit(benchmark::kMillisecond)->Iterations(12);
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // Beneath the app's announcements, as the platform's bridge is in the app.
+    QAccessible::installUpdateHandler(&drevan::testing::recordSentAccessibleEvent);
+    drevan::AccessibleAnnouncements::install();
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();

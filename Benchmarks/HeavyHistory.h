@@ -2,21 +2,27 @@
 
 #include "DrevanCore/Model/FocusModels.h"
 #include "DrevanCore/Model/Models.h"
+#include "DrevanCore/Store/SQLiteStore.h"
+#include "Support/HeavyGoals.h"
+#include "Support/SessionRecordRow.h"
+
+#include <algorithm>
 
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <unordered_map>
 #include <vector>
 
 namespace drevan::benchmarks {
 
-constexpr int kHistoryDays = 3650;
+constexpr int kHistoryDays = 3 * 365;
 constexpr int kHistorySessions = 50'000;
 
-// The history of a heavy user, the scale every page and report is held to: 50,000 sessions over ten years
-// from `start`, about fourteen a day from a little after 08:00, focus runs alternating with breaks (every
-// fourth break a long one), one run in ten stopped. Three focus runs in four get a goal or project from
-// `decorateFocus`, which draws from the same generator: one seed, one history. Oldest first.
+// The history of a heavy user, the scale every page and report is held to: 50,000 sessions over three
+// years from `start`, about forty-six a day from a little after 08:00 to about 21:00, focus runs alternating
+// with breaks (every fourth break a long one), one run in ten stopped. Three focus runs in four get a goal or
+// project from `decorateFocus`, which draws from the same generator: one seed, one history. Oldest first.
 inline std::vector<SessionRecord>
 heavyHistory(Instant start, const std::function<void(SessionRecord&, std::mt19937_64&)>& decorateFocus = {},
              std::uint64_t seed = 20150101) {
@@ -49,6 +55,44 @@ heavyHistory(Instant start, const std::function<void(SessionRecord&, std::mt1993
         cursor = sessions.back().endedAt + 30;
     }
     return sessions;
+}
+
+constexpr int kHeavyGoals = 3'000;
+constexpr int kHeavyOpenEvery = 9; // 334 goals still open, every one planned on an earlier day
+constexpr int kHeavyProjects = 40;
+
+struct HeavyStore final {
+    std::vector<FocusGoal> goals;
+    std::vector<SessionRecord> sessions;
+};
+
+// A heavy user's whole store up to the day before `now`: 40 projects, 3,000 goals (one every eight hours, the
+// newest yesterday; 334 still open, all from earlier days; Support/HeavyGoals.h) and 50,000 sessions over
+// three years, each focus run with a goal on the goal made last before it (and its project), or the oldest.
+inline HeavyStore storeHeavyUser(SQLiteStore& store, Instant now) {
+    HeavyStore heavy;
+    const Instant newestGoal = now - 86400.0;
+    heavy.goals = testing::storeHeavyGoals(store, kHeavyGoals, newestGoal, kHeavyOpenEvery, kHeavyProjects);
+    std::unordered_map<UUID, std::string> projectNames;
+    for (const FocusProject& project : store.projects(true))
+        projectNames.emplace(project.id, project.name);
+    const Instant oldestGoal = heavy.goals.front().createdAt;
+    const Instant start = now - kHistoryDays * 86400.0 - 86400.0;
+    heavy.sessions = heavyHistory(start, [&](SessionRecord& s, std::mt19937_64&) {
+        const auto made = static_cast<std::ptrdiff_t>(std::max(0.0, (s.startedAt - oldestGoal) / 28800.0));
+        const FocusGoal& goal =
+            heavy.goals[static_cast<std::size_t>(std::min<std::ptrdiff_t>(made, kHeavyGoals - 1))];
+        s.goalID = goal.id;
+        s.goalTitle = goal.title;
+        s.projectID = goal.projectID;
+        if (goal.projectID)
+            s.projectLabel = projectNames.at(*goal.projectID);
+    });
+    store.writeTransaction([&] {
+        for (const SessionRecord& s : heavy.sessions)
+            testing::insertSessionRecord(store, s);
+    });
+    return heavy;
 }
 
 } // namespace drevan::benchmarks

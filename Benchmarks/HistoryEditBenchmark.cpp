@@ -1,4 +1,4 @@
-// Edits of a heavy user's history while a history page holds it: ten years, 50,000 sessions, a real store in
+// Edits of a heavy user's history while a history page holds it: three years, 50,000 sessions, a real store in
 // a temporary HOME, the history read and the progress's rows checked on the model's own threads as in the
 // app. For each edit the figure is the main thread's longest stall, from the edit's call to the moment the
 // history in memory is the store's again and the progress's check is in: the call itself, then each event
@@ -37,7 +37,7 @@ namespace {
 using namespace drevan;
 using namespace drevan::testing;
 
-// Ten years up to the gallery's clock, 2026-09-02T10:00Z.
+// Three years up to the gallery's clock, 2026-09-02T10:00Z.
 constexpr Instant kNow = 1788343200.0;
 constexpr Instant kHistoryStart = kNow - benchmarks::kHistoryDays * 86400.0;
 

@@ -1,4 +1,4 @@
-// The Insights page over a heavy user's history: ten years, 50,000 sessions (focus runs with their breaks, a
+// The Insights page over a heavy user's history: three years, 50,000 sessions (focus runs with their breaks, a
 // few cancelled), thirty projects and a daily goal recorded every day. Targets: every Overview value for a
 // week within 10 ms and for all time within 30 ms; the all-time chart series within 15 ms; painting the
 // all-time chart (3,650 columns, 600 × 170) within 16 ms; a heatmap year within 5 ms and its painting within

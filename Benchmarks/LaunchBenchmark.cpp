@@ -1,4 +1,4 @@
-// Process start to the main window shown, offscreen, for a heavy user (ten years, 50,000 sessions ending
+// Process start to the main window shown, offscreen, for a heavy user (three years, 50,000 sessions ending
 // today) and for an empty store; with the resident memory of the heavy app five seconds after its window
 // (counter rss_mb). The app runs as the launch probe (LaunchProbeAppMain.cpp) in a temporary HOME, on a
 // private session bus started once for the run, before the first launch, and ended with everything it

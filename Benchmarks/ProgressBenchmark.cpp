@@ -1,5 +1,5 @@
 // Progress is evaluated on every reload of the application's data, over the whole history. A heavy user:
-// ten years, 50,000 sessions (focus runs with their breaks, a few cancelled), twenty projects, a weekly
+// three years, 50,000 sessions (focus runs with their breaks, a few cancelled), twenty projects, a weekly
 // target on record for every week and never met. Targets: `progress` with nothing new under 50 ms;
 // `progress` after 365 days away under 500 ms; the all-time report under 20 ms; `consumeRewardFeedback`
 // with nothing new under 50 ms.

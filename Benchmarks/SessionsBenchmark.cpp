@@ -1,4 +1,4 @@
-// The Sessions page over a heavy user's ten years, 50,000 sessions (focus runs with their breaks, a few
+// The Sessions page over a heavy user's three years, 50,000 sessions (focus runs with their breaks, a few
 // stopped, most focus runs with a goal and a project). Targets (Release): deriving the all-time list of every
 // phase under 10 ms; a search keystroke under 10 ms; a drill-down day under 5 ms; "Load more" under 2 ms; a
 // scrolled frame of the 720-pixel table with all 50,000 rows listed under 4 ms; the first show of the page on
@@ -45,7 +45,7 @@ namespace {
 
 using namespace drevan;
 
-// Ten years up to the gallery's clock, 2026-09-02T10:00Z.
+// Three years up to the gallery's clock, 2026-09-02T10:00Z.
 constexpr Instant kNow = 1788343200.0;
 constexpr Instant kHistoryStart = kNow - benchmarks::kHistoryDays * 86400.0;
 

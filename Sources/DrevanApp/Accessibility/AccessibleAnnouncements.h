@@ -40,7 +40,8 @@ namespace drevan {
 //   change.
 // - A change of whether a widget is enabled is told only once the widget is on screen, and not at all for
 //   the parts of a control that follow it (AccessibleEnabledInView): a run's start or end enables or disables
-//   every goal row's title, and with many goals Orca took those changes for a flood.
+//   every goal row's title, and with many goals Orca took those changes for a flood. A widget shown or hidden
+//   where it is scrolled out of view (every goal row's "Start" at a run's start or end) is told the same way.
 // - Nothing is told of the widgets of a window never shown yet (a page being built, a sheet not yet open):
 //   no screen reader has met them, and a page built as it was chosen flooded Orca before it said the tab.
 // - A page shown in place of another (a page of the main window, a settings tab's page) is told as that page

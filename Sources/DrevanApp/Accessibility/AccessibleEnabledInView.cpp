@@ -32,7 +32,27 @@ bool AccessibleEnabledInView::onScreen(const QWidget& widget) {
     return widget.isVisible() && !widget.visibleRegion().isEmpty();
 }
 
+bool AccessibleEnabledInView::holdsBackShowing(const QAccessibleEvent& event) {
+    if (event.type() != QAccessible::ObjectShow && event.type() != QAccessible::ObjectHide)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(event.object());
+    QWidget* const holder = widget && !widget->isWindow() ? widget->parentWidget() : nullptr;
+    if (!holder || !holder->isVisible())
+        return false;
+    const auto kept = std::find(keptShowing_.begin(), keptShowing_.end(), widget);
+    if (onScreen(*holder)) {
+        if (kept != keptShowing_.end())
+            keptShowing_.erase(kept);
+        return false;
+    }
+    if (kept == keptShowing_.end())
+        keptShowing_.emplace_back(widget);
+    return true;
+}
+
 bool AccessibleEnabledInView::holdsBack(const QAccessibleEvent& event) {
+    if (holdsBackShowing(event))
+        return true;
     if (!tellsOnlyEnabled(event))
         return false;
     auto* widget = qobject_cast<QWidget*>(event.object());
@@ -73,10 +93,29 @@ void AccessibleEnabledInView::tellThoseInView(const std::function<void(QAccessib
         QAccessibleStateChangeEvent change(widget.data(), enabled);
         tell(&change);
     }
+    // A widget whose holder has since gone from the screen as a whole was told with it, or will be.
+    std::vector<QPointer<QWidget>> cameIntoView;
+    std::erase_if(keptShowing_, [&](const QPointer<QWidget>& widget) {
+        QWidget* const holder = widget.isNull() ? nullptr : widget->parentWidget();
+        if (!holder || !holder->isVisible())
+            return true;
+        if (!onScreen(*holder))
+            return false;
+        cameIntoView.push_back(widget);
+        return true;
+    });
+    for (const QPointer<QWidget>& widget : cameIntoView) {
+        if (widget.isNull())
+            continue;
+        QAccessibleEvent showing(widget.data(),
+                                 widget->isVisible() ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+        tell(&showing);
+    }
 }
 
 void AccessibleEnabledInView::clear() {
     kept_.clear();
+    keptShowing_.clear();
 }
 
 } // namespace drevan

@@ -19,15 +19,19 @@ namespace drevan {
 // - a part of a control (a widget that takes no focus, inside one that does or a button) whose change only
 //   follows the control's is not told: the control's own change, which Qt tells after its parts', is what a
 //   screen reader presents.
+// The same holds for a widget shown or hidden inside one that shows but is scrolled or clipped out of view:
+// a run's start or end also takes away or brings back every goal row's "Start", and Qt tells each, on screen
+// or not. Such a change is kept, and told as the widget then is (shown or hidden) once the place it is in
+// comes into view; a widget shown or hidden with the whole of what holds it is told as Qt tells it.
 // What is told at a run's start is so bound by what the screen holds, not by the number of goals.
 class AccessibleEnabledInView final {
 public:
     // Whether `event` tells only of a change of whether a widget is enabled, and the widget is a part that
     // follows its control, or is not on screen; in the last case the change is kept, to be told once the
-    // widget is on screen.
+    // widget is on screen. Or whether it tells of a widget shown or hidden out of view, kept the same way.
     bool holdsBack(const QAccessibleEvent& event);
     // Whether changes are kept for widgets not on screen.
-    bool keepsAny() const noexcept { return !kept_.empty(); }
+    bool keepsAny() const noexcept { return !kept_.empty() || !keptShowing_.empty(); }
     // Tells, through `tell`, the changes kept of the widgets now on screen, and forgets those of widgets
     // gone.
     void tellThoseInView(const std::function<void(QAccessibleEvent*)>& tell);
@@ -39,7 +43,12 @@ public:
     static bool onScreen(const QWidget& widget);
 
 private:
+    // Whether `event` tells of a widget shown or hidden inside one that shows but is out of view; if so, the
+    // widget is kept.
+    bool holdsBackShowing(const QAccessibleEvent& event);
+
     std::vector<QPointer<QWidget>> kept_;
+    std::vector<QPointer<QWidget>> keptShowing_;
 };
 
 } // namespace drevan

@@ -11,11 +11,54 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace drevan {
 
+namespace {
+
+// A column of rows that keeps its height at the few widths it is asked for. The page's scroll area asks the
+// page's height at two widths in turn, with and without room for its scroll bar, and a box layout keeps its
+// answer for the last width only: every layout of the page, as when a run's start changed the timer beside
+// the goals, asked each of hundreds of rows its height again, twice. The heights go as soon as a row's do.
+class RowColumnLayout final : public QVBoxLayout {
+public:
+    using QVBoxLayout::QVBoxLayout;
+
+    int heightForWidth(int width) const override { return known(width).height; }
+    int minimumHeightForWidth(int width) const override { return known(width).minimum; }
+    void invalidate() override {
+        heights_.clear();
+        QVBoxLayout::invalidate();
+    }
+
+private:
+    struct Heights final {
+        int width;
+        int height;
+        int minimum;
+    };
+    static constexpr std::size_t kKnownWidths = 4;
+
+    const Heights& known(int width) const {
+        for (const Heights& heights : heights_)
+            if (heights.width == width)
+                return heights;
+        if (heights_.size() >= kKnownWidths)
+            heights_.erase(heights_.begin());
+        heights_.push_back({width, QVBoxLayout::heightForWidth(width), -1});
+        // The box's least height asks this layout's height again, which is now known.
+        heights_.back().minimum = QVBoxLayout::minimumHeightForWidth(width);
+        return heights_.back();
+    }
+
+    mutable std::vector<Heights> heights_;
+};
+
+} // namespace
+
 GoalRowList::GoalRowList(int spacing, Make make, Fill fill, QWidget* parent)
-    : QWidget(parent), layout_(new QVBoxLayout(this)), make_(std::move(make)), fill_(std::move(fill)) {
+    : QWidget(parent), layout_(new RowColumnLayout(this)), make_(std::move(make)), fill_(std::move(fill)) {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(spacing);
     // However a row's control gets the focus (the arrows, a click, the list handing it on), Tab goes on from

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -67,6 +68,38 @@ protected:
     void paintEvent(QPaintEvent*) override {}
 };
 
+// The status column: "Start", the run's state or nothing, one at a time. Its size is the same whichever it
+// holds and it has no layout of its own, so that what it shows can change, as it does in every row when a run
+// starts or ends, without the row, the list or the page being laid out again.
+class StatusCell final : public QWidget {
+    Q_OBJECT
+public:
+    StatusCell(PlainTextButton* start, ThemedLabel* text, QWidget* parent)
+        : QWidget(parent), start_(start), text_(text) {
+        start_->setParent(this);
+        text_->setParent(this);
+        start_->hide();
+        text_->hide();
+    }
+
+    QSize sizeHint() const override {
+        return {minimumWidth(), std::max(start_->sizeHint().height(), text_->fontMetrics().height())};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        const QSize button = start_->sizeHint();
+        start_->setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignRight | Qt::AlignVCenter,
+                                                button.boundedTo(size()), rect()));
+        text_->setGeometry(rect());
+    }
+
+private:
+    PlainTextButton* start_;
+    ThemedLabel* text_;
+};
+
 GoalRow::GoalRow(AppModel& model, GoalRowKind kind, QWidget* parent)
     : QWidget(parent), model_(model), kind_(kind) {
     auto* row = new QHBoxLayout(this);
@@ -106,20 +139,11 @@ GoalRow::GoalRow(AppModel& model, GoalRowKind kind, QWidget* parent)
     count_->setFixedWidth(kCountWidth);
     row->addWidget(count_);
 
-    status_ = new ContentStack(this);
-    status_->setFixedWidth(kStatusWidth);
     start_ = new PlainTextButton(QStringLiteral("Start"), TypeScale::callout, IceSilver::ink);
-    auto* startPage = new QWidget;
-    auto* startLayout = new QHBoxLayout(startPage);
-    startLayout->setContentsMargins(0, 0, 0, 0);
-    startLayout->addStretch(1);
-    startLayout->addWidget(start_);
-    status_->addWidget(startPage);
     statusText_ = new ThemedLabel(QString(), IceSilver::secondaryInk, TypeScale::caption2);
     statusText_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    status_->addWidget(statusText_);
-    status_->addWidget(new QWidget);
-    status_->setCurrentIndex(2);
+    status_ = new StatusCell(start_, statusText_, this);
+    status_->setFixedWidth(kStatusWidth);
     row->addWidget(status_);
     connect(start_, &QAbstractButton::clicked, this, [this] { model_.startGoal(goal_); });
 }
@@ -200,23 +224,15 @@ void GoalRow::setGoal(const FocusGoal& goal, const GoalRowPresentation& presenta
 
     start_->setAccessibleName(presentation.startAccessibleName);
     statusText_->setText(presentation.statusText);
-    switch (presentation.status) {
-    case GoalRowStatus::start:
-        status_->setCurrentIndex(0);
-        break;
-    case GoalRowStatus::focusing:
-    case GoalRowStatus::onBreak:
-        status_->setCurrentIndex(1);
-        break;
-    case GoalRowStatus::none:
-        status_->setCurrentIndex(2);
-        break;
-    }
+    const bool showsText =
+        presentation.status == GoalRowStatus::focusing || presentation.status == GoalRowStatus::onBreak;
+    // Only what changed shows or hides: a run's start or end swaps the column in every row at once.
+    start_->setVisible(presentation.status == GoalRowStatus::start);
+    statusText_->setVisible(showsText);
     // "On a break" is wider than the status column: like text that overflows its frame, it takes the room
     // from the count column's empty leading side, so both keep their trailing edges.
-    const int needed = status_->currentIndex() == 1
-                           ? statusText_->fontMetrics().horizontalAdvance(presentation.statusText) + 2
-                           : 0;
+    const int needed =
+        showsText ? statusText_->fontMetrics().horizontalAdvance(presentation.statusText) + 2 : 0;
     const int overflow = std::max(0, needed - kStatusWidth);
     status_->setFixedWidth(kStatusWidth + overflow);
     count_->setFixedWidth(kCountWidth - overflow);

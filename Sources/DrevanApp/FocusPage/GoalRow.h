@@ -17,10 +17,10 @@ class QMenu;
 namespace drevan {
 
 class AppModel;
-class ContentStack;
 class DragHandle;
 class PlainTextButton;
 class ProjectLabelView;
+class StatusCell;
 class ThemedLabel;
 class TitleBlock;
 
@@ -100,7 +100,7 @@ private:
     QCheckBox* checkbox_;
     TitleBlock* title_;
     QLabel* count_;
-    ContentStack* status_;
+    StatusCell* status_;
     PlainTextButton* start_;
     ThemedLabel* statusText_;
 };

@@ -6,10 +6,21 @@
 
 namespace drevan {
 
+namespace {
+
+thread_local std::uint64_t laidOut = 0;
+
+} // namespace
+
+std::uint64_t elidedLinesLaidOut() {
+    return laidOut;
+}
+
 QStringList elidedLines(const QString& text, const QFont& font, int width, int maxLines) {
     QStringList lines;
     if (text.isEmpty() || width <= 0 || maxLines <= 0)
         return lines;
+    ++laidOut;
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <cstdint>
+
 class QFont;
 
 namespace drevan {
@@ -11,5 +13,10 @@ namespace drevan {
 // with "…", so a text cut for room always says so; a text that fits comes back whole. Empty for an empty
 // text, a width or a line count of zero.
 QStringList elidedLines(const QString& text, const QFont& font, int width, int maxLines);
+
+// How many texts `elidedLines` has laid out on this thread: the work the caches in front of it (a title's
+// lines at each width) are there to save, which a page of a few hundred goals otherwise does thousands of
+// times.
+std::uint64_t elidedLinesLaidOut();
 
 } // namespace drevan

@@ -12,10 +12,16 @@ ProjectLabelView::ProjectLabelView(std::optional<FocusProject> project, std::opt
                                    QWidget* parent)
     : QWidget(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setProject(std::move(project), std::move(fallback));
+    project_ = std::move(project);
+    fallback_ = std::move(fallback);
+    setAccessibleName(text());
 }
 
 void ProjectLabelView::setProject(std::optional<FocusProject> project, std::optional<QString> fallback) {
+    // Views present their state again as a whole (every goal row as a run starts or stops): the same project
+    // again asks no layout of the rows around.
+    if (project == project_ && fallback == fallback_)
+        return;
     project_ = std::move(project);
     fallback_ = std::move(fallback);
     setAccessibleName(text());

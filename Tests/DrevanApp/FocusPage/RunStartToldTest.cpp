@@ -5,14 +5,18 @@
 // is written out below: the titles the page shows at 1000 × 700, as its picture shows them.
 
 #include "DrevanApp/FocusPage/FocusView.h"
+#include "DrevanApp/FocusPage/GoalGroup.h"
 #include "DrevanApp/FocusPage/GoalRow.h"
+#include "DrevanApp/FocusPage/GoalsColumn.h"
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "Support/AppTestEnvironment.h"
 #include "Support/SentAccessibleEvents.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -43,6 +47,39 @@ protected:
     }
 };
 
+bool inARow(const QObject* object) {
+    for (const QWidget* w = qobject_cast<const QWidget*>(object); w; w = w->parentWidget())
+        if (qobject_cast<const GoalRow*>(w))
+            return true;
+    return false;
+}
+
+// The widgets of the goal rows under a view that showed or hid, and the rows that were laid out again (each a
+// layout request the row took, after which its list and the page ask every row its height again).
+class RowChangesSeen final : public QObject {
+public:
+    explicit RowChangesSeen(const QWidget& view) : view_(view) { qApp->installEventFilter(this); }
+    ~RowChangesSeen() override { qApp->removeEventFilter(this); }
+
+    std::set<const QObject*> shownOrHidden;
+    std::set<const QObject*> rowsLaidOut;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !view_.isAncestorOf(widget))
+            return false;
+        if (inARow(widget) && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+            shownOrHidden.insert(watched);
+        if (event->type() == QEvent::LayoutRequest && qobject_cast<GoalRow*>(watched))
+            rowsLaidOut.insert(watched);
+        return false;
+    }
+
+private:
+    const QWidget& view_;
+};
+
 // The titles on screen at the top of the list: the sixth row shows only its upper part, its title with it.
 const std::vector<std::string> kFirstSix{"Goal 1", "Goal 2", "Goal 3", "Goal 4", "Goal 5", "Goal 6"};
 // The titles on screen with forty goals scrolled to the end; the row above them shows only its lower edge.
@@ -67,6 +104,20 @@ protected:
         Instant at = time.current - 1000 + planned;
         for (int n = planned + 1; n <= planned + goals; ++n)
             store->createGoal("Goal " + std::to_string(n), 1, std::nullopt, at += 1, false);
+        model->refreshDomain(false, false);
+    }
+    // Adds open goals planned three days ago, numbered on from those planned already, every other one in the
+    // project "Writing".
+    void planEarlier(int goals) {
+        const auto store = openStore();
+        const int planned = int(model->goals().size());
+        Instant at = time.current - 3 * 86400.0;
+        const std::vector<FocusProject> projects = store->projects(true);
+        const UUID writing = projects.empty() ? store->createProject("Writing", ProjectColor::blue, at).id
+                                              : projects.front().id;
+        for (int n = planned + 1; n <= planned + goals; ++n)
+            store->createGoal("Goal " + std::to_string(n), 1, n % 2 ? std::optional(writing) : std::nullopt,
+                              at += 1, false);
         model->refreshDomain(false, false);
     }
     void show() {
@@ -165,6 +216,60 @@ TEST_F(RunStartToldTest, RowsTellTheChangeTheyKeptAsTheyComeIntoView) {
     EXPECT_EQ(titles(rowWidgetsTold()), sorted(kLastEight)) << "the page shown again, still at its end";
     for (GoalRow* row : view->findChildren<GoalRow*>())
         EXPECT_TRUE(row->titleButton()->isEnabled());
+}
+
+// A run's start and its stop change in each goal row only what the row shows of the run: its "Start" goes or
+// comes back, and the run's own row shows or hides its state; no row is laid out again, but for the run's own
+// one, which makes room for its state. What screen readers are told of the rows' widgets showing or hiding is
+// bound by the rows on screen: the same whether ten goals from earlier days are listed or sixty. Before,
+// every row swapped a page of its own for another and was laid out again, and each told the pages and the
+// "Start" inside.
+TEST_F(RunStartToldTest, AStartOrStopShowsOrHidesOnlyTheRowsStatusesAndLaysNoOtherRowOutAgain) {
+    std::vector<std::vector<std::string>> toldFor[2];
+    int index = 0;
+    plan(1);
+    for (const int goals : {10, 60}) {
+        SCOPED_TRACE(std::to_string(goals) + " goals");
+        planEarlier(goals + 1 - int(model->goals().size()));
+        show();
+        ASSERT_TRUE(scrolls()) << "every row fits: the test shows nothing";
+        const std::vector<GoalRow*>& rows = view->goalsColumn()->earlierGroup()->rows()->rows();
+        ASSERT_EQ(rows.size(), std::size_t(goals));
+        ASSERT_EQ(view->goalsColumn()->currentRows().size(), 1U);
+        GoalRow* const running = view->goalsColumn()->currentRows().front();
+        std::set<const QObject*> statuses{running->startButton(), running->statusLabel()};
+        for (GoalRow* row : rows)
+            statuses.insert(row->startButton());
+        for (const bool start : {true, false}) {
+            SCOPED_TRACE(start ? "start" : "stop");
+            ShowsTold told(view.get());
+            RowChangesSeen seen(*view);
+            if (start)
+                model->startGoal(running->goal());
+            else
+                model->stop();
+            settle();
+            ASSERT_EQ(model->timerStatus().isRunning(), start);
+            EXPECT_EQ(running->startButton()->isVisible(), !start);
+            EXPECT_EQ(running->statusLabel()->isVisible(), start);
+            for (const QObject* widget : seen.shownOrHidden)
+                EXPECT_TRUE(statuses.count(widget)) << widget->metaObject()->className() << " showed or hid";
+            for (const QObject* row : seen.rowsLaidOut)
+                EXPECT_EQ(row, running) << static_cast<const GoalRow*>(row)->goal().title << " was laid out";
+            std::vector<std::string> showing;
+            for (const SentAccessibleEvent& event : sentAccessibleEvents())
+                if ((event.type == QAccessible::ObjectShow || event.type == QAccessible::ObjectHide) &&
+                    inARow(event.object))
+                    showing.push_back(std::string(event.type == QAccessible::ObjectShow ? "show " : "hide ") +
+                                      event.object->metaObject()->className());
+            toldFor[index].push_back(showing);
+        }
+        view.reset();
+        ++index;
+    }
+    EXPECT_EQ(toldFor[0], toldFor[1]) << "what the start and stop told depends on the number of goals";
+    ASSERT_EQ(toldFor[0].size(), 2U);
+    EXPECT_FALSE(toldFor[0][0].empty()) << "the rows on screen told nothing of their \"Start\" going";
 }
 
 } // namespace

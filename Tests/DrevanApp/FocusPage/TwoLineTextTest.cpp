@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 namespace drevan {
 namespace {
@@ -54,6 +56,26 @@ TEST(TwoLineTextTest, TheHeightAtEachWidthIsThatOfTheLinesPaintedThere) {
     text.setFont(larger);
     EXPECT_EQ(text.heightForWidth(600), 2 * QFontMetrics(larger).lineSpacing());
     heightsMatch("in a larger font");
+}
+
+// A layout asks a title its height at the few widths it tries, in turn and again and again, as a page of a
+// few hundred goals first shows: the title's text is laid out once at each width, not at each asking; anew at
+// each once its text changes.
+TEST(TwoLineTextTest, ALayoutAskingAgainAndAgainLaysTheTextOutOncePerWidth) {
+    TwoLineText text(14, QFont::Medium, IceSilver::ink);
+    const int widths[] = {200, 320, 480};
+    const auto askAsALayoutDoes = [&] {
+        const std::uint64_t before = elidedLinesLaidOut();
+        for (int round = 0; round < 40; ++round)
+            for (const int width : widths)
+                text.heightForWidth(width);
+        return elidedLinesLaidOut() - before;
+    };
+    text.setText(QStringLiteral("Outline the chapter on tides and their storage"));
+    EXPECT_EQ(askAsALayoutDoes(), std::size(widths));
+    EXPECT_EQ(askAsALayoutDoes(), 0U) << "asked again at the same widths";
+    text.setText(QStringLiteral("Read paper"));
+    EXPECT_EQ(askAsALayoutDoes(), std::size(widths)) << "after the text changed";
 }
 
 } // namespace
