@@ -51,6 +51,9 @@ if [ "$purpose" = test ]; then
     python3-pyatspi
     # the update tests make a throwaway certificate authority with the openssl command
     openssl
+    # libfaketime, under which the test command runs the tests that read the wall clock at midnight, on New
+    # Year's Day and on a change of daylight saving time
+    faketime
   )
   # the MCP SDK client of the interoperability test and the Node.js server of a benchmark
   commands=([node]=nodejs [npm]=npm)

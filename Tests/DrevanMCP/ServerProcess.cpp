@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -42,6 +43,14 @@ ServerProcess::ServerProcess(const Options& options) {
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
 
     std::vector<std::string> environment{"HOME=" + options.home, "PATH=/usr/bin:/bin", "TZ=UTC"};
+    // A test run with its clock moved by libfaketime moves the server's with it: the two must agree on what
+    // today is.
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string_view entry(*variable);
+        if (entry.starts_with("LD_PRELOAD=") || entry.starts_with("FAKETIME") ||
+            entry.starts_with("DONT_FAKE_") || entry.starts_with("NO_FAKE_"))
+            environment.emplace_back(entry);
+    }
     std::vector<char*> envp;
     for (auto& e : environment)
         envp.push_back(e.data());

@@ -38,6 +38,8 @@ public:
 
     // Recomputes everything from the inputs; the spans must stay valid until the next call.
     void setInput(const FocusActivityInput& input);
+    // The zone the next input's year is laid out in.
+    void setZone(const TimeZone& zone) { zone_ = zone; }
     // Only the period changed, and the clock moved within the same local day: the year's heatmap stands, the
     // daily-goal summary follows.
     void setPeriod(DateInterval period, Instant now);

@@ -106,6 +106,11 @@ FocusChartsSection::FocusChartsSection(const TimeZone& zone, const QLocale& loca
     layout_->addWidget(projectCard_);
 }
 
+void FocusChartsSection::setZone(const TimeZone& zone) {
+    zone_ = zone;
+    chart_->setZone(zone);
+}
+
 void FocusChartsSection::setInput(const FocusChartsInput& input) {
     static const FocusReport none;
     const FocusReport& report = input.report ? *input.report : none;

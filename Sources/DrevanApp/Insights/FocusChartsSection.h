@@ -36,6 +36,8 @@ public:
     FocusChartsSection(const TimeZone& zone, const QLocale& locale, QWidget* parent = nullptr);
 
     void setInput(const FocusChartsInput& input);
+    // The zone the next input's days are counted and written in.
+    void setZone(const TimeZone& zone);
     FocusTimeChart* timeChart() const noexcept { return chart_; }
     bool isSideBySide() const noexcept;
 

@@ -33,6 +33,8 @@ public:
     FocusTimeChart(const TimeZone& zone, const QLocale& locale, QWidget* parent = nullptr);
 
     void setInput(FocusChartInput input);
+    // The zone the next input's days are written in.
+    void setZone(const TimeZone& zone) { zone_ = zone; }
     const FocusChartInput& input() const noexcept { return input_; }
 
     QSize sizeHint() const override { return {320, 170}; }

@@ -569,9 +569,12 @@ void InsightsView::recompute() {
                                           allProjects ? std::nullopt : std::optional(projectPicker_->label()),
                                           tiles));
     }
+    // The zone may have changed since the cards were made: their days are today's zone's, as the tiles' are.
+    charts_->setZone(zone);
     charts_->setInput({sessions, &report_, interval, domain, model_.projects(), &*timeline_});
     if (activityStale_ || activityCalendarKey_ != derivedCalendarKey_ ||
         activityProjectID_ != filter_.projectID) {
+        activity_->setZone(zone);
         activity_->setInput({sessions, filter_.projectID, &model_.dailyGoalProgress(), interval, now});
         activityStale_ = false;
         activityCalendarKey_ = derivedCalendarKey_;
@@ -634,6 +637,12 @@ void InsightsView::startAfresh() {
             picker->setDate(toDate(now, zone));
     }
     setProjectID(std::nullopt);
+    // Hidden since another day or zone, the figures are still that day's, and the heatmap bounds the years it
+    // offers by their today: they are brought to this day first, or New Year's Day would reopen last year.
+    if (derived_ && derivedCalendarKey_ != calendarKey()) {
+        recomputePending_ = false;
+        recompute();
+    }
     try {
         activity_->setYear(localDate(now, zone).year);
     } catch (const DrevanError&) {

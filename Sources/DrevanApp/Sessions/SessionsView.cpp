@@ -212,6 +212,9 @@ SessionsView::SessionsView(AppModel& model, TimeSource& time, QLocale locale, QW
     connect(&model_, &AppModel::sessionRecordsChanged, this,
             [this] { page_->historyChanged(historyExtent(model_)); });
     connect(&model_, &AppModel::projectsChanged, this, &SessionsView::showProjects);
+    // The model notices a new day or zone on its tick, shown or not; the midnight timer alone misses a zone
+    // that changed while the app runs.
+    connect(&model_, &AppModel::calendarKeyChanged, page_.get(), &SessionsPageModel::calendarMaybeChanged);
     const auto followDrillDown = [this] {
         page_->setDrillDown({model_.contributionDay(), model_.contributionProjectID()});
     };

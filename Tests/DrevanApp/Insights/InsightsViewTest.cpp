@@ -556,6 +556,40 @@ TEST_F(InsightsViewTest, ShownAgainTheFiltersStartAfreshAndTheTabStays) {
     EXPECT_EQ(view->shownTab(), 1) << "the Achievements tab chosen stays chosen";
 }
 
+// Hidden on 31 December and shown again on New Year's Day, whether the clock passed midnight or the zone
+// moved past it, the page opens on the new year laid out in the zone of now, its first day today's.
+TEST_F(InsightsViewTest, ShownAgainOnNewYearsDayItsHeatmapIsTheNewYearInTodaysZone) {
+    struct NewYear {
+        const char* name;
+        std::function<void()> arrive;
+    };
+    const NewYear ways[] = {
+        {"the clock passes midnight", [&] { env.advance(2 * 3600.0); }},
+        {"the zone moves east past midnight",
+         [&] { env.time.zone = *TimeZone::named("Pacific/Kiritimati"); }},
+    };
+    for (const NewYear& way : ways) {
+        SCOPED_TRACE(way.name);
+        env.time.current = 1798758000.0; // 2026-12-31T23:00:00Z
+        env.time.zone = TimeZone::utc();
+        model = &env.makeModel();
+        auto view = page();
+        ASSERT_EQ(view->year(), 2026);
+        view->hide();
+        QApplication::processEvents();
+        way.arrive();
+        env.tick();
+        QApplication::processEvents();
+        view->startAfresh();
+        view->show();
+        QApplication::processEvents();
+        EXPECT_EQ(view->year(), 2027);
+        ActivityGrid* grid = view->activityCard()->grid();
+        EXPECT_TRUE(grid->isDayEnabled(0)) << "1 January is not yet today: " << grid->detail(0).toStdString();
+        EXPECT_TRUE(grid->detail(0).contains("2027")) << grid->detail(0).toStdString();
+    }
+}
+
 // Chooses the option labelled `label` from a filter's menu, as a click on it does, and lets the page settle.
 void choose(HistoryFilter* filter, const char* label) {
     ASSERT_TRUE(filter && filter->menu());
@@ -835,6 +869,31 @@ TEST_F(InsightsViewTest, MidnightEnablesTheNewDaysCell) {
     env.tick();
     QApplication::processEvents();
     EXPECT_TRUE(grid->isDayEnabled(september3));
+}
+
+// A zone changed while the app runs moves the days of the chart and the heatmap with the tiles and the
+// footer: a session of 10:00 UTC on 2 September is on 3 September fourteen hours east.
+TEST_F(InsightsViewTest, TheChartAndTheHeatmapCountDaysInTheZoneOfNow) {
+    completeFocus(30);
+    model->stop();
+    auto view = page();
+    const FocusTimeChart* chart = view->charts()->timeChart();
+    ActivityGrid* grid = view->activityCard()->grid();
+    const int september2 = 244;
+    const int september3 = 245;
+    ASSERT_EQ(chart->paintedItemCount(), 1);
+    ASSERT_TRUE(chart->paintedItemName(0).contains("Sep 2")) << chart->paintedItemName(0).toStdString();
+    ASSERT_TRUE(grid->detail(september2).contains(", 30m of completed focus"));
+
+    env.time.zone = *TimeZone::named("Pacific/Kiritimati");
+    env.tick();
+    QApplication::processEvents();
+    ASSERT_EQ(chart->paintedItemCount(), 1);
+    EXPECT_TRUE(chart->paintedItemName(0).contains("Sep 3")) << chart->paintedItemName(0).toStdString();
+    EXPECT_TRUE(grid->detail(september3).contains(", 30m of completed focus"))
+        << grid->detail(september3).toStdString();
+    EXPECT_TRUE(grid->detail(september2).contains(", 0m of completed focus"))
+        << grid->detail(september2).toStdString();
 }
 
 TEST_F(InsightsViewTest, RankButtonNamesTheRankAndOpensTheRankSheet) {

@@ -730,6 +730,32 @@ TEST_F(SessionsViewTest, TicksDuringARunDeriveNothing) {
     EXPECT_EQ(view->page().derivationCount(), derived);
 }
 
+// A zone changed while the app runs moves the week, the dates and the footer with it, on the tick that the
+// Focus page follows it on, whether the page is shown or waits hidden to be shown again.
+TEST_F(SessionsViewTest, TheListFollowsAZoneChangedWhileTheAppRunsShownOrHidden) {
+    completeFocus(at(8, 31, 2)); // Monday in UTC, the Sunday before in New York: last week there
+    completeFocus(at(9, 1, 12));
+    show();
+    ASSERT_EQ(listedStarts(), (std::vector<Instant>{at(9, 1, 12), at(8, 31, 2)}));
+    ASSERT_TRUE(footerText().startsWith("2 records · UTC.")) << footerText().toStdString();
+
+    time.zone = *TimeZone::named("America/New_York");
+    tick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listedStarts(), (std::vector<Instant>{at(9, 1, 12)}));
+    EXPECT_TRUE(footerText().contains(" · America/New_York.")) << footerText().toStdString();
+
+    view->hide();
+    time.zone = utc;
+    tick();
+    QCoreApplication::processEvents();
+    view->startAfresh();
+    view->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listedStarts(), (std::vector<Instant>{at(9, 1, 12), at(8, 31, 2)}));
+    EXPECT_TRUE(footerText().startsWith("2 records · UTC.")) << footerText().toStdString();
+}
+
 TEST_F(SessionsViewTest, EmptyHistoryOffersStartFocusWhichOnlyShowsTheFocusPage) {
     show();
     model->setDestination(MainDestination::sessions);

@@ -31,7 +31,11 @@ protected:
             old.endedAt = old.createdAt = old.startedAt + 1500;
             old.status = SessionStatus::completed;
             testing::insertSessionRecord(store, old);
-            environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HISTORY_READ_GATE_LIBRARY));
+            // Beside what the test itself runs under (a clock moved by libfaketime), which the app shares.
+            const QString preloaded = environment.value(QStringLiteral("LD_PRELOAD"));
+            environment.insert(QStringLiteral("LD_PRELOAD"),
+                               QStringLiteral(HISTORY_READ_GATE_LIBRARY) +
+                                   (preloaded.isEmpty() ? QString() : QLatin1Char(':') + preloaded));
             environment.insert(QStringLiteral("TARNWICK_TEST_HISTORY_READ_GATE"), gate);
         };
     }

@@ -74,6 +74,7 @@ public:
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         speakEnglish(environment);
+        onTheRealClock(environment);
         // Desktop settings stay in the process: no dconf service runs on the test's bus.
         environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
         environment.insert(QStringLiteral("PYTHONDONTWRITEBYTECODE"), QStringLiteral("1"));
@@ -108,6 +109,21 @@ public:
         if (orca_->state() != QProcess::Running)
             return QStringLiteral("Orca ended at start: ") + orcaOutput();
         return {};
+    }
+
+    // Under a clock moved by libfaketime (the test command's runs at midnight), Orca and its bus hear the
+    // app's focus no more: they keep the real clock, which nothing they say depends on.
+    static void onTheRealClock(QProcessEnvironment& environment) {
+        QStringList preloaded = environment.value(QStringLiteral("LD_PRELOAD")).split(QLatin1Char(':'));
+        preloaded.removeIf(
+            [](const QString& library) { return library.contains(QStringLiteral("libfaketime")); });
+        if (preloaded.join(QLatin1Char(':')).isEmpty())
+            environment.remove(QStringLiteral("LD_PRELOAD"));
+        else
+            environment.insert(QStringLiteral("LD_PRELOAD"), preloaded.join(QLatin1Char(':')));
+        for (const QString& name : environment.keys())
+            if (name.startsWith(QStringLiteral("FAKETIME")))
+                environment.remove(name);
     }
 
     // Pins the language of a process the tests read the words of (Orca, and the app it reads) to the English
