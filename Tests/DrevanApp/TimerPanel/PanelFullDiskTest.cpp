@@ -1,14 +1,13 @@
 // The panel's goal field over a real store on a small file system of its own that is full: a goal that cannot
-// be stored keeps its text and shows why; the reload that then fails too hides it behind the load error, and
-// once space is free again and the data is loaded again it is back, and Return stores it once. (While a run
-// waits to be recorded the panel shows that run, not the goal field.)
+// be stored keeps its text and shows why; the reloads that then cannot save either keep the panel and the
+// draft as they are, the data already shown, and once space is free again and a reload has saved, Return
+// stores the goal once. (While a run waits to be recorded the panel shows that run, not the goal field.)
 #include "DrevanApp/Model/AppModel.h"
 #include "DrevanApp/TimerPanel/PopoverComposer.h"
 #include "DrevanApp/TimerPanel/TimerPopoverView.h"
 #include "Support/AppTestEnvironment.h"
 #include "Support/FullFileSystem.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,24 +67,23 @@ TEST(PanelFullDiskTest, AGoalThatCannotBeStoredKeepsItsTextAndErrorUntilItIsStor
     EXPECT_TRUE(shows(panel.get(), kFull));
     EXPECT_EQ(storedGoals(env, "Write the report"), 0);
 
-    // The next reload of the data cannot store the progress it works out either: the panel shows the load
-    // error instead of its editors, and the draft waits behind it.
-    for (int i = 0; i < 5; ++i) {
+    // The next reloads of the data cannot store the progress they work out either: the data stays shown,
+    // and so do the panel's editors and the draft, where they were once hidden behind the load error.
+    for (int i = 0; i < 16; ++i) {
         env.tick();
         QApplication::processEvents();
     }
-    ASSERT_EQ(model.storageError(), std::optional<QString>(kFull));
+    EXPECT_EQ(model.storageError(), std::nullopt);
+    EXPECT_TRUE(model.savingRefused().has_value());
+    EXPECT_EQ(panel->composer().editor(), OpenEditor(ComposerEditor::goal));
     EXPECT_EQ(panel->composer().query().toStdString(), "Write the report");
 
     disk.free();
-    QAbstractButton* retry = nullptr;
-    for (QAbstractButton* button : panel->findChildren<QAbstractButton*>())
-        if (button->text() == QStringLiteral("Try again") && button->isVisibleTo(panel.get()))
-            retry = button;
-    ASSERT_TRUE(retry);
-    QTest::mouseClick(retry, Qt::LeftButton);
-    QApplication::processEvents();
-    EXPECT_EQ(model.storageError(), std::nullopt);
+    for (int i = 0; i < 16; ++i) {
+        env.tick();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(model.savingRefused(), std::nullopt);
     EXPECT_EQ(panel->composer().editor(), OpenEditor(ComposerEditor::goal));
     EXPECT_EQ(panel->composer().query().toStdString(), "Write the report");
     QLineEdit* field = nullptr;
