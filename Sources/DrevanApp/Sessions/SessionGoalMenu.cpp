@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -254,8 +255,13 @@ void SessionGoalMenu::choose(int index) {
     if (!state_.isChoice(index))
         return;
     const SessionGoalChoice choice = state_.choices()[index];
-    close();
+    // The choice is taken in while the menu still shows: the keyboard going back to the row as it closes
+    // tells a screen reader the row as the choice left it. Closed first, the row was told with the goal it
+    // had, and its change came after the focus.
+    const QPointer<SessionGoalMenu> self(this);
     emit chosen(choice);
+    if (self)
+        close();
 }
 
 void SessionGoalMenu::paintEvent(QPaintEvent* event) {

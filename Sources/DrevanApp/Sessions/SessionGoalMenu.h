@@ -45,7 +45,7 @@ public:
     int current() const noexcept { return state_.current(); }
     // Highlights the item (none for a separator or -1), brought into sight, and tells assistive technologies.
     void setCurrent(int index);
-    // Closes the menu and then hands on the item's choice; a separator or an index outside does nothing.
+    // Hands on the item's choice and then closes the menu; a separator or an index outside does nothing.
     void choose(int index);
 
     // An item's rectangle in the menu's coordinates where it is now scrolled, in sight or not.
@@ -61,7 +61,7 @@ public:
     QSize sizeHint() const override;
 
 signals:
-    // An item was chosen (the menu has already closed).
+    // An item was chosen; the menu closes once this has been handled (unless a handler closed it already).
     void chosen(const SessionGoalChoice& choice);
 
 protected:

@@ -9,7 +9,8 @@ namespace drevan {
 SessionTableModel::SessionTableModel(const SessionsPageModel& page, const std::vector<FocusProject>& projects,
                                      QObject* parent)
     : QAbstractListModel(parent), page_(page), projects_(projects), dates_(page.locale()),
-      listed_(static_cast<int>(page.listedCount())), loadMore_(page.canLoadMore()) {
+      listed_(static_cast<int>(page.listedCount())), loadMore_(page.canLoadMore()), listedZone_(page.zone()) {
+    keepListed();
     connect(&page_, &SessionsPageModel::shownChanged, this, [this] { follow(true); });
     // More rows of the same list: only rows to add, nothing to repaint.
     connect(&page_, &SessionsPageModel::pagingChanged, this, [this] { follow(false); });
@@ -57,7 +58,41 @@ void SessionTableModel::follow(bool listChanged) {
         endInsertRows();
     }
     if (listChanged && unchanged > 0)
-        emit dataChanged(index(0), index(unchanged - 1));
+        tellChangedRows(unchanged);
+    keepListed();
+}
+
+void SessionTableModel::tellChangedRows(int count) {
+    if (!(page_.zone() == listedZone_)) {
+        emit dataChanged(index(0), index(count - 1));
+        return;
+    }
+    const auto& shown = page_.shown();
+    const int kept = std::min(count, static_cast<int>(listedSessions_.size()));
+    int first = -1;
+    for (int row = 0; row < kept; ++row) {
+        const bool changed =
+            !(shown[static_cast<std::size_t>(row)] == listedSessions_[static_cast<std::size_t>(row)]);
+        if (changed && first < 0)
+            first = row;
+        if (!changed && first >= 0) {
+            emit dataChanged(index(first), index(row - 1));
+            first = -1;
+        }
+    }
+    if (first < 0 && kept < count)
+        first = kept;
+    if (first >= 0)
+        emit dataChanged(index(first), index(count - 1));
+}
+
+void SessionTableModel::keepListed() {
+    const ShownSessions& shown = page_.shown();
+    listedSessions_.clear();
+    listedSessions_.reserve(static_cast<std::size_t>(listed_));
+    for (int row = 0; row < listed_; ++row)
+        listedSessions_.push_back(shown[static_cast<std::size_t>(row)]);
+    listedZone_ = page_.zone();
 }
 
 void SessionTableModel::projectsChanged() {

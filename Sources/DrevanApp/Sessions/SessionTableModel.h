@@ -2,6 +2,7 @@
 
 #include "DrevanApp/Sessions/HistoryDateText.h"
 #include "DrevanApp/Sessions/SessionsPageModel.h"
+#include "DrevanCore/Model/Calendar.h"
 #include "DrevanCore/Model/FocusModels.h"
 
 #include <QAbstractListModel>
@@ -57,12 +58,20 @@ public:
 
 private:
     void follow(bool listChanged);
+    // Tells the rows among the first `count` whose session differs from the one listed there before, each
+    // run of them as one change; all of them where the zone their dates are written in changed.
+    void tellChangedRows(int count);
+    void keepListed();
 
     const SessionsPageModel& page_;
     const std::vector<FocusProject>& projects_;
     HistoryDateText dates_;
     int listed_ = 0;
     bool loadMore_ = false;
+    // The sessions listed as last told, and the zone their dates were written in: a list derived again
+    // (a goal changed from a row's menu) changes only the rows whose session changed, not every row loaded.
+    std::vector<SessionRecord> listedSessions_;
+    TimeZone listedZone_;
 };
 
 } // namespace drevan

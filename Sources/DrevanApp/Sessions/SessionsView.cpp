@@ -746,6 +746,9 @@ SessionGoalMenu* SessionsView::openGoalMenu(int row, const QRect& anchor) {
 void SessionsView::assignGoal(std::optional<UUID> goalID, const SessionRecord& session) {
     if (model_.assignSessionGoal(session, goalID))
         return;
+    // The alert takes the keyboard from the menu, not from under it.
+    if (goalMenu_)
+        goalMenu_->close();
     setAssignmentError(model_.planningError().value_or(QStringLiteral("Try again.")));
 }
 

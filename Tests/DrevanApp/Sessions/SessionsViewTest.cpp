@@ -646,6 +646,61 @@ TEST_F(SessionsViewTest, AnAssignedGoalIsStoredWithItsProject) {
               "Draft chapter");
 }
 
+// What a screen reader reads each time the list takes the keyboard: the element of the row it is on, by name.
+class RowsReadAsTheFocus final : public QObject {
+public:
+    explicit RowsReadAsTheFocus(SessionListView* list) : list_(list) { list->installEventFilter(this); }
+    QStringList read;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == list_ && event->type() == QEvent::FocusIn) {
+            QAccessibleInterface* row = QAccessible::queryAccessibleInterface(list_)->focusChild();
+            read << (row ? row->text(QAccessible::Name) : QStringLiteral("(no row)"));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    SessionListView* list_;
+};
+
+// A goal chosen from a row's menu by the keyboard: the row the keyboard goes back to is read once, with its
+// new goal, and only that row of the loaded ones changes; it was read with the goal it had, and every loaded
+// row was changed.
+TEST_F(SessionsViewTest, AGoalChosenFromTheMenuIsReadOnceWithTheRowAndChangesThatRowAlone) {
+    insertFocusSessions(40, at(9, 1, 6));
+    model = &makeModel();
+    ASSERT_TRUE(model->createGoal("Read paper", std::nullopt, std::nullopt, false));
+    show();
+    SessionListView* list = view->table();
+    const SessionTableModel* rows = list->tableModel();
+    ASSERT_GT(rows->listedRows(), 5);
+    constexpr int row = 3;
+    list->focusRow(row);
+    ASSERT_TRUE(list->hasFocus());
+    SessionGoalMenu* menu = view->openGoalMenu(row, QRect(100, 100, 10, 10));
+    ASSERT_TRUE(menu);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(list->hasFocus());
+    menu->setCurrent(itemNamed(*menu, "Read paper"));
+    RowsReadAsTheFocus focus(list);
+    QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_EQ(rows->data(rows->index(row), SessionTableModel::GoalTextRole), "Read paper");
+    const QString rowName = rows->data(rows->index(row), SessionTableModel::RowAccessibleRole).toString();
+    EXPECT_TRUE(rowName.contains("Read paper")) << rowName.toStdString();
+    EXPECT_EQ(focus.read.join(" | ").toStdString(), rowName.toStdString());
+    ASSERT_GE(changed.count(), 1);
+    for (const QList<QVariant>& change : changed) {
+        EXPECT_EQ(change.at(0).toModelIndex().row(), row);
+        EXPECT_EQ(change.at(1).toModelIndex().row(), row);
+    }
+}
+
 TEST_F(SessionsViewTest, ExportWritesTheFilteredSessionsNewestFirstAndACancelledDialogNothing) {
     completeFocus(at(9, 1, 9));
     stoppedFocus(at(9, 1, 11), 300);
