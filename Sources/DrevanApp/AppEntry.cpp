@@ -6,6 +6,7 @@
 #include "DrevanApp/Accessibility/AccessibleKinds.h"
 #include "DrevanApp/Accessibility/AppSpeaker.h"
 #include "DrevanApp/Accessibility/KeyboardActivation.h"
+#include "DrevanApp/Accessibility/PopupFocusTold.h"
 #include "DrevanApp/MainWindow/FirstRunFlowView.h"
 #include "DrevanApp/MainWindow/MainPages.h"
 #include "DrevanApp/MainWindow/MainWindowView.h"
@@ -117,6 +118,7 @@ int runDrevanApp(int argc, char** argv, AppLaunch launch) {
     QApplication::installTranslator(&keyNames);
     AccessibleAnnouncements::install();
     pressFocusedButtonsByReturn();
+    tellFocusBackFromPopups();
     installPanelAccessibility();
     setAccessibleStateRelay(&relayStateChangeToAtSpi);
 

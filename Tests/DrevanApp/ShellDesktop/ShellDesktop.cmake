@@ -124,6 +124,7 @@ drevan_app_desktop_tests(DrevanAppScreenReaderTests
     HistoryReadHeardDesktopTest.cpp
     InsightsFiltersHeardDesktopTest.cpp
     LaunchHeardDesktopTest.cpp
+    LongHistoryHeardDesktopTest.cpp
     OrcaScreenReader.h
     PageSwitchHeardDesktopTest.cpp
     PanelOpeningHeardDesktopTest.cpp
