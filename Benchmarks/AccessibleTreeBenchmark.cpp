@@ -128,15 +128,7 @@ private:
 class AccessibleTreeBenchmark : public ScreenReaderTest {
 protected:
     AccessibleTreeBenchmark() {
-        seed = [](SQLiteStore& store) {
-            const Instant now = systemNow();
-            const Instant start = now - benchmarks::kHistoryDays * 86400.0 - 86400.0;
-            store.writeTransaction([&] {
-                for (const SessionRecord& session : benchmarks::heavyHistory(start))
-                    if (session.endedAt < now)
-                        testing::insertSessionRecord(store, session);
-            });
-        };
+        seed = [](SQLiteStore& store) { benchmarks::storeHeavyHistory(store, systemNow()); };
     }
 
     // Clicks the showing element called `name` in its middle, as the mouse does.

@@ -88,11 +88,16 @@ inline HeavyStore storeHeavyUser(SQLiteStore& store, Instant now) {
         if (goal.projectID)
             s.projectLabel = projectNames.at(*goal.projectID);
     });
-    store.writeTransaction([&] {
-        for (const SessionRecord& s : heavy.sessions)
-            testing::insertSessionRecord(store, s);
-    });
+    testing::insertSessionRecords(store, heavy.sessions);
     return heavy;
+}
+
+// The heavy history alone, three years ending the day before `now` with no goal or project (heavyHistory), as
+// much of it as has ended by `now`: the store of a heavy user who never set a goal, seen at `now`.
+inline void storeHeavyHistory(SQLiteStore& store, Instant now) {
+    std::vector<SessionRecord> sessions = heavyHistory(now - kHistoryDays * 86400.0 - 86400.0);
+    std::erase_if(sessions, [&](const SessionRecord& s) { return s.endedAt >= now; });
+    testing::insertSessionRecords(store, sessions);
 }
 
 } // namespace drevan::benchmarks

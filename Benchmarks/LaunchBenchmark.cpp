@@ -10,7 +10,6 @@
 
 #include "HeavyHistory.h"
 #include "PrivateSessionBus.h"
-#include "Support/SessionRecordRow.h"
 #include "Support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -106,12 +105,7 @@ void BM_LaunchToFirstWindow(benchmark::State& state, bool heavy) {
         if (heavy) {
             const double now =
                 std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-            const double start = now - benchmarks::kHistoryDays * 86400.0 - 86400.0;
-            store.writeTransaction([&] {
-                for (const SessionRecord& s : benchmarks::heavyHistory(start))
-                    if (s.endedAt < now)
-                        testing::insertSessionRecord(store, s);
-            });
+            benchmarks::storeHeavyHistory(store, now);
         }
     }
     if (launchOnce(home.path(), std::chrono::seconds(0)).seconds < 0) {

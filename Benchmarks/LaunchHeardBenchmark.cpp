@@ -216,12 +216,7 @@ protected:
     LongHistoryLaunchHeard() {
         seed = [](SQLiteStore& store) {
             const Instant now = systemNow();
-            const Instant start = now - benchmarks::kHistoryDays * 86400.0 - 86400.0;
-            store.writeTransaction([&] {
-                for (const SessionRecord& session : benchmarks::heavyHistory(start))
-                    if (session.endedAt < now)
-                        testing::insertSessionRecord(store, session);
-            });
+            benchmarks::storeHeavyHistory(store, now);
             // Open goals planned on the days before today, one a day.
             for (int day = 1; day <= kEarlierGoals; ++day)
                 store.createGoal("Earlier goal " + std::to_string(day), std::nullopt, std::nullopt,

@@ -5,6 +5,7 @@
 #include "DrevanCore/Store/SQLiteStore.h"
 
 #include <string>
+#include <vector>
 
 namespace drevan::testing {
 
@@ -20,6 +21,15 @@ inline void insertSessionRecord(SQLiteStore& store, const SessionRecord& s) {
                   V::int64(s.actualDurationSeconds), V::text(std::string(rawValue(s.status))),
                   V::optionalText(s.projectLabel), V::real(s.createdAt), V::optionalUUID(s.goalID),
                   V::optionalText(s.goalTitle), V::optionalUUID(s.projectID)});
+}
+
+// Stores `sessions` as plain rows in one transaction: a commit a row would have a long history written for
+// minutes.
+inline void insertSessionRecords(SQLiteStore& store, const std::vector<SessionRecord>& sessions) {
+    store.writeTransaction([&] {
+        for (const SessionRecord& s : sessions)
+            insertSessionRecord(store, s);
+    });
 }
 
 } // namespace drevan::testing

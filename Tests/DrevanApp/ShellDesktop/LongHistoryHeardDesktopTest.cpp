@@ -13,6 +13,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace drevan {
 namespace {
@@ -27,25 +29,25 @@ protected:
             std::vector<FocusProject> projects;
             for (const char* name : {"Atlas", "Beacon", "Cedar", "Delta"})
                 projects.push_back(store.createProject(name, ProjectColor::mint, now));
-            store.writeTransaction([&] {
-                std::uint32_t n = 0;
-                for (int day = 1; day <= kDays; ++day)
-                    for (const FocusProject& project : projects) {
-                        SessionRecord record;
-                        record.id = testing::numberedUUID(0x6a, ++n);
-                        record.timerId = testing::numberedUUID(0x6b, n);
-                        record.phase = TimerPhase::focus;
-                        record.startedAt = now - day * 86400.0 + (n % 4) * 3600.0;
-                        record.plannedDurationSeconds = 1500;
-                        record.actualDurationSeconds = 1500;
-                        record.endedAt = record.startedAt + 1500;
-                        record.createdAt = record.endedAt;
-                        record.status = SessionStatus::completed;
-                        record.projectID = project.id;
-                        record.projectLabel = project.name;
-                        testing::insertSessionRecord(store, record);
-                    }
-            });
+            std::vector<SessionRecord> history;
+            std::uint32_t n = 0;
+            for (int day = 1; day <= kDays; ++day)
+                for (const FocusProject& project : projects) {
+                    SessionRecord record;
+                    record.id = testing::numberedUUID(0x6a, ++n);
+                    record.timerId = testing::numberedUUID(0x6b, n);
+                    record.phase = TimerPhase::focus;
+                    record.startedAt = now - day * 86400.0 + (n % 4) * 3600.0;
+                    record.plannedDurationSeconds = 1500;
+                    record.actualDurationSeconds = 1500;
+                    record.endedAt = record.startedAt + 1500;
+                    record.createdAt = record.endedAt;
+                    record.status = SessionStatus::completed;
+                    record.projectID = project.id;
+                    record.projectLabel = project.name;
+                    history.push_back(std::move(record));
+                }
+            testing::insertSessionRecords(store, history);
         };
     }
     static constexpr int kDays = 3 * 365;
