@@ -26,6 +26,24 @@ bool followsItsControl(const QWidget& widget) {
            control->isEnabled() == widget.isEnabled() && !widget.testAttribute(Qt::WA_ForceDisabled);
 }
 
+// Takes out of `kept` the widgets whose place (`placeOf` them: the widget itself, or what holds it) is now on
+// screen, in the order kept, and forgets those that have gone or whose place has (null); the rest stay kept.
+// What is taken is collected before any of it is told, since telling may change what is kept.
+template <class PlaceOf>
+std::vector<QPointer<QWidget>> takeThoseInView(std::vector<QPointer<QWidget>>& kept, PlaceOf placeOf) {
+    std::vector<QPointer<QWidget>> inView;
+    std::erase_if(kept, [&](const QPointer<QWidget>& widget) {
+        const QWidget* const place = widget.isNull() ? nullptr : placeOf(*widget);
+        if (!place)
+            return true;
+        if (!AccessibleEnabledInView::onScreen(*place))
+            return false;
+        inView.push_back(widget);
+        return true;
+    });
+    return inView;
+}
+
 } // namespace
 
 bool AccessibleEnabledInView::onScreen(const QWidget& widget) {
@@ -76,16 +94,7 @@ bool AccessibleEnabledInView::holdsBack(const QAccessibleEvent& event) {
 }
 
 void AccessibleEnabledInView::tellThoseInView(const std::function<void(QAccessibleEvent*)>& tell) {
-    std::vector<QPointer<QWidget>> inView;
-    std::erase_if(kept_, [&](const QPointer<QWidget>& widget) {
-        if (widget.isNull())
-            return true;
-        if (!onScreen(*widget))
-            return false;
-        inView.push_back(widget);
-        return true;
-    });
-    for (const QPointer<QWidget>& widget : inView) {
+    for (const QPointer<QWidget>& widget : takeThoseInView(kept_, [](QWidget& widget) { return &widget; })) {
         if (widget.isNull())
             continue;
         QAccessible::State enabled;
@@ -94,17 +103,11 @@ void AccessibleEnabledInView::tellThoseInView(const std::function<void(QAccessib
         tell(&change);
     }
     // A widget whose holder has since gone from the screen as a whole was told with it, or will be.
-    std::vector<QPointer<QWidget>> cameIntoView;
-    std::erase_if(keptShowing_, [&](const QPointer<QWidget>& widget) {
-        QWidget* const holder = widget.isNull() ? nullptr : widget->parentWidget();
-        if (!holder || !holder->isVisible())
-            return true;
-        if (!onScreen(*holder))
-            return false;
-        cameIntoView.push_back(widget);
-        return true;
-    });
-    for (const QPointer<QWidget>& widget : cameIntoView) {
+    const auto shownHolder = [](QWidget& widget) {
+        QWidget* const holder = widget.parentWidget();
+        return holder && holder->isVisible() ? holder : nullptr;
+    };
+    for (const QPointer<QWidget>& widget : takeThoseInView(keptShowing_, shownHolder)) {
         if (widget.isNull())
             continue;
         QAccessibleEvent showing(widget.data(),
