@@ -64,6 +64,19 @@ protected:
         list->show();
         QCoreApplication::processEvents();
     }
+
+    // The list's window active, the list scrolled to its end and given the keyboard, and Tab pressed on to
+    // the "Load more" button below its last row.
+    void tabToLoadMoreButton() {
+        QApplication::setActiveWindow(list.get());
+        list->activateWindow();
+        list->scrollToBottom();
+        QCoreApplication::processEvents();
+        list->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(list->loadMoreButton());
+        QTest::keyClick(list.get(), Qt::Key_Tab);
+        ASSERT_TRUE(list->loadMoreButton()->hasFocus());
+    }
 };
 
 TEST_F(SessionTableViewTest, LoadMoreAppendsAPageUntilEveryRowIsListed) {
@@ -85,14 +98,7 @@ TEST_F(SessionTableViewTest, LoadMoreAppendsAPageUntilEveryRowIsListed) {
 
 // The button itself is reached with Tab once in sight, and Space presses it, as a click does.
 TEST_F(SessionTableViewTest, TabReachesTheLoadMoreButtonAndSpacePressesIt) {
-    QApplication::setActiveWindow(list.get());
-    list->activateWindow();
-    list->scrollToBottom();
-    QCoreApplication::processEvents();
-    list->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(list->loadMoreButton());
-    QTest::keyClick(list.get(), Qt::Key_Tab);
-    ASSERT_TRUE(list->loadMoreButton()->hasFocus());
+    ASSERT_NO_FATAL_FAILURE(tabToLoadMoreButton());
     QTest::keyClick(list->loadMoreButton(), Qt::Key_Space);
     EXPECT_EQ(model->rowCount(), 201);
 }
@@ -140,14 +146,7 @@ TEST_F(SessionTableViewTest, ReturnOnLoadMoreGoesToTheFirstNewRowWithoutPassingT
 // Space on the "Load more" button gives the list the keyboard already on the first new row: taking it first,
 // the list would be told as the row it was on, then as the new one.
 TEST_F(SessionTableViewTest, TheLoadMoreButtonHandsTheKeyboardToTheListOnTheFirstNewRow) {
-    QApplication::setActiveWindow(list.get());
-    list->activateWindow();
-    list->scrollToBottom();
-    QCoreApplication::processEvents();
-    list->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(list->loadMoreButton());
-    QTest::keyClick(list.get(), Qt::Key_Tab);
-    ASSERT_TRUE(list->loadMoreButton()->hasFocus());
+    ASSERT_NO_FATAL_FAILURE(tabToLoadMoreButton());
     CurrentRowsTold told(list.get());
     QTest::keyClick(list->loadMoreButton(), Qt::Key_Space);
     ASSERT_EQ(model->rowCount(), 201);
