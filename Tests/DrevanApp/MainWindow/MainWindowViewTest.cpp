@@ -881,39 +881,48 @@ TEST_F(MainWindowViewTest, TheBundlesFeedbackAddressOpensThroughTheDesktop) {
     EXPECT_EQ(desktop.openedUrls.front(), QUrl(QStringLiteral("https://feedback.tarnwick.dev/new?from=app")));
 }
 
+// A HOME whose tarnwick folder is a file: the model made over it cannot open the store until the file goes.
+class MainWindowStorageTest : public ::testing::Test, public testing::AppTestEnvironment {
+protected:
+    void SetUp() override {
+        QDir().mkpath(share);
+        {
+            QFile blocker(share + QStringLiteral("/tarnwick"));
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        makeModel();
+        ASSERT_TRUE(model->storageError().has_value());
+    }
+    // Takes the file away: the store can be made again.
+    bool unblock() { return QFile::remove(share + QStringLiteral("/tarnwick")); }
+
+    const QString share = QString::fromStdString(home.path().string()) + QStringLiteral("/.local/share");
+};
+
 // A HOME whose tarnwick folder is a file cannot open the store: the panel stands in for every page, the
 // sidebar stays live, and once the file is gone "Try again" shows the page chosen meanwhile.
-TEST(MainWindowStorageTest, LoadErrorPanelOnEveryPageUntilARetrySucceeds) {
-    testing::AppTestEnvironment env;
-    const QString share = QString::fromStdString(env.home.path().string()) + QStringLiteral("/.local/share");
-    QDir().mkpath(share);
-    {
-        QFile blocker(share + QStringLiteral("/tarnwick"));
-        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    }
-    AppModel& model = env.makeModel();
-    ASSERT_TRUE(model.storageError().has_value());
+TEST_F(MainWindowStorageTest, LoadErrorPanelOnEveryPageUntilARetrySucceeds) {
     MainWindowView view(
-        model, [](MainDestination d) { return new QLabel(rawValue(d)); }, MainWindowView::Links{});
+        *model, [](MainDestination d) { return new QLabel(rawValue(d)); }, MainWindowView::Links{});
     view.resize(1040, 720);
     view.show();
     EXPECT_EQ(view.currentPage(), nullptr);
-    model.setDestination(MainDestination::sessions);
+    model->setDestination(MainDestination::sessions);
     EXPECT_EQ(view.currentPage(), nullptr);
 
     // The alert is presented over the panel.
-    model.setLastError(QStringLiteral("Couldn’t load your data. Try again before making changes."));
+    model->setLastError(QStringLiteral("Couldn’t load your data. Try again before making changes."));
     ASSERT_NE(view.alert(), nullptr);
     view.alert()->accept();
 
-    ASSERT_TRUE(QFile::remove(share + QStringLiteral("/tarnwick")));
+    ASSERT_TRUE(unblock());
     QAbstractButton* retry = nullptr;
     for (auto* button : view.findChildren<QAbstractButton*>())
         if (button->text() == QStringLiteral("Try again"))
             retry = button;
     ASSERT_NE(retry, nullptr);
     QTest::mouseClick(retry, Qt::LeftButton);
-    EXPECT_FALSE(model.storageError().has_value());
+    EXPECT_FALSE(model->storageError().has_value());
     ASSERT_NE(view.currentPage(), nullptr);
     EXPECT_EQ(static_cast<QLabel*>(view.currentPage())->text(), QStringLiteral("sessions"));
 }
@@ -937,19 +946,10 @@ TEST(MainWindowPresentationTest, AStorageFailureIsToldByTitleAndReason) {
 // The window that opens on a store it cannot read tells its failure once it is active, and not again as
 // another page is chosen behind the panel; "Try again" that fails tells it again, and one that loads the
 // store takes the keyboard from the button into the page that takes the panel's place.
-TEST(MainWindowStorageTest, AFailureIsToldAndTryAgainTellsItsResult) {
-    testing::AppTestEnvironment env;
-    const QString share = QString::fromStdString(env.home.path().string()) + QStringLiteral("/.local/share");
-    QDir().mkpath(share);
-    {
-        QFile blocker(share + QStringLiteral("/tarnwick"));
-        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    }
-    AppModel& model = env.makeModel();
-    ASSERT_TRUE(model.storageError().has_value());
-    const QString told = MainWindowPresentation::storageFailureNotice(*model.storageError());
+TEST_F(MainWindowStorageTest, AFailureIsToldAndTryAgainTellsItsResult) {
+    const QString told = MainWindowPresentation::storageFailureNotice(*model->storageError());
     MainWindowView view(
-        model,
+        *model,
         [](MainDestination d) {
             auto* page = new QWidget;
             (new QPushButton(rawValue(d), page))->setObjectName(QStringLiteral("first"));
@@ -974,18 +974,18 @@ TEST(MainWindowStorageTest, AFailureIsToldAndTryAgainTellsItsResult) {
     view.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     EXPECT_EQ(said(), QStringList{told});
-    model.setDestination(MainDestination::sessions);
+    model->setDestination(MainDestination::sessions);
     EXPECT_EQ(said(), QStringList{});
 
     QAbstractButton* retry = view.findChild<LoadErrorPanel*>()->retryButton();
-    EXPECT_EQ(retry->accessibleDescription(), *model.storageError());
+    EXPECT_EQ(retry->accessibleDescription(), *model->storageError());
     retry->setFocus(Qt::TabFocusReason);
     QTest::keyClick(retry, Qt::Key_Space);
     EXPECT_EQ(said(), QStringList{told}) << "a failed retry said nothing";
 
-    ASSERT_TRUE(QFile::remove(share + QStringLiteral("/tarnwick")));
+    ASSERT_TRUE(unblock());
     QTest::keyClick(retry, Qt::Key_Space);
-    EXPECT_FALSE(model.storageError().has_value());
+    EXPECT_FALSE(model->storageError().has_value());
     EXPECT_EQ(said(), QStringList{});
     ASSERT_NE(view.currentPage(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), view.currentPage()->findChild<QWidget*>(QStringLiteral("first")));
