@@ -29,22 +29,36 @@ void PrintTo(const PlanningChange& change, std::ostream* out) {
     *out << change.name;
 }
 
-class AppModelFullDiskTest : public ::testing::TestWithParam<PlanningChange>, public AppTestEnvironment {
+// The model over a real store on a small file system of its own, which a test fills and frees.
+class ModelOnSmallDiskTest : public ::testing::Test, public AppTestEnvironment {
 protected:
     void SetUp() override {
         disk = std::make_unique<FullFileSystem>(home.path() / ".local/share/tarnwick");
         if (!disk->mounted())
             GTEST_SKIP() << "mounting a tmpfs needs root";
         makeModel();
-        ASSERT_TRUE(model->createGoal(QStringLiteral("Write"), 2, std::nullopt, false));
-        ASSERT_TRUE(model->createProject(QStringLiteral("Deep"), ProjectColor::mint).has_value());
     }
+    // The store is closed before the file system under it goes.
     void TearDown() override {
         model.reset();
         disk.reset();
     }
+    // Whether the set-up above stopped the test.
+    static bool stopped() { return IsSkipped() || HasFatalFailure(); }
 
     std::unique_ptr<FullFileSystem> disk;
+};
+
+class AppModelFullDiskTest : public ModelOnSmallDiskTest,
+                             public ::testing::WithParamInterface<PlanningChange> {
+protected:
+    void SetUp() override {
+        ModelOnSmallDiskTest::SetUp();
+        if (stopped())
+            return;
+        ASSERT_TRUE(model->createGoal(QStringLiteral("Write"), 2, std::nullopt, false));
+        ASSERT_TRUE(model->createProject(QStringLiteral("Deep"), ProjectColor::mint).has_value());
+    }
 };
 
 TEST_P(AppModelFullDiskTest, AFailedChangeKeepsItsMessageWhileTheTimerRetriesAndAfter) {
@@ -77,13 +91,12 @@ TEST_P(AppModelFullDiskTest, AFailedChangeKeepsItsMessageWhileTheTimerRetriesAnd
 }
 
 // The same store with a run going when the disk fills: the reloads that store the rank state fail.
-class AppModelSavingRefusedTest : public ::testing::Test, public AppTestEnvironment {
+class AppModelSavingRefusedTest : public ModelOnSmallDiskTest {
 protected:
     void SetUp() override {
-        disk = std::make_unique<FullFileSystem>(home.path() / ".local/share/tarnwick");
-        if (!disk->mounted())
-            GTEST_SKIP() << "mounting a tmpfs needs root";
-        makeModel();
+        ModelOnSmallDiskTest::SetUp();
+        if (stopped())
+            return;
         ASSERT_TRUE(model->createGoal(QStringLiteral("Write"), 2, std::nullopt, true));
         model->startFocus();
         ASSERT_TRUE(model->timerStatus().isRunning());
@@ -95,10 +108,6 @@ protected:
             told.push_back(QStringLiteral("notice: ") + words);
         });
     }
-    void TearDown() override {
-        model.reset();
-        disk.reset();
-    }
 
     // A whole reload period of ticks.
     void reloadPeriod() {
@@ -106,7 +115,6 @@ protected:
             tick();
     }
 
-    std::unique_ptr<FullFileSystem> disk;
     std::vector<QString> told;
 };
 
