@@ -74,6 +74,20 @@ protected:
     PopoverReadyView* ready() const { return panel->controls()->readyView(); }
     QWindow* window() const { return panel->windowHandle(); }
 
+    // The timer a case drives, the tray panel's or, `onPage`, the Focus page's `page`: the widget that holds
+    // it, its ready view, its drafts and the window keys go to.
+    struct Pane final {
+        QWidget* widget;
+        PopoverReadyView* view;
+        PopoverComposer& drafts;
+        QWindow* window;
+    };
+    Pane paneOf(FocusPageTimer& page, bool onPage) const {
+        QWidget* const widget = onPage ? static_cast<QWidget*>(&page) : panel.get();
+        return {widget, onPage ? page.controls()->readyView() : ready(),
+                onPage ? page.composer() : composer(), widget->windowHandle()};
+    }
+
     template <class W = QWidget> W* named(const QString& name) const {
         for (W* widget : panel->findChildren<W*>()) {
             if (widget->accessibleName() == name && widget->isVisible()) {
@@ -214,10 +228,7 @@ TEST_F(TimerPanelViewTest, AClosedEditorGivesTheFocusBackToItsOpener) {
     ASSERT_TRUE(readPaper);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QWidget* pane = c.onPage ? static_cast<QWidget*>(&page) : panel.get();
-        PopoverReadyView* view = c.onPage ? page.controls()->readyView() : ready();
-        PopoverComposer& drafts = c.onPage ? page.composer() : composer();
-        QWindow* window = pane->windowHandle();
+        const auto [pane, view, drafts, window] = paneOf(page, c.onPage);
         if (c.goalSelected) {
             model->selectGoal(*readPaper);
         }
@@ -938,10 +949,7 @@ TEST_F(TimerPanelViewTest, TabOutOfTheMinutesFieldStaysWhereTheKeyWent) {
     const QString ring = QStringLiteral("Edit focus duration, %1:00");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QWidget* pane = c.onPage ? static_cast<QWidget*>(&page) : panel.get();
-        PopoverReadyView* view = c.onPage ? page.controls()->readyView() : ready();
-        PopoverComposer& drafts = c.onPage ? page.composer() : composer();
-        QWindow* window = pane->windowHandle();
+        const auto [pane, view, drafts, window] = paneOf(page, c.onPage);
         pane->activateWindow();
         settle();
         const int minutes = model->settings().focusDurationSeconds / 60;
