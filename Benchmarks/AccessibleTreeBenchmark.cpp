@@ -131,15 +131,6 @@ protected:
         seed = [](SQLiteStore& store) { benchmarks::storeHeavyHistory(store, systemNow()); };
     }
 
-    // Clicks the showing element called `name` in its middle, as the mouse does.
-    ::testing::AssertionResult clickOn(const QString& name) {
-        std::optional<QRect> at;
-        if (!runUntil([&] { return (at = controls->find(name, true)).has_value(); }, testing::kHangMs))
-            return ::testing::AssertionFailure() << "no " << name.toStdString() << " to click";
-        testing::click(at->center());
-        return ::testing::AssertionSuccess();
-    }
-
     // Presses Tab and returns the seconds from it to Orca's first words that are no echo of the key; negative
     // where none came within the bound.
     double secondsToWordsAfterTab() {

@@ -52,14 +52,6 @@ protected:
     }
     static constexpr int kDays = 3 * 365;
 
-    // Clicks the showing control called `name` in its middle, as the mouse does.
-    ::testing::AssertionResult clickOn(const QString& name) {
-        std::optional<QRect> at;
-        if (!runUntil([&] { return (at = controls->find(name, true)).has_value(); }, testing::kHangMs))
-            return ::testing::AssertionFailure() << "no " << name.toStdString() << " to click";
-        testing::click(at->center());
-        return ::testing::AssertionSuccess();
-    }
     // Opens the page's Date menu and clicks its "All time", with the mouse; waits until the menu is gone.
     ::testing::AssertionResult clickAllTime() {
         if (auto clicked = clickOn(QStringLiteral("Date")); !clicked)

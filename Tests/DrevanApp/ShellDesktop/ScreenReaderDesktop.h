@@ -174,6 +174,15 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // Clicks the showing control called `name` in its middle, as the mouse does.
+    ::testing::AssertionResult clickOn(const QString& name) {
+        std::optional<QRect> at;
+        if (!runUntil([&] { return (at = controls->find(name, true)).has_value(); }, kHangMs))
+            return ::testing::AssertionFailure() << "no " << name.toStdString() << " to click";
+        click(at->center());
+        return ::testing::AssertionSuccess();
+    }
+
     // How many of Orca's utterances from the `from`th on hold `text`.
     int timesHeard(const QString& text, std::size_t from) {
         int times = 0;
