@@ -23,9 +23,7 @@ protected:
 TEST_F(ClearHistoryHeardTest, ReturnOnClearHistoryIsHeardAsNothingDoneAndTheSheetIsStillRead) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
-    ASSERT_TRUE(move("ctrl+comma", mark));
-    ASSERT_TRUE(tabTo(QStringLiteral("Timer settings"), mark));
-    ASSERT_TRUE(move("End", mark));
+    ASSERT_TRUE(showDataSettings(mark));
     ASSERT_TRUE(tabTo(QStringLiteral("Clear session history\u2026"), mark));
     ASSERT_TRUE(move("space", mark));
     ASSERT_TRUE(orca.waitToHear(QStringLiteral("Clear session history? dialog"), mark))

@@ -174,6 +174,16 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // Opens Settings by its shortcut and chooses its last tab, Data & MCP, by End on the tab list; `mark` is
+    // where Orca's words for the End begin.
+    ::testing::AssertionResult showDataSettings(std::size_t& mark) {
+        if (auto opened = move("ctrl+comma", mark); !opened)
+            return opened;
+        if (auto reached = tabTo(QStringLiteral("Timer settings"), mark); !reached)
+            return reached;
+        return move("End", mark);
+    }
+
     // Clicks the showing control called `name` in its middle, as the mouse does.
     ::testing::AssertionResult clickOn(const QString& name) {
         std::optional<QRect> at;

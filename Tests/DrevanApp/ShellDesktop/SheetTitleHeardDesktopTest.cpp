@@ -23,9 +23,7 @@ class SheetTitleHeardTest : public ScreenReaderTest {};
 TEST_F(SheetTitleHeardTest, ASheetOpensHeardByItsTitleInAWindowThatSaysWhoseItIs) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
-    ASSERT_TRUE(move("ctrl+comma", mark));
-    ASSERT_TRUE(tabTo(QStringLiteral("Timer settings"), mark));
-    ASSERT_TRUE(move("End", mark));
+    ASSERT_TRUE(showDataSettings(mark));
     ASSERT_TRUE(tabTo(QStringLiteral("Clear session history\u2026"), mark));
     const QString window = QStringLiteral("Clear session history? \u2014 tarnwick");
     // xdotool's pattern (POSIX extended): the window's whole title.
