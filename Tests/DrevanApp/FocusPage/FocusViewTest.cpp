@@ -25,6 +25,7 @@
 #include "DrevanCore/Store/SQLiteStore.h"
 #include "Support/AppTestEnvironment.h"
 #include "Support/ErrorLines.h"
+#include "Support/NoticeWords.h"
 #include "Support/Pixels.h"
 
 #include <QAbstractButton>
@@ -1039,27 +1040,19 @@ TEST_F(FocusViewTest, TheSheetOpensOnItsFirstGoalAndTellsAGoalLeavingIt) {
         }
     auto* notice = sheet->findChild<SpokenNotice*>();
     ASSERT_NE(notice, nullptr);
-    QSignalSpy told(notice, &SpokenNotice::told);
-    const auto tellings = [&told] {
-        QApplication::processEvents();
-        QStringList said;
-        for (const QList<QVariant>& one : told)
-            said << one.front().toString();
-        told.clear();
-        return said;
-    };
+    testing::NoticeWords told(notice);
 
     QTest::mouseClick(sheet->rows()[1]->actionButton(), Qt::LeftButton); // Reopen
-    EXPECT_EQ(tellings(), QStringList{QStringLiteral("Done before moved to today.")});
+    EXPECT_EQ(told.take(), QStringList{QStringLiteral("Done before moved to today.")});
     EXPECT_EQ(sheet->accessibleDescription(), QStringLiteral("1 goal"));
     // A goal the store no longer has is not reopened, and stays listed: nothing is told.
     FocusGoal gone = sheet->rows()[0]->goal();
     gone.id = UUID{};
     sheet->rows()[0]->reopenRequested(gone);
-    EXPECT_EQ(tellings(), QStringList{});
+    EXPECT_EQ(told.take(), QStringList{});
 
     sheet->rows()[0]->menuButton()->menu()->actions()[1]->trigger(); // Archive goal
-    EXPECT_EQ(tellings(), QStringList{QStringLiteral("Done today archived.")});
+    EXPECT_EQ(told.take(), QStringList{QStringLiteral("Done today archived.")});
     EXPECT_EQ(sheet->accessibleDescription(), QStringLiteral("No goals here."));
     QTest::keyClick(sheet, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

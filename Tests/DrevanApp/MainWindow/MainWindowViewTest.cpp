@@ -12,6 +12,7 @@
 
 #include "Support/AppModelAccess.h"
 #include "Support/AppTestEnvironment.h"
+#include "Support/NoticeWords.h"
 #include "Support/Pixels.h"
 #include "Support/SentAccessibleEvents.h"
 
@@ -958,16 +959,8 @@ TEST_F(MainWindowStorageTest, AFailureIsToldAndTryAgainTellsItsResult) {
         MainWindowView::Links{});
     auto* notice = view.findChild<LoadErrorPanel*>()->findChild<SpokenNotice*>();
     ASSERT_NE(notice, nullptr);
-    QSignalSpy heard(notice, &SpokenNotice::told);
-    const auto said = [&heard] {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-        QStringList words;
-        for (const QList<QVariant>& one : heard)
-            words << one.front().toString();
-        heard.clear();
-        return words;
-    };
+    testing::NoticeWords heard(notice);
+    const auto said = [&heard] { return heard.take(3); };
     view.resize(1040, 720);
     EXPECT_EQ(said(), QStringList{}) << "told before the window showed";
     view.show();
