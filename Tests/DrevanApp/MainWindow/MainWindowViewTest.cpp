@@ -363,25 +363,20 @@ private:
 // the focus goes with the selection: from the old page's row or from inside the old page to the new page's
 // row, or to the control a page names for its arrival.
 TEST_F(MainWindowViewTest, TheFocusGoesWithTheSelection) {
-    MainWindowView view(
-        *model, [](MainDestination destination) { return new PageWithControl(destination); },
-        MainWindowView::Links{});
-    view.resize(1040, 720);
-    view.show();
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-    const auto row = [&](const char* title) { return byText(view, QString::fromLatin1(title)); };
+    const auto view =
+        openWindow([](MainDestination destination) { return new PageWithControl(destination); });
+    const auto row = [&](const char* title) { return byText(*view, QString::fromLatin1(title)); };
     EXPECT_EQ(QApplication::focusWidget(), row("Focus")) << "the window opens on its page's row";
 
     model->setDestination(MainDestination::settings);
     EXPECT_EQ(QApplication::focusWidget(), row("Settings"));
 
-    static_cast<PageWithControl*>(view.currentPage())->control->setFocus(Qt::TabFocusReason);
+    static_cast<PageWithControl*>(view->currentPage())->control->setFocus(Qt::TabFocusReason);
     model->setDestination(MainDestination::insights);
     EXPECT_EQ(QApplication::focusWidget(), row("Insights")) << "the page that had the focus is gone";
 
     model->setDestination(MainDestination::sessions);
-    EXPECT_EQ(QApplication::focusWidget(), static_cast<PageWithControl*>(view.currentPage())->control);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<PageWithControl*>(view->currentPage())->control);
     EXPECT_TRUE(row("Sessions")->isChecked());
 }
 
@@ -389,14 +384,9 @@ TEST_F(MainWindowViewTest, TheFocusGoesWithTheSelection) {
 // the focus on arrival from elsewhere; a page chosen elsewhere (Ctrl+, and the tray's "Settings…" set the
 // destination) moves the list's one Tab stop to its row with the focus.
 TEST_F(MainWindowViewTest, APageChosenInTheListLeavesTheFocusOnItsRow) {
-    MainWindowView view(
-        *model, [](MainDestination destination) { return new PageWithControl(destination); },
-        MainWindowView::Links{});
-    view.resize(1040, 720);
-    view.show();
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-    const auto row = [&](const char* title) { return byText(view, QString::fromLatin1(title)); };
+    const auto view =
+        openWindow([](MainDestination destination) { return new PageWithControl(destination); });
+    const auto row = [&](const char* title) { return byText(*view, QString::fromLatin1(title)); };
     ASSERT_EQ(QApplication::focusWidget(), row("Focus"));
     QTest::keyClick(row("Focus"), Qt::Key_Down);
     EXPECT_EQ(model->destination(), MainDestination::sessions);
@@ -607,14 +597,10 @@ TEST_F(MainWindowViewTest, ThePageEndsAboveTheBannerWhileItShows) {
 // on it goes back to the row of the page shown.
 TEST_F(MainWindowViewTest, ADiscoveryIsSaidOnceAndItsBannerIsReachedByShiftTab) {
     QStringList said;
-    MainWindowView view(
-        *model, [](MainDestination destination) { return new PageWithControl(destination); },
+    const auto view = openWindow(
+        [](MainDestination destination) { return new PageWithControl(destination); },
         MainWindowView::Links{std::nullopt, {}, [&said](const QString& message) { said << message; }});
-    view.resize(1040, 720);
-    view.show();
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-    QWidget* focusRow = byText(view, QStringLiteral("Focus"));
+    QWidget* focusRow = byText(*view, QStringLiteral("Focus"));
     ASSERT_EQ(QApplication::focusWidget(), focusRow);
 
     AppModelAccess::setReward(*model, QStringLiteral("First move \u00b7 discovered"), std::nullopt);
@@ -654,13 +640,9 @@ TEST_F(MainWindowViewTest, TheFocusKeptOnTheBannerAsItGoesIsTheRowsOnTheWindowsR
     // window, which takes the activation.
     for (const Case c : {Case{"a popup", Qt::Popup}, Case{"another window", Qt::Window}}) {
         SCOPED_TRACE(c.away);
-        MainWindowView view(*model, [](MainDestination destination) { return new PageWithControl(destination); },
-                            MainWindowView::Links{});
-        view.resize(1040, 720);
-        view.show();
-        view.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-        QWidget* focusRow = byText(view, QStringLiteral("Focus"));
+        const auto view =
+            openWindow([](MainDestination destination) { return new PageWithControl(destination); });
+        QWidget* focusRow = byText(*view, QStringLiteral("Focus"));
         ASSERT_EQ(QApplication::focusWidget(), focusRow);
         AppModelAccess::setReward(*model, QStringLiteral("First move \u00b7 discovered"), 0);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
@@ -678,8 +660,8 @@ TEST_F(MainWindowViewTest, TheFocusKeptOnTheBannerAsItGoesIsTheRowsOnTheWindowsR
         AppModelAccess::setReward(*model, std::nullopt, std::nullopt);
         EXPECT_EQ(QApplication::focusWidget(), control) << "the window took the keyboard as the banner went";
         away.close();
-        view.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
         EXPECT_EQ(QApplication::focusWidget(), focusRow)
             << "the window taken back has its focus on "
             << (QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName().toStdString()
