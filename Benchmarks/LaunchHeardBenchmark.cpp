@@ -6,7 +6,10 @@
 //
 // The same for a window closed by its close button and opened again by a second start, which hands over to
 // the app still running: from that start to Orca's first words, with the seconds the window took to go and
-// the changes the app told as it went.
+// the changes the app told as it went; and the main thread's longest stall from the close button on until
+// Orca has taken in all the app told, as a second client of the accessibility bus meets it (the longest
+// wait for an answer to a question it asks every 2 ms), with the events the app sent meanwhile.
+// HeavyUserLaunchHeard holds the store of HeavyHistory.h, the one the Start and Stop figures are taken over.
 //
 // Each store's first launch is not timed: it works the history's progress out for the first time, which a
 // returning user's launch never does. Every later launch starts the app afresh on the same desktop, with the
@@ -20,17 +23,23 @@
 #include "DrevanCore/Model/Time.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace drevan {
@@ -80,6 +89,55 @@ public:
 private:
     std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> x11_;
     std::optional<quint32> window_;
+};
+
+// The app's main thread as a client of the accessibility bus meets it, while it lives: a question (the
+// root's role) every 2 ms, each answered on that thread, the longest wait for an answer kept; and the
+// events the app sends (AT-SPI's signals of objects, windows, focus and its cache), counted.
+class MainThreadProbe final : public QObject {
+    Q_OBJECT
+public:
+    MainThreadProbe(const QString& busAddress, const QString& app) : app_(app) {
+        QDBusConnection tally = QDBusConnection::connectToBus(busAddress, QStringLiteral("signal-tally"));
+        for (const char* events : {"org.a11y.atspi.Event.Object", "org.a11y.atspi.Event.Window",
+                                   "org.a11y.atspi.Event.Focus", "org.a11y.atspi.Cache"})
+            tally.connect(app, QString(), QString::fromLatin1(events), QString(), this,
+                          SLOT(signalled(QDBusMessage)));
+        asking_ = std::thread([this, busAddress] {
+            QDBusConnection bus = QDBusConnection::connectToBus(busAddress, QStringLiteral("stall-probe"));
+            const QDBusMessage role = QDBusMessage::createMethodCall(
+                app_, QStringLiteral("/org/a11y/atspi/accessible/root"),
+                QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetRole"));
+            while (!done_) {
+                const auto asked = std::chrono::steady_clock::now();
+                bus.call(role, QDBus::Block, 30000);
+                const double waited =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+                longest_ = std::max(longest_.load(), waited);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    }
+    ~MainThreadProbe() override {
+        done_ = true;
+        asking_.join();
+        QDBusConnection::disconnectFromBus(QStringLiteral("stall-probe"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("signal-tally"));
+    }
+
+    // The longest wait so far, in seconds.
+    double longest() const { return longest_; }
+    std::size_t signalsSent() const { return signals_; }
+
+private slots:
+    void signalled(const QDBusMessage&) { ++signals_; }
+
+private:
+    QString app_;
+    std::atomic<bool> done_ = false;
+    std::atomic<double> longest_ = 0;
+    std::size_t signals_ = 0;
+    std::thread asking_;
 };
 
 // One timed launch: seconds from the process's start; negative where it never came.
@@ -153,41 +211,72 @@ protected:
     void measureReopened(const char* store) {
         ASSERT_NO_FATAL_FAILURE(useMainWindow());
         std::vector<Launch> launches;
-        std::vector<double> closes;
-        std::vector<std::size_t> told;
+        std::vector<Closing> closings;
         for (int round = 0; round < rounds(); ++round) {
-            double closed = 0;
-            std::size_t changes = 0;
-            ASSERT_NO_FATAL_FAILURE(closeWindow(closed, changes));
-            closes.push_back(closed);
-            told.push_back(changes);
+            Closing closing;
+            ASSERT_NO_FATAL_FAILURE(closeWindow(closing));
+            closings.push_back(closing);
             Launch launch;
             ASSERT_NO_FATAL_FAILURE(launchOnce(launch));
             launches.push_back(launch);
         }
         report(store, launches);
-        std::printf("closing the window: seconds to unmap, state changes told\n");
-        for (std::size_t i = 0; i < closes.size(); ++i)
-            std::printf("%8.3f %8zu\n", closes[i], told[i]);
-        std::printf("median %8.3f\n", median(closes));
+        std::vector<double> gone, stalls;
+        std::printf(
+            "closing the window: seconds to unmap, longest stall (ms), state changes told, signals sent\n");
+        for (const Closing& closing : closings) {
+            gone.push_back(closing.unmapped);
+            stalls.push_back(closing.longestStall * 1000);
+            std::printf("%8.3f %8.0f %8zu %8zu\n", closing.unmapped, closing.longestStall * 1000,
+                        closing.stateChanges, closing.signalsSent);
+        }
+        std::printf("median %8.3f %8.0f\n", median(gone), median(stalls));
         std::fflush(stdout);
     }
 
-    // Closes the main window as its close button does: the seconds until it unmaps, and the state changes the
-    // app told meanwhile and as it went (hides, mostly), counted once an answer of the app's, which comes
-    // after all it told before, is in.
-    void closeWindow(double& closed, std::size_t& changes) {
+    struct Closing final {
+        double unmapped = 0;
+        double longestStall = 0;
+        std::size_t stateChanges = 0;
+        std::size_t signalsSent = 0;
+    };
+
+    // Closes the main window as its close button does: the seconds until it unmaps, the main thread's longest
+    // stall from then until Orca has taken in what the app told, and the state changes (hides, mostly) and
+    // signals the app sent meanwhile, counted once an answer of the app's, which comes after all it told
+    // before, is in.
+    void closeWindow(Closing& closing) {
         const std::optional<testing::DesktopWindow> window = testing::mainWindow();
         ASSERT_TRUE(window) << "no main window";
+        const QString app = busNameOf(apps.front()->processId());
+        ASSERT_FALSE(app.isEmpty()) << "the app is not on the accessibility bus";
         const std::size_t before = controls->stateChangeCount();
+        const MainThreadProbe probe(testing::OrcaScreenReader::busAddress(), app);
         const double start = systemNow();
         testing::closeWindow(window->id);
         ASSERT_TRUE(runUntil([] { return !testing::mainWindow().has_value(); }, testing::kHangMs));
-        closed = systemNow() - start;
+        closing.unmapped = systemNow() - start;
         controls->underApplication(QStringLiteral("no such element"));
         QCoreApplication::processEvents();
-        changes = controls->stateChangeCount() - before;
+        closing.stateChanges = controls->stateChangeCount() - before;
         ASSERT_TRUE(orca.waitUntilSettled(0));
+        // The widgets go on the turn after the window: what their going costs is past once the app answers.
+        controls->underApplication(QStringLiteral("no such element"));
+        QCoreApplication::processEvents();
+        closing.longestStall = probe.longest();
+        closing.signalsSent = probe.signalsSent();
+    }
+
+    // The name on the accessibility bus of the app running as `process`; empty where it has none.
+    static QString busNameOf(qint64 process) {
+        QDBusConnection bus = QDBusConnection::connectToBus(testing::OrcaScreenReader::busAddress(),
+                                                            QStringLiteral("bus-names"));
+        QString found;
+        for (const QString& name : bus.interface()->registeredServiceNames().value())
+            if (name.startsWith(QLatin1Char(':')) && bus.interface()->servicePid(name).value() == process)
+                found = name;
+        QDBusConnection::disconnectFromBus(QStringLiteral("bus-names"));
+        return found;
     }
 
     static void report(const char* store, const std::vector<Launch>& launches) {
@@ -242,5 +331,25 @@ TEST_F(LongHistoryLaunchHeard, FirstWordsOnAWindowOpenedAgain) {
     measureReopened("50,000 sessions, 228 open earlier goals, the window closed and opened again");
 }
 
+// The store the other benchmarks hold a heavy user to (HeavyHistory.h): 50,000 sessions over three years, 40
+// projects and 3,000 goals, 334 of them still open from earlier days, each a row of the Focus page.
+class HeavyUserLaunchHeard : public LaunchHeardBenchmark {
+protected:
+    HeavyUserLaunchHeard() {
+        seed = [](SQLiteStore& store) { benchmarks::storeHeavyUser(store, systemNow()); };
+    }
+};
+
+TEST_F(HeavyUserLaunchHeard, FirstWordsAfterStart) {
+    measure("heavy user: 50,000 sessions, 3,000 goals, 334 open earlier goals");
+}
+
+TEST_F(HeavyUserLaunchHeard, FirstWordsOnAWindowOpenedAgain) {
+    measureReopened("heavy user: 50,000 sessions, 3,000 goals, 334 open earlier goals, the window closed and "
+                    "opened again");
+}
+
 } // namespace
 } // namespace drevan
+
+#include "LaunchHeardBenchmark.moc"
