@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 # Times what Orca 43 asks of a list to say how many items it holds ("List with N items"), through Debian's
 # pyatspi and libatspi as Orca has them: `[x for x in list if x.getRole() == ROLE_LIST_ITEM]`, inside the
-# accessibility event loop, where libatspi keeps what it learnt of each element (its role among it). Each
+# accessibility event loop, where libatspi keeps what it learnt of each element (its role among it), by the
+# element's id, unless it has learnt the element is transient (Qt's bridge says so of every list item whose
+# states are asked, which leaves the role of a row a reader has had as its focus asked every time). Each
 # item reached that way costs the list's child count and the child by index (pyatspi's iteration asks both
 # for every index) and, for an element libatspi has not met, its role. Beside it, each of those questions
 # alone over the same list, to split the time. The list is the showing one of that name in the application

@@ -1,7 +1,8 @@
 // A long Sessions list heard with Debian's Orca, over a heavy user's store (HeavyHistory.h): the Sessions
 // page on "All time" with "Load more" pressed 33 times (3,400 rows). Orca says how many items a list holds
-// ("List with N items") whenever the focus comes into it from outside, and counts them by asking every row
-// its role, one D-Bus call after another. Figures:
+// ("List with N items") whenever the focus comes into it from outside, and counts them by asking, one D-Bus
+// call after another, the list's child count and its child at each index, and the role of every row its
+// libatspi has not met (or has learnt is transient). Figures:
 //   - the seconds from Return on another goal in a row's goal menu (opened by the Menu key) to Orca's words
 //     for the row the keyboard goes back to, and from a Tab back into the list to its words;
 //   - what each row costs that count, split: Orca's own expression through pyatspi and libatspi
