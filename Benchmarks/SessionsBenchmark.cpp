@@ -12,6 +12,7 @@
 // 3,000 goals, on a 1366 by 768 screen, under one frame (16 ms).
 
 #include "DrevanApp/Model/AppModel.h"
+#include "DrevanApp/Sessions/SessionTableAccessible.h"
 #include "DrevanApp/Sessions/SessionTableModel.h"
 #include "DrevanApp/Sessions/SessionTableView.h"
 #include "DrevanApp/Sessions/SessionsPageModel.h"
@@ -22,6 +23,7 @@
 #include "Support/HeavyGoals.h"
 #include "Support/SessionRecordRow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -376,6 +378,37 @@ void BM_SessionGoalMenuOpen(benchmark::State& state) {
     state.counters["goals"] = static_cast<double>(page.env.model->goals().size());
 }
 BENCHMARK(BM_SessionGoalMenuOpen)->Name("BM_SessionGoalMenuOpen/goals:3000")->Unit(benchmark::kMillisecond);
+
+// What a screen reader's count of the list's items costs the app itself, the D-Bus bridge and the bus aside:
+// for every one of 3,400 rows, the list's child count, the row's element by index and its role, as the
+// bridge asks them (one call each). `first` meets each row's element for the first time, as after "Load
+// more"; otherwise every element is met again. Per row: the time divided by `rows`.
+void BM_SessionRowsCounted(benchmark::State& state) {
+    const bool first = state.range(0) != 0;
+    Table table;
+    for (int more = 0; more < 33; ++more)
+        table.page->loadMore();
+    QCoreApplication::processEvents();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(table.list.get());
+    const int rows = list->childCount();
+    for (auto _ : state) {
+        if (first) {
+            state.PauseTiming();
+            forgetSessionRowElements(table.list.get(), 0);
+            state.ResumeTiming();
+        }
+        int items = 0;
+        for (int i = 0; i < rows; ++i)
+            if (list->childCount() > i && list->child(i)->role() == QAccessible::ListItem)
+                ++items;
+        benchmark::DoNotOptimize(items);
+    }
+    state.counters["rows"] = rows;
+    state.counters["per_row"] =
+        benchmark::Counter(static_cast<double>(rows),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SessionRowsCounted)->ArgName("first")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

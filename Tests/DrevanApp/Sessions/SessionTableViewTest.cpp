@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace drevan {
@@ -169,6 +170,62 @@ TEST_F(SessionTableViewTest, LoadMoreMakesTheRowsFromTheFirstAddedOnNewElements)
     EXPECT_NE(QAccessible::uniqueId(table->child(100)), loadMore);
     EXPECT_EQ(table->child(100)->text(QAccessible::Name),
               model->index(100).data(SessionTableModel::RowAccessibleRole).toString());
+}
+
+// A screen reader keeps what it learnt of an element (its role among it) by the element's id, and counts a
+// list's items ("List with 3401 items") by asking every row its role each time the focus comes into the list:
+// rows whose sessions change (one session's goal, or every row's dates in another zone) stay the elements
+// they were, their parts too, and read what they show now. Rows made afresh on a change would each be asked
+// again.
+TEST_F(SessionTableViewTest, RowsStayTheElementsTheyWereWhileTheirSessionsChange) {
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list.get());
+    ASSERT_NE(table, nullptr);
+    constexpr int kChanged = 5; // a focus row, with a goal menu
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        const char* heard; // in the changed row's name
+    };
+    const Change changes[] = {
+        {"one session's goal",
+         [this] {
+             const UUID changed = model->session(kChanged)->id;
+             for (SessionRecord& session : history)
+                 if (session.id == changed)
+                     session.goalTitle = "Read paper";
+             page->historyChanged();
+         },
+         "Read paper"},
+        {"the zone",
+         [this] {
+             zone = *TimeZone::named("America/New_York");
+             page->calendarMaybeChanged();
+         },
+         // The row's session began at 16:50 UTC.
+         "12:50"},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        std::vector<QAccessible::Id> rows;
+        for (int row = 0; row < table->childCount(); ++row)
+            rows.push_back(QAccessible::uniqueId(table->child(row)));
+        ASSERT_EQ(table->child(kChanged)->childCount(), 2);
+        const QAccessible::Id time = QAccessible::uniqueId(table->child(kChanged)->child(0));
+        const QAccessible::Id goal = QAccessible::uniqueId(table->child(kChanged)->child(1));
+        const QString before = table->child(kChanged)->text(QAccessible::Name);
+        QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+        change.make();
+        ASSERT_GE(changed.count(), 1) << "nothing changed";
+        ASSERT_EQ(table->childCount(), static_cast<int>(rows.size()));
+        for (int row = 0; row < table->childCount(); ++row)
+            EXPECT_EQ(QAccessible::uniqueId(table->child(row)), rows[static_cast<std::size_t>(row)]) << row;
+        EXPECT_EQ(QAccessible::uniqueId(table->child(kChanged)->child(0)), time);
+        EXPECT_EQ(QAccessible::uniqueId(table->child(kChanged)->child(1)), goal);
+        const QString name = table->child(kChanged)->text(QAccessible::Name);
+        EXPECT_EQ(name, model->index(kChanged).data(SessionTableModel::RowAccessibleRole).toString());
+        EXPECT_NE(name, before);
+        EXPECT_TRUE(name.contains(QLatin1String(change.heard))) << name.toStdString();
+    }
 }
 
 // What the window shows after "Load more" (painted in parts: only from the first new row down) is what a full
