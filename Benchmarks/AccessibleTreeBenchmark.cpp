@@ -177,29 +177,8 @@ protected:
 TEST_F(AccessibleTreeBenchmark, WalksAndSilenceAfterMouseChoices) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
-    // Sessions, its range "All time" (two below "This week" in the date menu), and into its list.
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Export")); }));
-    ASSERT_TRUE(tabTo(QStringLiteral("Date"), mark));
-    ASSERT_TRUE(move("space", mark));
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(orca.waitToHear(QStringLiteral("All time"), mark)) << "Orca said " << orca.heard(mark);
-    key("Return");
-    ASSERT_TRUE(
-        runUntil([&] { return controls->find(QStringLiteral("Load more")).has_value(); }, testing::kHangMs))
-        << "the whole history never listed";
-    ASSERT_TRUE(tabTo(
-        [&] {
-            const uint role = controls->lastAnnouncedFocusRole();
-            return role == AccessibleControls::listRole || role == AccessibleControls::listItemRole;
-        },
-        "the Sessions list", mark));
-    // "Load more" by Return on its row, the list's last, 30 times: 3,100 rows.
-    for (int more = 0; more < 30; ++more) {
-        ASSERT_TRUE(move("End", mark)) << more;
-        ASSERT_TRUE(move("Return", mark)) << more;
-    }
+    // Sessions on "All time" with "Load more" pressed 30 times: 3,100 rows.
+    ASSERT_TRUE(listWholeHistory(30, mark));
     std::printf("\n50,000 sessions; Sessions on \"All time\" with 30 \"Load more\"\n");
 
     ASSERT_TRUE(clickOn(QStringLiteral("Insights")));

@@ -94,23 +94,12 @@ protected:
         return result;
     }
 
-    // Shift+Tabs from where the window opens until the keyboard is on `name`: the timer's buttons come after
-    // the goals, the last stops of the window.
-    ::testing::AssertionResult backTabTo(const QString& name) {
-        std::size_t mark = 0;
-        for (int tabs = 0; tabs < 40; ++tabs) {
-            if (auto moved = move("shift+Tab", mark); !moved)
-                return moved;
-            if (controls->lastAnnouncedFocus() == name)
-                return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure() << "40 Shift+Tabs never reached " << name.toStdString();
-    }
-
     // Toggles the run by Space on the Focus page's buttons, then by the shortcut, `rounds()` times each.
     void measure(const char* store) {
         ASSERT_NO_FATAL_FAILURE(useMainWindow());
-        ASSERT_TRUE(backTabTo(QStringLiteral("Start focus")));
+        // The timer's buttons come after the goals, the window's last stops.
+        std::size_t mark = 0;
+        ASSERT_TRUE(backTabTo(QStringLiteral("Start focus"), mark));
         if (pointerAway) {
             const QSize screen = testing::screenSize();
             testing::xdotool({QStringLiteral("mousemove"), QString::number(screen.width() - 1),

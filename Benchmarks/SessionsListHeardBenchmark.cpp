@@ -237,28 +237,7 @@ protected:
 TEST_F(SessionsListHeardBenchmark, RowsHeardAndWhatEachRowCosts) {
     ASSERT_NO_FATAL_FAILURE(useMainWindow());
     std::size_t mark = 0;
-    // Sessions, its range "All time" (two below "This week" in the date menu), and into its list.
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(runUntil([&] { return controls->shows(QStringLiteral("Export")); }));
-    ASSERT_TRUE(tabTo(QStringLiteral("Date"), mark));
-    ASSERT_TRUE(move("space", mark));
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(move("Down", mark));
-    ASSERT_TRUE(orca.waitToHear(QStringLiteral("All time"), mark)) << "Orca said " << orca.heard(mark);
-    key("Return");
-    ASSERT_TRUE(
-        runUntil([&] { return controls->find(QStringLiteral("Load more")).has_value(); }, testing::kHangMs))
-        << "the whole history never listed";
-    ASSERT_TRUE(tabTo(
-        [&] {
-            const uint role = controls->lastAnnouncedFocusRole();
-            return role == AccessibleControls::listRole || role == AccessibleControls::listItemRole;
-        },
-        "the Sessions list", mark));
-    for (int more = 0; more < kLoadMore; ++more) {
-        ASSERT_TRUE(move("End", mark)) << more;
-        ASSERT_TRUE(move("Return", mark)) << more;
-    }
+    ASSERT_TRUE(listWholeHistory(kLoadMore, mark));
     ASSERT_TRUE(orca.waitUntilSettled(mark));
     std::printf("\n50,000 sessions; Sessions on \"All time\" with %d \"Load more\"\n", kLoadMore);
 

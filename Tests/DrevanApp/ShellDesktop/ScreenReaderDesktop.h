@@ -163,6 +163,18 @@ protected:
         return tabTo([&] { return controls->lastAnnouncedFocus() == name; }, qPrintable(name), mark);
     }
 
+    // Shift+Tabs on until the focus is on `name`, as a keyboard user goes back from stop to stop, round the
+    // window's end; `mark` is where Orca's words for the last move begin.
+    ::testing::AssertionResult backTabTo(const QString& name, std::size_t& mark) {
+        for (int tabs = 0; tabs < 40; ++tabs) {
+            if (auto moved = move("shift+Tab", mark); !moved)
+                return moved;
+            if (controls->lastAnnouncedFocus() == name)
+                return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "40 Shift+Tabs never reached " << name.toStdString();
+    }
+
     // Chooses the Insights page with the sidebar's arrows, two rows down from Focus, where the window opens,
     // and waits until the page shows; `mark` is where Orca's words for the last arrow begin.
     ::testing::AssertionResult showInsights(std::size_t& mark) {
@@ -247,6 +259,41 @@ protected:
                 return role == AccessibleControls::listRole || role == AccessibleControls::listItemRole;
             },
             "the Sessions list", mark);
+    }
+
+    // Chooses the Sessions page, its range "All time" (two below "This week" in the Date menu) and Tabs into
+    // its list, then presses "Load more", the list's last row, `loadMore` times by End and Return; `mark` is
+    // where Orca's words for the last key begin.
+    ::testing::AssertionResult listWholeHistory(int loadMore, std::size_t& mark) {
+        if (auto chosen = move("Down", mark); !chosen)
+            return chosen;
+        if (!runUntil([&] { return controls->shows(QStringLiteral("Export")); }))
+            return ::testing::AssertionFailure() << "the Sessions page never showed";
+        if (auto reached = tabTo(QStringLiteral("Date"), mark); !reached)
+            return reached;
+        for (const char* step : {"space", "Down", "Down"})
+            if (auto moved = move(step, mark); !moved)
+                return moved;
+        if (!orca.waitToHear(QStringLiteral("All time"), mark))
+            return ::testing::AssertionFailure() << "Orca said " << orca.heard(mark);
+        key("Return");
+        if (!runUntil([&] { return controls->find(QStringLiteral("Load more")).has_value(); }, kHangMs))
+            return ::testing::AssertionFailure() << "the whole history never listed";
+        if (auto reached = tabTo(
+                [&] {
+                    const uint role = controls->lastAnnouncedFocusRole();
+                    return role == AccessibleControls::listRole || role == AccessibleControls::listItemRole;
+                },
+                "the Sessions list", mark);
+            !reached)
+            return reached;
+        for (int more = 0; more < loadMore; ++more) {
+            if (auto end = move("End", mark); !end)
+                return end << " before Load more " << more;
+            if (auto pressed = move("Return", mark); !pressed)
+                return pressed << " on Load more " << more;
+        }
+        return ::testing::AssertionSuccess();
     }
 
     OrcaScreenReader orca;

@@ -115,18 +115,6 @@ protected:
         return times;
     }
 
-    // Shift+Tabs on until the focus is on `name`, as a keyboard user goes back from stop to stop, round the
-    // window's end; `mark` is where Orca's words for the last move begin.
-    ::testing::AssertionResult backTabTo(const QString& name, std::size_t& mark) {
-        for (int tabs = 0; tabs < 40; ++tabs) {
-            if (auto moved = move("shift+Tab", mark); !moved)
-                return moved;
-            if (controls->lastAnnouncedFocus() == name)
-                return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure() << "40 Shift+Tabs never reached " << name.toStdString();
-    }
-
     // `text` as words of their own in an utterance.
     static QRegularExpression words(const QString& text) {
         return QRegularExpression(QStringLiteral("(^|\\W)") + QRegularExpression::escape(text) +
