@@ -1,6 +1,7 @@
 // A change of whether a widget is enabled reaches screen readers while the widget is on screen, waits while
 // it is not and goes out once it is shown, and never goes out for a label that only follows the button it is
-// part of. Offscreen, each change handed to the app's announcements as Qt hands it, onto what they hand on.
+// part of; a widget shown or hidden on screen is told at once. Offscreen, each change handed to the app's
+// announcements as Qt hands it, onto what they hand on.
 
 #include "DrevanApp/Accessibility/AccessibleAnnouncements.h"
 
@@ -15,6 +16,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace drevan {
 namespace {
@@ -97,6 +100,23 @@ TEST(AccessibleEnabledInViewTest, ChangesGoOutOnScreenAndLabelsFollowTheirButton
         EXPECT_EQ(enabledChangesSent(shown.label), change.labelTold);
         EXPECT_EQ(enabledChangesSent(shown.other), 0);
     }
+}
+
+// A widget shown or hidden in a place a reader can see is told as Qt tells it: at once, before the event loop
+// turns, and in the order made, a button hidden and shown again as a hide and then a show.
+TEST(AccessibleEnabledInViewTest, ShowsAndHidesInViewGoOutAtOnceInTheOrderMade) {
+    AccessibleAnnouncements::install();
+    Window shown;
+    shown.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
+    testing::ShowsTold told(&shown.window);
+    shown.other->hide();
+    shown.other->show();
+    std::vector<QAccessible::Event> sent;
+    for (const testing::SentAccessibleEvent& event : testing::sentAccessibleEvents())
+        if (event.object == shown.other)
+            sent.push_back(event.type);
+    EXPECT_EQ(sent, (std::vector<QAccessible::Event>{QAccessible::ObjectHide, QAccessible::ObjectShow}));
 }
 
 } // namespace
